@@ -1,0 +1,75 @@
+// File access shared by every subsystem: names matched without regard to
+// case, whole-file reads, whole-file rewrites that replace the old file
+// atomically, and random access at 1-based positions for the record files.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/bytes.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+// The path of `name` in `folder`: an existing entry whose name equals `name`
+// without regard to ASCII case (an exact match wins), else folder / name as
+// given (so a file about to be created gets the caller's spelling).
+fs::path ResolveFile(const fs::path& folder, std::string_view name);
+
+// True when `name` exists in `folder` (case-insensitive).
+bool FileExistsNoCase(const fs::path& folder, std::string_view name);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<Bytes> ReadWholeFile(const fs::path& path);
+
+// Writes `data` to a temporary file beside `path`, flushes it and renames it
+// over `path`: readers see either the old file or the new one, never a mix.
+// Returns false (and leaves the old file) on any failure.
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
+
+// Removes a file if present; true when it is gone afterwards.
+bool RemoveFile(const fs::path& path);
+
+// A file opened for reading and writing at 1-based positions. Every write
+// reaches the operating system before the call returns (the stream is
+// flushed), so a program that ends right after a write loses nothing.
+class RandomAccessFile {
+public:
+    RandomAccessFile() = default;
+    ~RandomAccessFile();
+    RandomAccessFile(RandomAccessFile&& other) noexcept;
+    RandomAccessFile& operator=(RandomAccessFile&& other) noexcept;
+    RandomAccessFile(const RandomAccessFile&) = delete;
+    RandomAccessFile& operator=(const RandomAccessFile&) = delete;
+
+    // Opens an existing file; with createIfMissing, creates it empty first.
+    bool open(const fs::path& path, bool createIfMissing = false);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+    const fs::path& path() const { return path_; }
+
+    std::int64_t size() const;
+    // Reads length bytes at pos; bytes past the end of the file read as 0.
+    // Returns the number of bytes that were really in the file.
+    std::size_t read(std::size_t pos, std::span<std::uint8_t> out) const;
+    Bytes read(std::size_t pos, std::size_t length) const;
+    // Writes at pos (extending the file with zeros if needed) and flushes.
+    bool write(std::size_t pos, std::span<const std::uint8_t> data);
+    std::int16_t readInt16(std::size_t pos) const;
+    std::int32_t readInt32(std::size_t pos) const;
+    bool writeInt16(std::size_t pos, std::int32_t value);
+    bool writeInt32(std::size_t pos, std::int32_t value);
+
+private:
+    std::FILE* file_ = nullptr;
+    fs::path path_;
+};
+
+}  // namespace vk
