@@ -1,0 +1,42 @@
+#include "store/session.h"
+
+#include <cstdio>
+
+#include "store/notify.h"
+
+namespace vk {
+
+Session& CurrentSession() {
+    static Session session;
+    return session;
+}
+
+namespace {
+
+NotifyHooks& Hooks() {
+    static NotifyHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+NotifyHooks SetNotifyHooks(NotifyHooks hooks) {
+    NotifyHooks previous = Hooks();
+    Hooks() = std::move(hooks);
+    return previous;
+}
+
+void ShowWarning(const std::string& text) {
+    if (Hooks().warning) Hooks().warning(text);
+    else std::fprintf(stderr, "warning: %s\n", text.c_str());
+}
+
+void Beep() {
+    if (Hooks().beep) Hooks().beep();
+}
+
+void PumpEvents() {
+    if (Hooks().pumpEvents) Hooks().pumpEvents();
+}
+
+}  // namespace vk
