@@ -1,0 +1,40 @@
+// The program's own settings file, "vorkand.ini" in the program folder:
+// key=value lines ('#' starts a comment line). It holds the values the game
+// files leave to this program and that a player may need to change to match
+// their host (checksum start values, text shifts, the specification sum).
+// Every key has a built-in default at the place that uses it; the keys are
+// listed in docs/settings.md.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace vk {
+
+inline constexpr const char* kSettingsFileName = "vorkand.ini";
+
+class Settings {
+public:
+    Settings() = default;
+    explicit Settings(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+
+    std::optional<std::string> get(const std::string& key) const;
+    std::string text(const std::string& key, const std::string& fallback) const;
+    // The value as a whole number; the fallback when missing or not a number.
+    std::int64_t number(const std::string& key, std::int64_t fallback) const;
+    void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+
+private:
+    std::map<std::string, std::string> values_;  // keys compared in lower case
+};
+
+// Reads the settings file of a folder; an absent file gives empty settings.
+Settings LoadSettings(const std::filesystem::path& programFolder);
+
+// The settings of the program, loaded at start-up (empty until then).
+Settings& ProgramSettings();
+
+}  // namespace vk
