@@ -1,0 +1,71 @@
+// The game's rule texts and small ship helpers shared by the screens, the
+// finder and the automation: mission, native and happiness names, cloaking
+// hulls, planet pictures, free cargo room, ships at a point and the
+// cancelling of pending transfers.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace vk {
+
+// --- texts by number --------------------------------------------------------
+
+// The fields of a ship that its mission text refers to.
+struct MissionShip {
+    std::int16_t mission = 0;
+    std::int16_t towTarget = 0;
+    std::int16_t interceptTarget = 0;
+    std::int16_t hull = 0;
+};
+
+// Who is asking: the loaded race and the race kind it plays.
+struct MissionPlayer {
+    std::int16_t player = 0;
+    std::int16_t raceKind = 0;
+};
+
+// Long mission text (ship screen displays) and short text (mission lists).
+// `mission` picks the entry; the targets, the hull and (for the extended
+// missions 20..1000) the mission number shown come from `ship`.
+std::string ShipMissionLongText(std::int16_t mission, const MissionShip& ship, const MissionPlayer& who);
+std::string ShipMissionShortText(std::int16_t mission, const MissionShip& ship, const MissionPlayer& who);
+
+// The special mission (mission 9) of a race kind; empty for an unknown kind.
+std::string RaceSpecialMissionName(std::int16_t raceKind);
+
+std::string BaseMissionName(std::int16_t mission);
+std::string NativeRaceName(std::int16_t race);
+std::string NativeGovName(std::int16_t government);
+std::string HappinessText(std::int16_t happiness);
+// Console colour index of a happiness value.
+std::int16_t HappinessLevel(std::int16_t happiness);
+
+// 1 when the hull can cloak, else 0.
+std::int16_t HullCanCloak(std::int16_t hull);
+
+std::int16_t PlanetPictureNo(std::int16_t planetId);
+
+// --- ship helpers -----------------------------------------------------------
+
+// Positions of ship ids, as the ship table holds them (index = ship id).
+struct ShipPositions {
+    std::span<const std::int16_t> x;
+    std::span<const std::int16_t> y;
+    std::span<const std::int16_t> owner;
+};
+
+struct ShipsAtPoint {
+    std::int16_t count = 0;
+    std::int16_t lastId = 0;  // highest id found, 0 = none
+};
+
+// Ships 1..shipCount standing at (x, y). `mode` 1 counts every ship there,
+// 0 every ship but `currentShip`, any other value none; with ownOnly = 1 only
+// ships of `player` count.
+ShipsAtPoint CountShipsAtPoint(const ShipPositions& ships, std::int16_t shipCount, std::int16_t x,
+                               std::int16_t y, std::int16_t ownOnly, std::int16_t mode,
+                               std::int16_t currentShip, std::int16_t player);
+
+}  // namespace vk
