@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
 #include <string_view>
 
 namespace vk {
@@ -89,7 +91,38 @@ std::string ExplorationText(const MissionPlayer& who) {
     return who.raceKind != who.player ? "Special" : "EXPLORATION";
 }
 
+using TransferAmount = std::int16_t PendingTransfer::*;
+using CargoField = std::int16_t ShipRecord::*;
+
+// Each transfer amount with the cargo field it came from.
+constexpr std::array<std::pair<TransferAmount, CargoField>, 6> kTransferCargo = {{
+    {&PendingTransfer::Neutronium, &ShipRecord::Neutronium},
+    {&PendingTransfer::Tritanium, &ShipRecord::Tritanium},
+    {&PendingTransfer::Duranium, &ShipRecord::Duranium},
+    {&PendingTransfer::Molybdenum, &ShipRecord::Molybdenum},
+    {&PendingTransfer::Colonists, &ShipRecord::Colonists},
+    {&PendingTransfer::Supplies, &ShipRecord::Supplies},
+}};
+
+bool HoldsAmounts(const PendingTransfer& transfer) {
+    return std::any_of(kTransferCargo.begin(), kTransferCargo.end(),
+                       [&](const auto& field) { return transfer.*field.first > 0; });
+}
+
+std::int16_t SaturatedSum(std::int32_t a, std::int32_t b) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(a + b, INT16_MIN, INT16_MAX));
+}
+
+std::string CancelNotice(std::int16_t currentShipId, const char* targetKind, std::int16_t targetId) {
+    return "From ship ID# " + Spaced(currentShipId) + " The transfer to " + targetKind + " ID " + Spaced(targetId) +
+           " has been canceled by these new transport orders";
+}
+
 }  // namespace
+
+MissionShip MissionShipOf(const ShipRecord& ship) {
+    return {ship.Mission, ship.TowTarget, ship.InterceptTarget, ship.Hull};
+}
 
 std::string RaceSpecialMissionName(std::int16_t raceKind) { return NameAt(kRaceSpecialMissions, raceKind); }
 
@@ -151,18 +184,42 @@ std::int16_t PlanetPictureNo(std::int16_t planetId) {
     return static_cast<std::int16_t>(r + 150);
 }
 
-ShipsAtPoint CountShipsAtPoint(const ShipPositions& ships, std::int16_t shipCount, std::int16_t x,
+std::int32_t FreeCargoRoom(std::int32_t hullCargo, const ShipRecord& ship) {
+    return hullCargo - ship.Colonists - ship.Tritanium - ship.Duranium - ship.Molybdenum - ship.Supplies -
+           ship.Ammunition;
+}
+
+bool ShipAtPlanet(const ShipRecord& ship, std::int16_t currentShipId, std::int16_t currentPlanetId,
+                  const PlanetTable& planets) {
+    if (ship.Id != currentShipId || !FitsPlanetTable(currentPlanetId)) return false;
+    const auto& planet = planets[static_cast<std::size_t>(currentPlanetId)];
+    return ship.X == planet.X && ship.Y == planet.Y;
+}
+
+std::string CancelPendingTransfers(ShipRecord& ship, std::int16_t currentShipId) {
+    std::string notice;
+    if (HoldsAmounts(ship.PlanetTransfer))
+        notice = CancelNotice(currentShipId, "planet", ship.PlanetTransfer.TargetId);
+    else if (HoldsAmounts(ship.ShipTransfer))
+        notice = CancelNotice(currentShipId, "ship", ship.ShipTransfer.TargetId);
+    for (const auto& [amount, cargo] : kTransferCargo)
+        ship.*cargo = SaturatedSum(ship.*cargo, ship.PlanetTransfer.*amount + ship.ShipTransfer.*amount);
+    ship.PlanetTransfer = PendingTransfer{};
+    ship.ShipTransfer = PendingTransfer{};
+    return notice;
+}
+
+ShipsAtPoint CountShipsAtPoint(const ShipTable& ships, std::int16_t shipCount, std::int16_t x,
                                std::int16_t y, std::int16_t ownOnly, std::int16_t mode,
                                std::int16_t currentShip, std::int16_t player) {
     ShipsAtPoint found;
     if (mode != 0 && mode != 1) return found;
-    const std::size_t tableSize = std::min({ships.x.size(), ships.y.size(), ships.owner.size()});
-    if (tableSize == 0 || shipCount <= 0) return found;
-    const std::size_t last = std::min(static_cast<std::size_t>(shipCount), tableSize - 1);
-    for (std::size_t id = 1; id <= last; ++id) {
-        if (ships.x[id] != x || ships.y[id] != y) continue;
-        if (mode == 0 && static_cast<std::int16_t>(id) == currentShip) continue;
-        if (ownOnly == 1 && ships.owner[id] != player) continue;
+    const int last = std::min<int>(shipCount, kMaxShipId);
+    for (int id = 1; id <= last; ++id) {
+        const auto& ship = ships[static_cast<std::size_t>(id)];
+        if (ship.X != x || ship.Y != y) continue;
+        if (mode == 0 && id == currentShip) continue;
+        if (ownOnly == 1 && ship.Owner != player) continue;
         ++found.count;
         found.lastId = static_cast<std::int16_t>(id);
     }

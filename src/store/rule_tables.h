@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 #include <string>
+
+#include "store/race_tables.h"
 
 namespace vk {
 
@@ -19,6 +20,9 @@ struct MissionShip {
     std::int16_t interceptTarget = 0;
     std::int16_t hull = 0;
 };
+
+// The mission fields of a ship record.
+MissionShip MissionShipOf(const ShipRecord& ship);
 
 // Who is asking: the loaded race and the race kind it plays.
 struct MissionPlayer {
@@ -49,12 +53,10 @@ std::int16_t PlanetPictureNo(std::int16_t planetId);
 
 // --- ship helpers -----------------------------------------------------------
 
-// Positions of ship ids, as the ship table holds them (index = ship id).
-struct ShipPositions {
-    std::span<const std::int16_t> x;
-    std::span<const std::int16_t> y;
-    std::span<const std::int16_t> owner;
-};
+// Cargo room left on a ship whose hull holds `hullCargo`: colonists,
+// minerals, supplies and ammunition take room; neutronium and megacredits
+// do not.
+std::int32_t FreeCargoRoom(std::int32_t hullCargo, const ShipRecord& ship);
 
 struct ShipsAtPoint {
     std::int16_t count = 0;
@@ -64,8 +66,18 @@ struct ShipsAtPoint {
 // Ships 1..shipCount standing at (x, y). `mode` 1 counts every ship there,
 // 0 every ship but `currentShip`, any other value none; with ownOnly = 1 only
 // ships of `player` count.
-ShipsAtPoint CountShipsAtPoint(const ShipPositions& ships, std::int16_t shipCount, std::int16_t x,
+ShipsAtPoint CountShipsAtPoint(const ShipTable& ships, std::int16_t shipCount, std::int16_t x,
                                std::int16_t y, std::int16_t ownOnly, std::int16_t mode,
                                std::int16_t currentShip, std::int16_t player);
+
+// True when `ship` is the current ship and stands on the current planet.
+bool ShipAtPlanet(const ShipRecord& ship, std::int16_t currentShipId, std::int16_t currentPlanetId,
+                  const PlanetTable& planets);
+
+// Puts the amounts of both pending transfers of `ship` back into its cargo
+// and clears both orders. Returns the notice for the player naming
+// `currentShipId` and the cancelled order (the planet order when both held
+// amounts); empty when neither held an amount.
+std::string CancelPendingTransfers(ShipRecord& ship, std::int16_t currentShipId);
 
 }  // namespace vk

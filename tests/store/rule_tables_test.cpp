@@ -116,10 +116,14 @@ class ShipsAtPointTest : public ::testing::Test {
 protected:
     // Ships 1..6: 1, 2 and 5 at (100, 200); 3 at (100, 201); 4 at (100, 200)
     // but beyond the ship count when it is 3; 6 at (100, 200) too.
-    std::vector<std::int16_t> x{0, 100, 100, 100, 100, 100, 100};
-    std::vector<std::int16_t> y{0, 200, 200, 201, 200, 200, 200};
-    std::vector<std::int16_t> owner{0, 3, 5, 3, 3, 3, 5};
-    ShipPositions ships() const { return {x, y, owner}; }
+    void SetUp() override {
+        const std::int16_t y[] = {0, 200, 200, 201, 200, 200, 200};
+        const std::int16_t owner[] = {0, 3, 5, 3, 3, 3, 5};
+        for (int id = 1; id <= 6; ++id) table[id] = ShipEntry{.X = 100, .Y = y[id], .Owner = owner[id]};
+        table[999] = ShipEntry{.X = 100, .Y = 200, .Owner = 3};  // beyond every count used below but one
+    }
+    ShipTable table{};
+    const ShipTable& ships() const { return table; }
 };
 
 TEST_F(ShipsAtPointTest, CountsByModeAndOwner) {
@@ -132,13 +136,99 @@ TEST_F(ShipsAtPointTest, CountsByModeAndOwner) {
         {3, 0, 1, 0, 2, 2},  // ships beyond the count do not count
         {6, 0, 2, 0, 0, 0},  // other modes count nothing
         {0, 0, 1, 0, 0, 0},
-        {2000, 0, 1, 0, 5, 6},  // a count beyond the table stops at its end
+        {999, 0, 1, 0, 6, 999},
+        {2000, 0, 1, 0, 6, 999},  // a count beyond the table stops at its end
     };
     for (const auto& c : cases) {
         const auto found = CountShipsAtPoint(ships(), c.shipCount, 100, 200, c.ownOnly, c.mode, c.current, 3);
         EXPECT_EQ(found.count, c.count) << c.shipCount << " " << c.ownOnly << " " << c.mode;
         EXPECT_EQ(found.lastId, c.lastId);
     }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+ShipRecord LoadedFreighter() {
+    ShipRecord ship;
+    ship.Id = 21;
+    ship.Neutronium = 50;
+    ship.Tritanium = 10;
+    ship.Duranium = 20;
+    ship.Molybdenum = 30;
+    ship.Colonists = 40;
+    ship.Supplies = 5;
+    ship.Ammunition = 7;
+    ship.Megacredits = 900;
+    return ship;
+}
+
+TEST(ShipHelpers, FreeCargoCountsAllButFuelAndMoney) {
+    EXPECT_EQ(FreeCargoRoom(200, LoadedFreighter()), 200 - 10 - 20 - 30 - 40 - 5 - 7);
+    EXPECT_EQ(FreeCargoRoom(50, LoadedFreighter()), 50 - 112);  // overloaded ships show negative room
+}
+
+TEST(ShipHelpers, CancellingBothTransfersNamesThePlanetAndRestoresCargo) {
+    ShipRecord ship = LoadedFreighter();
+    ship.PlanetTransfer = {1, 2, 3, 4, 5, 6, 77};
+    ship.ShipTransfer = {10, 0, 0, 0, 0, 20, 300};
+    EXPECT_EQ(CancelPendingTransfers(ship, 21),
+              "From ship ID#  21 The transfer to planet ID  77 has been canceled by these new transport orders");
+    EXPECT_EQ(ship.Neutronium, 61);
+    EXPECT_EQ(ship.Tritanium, 12);
+    EXPECT_EQ(ship.Duranium, 23);
+    EXPECT_EQ(ship.Molybdenum, 34);
+    EXPECT_EQ(ship.Colonists, 45);
+    EXPECT_EQ(ship.Supplies, 31);
+    EXPECT_EQ(ship.PlanetTransfer, PendingTransfer{});
+    EXPECT_EQ(ship.ShipTransfer, PendingTransfer{});
+    EXPECT_EQ(ship.Megacredits, 900);
+}
+
+TEST(ShipHelpers, CancellingNamesTheShipOrNothing) {
+    ShipRecord toShip = LoadedFreighter();
+    toShip.ShipTransfer = {0, 0, 0, 0, 3, 0, 300};
+    EXPECT_EQ(CancelPendingTransfers(toShip, 21),
+              "From ship ID#  21 The transfer to ship ID  300 has been canceled by these new transport orders");
+    EXPECT_EQ(toShip.Colonists, 43);
+
+    // A target without amounts is cleared silently.
+    ShipRecord emptyOrder = LoadedFreighter();
+    emptyOrder.PlanetTransfer.TargetId = 8;
+    EXPECT_EQ(CancelPendingTransfers(emptyOrder, 21), "");
+    EXPECT_EQ(emptyOrder.PlanetTransfer.TargetId, 0);
+    EXPECT_EQ(emptyOrder.Colonists, 40);
+}
+
+TEST(ShipHelpers, RestoredCargoNeverWraps) {
+    ShipRecord ship = LoadedFreighter();
+    ship.Supplies = 32000;
+    ship.PlanetTransfer.Supplies = 32000;
+    CancelPendingTransfers(ship, 21);
+    EXPECT_EQ(ship.Supplies, 32767);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(ShipHelpers, ShipAtCurrentPlanet) {
+    PlanetTable planets{};
+    planets[12] = PlanetEntry{.X = 1500, .Y = 1600};
+    ShipRecord ship;
+    ship.Id = 5;
+    ship.X = 1500;
+    ship.Y = 1600;
+    EXPECT_TRUE(ShipAtPlanet(ship, 5, 12, planets));
+    EXPECT_FALSE(ShipAtPlanet(ship, 6, 12, planets));   // not the current ship
+    EXPECT_FALSE(ShipAtPlanet(ship, 5, 13, planets));   // elsewhere
+    EXPECT_FALSE(ShipAtPlanet(ship, 5, 501, planets));  // no such planet
+    EXPECT_FALSE(ShipAtPlanet(ship, 5, -1, planets));
 }
 
 }  // namespace
