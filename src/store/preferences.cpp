@@ -8,6 +8,7 @@
 #include "store/files.h"
 #include "store/notify.h"
 #include "store/race_tables.h"
+#include "store/record_access.h"
 #include "store/session.h"
 
 namespace vk {
@@ -122,11 +123,6 @@ void Rewrite(const std::filesystem::path& folder, const std::string& name, Bytes
         ShowWarning("Could not save " + name + ".");
         ok = false;
     }
-}
-
-RaceFilesCloser& Closer() {
-    static RaceFilesCloser closer;
-    return closer;
 }
 
 }  // namespace
@@ -260,15 +256,13 @@ bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::file
     return ok;
 }
 
-RaceFilesCloser SetRaceFilesCloser(RaceFilesCloser closer) { return std::exchange(Closer(), std::move(closer)); }
-
 void SavePrefsAndCloseFiles() {
     const Session& session = CurrentSession();
     if (session.race >= 1 && session.race <= kRaces) {
         SavePreferenceFiles(CurrentPreferences(), CurrentRaceColors(), session.gameFolder, session.race,
                             CurrentRaceTables().raceLoaded);
     }
-    if (Closer()) Closer()();
+    CurrentRecords().slots.closeAll();
 }
 
 }  // namespace vk

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -162,11 +161,6 @@ Bytes PackColors(RaceColors& colors);
 // are kept. Returns true when the files were written.
 bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::filesystem::path& gameFolder,
                          int race, std::int16_t& raceLoaded);
-
-// Closes the loaded race's data files; installed by the owner of the file
-// slots (the default does nothing).
-using RaceFilesCloser = std::function<void()>;
-RaceFilesCloser SetRaceFilesCloser(RaceFilesCloser closer);
 
 // Saves the program's options and colours for the session's race and closes
 // the race's data files (always, even when nothing was written).

@@ -3,6 +3,7 @@
 #include "store/files.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "support/temp_dir.h"
 
@@ -394,20 +395,26 @@ TEST(LeavingARace, ProgramWideSaveClosesFilesEvenWhenNothingIsWritten) {
     CurrentPreferences() = Preferences{};
     CurrentRaceColors() = ReadColorBytes(std::nullopt, 9);
     CurrentRaceTables().raceLoaded = 1;
-    int closed = 0;
-    auto previous = SetRaceFilesCloser([&] { ++closed; });
+    DataFileSlots& slots = CurrentRecords().slots;
+    test::WriteFile(dir / "AUTO9.DAT", "");
+    auto reopen = [&] {
+        ASSERT_TRUE(slots[DataSlot::Auto].open(dir / "AUTO9.DAT"));
+        ASSERT_TRUE(slots.receivedPlanetFile.open(dir / "AUTO9.DAT"));
+    };
+    reopen();
 
     SavePrefsAndCloseFiles();
-    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(slots[DataSlot::Auto].isOpen());
+    EXPECT_FALSE(slots.receivedPlanetFile.isOpen());
     EXPECT_EQ(CurrentRaceTables().raceLoaded, 0);
     EXPECT_EQ(ReadFile(dir / "PREF9.DAT").size(), 692u);
     EXPECT_EQ(ReadFile(dir / "Color9.DAT").size(), 2154u);
 
     test::WriteFile(dir / "PREF9.DAT", "keep");
+    reopen();
     SavePrefsAndCloseFiles();
-    EXPECT_EQ(closed, 2);
+    EXPECT_FALSE(slots[DataSlot::Auto].isOpen());
     EXPECT_EQ(ReadFile(dir / "PREF9.DAT").size(), 4u);
-    SetRaceFilesCloser(previous);
     CurrentSession().race = 0;
 }
 
