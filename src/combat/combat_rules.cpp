@@ -1,0 +1,43 @@
+#include "combat/combat_rules.h"
+
+#include <algorithm>
+
+#include "store/bytes.h"
+#include "store/files.h"
+#include "store/rule_tables.h"
+
+namespace vk {
+
+RaceKindTable DefaultRaceKinds() {
+    RaceKindTable kinds{};
+    for (std::int16_t i = 1; i <= 11; ++i) kinds[static_cast<std::size_t>(i)] = i;
+    return kinds;
+}
+
+RaceKindTable ReadRaceKinds(const std::filesystem::path& gameFolder) {
+    RaceKindTable kinds = DefaultRaceKinds();
+    if (!FileExistsNoCase(gameFolder, "FRIDAY.DAT")) return kinds;
+    const auto data = ReadWholeFile(ResolveFile(gameFolder, "FRIDAY.DAT"));
+    if (!data) return kinds;
+    for (std::size_t player = 1; player <= 11 && 2 * player <= data->size(); ++player)
+        kinds[player] = GetInt16(*data, 2 * player - 1);
+    return kinds;
+}
+
+std::int16_t CombatRules::raceKind(std::int16_t owner) const {
+    if (owner < 0 || owner >= static_cast<std::int16_t>(raceKinds.size())) return 0;
+    return raceKinds[static_cast<std::size_t>(owner)];
+}
+
+bool CombatRules::isCloakPicture(std::int16_t picture) const {
+    return std::find(cloakPictures.begin(), cloakPictures.end(), picture) != cloakPictures.end();
+}
+
+std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPictures) {
+    std::vector<std::int16_t> pictures;
+    for (std::size_t hull = 1; hull < hullPictures.size() && hull <= 105; ++hull)
+        if (HullCanCloak(static_cast<std::int16_t>(hull)) != 0) pictures.push_back(hullPictures[hull]);
+    return pictures;
+}
+
+}  // namespace vk
