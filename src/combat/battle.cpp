@@ -18,6 +18,35 @@ void EndBattle(CombatState& state, const CombatRules& rules, CombatObserver* obs
     BattleEngine(state, rules, observer).end();
 }
 
+void ApplyHit(CombatState& state, const CombatRules& rules, Side side, int explosive, int kill,
+              CombatObserver* observer) {
+    BattleEngine(state, rules, observer).applyHit(side, explosive, kill);
+}
+
+void FireBeam(CombatState& state, const CombatRules& rules, Side side, int beam, CombatObserver* observer) {
+    if (beam >= 1 && beam <= kMaxBeams) BattleEngine(state, rules, observer).fireBeam(side, beam);
+}
+
+void BeamAtFighter(CombatState& state, const CombatRules& rules, Side side, int beam, CombatObserver* observer) {
+    if (beam >= 1 && beam <= kMaxBeams) BattleEngine(state, rules, observer).beamAtFighter(side, beam);
+}
+
+void ChargeBeams(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer) {
+    BattleEngine(state, rules, observer).chargeBeams(side);
+}
+
+void TorpedoPhase(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer) {
+    BattleEngine(state, rules, observer).torpedoPhase(side);
+}
+
+void LaunchFighter(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer) {
+    BattleEngine(state, rules, observer).launchFighter(side);
+}
+
+void MoveFighters(CombatState& state, const CombatRules& rules, CombatObserver* observer) {
+    BattleEngine(state, rules, observer).moveFighters();
+}
+
 // The end after the last step closes only a battle that is still running, so
 // a side beaten in the last step is not closed a second time.
 void PlayNextStep(CombatState& state, const CombatRules& rules, CombatObserver* observer) {

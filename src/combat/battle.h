@@ -85,6 +85,21 @@ void CombatStep(CombatState& state, const CombatRules& rules, CombatObserver* ob
 // Closes the battle: returning fighters, beaten sides, capture text.
 void EndBattle(CombatState& state, const CombatRules& rules, CombatObserver* observer = nullptr);
 
+// The procedures of a step on their own (each as the step runs it):
+// a hit on `side` (on its shield first, then hull and crew); beam `beam` of
+// `side` fired at the enemy, or at the nearest enemy fighter; the charging of
+// a side's beams; a side's torpedo phase; one fighter launched; one move of
+// all fighters with their strikes and dogfights.
+void ApplyHit(CombatState& state, const CombatRules& rules, Side side, int explosive, int kill,
+              CombatObserver* observer = nullptr);
+void FireBeam(CombatState& state, const CombatRules& rules, Side side, int beam, CombatObserver* observer = nullptr);
+void BeamAtFighter(CombatState& state, const CombatRules& rules, Side side, int beam,
+                   CombatObserver* observer = nullptr);
+void ChargeBeams(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer = nullptr);
+void TorpedoPhase(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer = nullptr);
+void LaunchFighter(CombatState& state, const CombatRules& rules, Side side, CombatObserver* observer = nullptr);
+void MoveFighters(CombatState& state, const CombatRules& rules, CombatObserver* observer = nullptr);
+
 // One tick of the replay clock at full speed: advances StepCount, runs the
 // step, and ends the battle after the last allowed step. Does nothing when no
 // battle is running.

@@ -37,6 +37,16 @@ public:
     void step();
     void end();
 
+    // The single procedures of a step, for callers that drive one directly.
+    void applyHit(Side side, int explosive, int kill);
+    void fireBeam(Side side, int beam);
+    void beamAtFighter(Side side, int beam);
+    void chargeBeams(Side side);
+    void torpedoPhase(Side side);
+    void fireTorpedo(Side side);
+    void launchFighter(Side side);
+    void moveFighters();
+
 private:
     // --- access ---
     VcrSide& record(Side side) { return s_.record.side(side); }
@@ -67,24 +77,13 @@ private:
     // --- beams ---
     void beamsAtEnemy(Side side);
     void beamsAtFighters(Side side);
-    void fireBeam(Side side, int beam);
-    void beamAtFighter(Side side, int beam);
-    void chargeBeams(Side side);
     bool chargeBarsShown() const;
     void battleCry(Side side, bool wait);
     void showShield(Side side);
     void beamSound(std::int16_t beamType);
-    // A hit on `side` by beams, torpedoes or fighters.
-    void applyHit(Side side, int explosive, int kill);
-
-    // --- torpedoes ---
-    void torpedoPhase(Side side);
-    void fireTorpedo(Side side);
 
     // --- fighters ---
     void fighterLaunchPhase();
-    void launchFighter(Side side);
-    void moveFighters();
     void turnLandAndMove(int slot);
     void strikes(int slot);
     void dogfights();
