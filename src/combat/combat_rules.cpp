@@ -5,6 +5,7 @@
 #include "store/bytes.h"
 #include "store/files.h"
 #include "store/rule_tables.h"
+#include "store/spec_tables.h"
 
 namespace vk {
 
@@ -38,6 +39,30 @@ std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPic
     for (std::size_t hull = 1; hull < hullPictures.size() && hull <= 105; ++hull)
         if (HullCanCloak(static_cast<std::int16_t>(hull)) != 0) pictures.push_back(hullPictures[hull]);
     return pictures;
+}
+
+}  // namespace vk
+
+namespace vk {
+
+CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
+                                 std::int16_t currentPlayer) {
+    CombatRules rules;
+    for (int t = 1; t <= kBeamCount; ++t) {
+        const BeamSpec& beam = BeamSpecOf(specs, t);
+        rules.beams[static_cast<std::size_t>(t)] = {TrimRight(beam.Name), beam.KillPower, beam.DamagePower};
+    }
+    for (int t = 1; t <= kTorpedoCount; ++t) {
+        const TorpedoSpec& torpedo = TorpedoSpecOf(specs, t);
+        rules.torpedoes[static_cast<std::size_t>(t)] = {TrimRight(torpedo.Name), torpedo.KillPower,
+                                                        torpedo.DamagePower};
+    }
+    std::vector<std::int16_t> hullPictures(kHullCount + 1, 0);
+    for (int h = 1; h <= kHullCount; ++h) hullPictures[static_cast<std::size_t>(h)] = HullSpecOf(specs, h).PictureNumber;
+    rules.cloakPictures = CloakPictures(hullPictures);
+    rules.raceKinds = raceKinds;
+    rules.currentPlayer = currentPlayer;
+    return rules;
 }
 
 }  // namespace vk

@@ -51,3 +51,13 @@ struct CombatRules {
 std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPictures);
 
 }  // namespace vk
+
+namespace vk {
+
+struct SpecTables;
+
+// The rules of a battle from the loaded specification tables.
+CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
+                                 std::int16_t currentPlayer);
+
+}  // namespace vk
