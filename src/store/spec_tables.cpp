@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/fatal.h"
+#include "store/field_io.h"
 #include "store/notify.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -13,31 +14,8 @@ namespace {
 // --- field lists: each record's layout is written down once ------------------
 // Offsets are 0-based from the record's first byte.
 
-class FieldReader {
-public:
-    explicit FieldReader(std::span<const std::uint8_t> record) : record_(record) {}
-    void text(std::size_t offset, std::size_t width, std::string& value) const {
-        value = GetText(record_, offset + 1, width);
-    }
-    void i16(std::size_t offset, std::int16_t& value) const { value = GetInt16(record_, offset + 1); }
-    void i32(std::size_t offset, std::int32_t& value) const { value = GetInt32(record_, offset + 1); }
-
-private:
-    std::span<const std::uint8_t> record_;
-};
-
-class FieldWriter {
-public:
-    explicit FieldWriter(std::span<std::uint8_t> record) : record_(record) {}
-    void text(std::size_t offset, std::size_t width, const std::string& value) const {
-        PutText(record_, offset + 1, width, value);
-    }
-    void i16(std::size_t offset, const std::int16_t& value) const { PutInt16(record_, offset + 1, value); }
-    void i32(std::size_t offset, const std::int32_t& value) const { PutInt32(record_, offset + 1, value); }
-
-private:
-    std::span<std::uint8_t> record_;
-};
+using detail::FieldReader;
+using detail::FieldWriter;
 
 template <class Io, class Hull>
 void HullFields(const Io& io, Hull& h) {
@@ -321,15 +299,17 @@ SpecLoad ReadRaceNameTable(SpecTables& tables, const SpecFolders& folders) {
     return load;
 }
 
-SpecLoad ReadPlanetCoordinates(PlanetCoordinateTable& out, const SpecFolders& folders) {
+SpecLoad ReadPlanetCoordinates(PlanetTable& planets, const SpecFolders& folders) {
     constexpr std::size_t kRecord = 6;
-    out.fill(PlanetXY{});
+    for (int n = 1; n <= kPlanetCount; ++n) planets[n].X = planets[n].Y = 0;
     SpecLoad load;
     const auto data = ReadSpecFile(folders, kPlanetXYFile, load);
     if (!data) return load;
-    for (std::size_t n = 1; n <= kPlanetCount; ++n) {
-        const auto record = Slice(*data, (n - 1) * kRecord, kRecord);
-        if (!record.empty()) out[n] = {GetInt16(record, 1), GetInt16(record, 3)};
+    for (int n = 1; n <= kPlanetCount; ++n) {
+        const auto record = Slice(*data, static_cast<std::size_t>(n - 1) * kRecord, kRecord);
+        if (record.empty()) continue;
+        planets[n].X = GetInt16(record, 1);
+        planets[n].Y = GetInt16(record, 3);
     }
     NoteShortFile(load, kPlanetXYFile, data->size(), kPlanetCount * kRecord);
     return load;
@@ -384,10 +364,8 @@ void LoadTrueHulls(int race) {
     WarnIfDamaged(ReadTrueHullTable(CurrentSpecTables(), SessionSpecFolders(), race));
 }
 
-PlanetCoordinateTable LoadPlanetCoordinates() {
-    PlanetCoordinateTable table{};
-    WarnIfDamaged(ReadPlanetCoordinates(table, SessionSpecFolders()));
-    return table;
+void LoadPlanetCoordinates() {
+    WarnIfDamaged(ReadPlanetCoordinates(CurrentRaceTables().planets, SessionSpecFolders()));
 }
 
 void LoadAllSpecTables(SpecTables& tables, const SpecFolders& folders) {

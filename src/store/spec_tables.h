@@ -14,6 +14,8 @@
 
 #include "store/bytes.h"
 #include "store/files.h"
+#include "store/race_tables.h"
+#include "store/records.h"
 
 namespace vk {
 
@@ -21,8 +23,8 @@ inline constexpr int kHullCount = 105;
 inline constexpr int kEngineCount = 9;
 inline constexpr int kBeamCount = 10;
 inline constexpr int kTorpedoCount = 10;
-inline constexpr int kPlanetCount = 500;
-inline constexpr int kRaceCount = 11;
+inline constexpr int kPlanetCount = kMaxPlanetId;
+inline constexpr int kRaceCount = kMaxRace;
 inline constexpr int kTrueHullSlots = 20;
 
 inline constexpr std::string_view kHullSpecFile = "HULLSPEC.DAT";
@@ -120,13 +122,6 @@ struct RaceNameTable {
     std::array<std::string, kRaceCount + 1> Adjectives{};   // 12 characters
 };
 
-struct PlanetXY {
-    std::int16_t X = 0;
-    std::int16_t Y = 0;
-    bool operator==(const PlanetXY&) const = default;
-};
-using PlanetCoordinateTable = std::array<PlanetXY, kPlanetCount + 1>;  // entry 0 holds no planet
-
 // Everything this module keeps: the four specification tables (entry 0 of
 // each stays empty), their work copies, the loaded race's buildable hulls and
 // the race names.
@@ -195,8 +190,9 @@ SpecLoad ReadTorpedoTable(SpecTables& tables, const SpecFolders& folders);
 // The loaded race's row of TRUEHULL.DAT; a race outside 1..11 clears the row.
 SpecLoad ReadTrueHullTable(SpecTables& tables, const SpecFolders& folders, int race);
 SpecLoad ReadRaceNameTable(SpecTables& tables, const SpecFolders& folders);
-// X and Y of planets 1..500 from XYPLAN.DAT (the third value is ignored).
-SpecLoad ReadPlanetCoordinates(PlanetCoordinateTable& out, const SpecFolders& folders);
+// X and Y of planets 1..500 from XYPLAN.DAT into the planet table (the
+// third value of each record is ignored; planets the file does not hold get 0).
+SpecLoad ReadPlanetCoordinates(PlanetTable& planets, const SpecFolders& folders);
 
 // Selecting or full-reading forms, on the program-wide tables and session
 // folders. A damaged file shows a warning.
@@ -205,7 +201,7 @@ void LoadEngineSpecs(std::int16_t id, std::int16_t selectOnly);
 void LoadBeamSpecs(std::int16_t id, std::int16_t selectOnly);
 void LoadTorpSpecs(std::int16_t id, std::int16_t selectOnly);
 void LoadTrueHulls(int race);
-PlanetCoordinateTable LoadPlanetCoordinates();
+void LoadPlanetCoordinates();  // into the loaded race's planet table
 // The race-load step: torpedoes, beams, hulls, engines, in that order.
 void LoadAllSpecTables(SpecTables& tables, const SpecFolders& folders);
 

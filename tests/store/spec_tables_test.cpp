@@ -298,18 +298,25 @@ TEST_F(SpecLoadTest, PlanetCoordinatesIgnoreTheThirdValue) {
     game.planetXY[500] = {4000, -3};
     for (auto& third : game.planetThird) third = -1;
     test::WriteFile(gameFolder / "xyplan.DAT", game.planetXYFile());
+    auto& planets = CurrentRaceTables().planets;
+    planets[7].Owner = 4;
 
-    const PlanetCoordinateTable xy = LoadPlanetCoordinates();
-    EXPECT_EQ(xy[0], PlanetXY{});
-    EXPECT_EQ(xy[1], game.planetXY[1]);
-    EXPECT_EQ(xy[500], (PlanetXY{4000, -3}));
+    LoadPlanetCoordinates();
+    EXPECT_EQ(planets[0].X, 0);
+    EXPECT_EQ(planets[1].X, game.planetXY[1].X);
+    EXPECT_EQ(planets[1].Y, game.planetXY[1].Y);
+    EXPECT_EQ(planets[500].X, 4000);
+    EXPECT_EQ(planets[500].Y, -3);
+    EXPECT_EQ(planets[7].Owner, 4);  // only the coordinates change
     EXPECT_TRUE(warnings.empty());
 
     test::TruncateFile(gameFolder / "xyplan.DAT", 6 * 499 + 4);
-    const PlanetCoordinateTable shorter = LoadPlanetCoordinates();
-    EXPECT_EQ(shorter[499], game.planetXY[499]);
-    EXPECT_EQ(shorter[500], PlanetXY{});
+    LoadPlanetCoordinates();
+    EXPECT_EQ(planets[499].Y, game.planetXY[499].Y);
+    EXPECT_EQ(planets[500].X, 0);
+    EXPECT_EQ(planets[500].Y, 0);
     EXPECT_EQ(warnings.size(), 1u);
+    CurrentRaceTables() = RaceTables{};
 }
 
 // --- names ------------------------------------------------------------------

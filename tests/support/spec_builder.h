@@ -15,6 +15,11 @@
 
 namespace vk::test {
 
+struct PlanetXY {
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+};
+
 // The contents of a full set of files. Standard() gives every entry distinct,
 // plausible values; tests change single entries before writing.
 struct SpecFileSet {
