@@ -45,15 +45,14 @@ RandomAccessFile& RecordFileOf(RecordState& state, RecordKind kind) {
     return OpenSlot(state, DataSlot::Starbase, "starbase data");
 }
 
-// The position of record k, which must lie within the file's count word and
-// within the file itself.
+[[noreturn]] void RecordOutsideFile(const RandomAccessFile& file, int k) {
+    RaiseFatal("PROGRAM ERROR: Record " + std::to_string(k) + " is outside " + FileLabel(file) + ".");
+}
+
+// The position of record k, which must lie within the file's count word.
 std::size_t RequireRecordPosition(const RandomAccessFile& file, int k, std::size_t size) {
-    const int count = file.readInt16(1);
-    const std::size_t position = k >= 1 ? RecordPosition(size, k) : 0;
-    if (k < 1 || k > count || file.size() < static_cast<std::int64_t>(position - 1 + size)) {
-        RaiseFatal("PROGRAM ERROR: Record " + std::to_string(k) + " is outside " + FileLabel(file) + ".");
-    }
-    return position;
+    if (k < 1 || k > file.readInt16(1)) RecordOutsideFile(file, k);
+    return RecordPosition(size, k);
 }
 
 // The place of a record's sum; ends the program when the checksum file is
@@ -77,7 +76,8 @@ Record ReadRecord(RecordState& state, int k) {
     using Traits = RecordTraits<Record>;
     const RandomAccessFile& file = RecordFileOf(state, KindOf<Record>());
     std::array<std::uint8_t, Traits::kSize> bytes{};
-    file.read(RequireRecordPosition(file, k, Traits::kSize), bytes);
+    // A count word larger than the file leaves the record short.
+    if (file.read(RequireRecordPosition(file, k, Traits::kSize), bytes) < Traits::kSize) RecordOutsideFile(file, k);
     return Traits::Decode(bytes);
 }
 
@@ -88,6 +88,7 @@ void CommitRecord(RecordState& state, int k, const Record& record) {
     constexpr RecordKind kind = KindOf<Record>();
     RandomAccessFile& file = RecordFileOf(state, kind);
     const std::size_t position = RequireRecordPosition(file, k, Traits::kSize);
+    if (file.size() < static_cast<std::int64_t>(position - 1 + Traits::kSize)) RecordOutsideFile(file, k);
     if (record.Id > 0) RequireChecksumPosition(state, kind, record.Id);
     WriteOrStop(file, position, EncodeToArray(record));
     if (record.Id > 0) WriteRecordChecksum(state, kind);

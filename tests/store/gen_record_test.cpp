@@ -95,6 +95,16 @@ TEST(GenRecordFile, FieldsAreWrittenInPlaceAndAloneAndReadBack) {
     EXPECT_EQ(ReadGenFields(file, kAllGenFields).Scores, SampleGen().Scores);
 }
 
+TEST(GenRecordFile, BuiltFileReadsBackWhole) {
+    test::TempDir dir;
+    const GenRecord gen = test::MakeGen(4, 17);
+    test::WriteGenFile(dir.path(), 4, gen);
+    RandomAccessFile file;
+    ASSERT_TRUE(file.open(GenFilePath(dir.path(), 4)));
+    EXPECT_EQ(file.size(), static_cast<std::int64_t>(kGenRecordSize));
+    EXPECT_EQ(ReadGenFields(file, kAllGenFields), gen);
+}
+
 TEST(GenRecordFile, FieldPlacesTileTheRecord) {
     std::size_t next = 1;
     for (const GenField f : kAllGenFields) {

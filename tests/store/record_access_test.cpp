@@ -271,6 +271,13 @@ TEST_F(RecordAccessTest, CountWordOfADamagedFileIsCheckedAgainstItsLength) {
     FatalCapture capture;
     EXPECT_THROW(ReadBase(state, 5), FatalStop);
     EXPECT_EQ(capture.last(), "PROGRAM ERROR: Record 5 is outside BDATA3.DAT.");
+
+    const auto before = Snapshot();
+    state.CurrentPlanetId = 1;
+    state.WorkBase = MakeStarbase(1, 3);
+    EXPECT_THROW(WriteStarbaseRecord(state, 4), FatalStop);  // would extend the file
+    EXPECT_EQ(capture.last(), "PROGRAM ERROR: Record 4 is outside BDATA3.DAT.");
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(RecordAccessTest, ClosedFilesStopWithoutWriting) {

@@ -126,6 +126,27 @@ void WriteRaceRecordFiles(const std::filesystem::path& folder, const RaceRecords
     WriteFile(folder / RaceFileName(kChecksumFileStem, records.race, ".DAT"), BuildChecksumFile(records));
 }
 
+GenRecord MakeGen(int race, std::int16_t turn) {
+    GenRecord g;
+    g.Timestamp = "01-02-203312:00:00";
+    for (std::size_t r = 0; r < g.Scores.size(); ++r) {
+        const auto n = static_cast<std::int16_t>(r + 1);
+        g.Scores[r] = {n, static_cast<std::int16_t>(2 * n), static_cast<std::int16_t>(3 * n), 1};
+    }
+    g.Player = static_cast<std::int16_t>(race);
+    g.HalfA = "HaValue123";
+    g.HalfB = "HbValue123";
+    g.TurnNumber = turn;
+    g.TimestampCheck = 1234;
+    return g;
+}
+
+void WriteGenFile(const std::filesystem::path& folder, int race, const GenRecord& gen) {
+    Bytes bytes(kGenRecordSize);
+    EncodeGen(gen, bytes);
+    WriteFile(folder / RaceFileName(kGenFileStem, race, ".DAT"), bytes);
+}
+
 void OpenRecordSlots(RecordState& state, const std::filesystem::path& folder, int race) {
     Open(state.slots[DataSlot::Ship], folder, RaceFileName(kShipFileStem, race, ".DAT"));
     Open(state.slots[DataSlot::Planet], folder, RaceFileName(kPlanetFileStem, race, ".DAT"));

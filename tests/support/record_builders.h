@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/gen_record.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/records.h"
@@ -40,6 +41,12 @@ Bytes BuildChecksumFile(const RaceRecords& records);
 
 // Writes SHIP<n>, PDATA<n>, BDATA<n> (.DAT and .DIS) and CONTRL<n>.DAT.
 void WriteRaceRecordFiles(const std::filesystem::path& folder, const RaceRecords& records);
+
+// A game status record of `race` as an unpack leaves it: timestamp
+// "01-02-203312:00:00", a few scores, host values, turn number `turn`.
+GenRecord MakeGen(int race, std::int16_t turn = 1);
+// Writes GEN<n>.DAT whole (157 bytes).
+void WriteGenFile(const std::filesystem::path& folder, int race, const GenRecord& gen);
 
 // Opens the ship, planet, starbase and checksum files of race `race` in
 // `folder` into the slots, as the race load does (fails the test when one
