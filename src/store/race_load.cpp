@@ -53,7 +53,7 @@ public:
         enterContactsIntoShipTable();
         readRaceNameOption();
         runStep(env_.steps.afterLoad);
-        BuildNoteIndexOf(env_.notes);
+        if (auto* notes = openNotes()) env_.notes.PlanetNoteIndex = BuildNoteIndex(*notes);
         env_.view.focusRaceWindow();
     }
 
@@ -125,14 +125,11 @@ private:
 
     void openNotesFile() {
         auto& slot = env_.records.slots[DataSlot::Notes];
-        if (OpenNotesFile(slot, env_.gameFolder, race_))
-            env_.notes.notesFile = &slot;
-        else
-            fail();
+        if (!OpenNotesFile(slot, env_.gameFolder, race_)) fail();
     }
 
     void prepareNotesSecondPart() {
-        if (env_.notes.notesFile) PrepareNotesSecondFill(*env_.notes.notesFile);
+        if (auto* notes = openNotes()) PrepareNotesSecondFill(*notes);
     }
 
     void openScratchFiles() {
@@ -225,7 +222,7 @@ private:
 
     std::function<void(std::int16_t)> clearShipNote() {
         return [this](std::int16_t id) {
-            if (env_.notes.notesFile) ClearShipNote(*env_.notes.notesFile, id);
+            if (auto* notes = openNotes()) ClearShipNote(*notes, id);
         };
     }
 
@@ -290,10 +287,7 @@ private:
 
     void openAutomationFile() {
         auto& slot = env_.records.slots[DataSlot::Auto];
-        if (OpenAutoFile(slot, env_.gameFolder, race_))
-            env_.notes.autoFile = &slot;
-        else
-            fail();
+        if (!OpenAutoFile(slot, env_.gameFolder, race_)) fail();
     }
 
     void markShipsAtPlanets() { MarkShipsOnPlanets(env_.tables.ships, env_.tables.planets, race_); }
@@ -368,8 +362,10 @@ private:
             env_.tables.raceNamesSwitch = 0;  // an empty file reads as 0
     }
 
-    static void BuildNoteIndexOf(NotesAutoState& notes) {
-        if (notes.notesFile) notes.PlanetNoteIndex = BuildNoteIndex(*notes.notesFile);
+    // The race's notes file while it is open in its slot.
+    RandomAccessFile* openNotes() {
+        auto& slot = env_.records.slots[DataSlot::Notes];
+        return slot.isOpen() ? &slot : nullptr;
     }
 
     RaceLoadEnv& env_;
