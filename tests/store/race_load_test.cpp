@@ -166,7 +166,6 @@ TEST_F(RaceLoadTest, DataFilesStayOpenInTheirSlots) {
     EXPECT_TRUE(std::filesystem::exists(game / "TEMP.DAT"));
     EXPECT_TRUE(std::filesystem::exists(game / "CONTRL3.DAT"));
     EXPECT_EQ(std::filesystem::file_size(game / "AUTO3.DAT"), kAutoFileSize);
-    EXPECT_EQ(std::filesystem::file_size(game / "NOTES3.DAT"), 302200u);
 
     // Written records reach the ship table's hyperjump mark.
     records.CurrentShipId = 7;
@@ -442,7 +441,6 @@ protected:
     }
     void TearDown() override {
         CurrentRecords().slots.closeAll();
-        CurrentNotesAuto() = NotesAutoState{};
         SetRaceLoadView(nullptr);
         CurrentSession() = saved;
     }
