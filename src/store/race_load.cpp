@@ -8,6 +8,7 @@
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
+#include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -381,10 +382,19 @@ void LoadRace(RaceLoadEnv& env, std::int16_t race) { RaceLoader(env, race).run()
 
 namespace {
 
+// The colour and preference steps of the program's options, and the colour
+// of owner 12 at the end.
+RaceLoadSteps ProgramSteps() {
+    RaceLoadSteps steps;
+    steps.colourFile = LoadColorStep;
+    steps.preferenceFile = LoadPreferenceStep;
+    steps.afterLoad = [] { CurrentRaceColors().RaceColorTable[12] = 12; };
+    return steps;
+}
+
 struct ProgramLoad {
     std::shared_ptr<RaceLoadView> view = std::make_shared<RaceLoadView>();
-    RaceLoadSteps steps;
-    std::array<std::uint8_t, kMaxShipId + 1> hullMemory{};
+    RaceLoadSteps steps = ProgramSteps();
 };
 
 ProgramLoad& Program() {
@@ -414,12 +424,15 @@ void SetRaceLoadView(std::shared_ptr<RaceLoadView> view) {
 
 void SetRaceLoadSteps(RaceLoadSteps steps) { Program().steps = std::move(steps); }
 
+RaceLoadSteps DefaultRaceLoadSteps() { return ProgramSteps(); }
+
 void LoadRaceData(std::int16_t race) {
     auto& program = Program();
     const auto& session = CurrentSession();
     RaceLoadEnv env{session.gameFolder, session.programFolder, session.currentSlot, CurrentRaceTables(),
                     CurrentRecords(), CurrentContacts(), CurrentMapObjects(), CurrentSpecTables(),
-                    CurrentNotesAuto(), program.hullMemory, {}, *program.view, program.steps};
+                    CurrentNotesAuto(), CurrentRaceColors().ShipHullMemory,
+                    [] { return CurrentPreferences().DarkWindowsOption != 0; }, *program.view, program.steps};
     LoadRace(env, race);
 }
 
