@@ -116,3 +116,19 @@ BENCHMARK(BM_MarkShipsAtPlanets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+// A load after which every ship has a new hull: each ship's note is cleared.
+void BM_LoadFullRaceAllHullsNew(benchmark::State& state) {
+    auto& race = Race();
+    for (auto _ : state) {
+        std::fill(race.hullMemory.begin(), race.hullMemory.end(), std::uint8_t{0});
+        race.load();
+    }
+}
+BENCHMARK(BM_LoadFullRaceAllHullsNew)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vk

@@ -272,7 +272,7 @@ TEST_F(RaceLoadTest, HullMemoryClearsNotesOfChangedShips) {
     u.write(game, program);
     RandomAccessFile notesFile;
     ASSERT_TRUE(OpenNotesFile(notesFile, game, 3));
-    for (int id : {5, 7, 300}) WriteNote(notesFile, kNoteKindShip, id, "remember " + std::to_string(id));
+    for (int id : {5, 6, 7, 8, 300, 301}) WriteNote(notesFile, kNoteKindShip, id, "remember " + std::to_string(id));
     notesFile.close();
 
     hullMemory[5] = 15;  // same hull: the note stays
@@ -281,6 +281,7 @@ TEST_F(RaceLoadTest, HullMemoryClearsNotesOfChangedShips) {
     EXPECT_EQ(Trim(shipNote(5)), "remember 5");
     EXPECT_EQ(Trim(shipNote(7)), "");
     EXPECT_EQ(Trim(shipNote(300)), "");  // nothing remembered counts as changed
+    for (int id : {6, 8, 301}) EXPECT_EQ(Trim(shipNote(id)), "remember " + std::to_string(id));  // neighbours
     EXPECT_EQ(hullMemory[7], 45);
     EXPECT_EQ(hullMemory[300], 45);
 
