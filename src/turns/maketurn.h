@@ -1,0 +1,109 @@
+// The turn compiler: verifies one race's records against their checksums,
+// compares every current record with its received copy, adds the new
+// password and the outgoing messages, and writes PLAYER<n>.TRN in one piece
+// with its log MT<n>.TXT and the rolling log window text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/bytes.h"
+#include "turns/snooker.h"
+#include "turns/turn_file.h"
+
+namespace vk {
+
+inline constexpr int kTurnLogWindowLines = 12;
+inline constexpr std::size_t kTurnLogWidth = 60;
+
+// A log line as it is kept: a line longer than 60 characters is cut to 50.
+std::string CutTurnLogLine(std::string_view line);
+
+// The twelve lines of the log window (TurnLogLines), shared by every compile.
+struct TurnLogLines {
+    std::array<std::string, kTurnLogWindowLines> lines;  // each padded to 60
+    int count = 0;
+
+    void add(std::string_view line);
+    // The window's text: twelve lines, each followed by CR LF (unused ones as 60 blanks).
+    std::string text() const;
+};
+
+// Program-wide compiler state: the log window's lines, the hook that shows
+// them (frmMakeTurn installs it), and the names the log needs.
+struct MakeTurnState {
+    TurnLogLines window;
+    std::function<void(const std::string& text)> showLog;
+    std::function<std::string(int race, int kind)> raceName;  // kind 1 full name, 3 adjective
+    std::string gameName;                                     // the slot's game name (20 characters)
+    bool busy = false;                                        // a compile is running
+};
+MakeTurnState& CurrentMakeTurn();
+
+// Everything one compile uses beside the data files.
+struct MakeTurnRequest {
+    std::filesystem::path workFolder;
+    std::filesystem::path turnFolder;
+    int race = 0;
+    std::string raceFullName;
+    std::array<std::string, 13> adjectives;  // recipients 1..12 at their index
+    std::string gameName;
+    SnookerValueSet tail{};
+    TurnTrailerValues trailer;
+    int messageShift = 0;
+    RandomUnit random;
+};
+
+enum class MakeTurnOutcome {
+    Written,            // PLAYER<n>.TRN written
+    DataFilesMissing,   // no CONTRL<n>.DAT
+    ShipFilesMissing,   // SHIP<n>.DAT or SHIP<n>.DIS absent
+    DamagedData,        // a data file does not hold what its count says
+    WriteFailed,        // the turn file could not be written
+    Busy,               // another compile is running
+};
+
+// Compiles one race. A record whose checksum does not match logs its lines
+// and ends through RaiseFatal("ERROR!: DATA ENCRIPT ERROR!"); the previous
+// turn file is untouched in every outcome but Written.
+MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state);
+
+// The same with the program's settings, names and authenticity values.
+// `race` must be the current race.
+void MakeTurnFile(const std::filesystem::path& workFolder, const std::filesystem::path& turnFolder, int race);
+
+// A request filled from the program settings, SnookerValues() and the
+// state's name hooks (names "Unknown" when no hook is installed).
+MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
+                                       const std::filesystem::path& turnFolder, int race,
+                                       const MakeTurnState& state);
+
+// --- the steps, each on its own inputs ------------------------------------
+
+// Record kinds as the checksum table numbers them.
+enum class RecordKind : int { Ship = 1, Planet = 2, Base = 3 };
+
+// Position of a record's sum in CONTRL<n>.DAT; 0 when the id has none.
+std::size_t ChecksumPosition(RecordKind kind, int id);
+
+// Rewrites every record sum of the race's data files into `checksums`
+// (CONTRL<n>.DAT bytes). Returns false when a record's id has no place
+// (that record is skipped, the others are stored).
+bool FixChecksums(const std::filesystem::path& workFolder, std::string_view raceText, Bytes& checksums);
+
+// 1 when SHIP<n>.DAT or SHIP<n>.DIS is absent, else 0; `missingName` names it.
+int ShipFilesMissing(const std::filesystem::path& workFolder, int race, std::string* missingName = nullptr);
+
+// True when the record's sum matches the table (always for id 500).
+bool VerifyRecordChecksum(RecordKind kind, std::span<const std::uint8_t> record, std::span<const std::uint8_t> checksums);
+
+// The log window's text once more (frmMakeTurn asks when it loads).
+std::string TurnLogText();
+
+}  // namespace vk
