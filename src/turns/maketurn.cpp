@@ -6,6 +6,8 @@
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notify.h"
+#include "store/record_file.h"
+#include "store/spec_tables.h"
 #include "turns/host_settings.h"
 #include "turns/message_text.h"
 
@@ -26,10 +28,6 @@ constexpr const char* kFixChecksumsFailure = "An error occured while correcting 
 // A number the way the log writes it: a blank before a number that is not negative.
 std::string Str(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
-std::string RaceFile(std::string_view stem, int race, std::string_view ext) {
-    return std::string(stem) + std::to_string(race) + std::string(ext);
-}
-
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
     if (text.empty() || text.back() != '/') text += '/';
@@ -44,9 +42,9 @@ struct RecordLayout {
     int maxCount;  // how many records a race can hold
 };
 
-constexpr RecordLayout kShipLayout{RecordKind::Ship, "SHIP", kTurnShipSize, 0, 999};
-constexpr RecordLayout kPlanetLayout{RecordKind::Planet, "PDATA", kTurnPlanetSize, 2, 500};
-constexpr RecordLayout kBaseLayout{RecordKind::Base, "BDATA", kTurnBaseSize, 0, 500};
+constexpr RecordLayout kShipLayout{RecordKind::Ship, "SHIP", kShipRecordSize, 0, kMaxShipId};
+constexpr RecordLayout kPlanetLayout{RecordKind::Planet, "PDATA", kPlanetRecordSize, 2, kMaxPlanetId};
+constexpr RecordLayout kBaseLayout{RecordKind::Base, "BDATA", kStarbaseRecordSize, 0, kMaxStarbaseId};
 constexpr RecordLayout kLayouts[] = {kShipLayout, kPlanetLayout, kBaseLayout};
 
 std::span<const std::uint8_t> RecordAt(const Bytes& file, const RecordLayout& layout, int k) {
@@ -142,29 +140,30 @@ MakeTurnOutcome RaceCompile::stopWithError(const std::string& line, MakeTurnOutc
 }
 
 std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std::string* error) const {
-    const std::string datName = RaceFile(layout.stem, rq_.race, ".DAT");
-    const std::string disName = RaceFile(layout.stem, rq_.race, ".DIS");
+    const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
+    const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
     RecordPair pair;
     const auto current = ReadWholeFile(work(datName));
     if (!current) return pair;  // a missing current file holds no records
-    pair.current = *current;
-    if (pair.current.size() < 2) return pair;
-    pair.count = GetInt16(pair.current, 1);
-    const auto fits = [&](const Bytes& file) {
-        return pair.count >= 0 && pair.count <= layout.maxCount &&
-               file.size() >= 2 + static_cast<std::size_t>(pair.count) * layout.size;
-    };
-    if (!fits(pair.current)) {
+    const auto currentLayout = CheckRecordFileLayout(*current, layout.size, layout.maxCount, datName);
+    if (!currentLayout) {
         *error = "Error:  " + datName + " is damaged!";
         return std::nullopt;
     }
     const auto received = ReadWholeFile(work(disName));
-    // The received file was written with the same count.
-    if (!received || !fits(*received) || GetInt16(*received, 1) != pair.count) {
-        *error = "Error:  " + disName + (received ? " is damaged!" : " is missing!");
+    if (!received) {
+        *error = "Error:  " + disName + " is missing!";
         return std::nullopt;
     }
+    // The received file was written with the same count.
+    const auto receivedLayout = CheckRecordFileLayout(*received, layout.size, layout.maxCount, disName);
+    if (!receivedLayout || receivedLayout->count != currentLayout->count) {
+        *error = "Error:  " + disName + " is damaged!";
+        return std::nullopt;
+    }
+    pair.current = *current;
     pair.received = *received;
+    pair.count = currentLayout->count;
     return pair;
 }
 
@@ -199,7 +198,7 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
 }
 
 void RaceCompile::CompileMessageCommands() {
-    const auto file = ReadWholeFile(work(RaceFile("MESS35", rq_.race, ".DAT")));
+    const auto file = ReadWholeFile(work(RaceFileName("MESS35", rq_.race, ".DAT")));
     if (!file) return;
     for (const OutgoingMessage& message : ReadOutgoingMessages(*file)) {
         PumpEvents();
@@ -256,13 +255,13 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
 
 MakeTurnOutcome RaceCompile::run() {
     const std::string raceText = std::to_string(rq_.race);
-    turnPath_ = ResolveFile(rq_.turnFolder, RaceFile("PLAYER", rq_.race, ".TRN"));
-    logPath_ = work(RaceFile("MT", rq_.race, ".TXT"));
+    turnPath_ = ResolveFile(rq_.turnFolder, RaceFileName("PLAYER", rq_.race, ".TRN"));
+    logPath_ = work(RaceFileName("MT", rq_.race, ".TXT"));
     RemoveFile(logPath_);
 
     TurnLog(" Quorvane 3.5 for Windows");
     TurnLog(" Turn File Maker Version 3.50 ");
-    const std::string contrlName = RaceFile("CONTRL", rq_.race, ".DAT");
+    const std::string contrlName = RaceFileName("CONTRL", rq_.race, ".DAT");
     if (!FileExistsNoCase(rq_.workFolder, contrlName)) {
         TurnLog("Error:  V3.5 Data files not found!");
         closeLog();
@@ -275,8 +274,8 @@ MakeTurnOutcome RaceCompile::run() {
     TurnLog(" Game: " + PadText(rq_.gameName, 20));
 
     // Scratch files of an older, interrupted compile are of no use any more.
-    RemoveFile(work(RaceFile("TEMP", rq_.race, ".TRN")));
-    RemoveFile(work(RaceFile("FAT", rq_.race, ".TRN")));
+    RemoveFile(work(RaceFileName("TEMP", rq_.race, ".TRN")));
+    RemoveFile(work(RaceFileName("FAT", rq_.race, ".TRN")));
 
     const fs::path contrlPath = work(contrlName);
     checksums_ = ReadWholeFile(contrlPath).value_or(Bytes{});
@@ -287,7 +286,7 @@ MakeTurnOutcome RaceCompile::run() {
     if (ShipFilesMissing(rq_.workFolder, rq_.race, &missing) == 1) {
         return stopWithError("Error:  " + missing + " is missing!", MakeTurnOutcome::ShipFilesMissing);
     }
-    const std::string genName = RaceFile("GEN", rq_.race, ".DAT");
+    const std::string genName = RaceFileName("GEN", rq_.race, ".DAT");
     const auto gen = ReadWholeFile(work(genName));
     if (!gen || gen->size() < kGenSize) {
         return stopWithError("Error:  " + genName + (gen ? " is damaged!" : " is missing!"),
@@ -360,7 +359,7 @@ bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& 
 
 int ShipFilesMissing(const fs::path& workFolder, int race, std::string* missingName) {
     for (const char* ext : {".DAT", ".DIS"}) {
-        const std::string name = RaceFile("SHIP", race, ext);
+        const std::string name = RaceFileName("SHIP", race, ext);
         if (FileExistsNoCase(workFolder, name)) continue;
         if (missingName) *missingName = name;
         return 1;
@@ -389,7 +388,9 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
 
 MakeTurnRequest ProgramMakeTurnRequest(const fs::path& workFolder, const fs::path& turnFolder, int race,
                                        const MakeTurnState& state) {
-    const auto name = [&](int r, int kind) { return state.raceName ? state.raceName(r, kind) : std::string("Unknown"); };
+    const auto name = [](int r, int kind) {
+        return RaceName(static_cast<std::int16_t>(r), static_cast<std::int16_t>(kind));
+    };
     MakeTurnRequest rq;
     rq.workFolder = workFolder;
     rq.turnFolder = turnFolder;

@@ -36,11 +36,10 @@ struct TurnLogLines {
 };
 
 // Program-wide compiler state: the log window's lines, the hook that shows
-// them (frmMakeTurn installs it), and the names the log needs.
+// them (frmMakeTurn installs it), and the slot's game name for the log.
 struct MakeTurnState {
     TurnLogLines window;
     std::function<void(const std::string& text)> showLog;
-    std::function<std::string(int race, int kind)> raceName;  // kind 1 full name, 3 adjective
     std::string gameName;                                     // the slot's game name (20 characters)
     bool busy = false;                                        // a compile is running
 };
@@ -78,8 +77,8 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
 // `race` must be the current race.
 void MakeTurnFile(const std::filesystem::path& workFolder, const std::filesystem::path& turnFolder, int race);
 
-// A request filled from the program settings, SnookerValues() and the
-// state's name hooks (names "Unknown" when no hook is installed).
+// A request filled from the program settings, SnookerValues(), the race
+// names (RaceName) and the state's game name.
 MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
                                        const std::filesystem::path& turnFolder, int race,
                                        const MakeTurnState& state);

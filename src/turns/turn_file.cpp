@@ -136,17 +136,17 @@ void TurnCommands::writeInt16(std::int32_t value) { AppendInt16(bodies_, value);
 
 void CompileShipCommands(TurnCommands& out, std::span<const std::uint8_t> current,
                          std::span<const std::uint8_t> received) {
-    CompileRecord(out, kShipRules, 0, kTurnShipSize, current, received);
+    CompileRecord(out, kShipRules, 0, kShipRecordSize, current, received);
 }
 
 void CompilePlanetCommands(TurnCommands& out, std::span<const std::uint8_t> current,
                            std::span<const std::uint8_t> received) {
-    CompileRecord(out, kPlanetRules, 2, kTurnPlanetSize, current, received);
+    CompileRecord(out, kPlanetRules, 2, kPlanetRecordSize, current, received);
 }
 
 void CompileBaseCommands(TurnCommands& out, std::span<const std::uint8_t> current,
                          std::span<const std::uint8_t> received) {
-    CompileRecord(out, kBaseRules, 0, kTurnBaseSize, current, received);
+    CompileRecord(out, kBaseRules, 0, kStarbaseRecordSize, current, received);
 }
 
 void AppendPasswordCommand(TurnCommands& out, std::span<const std::uint8_t, kTurnPasswordLength> password) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/records.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -67,9 +68,6 @@ enum class TurnCode : std::int16_t {
     SetPassword = 61,
 };
 
-inline constexpr std::size_t kTurnShipSize = 107;
-inline constexpr std::size_t kTurnPlanetSize = 85;
-inline constexpr std::size_t kTurnBaseSize = 156;
 inline constexpr std::size_t kTurnTimestampLength = 18;
 inline constexpr std::size_t kTurnPasswordLength = 10;
 inline constexpr std::size_t kTurnHeaderSize = 28;    // without the byte that precedes the table

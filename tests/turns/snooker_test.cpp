@@ -144,7 +144,9 @@ protected:
     void SetUp() override {
         CurrentSession().programFolder = dir.path();
         CurrentSession().resultTimestamp = Stamp(8);
-        previous = SetNotifyHooks({[this](const std::string& text) { warnings.push_back(text); }, {}, {}});
+        NotifyHooks hooks;
+        hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
+        previous = SetNotifyHooks(hooks);
         SnookerValues().fill(0);
     }
     void TearDown() override {
