@@ -86,7 +86,10 @@ GenFields ReadGenFields(const Bytes& gen) {
 // One race's compile: the log, the data files and the commands found.
 class RaceCompile {
 public:
-    RaceCompile(const MakeTurnRequest& request, MakeTurnState& state) : rq_(request), state_(state) {}
+    RaceCompile(const MakeTurnRequest& request, MakeTurnState& state)
+        : rq_(request), state_(state), commands_(state.commands) {
+        commands_.clear();
+    }
 
     MakeTurnOutcome run();
 
@@ -99,6 +102,7 @@ private:
     std::optional<RecordPair> loadPair(const RecordLayout& layout, std::string* error) const;
     void verify(RecordKind kind, std::span<const std::uint8_t> record);
     void compileRecords(const RecordLayout& layout, const RecordPair& pair);
+    void reserveCommands(const std::array<RecordPair, 3>& pairs);
     void CompilePasswordCommand(const GenFields& gen);
     void CompileMessageCommands();
     MakeTurnOutcome CompileRace(const GenFields& gen);
@@ -112,7 +116,7 @@ private:
     fs::path turnPath_;
     std::string logFile_;
     Bytes checksums_;
-    TurnCommands commands_;
+    TurnCommands& commands_;
 };
 
 void RaceCompile::TurnLog(std::string_view line) {
@@ -143,14 +147,14 @@ std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std:
     const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
     const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
     RecordPair pair;
-    const auto current = ReadWholeFile(work(datName));
+    auto current = ReadWholeFile(work(datName));
     if (!current) return pair;  // a missing current file holds no records
     const auto currentLayout = CheckRecordFileLayout(*current, layout.size, layout.maxCount, datName);
     if (!currentLayout) {
         *error = "Error:  " + datName + " is damaged!";
         return std::nullopt;
     }
-    const auto received = ReadWholeFile(work(disName));
+    auto received = ReadWholeFile(work(disName));
     if (!received) {
         *error = "Error:  " + disName + " is missing!";
         return std::nullopt;
@@ -161,8 +165,8 @@ std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std:
         *error = "Error:  " + disName + " is damaged!";
         return std::nullopt;
     }
-    pair.current = *current;
-    pair.received = *received;
+    pair.current = std::move(*current);
+    pair.received = std::move(*received);
     pair.count = currentLayout->count;
     return pair;
 }
@@ -189,6 +193,18 @@ void RaceCompile::compileRecords(const RecordLayout& layout, const RecordPair& p
             case RecordKind::Base: CompileBaseCommands(commands_, current, received); break;
         }
     }
+}
+
+// Room for the most commands the records can give, so the bodies never move.
+void RaceCompile::reserveCommands(const std::array<RecordPair, 3>& pairs) {
+    const std::size_t most[] = {MaxShipCommandBytes(), MaxPlanetCommandBytes(), MaxBaseCommandBytes()};
+    std::size_t bytes = 4 + kTurnPasswordLength;
+    std::size_t records = 1;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        bytes += most[i] * static_cast<std::size_t>(pairs[i].count);
+        records += static_cast<std::size_t>(pairs[i].count);
+    }
+    commands_.reserve(bytes, records * 8);
 }
 
 void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
@@ -218,8 +234,9 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     TurnLog("Compiling turn file: " + turnPath_.string());
     const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
     if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
-    const TurnFileImage image = BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail);
-    if (!WriteFileAtomic(turnPath_, image.bytes)) {
+    Bytes& image = state_.image;
+    const std::int32_t sum = BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
+    if (!WriteFileAtomic(turnPath_, image)) {
         return stopWithError("Error:  " + turnPath_.string() + " could not be written!", MakeTurnOutcome::WriteFailed);
     }
     // The sum of each race's last turn, beside the others.
@@ -227,7 +244,7 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     Bytes lock = ReadWholeFile(lockPath).value_or(Bytes{});
     const std::size_t pos = 4 * static_cast<std::size_t>(rq_.race) - 3;
     if (lock.size() < pos + 3) lock.resize(pos + 3, 0);
-    PutInt32(lock, pos, image.sum);
+    PutInt32(lock, pos, sum);
     WriteFileAtomic(lockPath, lock);
     return MakeTurnOutcome::Written;
 }
@@ -237,12 +254,18 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
     TurnLog("Player " + Str(rq_.race));
     TurnLog(" data files have been found...");
     static constexpr const char* kCountWords[] = {" ships", " planets", " bases"};
+    std::array<RecordPair, 3> pairs;
     for (const RecordLayout& layout : kLayouts) {
         std::string error;
-        const auto pair = loadPair(layout, &error);
+        auto pair = loadPair(layout, &error);
         if (!pair) return stopWithError(error, MakeTurnOutcome::DamagedData);
-        TurnLog(Str(pair->count) + kCountWords[static_cast<int>(layout.kind) - 1]);
-        compileRecords(layout, *pair);
+        pairs[static_cast<std::size_t>(layout.kind) - 1] = std::move(*pair);
+    }
+    reserveCommands(pairs);
+    for (const RecordLayout& layout : kLayouts) {
+        const RecordPair& pair = pairs[static_cast<std::size_t>(layout.kind) - 1];
+        TurnLog(Str(pair.count) + kCountWords[static_cast<int>(layout.kind) - 1]);
+        compileRecords(layout, pair);
     }
     CompilePasswordCommand(gen);
     CompileMessageCommands();

@@ -42,6 +42,9 @@ struct MakeTurnState {
     std::function<void(const std::string& text)> showLog;
     std::string gameName;                                     // the slot's game name (20 characters)
     bool busy = false;                                        // a compile is running
+    // Working memory kept from one race's compile to the next.
+    TurnCommands commands;
+    Bytes image;
 };
 MakeTurnState& CurrentMakeTurn();
 

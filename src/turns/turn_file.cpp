@@ -107,6 +107,12 @@ void CompileRecord(TurnCommands& out, std::span<const CommandRule> rules, std::s
     }
 }
 
+std::size_t MaxCommandBytes(std::span<const CommandRule> rules) {
+    std::size_t total = 0;
+    for (const auto& r : rules) total += 4 + r.payloadLength;
+    return total;
+}
+
 void AppendInt16(Bytes& out, std::int32_t value) {
     const std::size_t at = out.size();
     out.resize(at + 2);
@@ -127,6 +133,20 @@ void TurnCommands::writeCommandHeader(TurnCode code, std::int16_t id) {
     AppendInt16(bodies_, static_cast<std::int16_t>(code));
     AppendInt16(bodies_, id);
 }
+
+void TurnCommands::clear() {
+    bodies_.clear();
+    positions_.clear();
+}
+
+void TurnCommands::reserve(std::size_t bodyBytes, std::size_t commands) {
+    bodies_.reserve(bodyBytes);
+    positions_.reserve(commands);
+}
+
+std::size_t MaxShipCommandBytes() { return MaxCommandBytes(kShipRules); }
+std::size_t MaxPlanetCommandBytes() { return MaxCommandBytes(kPlanetRules); }
+std::size_t MaxBaseCommandBytes() { return MaxCommandBytes(kBaseRules); }
 
 void TurnCommands::writePayload(std::span<const std::uint8_t> payload) {
     bodies_.insert(bodies_.end(), payload.begin(), payload.end());
@@ -174,10 +194,18 @@ TurnFiller MakeTurnFiller(const RandomUnit& random) {
 }
 
 Bytes AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands) {
+    Bytes file;
+    AssembleTurnFile(header, commands, file);
+    return file;
+}
+
+void AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands, Bytes& file) {
     const std::size_t nc = commands.count();
     const std::size_t tableStart = kTurnHeaderSize + 2;  // position 30
     const std::size_t bodiesStart = tableStart + 4 * nc;
-    Bytes file(nc > 0 ? bodiesStart - 1 : kTurnHeaderSize, 0);
+    const std::size_t headerSize = nc > 0 ? bodiesStart - 1 : kTurnHeaderSize;
+    file.reserve(headerSize + commands.bodies().size() + kTurnTrailerSize);
+    file.assign(headerSize, 0);
     PutInt16(file, 1, header.race);
     PutInt32(file, 3, static_cast<std::int32_t>(nc));
     PutText(file, 7, kTurnTimestampLength, header.timestamp);
@@ -187,7 +215,6 @@ Bytes AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands) {
                  commands.positions()[k] + static_cast<std::int32_t>(kTurnHeaderSize + 1 + 4 * nc));
     }
     file.insert(file.end(), commands.bodies().begin(), commands.bodies().end());
-    return file;
 }
 
 std::int32_t TurnFileSum(std::span<const std::uint8_t> covered, std::string_view timestamp,
@@ -217,10 +244,17 @@ std::int32_t WriteTurnTrailer(Bytes& file, std::string_view timestamp, const Tur
 
 TurnFileImage BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
                             const TurnFiller& filler, const SnookerValueSet& tail) {
-    TurnFileImage image{AssembleTurnFile(header, commands), 0};
-    image.sum = WriteTurnTrailer(image.bytes, header.timestamp, values, filler);
-    WriteTurnTailBlock(image.bytes, tail);
+    TurnFileImage image;
+    image.sum = BuildTurnFile(header, commands, values, filler, tail, image.bytes);
     return image;
+}
+
+std::int32_t BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
+                           const TurnFiller& filler, const SnookerValueSet& tail, Bytes& file) {
+    AssembleTurnFile(header, commands, file);
+    const std::int32_t sum = WriteTurnTrailer(file, header.timestamp, values, filler);
+    WriteTurnTailBlock(file, tail);
+    return sum;
 }
 
 }  // namespace vk

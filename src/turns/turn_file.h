@@ -83,6 +83,11 @@ public:
     void writeCommandHeader(TurnCode code, std::int16_t id);
     void writePayload(std::span<const std::uint8_t> payload);
     void writeInt16(std::int32_t value);
+    // Room for this many body bytes and commands, so that appending never moves them.
+    void reserve(std::size_t bodyBytes, std::size_t commands);
+
+    // Drops the commands and keeps the memory for the next compile.
+    void clear();
 
     std::size_t count() const { return positions_.size(); }
     const Bytes& bodies() const { return bodies_; }
@@ -92,6 +97,11 @@ private:
     Bytes bodies_;
     std::vector<std::int32_t> positions_;
 };
+
+// The most body bytes one ship, planet or starbase record can give.
+std::size_t MaxShipCommandBytes();
+std::size_t MaxPlanetCommandBytes();
+std::size_t MaxBaseCommandBytes();
 
 // Appends the commands that the differences of one record pair give, in
 // ascending code order. `current` and `received` are records in file layout.
@@ -126,8 +136,10 @@ using TurnFiller = std::array<std::uint8_t, kTurnFillerSize>;
 // 100 random characters of codes 64..164.
 TurnFiller MakeTurnFiller(const RandomUnit& random);
 
-// Header, position table and bodies.
+// Header, position table and bodies (with room for the trailer). The second
+// form assembles into `file`, reusing its memory.
 Bytes AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands);
+void AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands, Bytes& file);
 
 // The file sum over `covered` (position 1 to the last filler byte).
 std::int32_t TurnFileSum(std::span<const std::uint8_t> covered, std::string_view timestamp,
@@ -144,5 +156,8 @@ struct TurnFileImage {
 };
 TurnFileImage BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
                             const TurnFiller& filler, const SnookerValueSet& tail);
+// The same into `file` (its memory reused); returns the sum.
+std::int32_t BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
+                           const TurnFiller& filler, const SnookerValueSet& tail, Bytes& file);
 
 }  // namespace vk

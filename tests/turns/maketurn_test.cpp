@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "store/fatal.h"
 #include "store/files.h"
+#include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
@@ -340,6 +344,83 @@ TEST(TurnLogWindow, CutsLongLinesAndKeepsTheLastTwelve) {
     EXPECT_EQ(log.count, 12);
     EXPECT_EQ(log.lines[0], PadText("line 0", 60));
     EXPECT_EQ(log.lines[11], PadText("line 11", 60));
+}
+
+// Runs turnkit with an argument list (no shell); its exit code, -1 on failure.
+int RunTurnkit(const std::vector<std::string>& args) {
+    std::vector<std::string> all{TURNKIT_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class TurnkitMakeTurnTest : public ::testing::Test {
+protected:
+    TurnkitMakeTurnTest()
+        : program(dir.makeDir("program")), work(dir.makeDir("program/KRWORK2")), turns(dir.makeDir("turns")) {
+        auto spec = test::SpecFileSet::Standard();
+        spec.raceFull[3] = "The Lizard Alliance";
+        WriteFile(program / "RACE.NM", spec.raceNameFile());
+        Bytes slots(1648, ' ');
+        PutText(slots, 206 + 185, 20, "Autumn League");
+        WriteFile(program / "GAMESTAT.DAT", slots);
+        fixture.ships = {FixtureShip(5, 3)};
+        fixture.bases = {FixtureBase(9, 3)};
+    }
+
+    int Run() {
+        return RunTurnkit({"maketurn", "--program", program.string(), "--game", work.string(), "--turns",
+                           turns.string(), "--race", "3"});
+    }
+
+    test::TempDir dir;
+    fs::path program;
+    fs::path work;
+    fs::path turns;
+    test::RaceFolderFixture fixture;
+};
+
+TEST_F(TurnkitMakeTurnTest, CompilesTheRaceWithItsAuthenticityValues) {
+    fixture.write(work);
+    ASSERT_EQ(Run(), 0);
+    const auto turn = DecodeTurn(ReadFile(turns / "PLAYER3.TRN"));
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->codes(), std::vector<int>{53});
+
+    // The table got an entry for the results (with a warning), and the turn carries it.
+    SnookerValueSet values{};
+    ASSERT_EQ(FindSnookerEntry(program, fixture.timestamp, values), SnookerFind::Found);
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(turn->tail[j], values[j]);
+    const std::string log = AsText(ReadFile(work / "MT3.TXT"));
+    EXPECT_NE(log.find("( The Lizard Alliance )\r\n"), std::string::npos);
+    EXPECT_NE(log.find(" Game: Autumn League       \r\n"), std::string::npos);
+
+    ASSERT_EQ(Run(), 0);  // the entry now exists and is used again
+    EXPECT_EQ(DecodeTurn(ReadFile(turns / "PLAYER3.TRN"))->tail, turn->tail);
+}
+
+TEST_F(TurnkitMakeTurnTest, NothingIsCompiledWithoutACurrentTurn) {
+    fixture.turnNumber = 0;
+    fixture.write(work);
+    EXPECT_EQ(Run(), 1);
+    EXPECT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
+    EXPECT_EQ(RunTurnkit({"maketurn", "--program", program.string()}), 2);
+}
+
+TEST_F(TurnkitMakeTurnTest, DamagedAuthenticityTableEndsWithoutATurn) {
+    fixture.write(work);
+    WriteFile(program / "SNOOKER.DAT", Bytes(100, 0));
+    EXPECT_EQ(Run(), 4);
+    EXPECT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
 }
 
 }  // namespace
