@@ -124,6 +124,13 @@ std::string FormatThousands(std::string& text) {
 
 std::string FormatThousands(std::int64_t value) { return FormatThousands(std::string_view(std::to_string(value))); }
 
+bool RewriteFileStart(const std::filesystem::path& path, std::vector<std::uint8_t> head) {
+    if (const auto old = ReadWholeFile(path); old && old->size() > head.size()) {
+        head.insert(head.end(), old->begin() + static_cast<std::ptrdiff_t>(head.size()), old->end());
+    }
+    return WriteFileAtomic(path, head);
+}
+
 bool GameFileExists(std::string_view name) { return FileExistsNoCase(CurrentSession().gameFolder, name); }
 
 void GameFileExists(std::int16_t& flag, std::string_view name) { flag = GameFileExists(name) ? 1 : 0; }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vk {
 
@@ -57,6 +58,10 @@ std::uint8_t AnsiToOemChar(std::uint8_t c);
 std::string FormatThousands(std::string& text);
 std::string FormatThousands(std::string_view text);
 std::string FormatThousands(std::int64_t value);
+
+// Replaces a file atomically with `head` followed by whatever an older,
+// longer file held beyond it (a whole rewrite that does not shorten).
+bool RewriteFileStart(const std::filesystem::path& path, std::vector<std::uint8_t> head);
 
 // Whether `name` exists as a file in the current game folder (any case).
 bool GameFileExists(std::string_view name);

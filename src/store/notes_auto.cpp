@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/bytes.h"
+#include "store/record_access.h"
 #include "store/session.h"
 
 namespace vk {
@@ -35,6 +36,12 @@ void FillBeyondEnd(RandomAccessFile& file, std::size_t from, std::size_t to, std
     const std::size_t start = std::max(from, FileSize(file) + 1);
     if (start > to) return;
     file.write(start, Bytes(to - start + 1, fill));
+}
+
+// The loaded race's file in a data-file slot, or nothing when it is not open.
+RandomAccessFile* OpenSlot(DataSlot slot) {
+    RandomAccessFile& file = CurrentRecords().slots[slot];
+    return file.isOpen() ? &file : nullptr;
 }
 
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
@@ -274,37 +281,32 @@ NotesAutoState& CurrentNotesAuto() {
 }
 
 void ClearShipNote(std::int32_t id) {
-    if (auto* f = CurrentNotesAuto().notesFile) ClearShipNote(*f, id);
+    if (auto* f = OpenSlot(DataSlot::Notes)) ClearShipNote(*f, id);
 }
 
 void HasNote(std::int16_t kind, std::int32_t id, std::int16_t& flag) {
-    const auto* f = CurrentNotesAuto().notesFile;
+    const auto* f = OpenSlot(DataSlot::Notes);
     flag = f ? HasNote(*f, kind, id) : 0;
 }
 
 void BuildNoteIndex() {
-    auto& state = CurrentNotesAuto();
-    if (state.notesFile) state.PlanetNoteIndex = BuildNoteIndex(*state.notesFile);
+    if (const auto* f = OpenSlot(DataSlot::Notes)) CurrentNotesAuto().PlanetNoteIndex = BuildNoteIndex(*f);
 }
 
 void ReadAutoBuild(std::int32_t planetId) {
-    auto& state = CurrentNotesAuto();
-    if (state.autoFile) state.WorkAutoBuild = ReadAutoBuild(*state.autoFile, planetId);
+    if (const auto* f = OpenSlot(DataSlot::Auto)) CurrentNotesAuto().WorkAutoBuild = ReadAutoBuild(*f, planetId);
 }
 
 void WriteAutoBuildRecord(std::int32_t planetId) {
-    auto& state = CurrentNotesAuto();
-    if (state.autoFile) WriteAutoBuildRecord(*state.autoFile, planetId, state.WorkAutoBuild);
+    if (auto* f = OpenSlot(DataSlot::Auto)) WriteAutoBuildRecord(*f, planetId, CurrentNotesAuto().WorkAutoBuild);
 }
 
 void ReadShipAuto(std::int32_t shipId) {
-    auto& state = CurrentNotesAuto();
-    if (state.autoFile) state.WorkShipAuto = ReadShipAuto(*state.autoFile, shipId);
+    if (const auto* f = OpenSlot(DataSlot::Auto)) CurrentNotesAuto().WorkShipAuto = ReadShipAuto(*f, shipId);
 }
 
 void WriteShipAutoRecord(std::int32_t shipId) {
-    auto& state = CurrentNotesAuto();
-    if (state.autoFile) WriteShipAutoRecord(*state.autoFile, shipId, state.WorkShipAuto);
+    if (auto* f = OpenSlot(DataSlot::Auto)) WriteShipAutoRecord(*f, shipId, CurrentNotesAuto().WorkShipAuto);
 }
 
 void LoadTask(int n) {

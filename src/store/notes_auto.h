@@ -134,21 +134,19 @@ bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const Ta
 
 // --- program-wide state --------------------------------------------------
 
-// The work records shared by the windows, the planet note index, and the
-// open notes and automation files of the loaded race (set by the race load;
-// the procedures below do nothing while they are not open).
+// The work records shared by the windows and the planet note index.
 struct NotesAutoState {
     AutoBuildRecord WorkAutoBuild;
     ShipAutoRecord WorkShipAuto;
     TaskRecord WorkTask;
     std::string PlanetNoteIndex = std::string(500, '.');
-    RandomAccessFile* notesFile = nullptr;  // data-file slot 3
-    RandomAccessFile* autoFile = nullptr;   // data-file slot 2
 };
 
 NotesAutoState& CurrentNotesAuto();
 
-// The procedures the windows call, working on the program-wide state.
+// The procedures the windows call, working on the program-wide state and
+// the loaded race's notes and automation files (data-file slots 3 and 2);
+// they do nothing while those files are not open.
 void ClearShipNote(std::int32_t id);
 void HasNote(std::int16_t kind, std::int32_t id, std::int16_t& flag);
 void BuildNoteIndex();

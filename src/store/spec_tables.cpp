@@ -5,6 +5,7 @@
 #include "store/fatal.h"
 #include "store/field_io.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "store/settings.h"
 
@@ -409,6 +410,10 @@ std::string GetPlanetName(const RandomAccessFile& planetNames, int id) {
     if (id < 1 || id > kPlanetCount || !planetNames.isOpen()) return {};
     const Bytes name = planetNames.read(static_cast<std::size_t>(id - 1) * kNameLength + 1, kNameLength);
     return TrimRight(GetText(name, 1, kNameLength));
+}
+
+std::string GetPlanetName(int id) {
+    return GetPlanetName(CurrentRecords().slots[DataSlot::PlanetNames], id);
 }
 
 // --- start-up ---------------------------------------------------------------------

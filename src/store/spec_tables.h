@@ -225,6 +225,8 @@ RandomAccessFile OpenPlanetNameFile(const SpecFolders& folders);
 // Planet id's name with trailing blanks removed; "" for an id outside
 // 1..500 or a file that does not hold it.
 std::string GetPlanetName(const RandomAccessFile& planetNames, int id);
+// The same from the loaded race's planet name file (data-file slot 8).
+std::string GetPlanetName(int id);
 
 // --- start-up ---------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "store/notes_auto.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "support/temp_dir.h"
 
@@ -294,14 +295,13 @@ TEST(Tasks, BlankAndMissingTasks) {
 
 TEST(NotesAutoState, ProceduresUseTheLoadedRaceFiles) {
     TempDir dir;
-    RandomAccessFile notes, automation;
+    DataFileSlots& slots = CurrentRecords().slots;
+    RandomAccessFile& notes = slots[DataSlot::Notes];
     ASSERT_TRUE(OpenNotesFile(notes, dir.path(), 7));
-    ASSERT_TRUE(OpenAutoFile(automation, dir.path(), 7));
+    ASSERT_TRUE(OpenAutoFile(slots[DataSlot::Auto], dir.path(), 7));
     CurrentSession().gameFolder = dir.path();
     CurrentSession().race = 7;
     NotesAutoState& state = CurrentNotesAuto();
-    state.notesFile = &notes;
-    state.autoFile = &automation;
 
     state.WorkShipAuto = SampleShipAuto();
     WriteShipAutoRecord(12);
@@ -328,9 +328,13 @@ TEST(NotesAutoState, ProceduresUseTheLoadedRaceFiles) {
     LoadTask(2);
     EXPECT_EQ(state.WorkTask.Name, PadText("Load torpedoes", 30));
 
-    state = NotesAutoState{};
+    slots.closeAll();
     HasNote(1, 3, flag);  // no race loaded: nothing read
     EXPECT_EQ(flag, 0);
+    state.WorkShipAuto = SampleShipAuto();
+    ReadShipAuto(12);
+    EXPECT_EQ(state.WorkShipAuto, SampleShipAuto());
+    state = NotesAutoState{};
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "store/fatal.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
@@ -380,6 +381,16 @@ TEST_F(NameTest, PlanetNamesOneAtATime) {
     RandomAccessFile fromProgram = OpenPlanetNameFile({dir.makeDir("empty"), programFolder});
     EXPECT_EQ(GetPlanetName(fromProgram, 500), "Exactly Twenty Chars");
     EXPECT_EQ(GetPlanetName(RandomAccessFile{}, 1), "");
+}
+
+TEST_F(NameTest, PlanetNamesFromTheRacesOpenNameFile) {
+    files.writeAll(programFolder);
+    RandomAccessFile& slot = CurrentRecords().slots[DataSlot::PlanetNames];
+    EXPECT_EQ(GetPlanetName(42), "");  // nothing open yet
+    slot = OpenPlanetNameFile(SessionSpecFolders());
+    EXPECT_EQ(GetPlanetName(42), "Planet 42");
+    EXPECT_EQ(GetPlanetName(501), "");
+    slot.close();
 }
 
 // --- start-up checks ----------------------------------------------------------
