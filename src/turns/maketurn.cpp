@@ -4,6 +4,7 @@
 
 #include "store/bytes.h"
 #include "store/fatal.h"
+#include "store/gen_record.h"
 #include "store/files.h"
 #include "store/notify.h"
 #include "store/record_file.h"
@@ -16,12 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kGenSize = 157;
-constexpr std::size_t kGenTimestampPos = 1;
-constexpr std::size_t kGenPasswordFlagPos = 142;
-constexpr std::size_t kGenPasswordPos = 144;
-constexpr std::size_t kGenCheckWordPos = 156;
-constexpr std::int16_t kNewPasswordWaiting = 13;
 constexpr int kProtectedId = 500;  // its sum is never checked
 constexpr const char* kFixChecksumsFailure = "An error occured while correcting the checksum.\r\nPlease try again";
 
@@ -44,7 +39,7 @@ struct RecordLayout {
 
 constexpr RecordLayout kShipLayout{RecordKind::Ship, "SHIP", kShipRecordSize, 0, kMaxShipId};
 constexpr RecordLayout kPlanetLayout{RecordKind::Planet, "PDATA", kPlanetRecordSize, 2, kMaxPlanetId};
-constexpr RecordLayout kBaseLayout{RecordKind::Base, "BDATA", kStarbaseRecordSize, 0, kMaxStarbaseId};
+constexpr RecordLayout kBaseLayout{RecordKind::Starbase, "BDATA", kStarbaseRecordSize, 0, kMaxStarbaseId};
 constexpr RecordLayout kLayouts[] = {kShipLayout, kPlanetLayout, kBaseLayout};
 
 std::span<const std::uint8_t> RecordAt(const Bytes& file, const RecordLayout& layout, int k) {
@@ -71,13 +66,14 @@ struct GenFields {
     std::optional<std::array<std::uint8_t, kTurnPasswordLength>> newPassword;
 };
 
-GenFields ReadGenFields(const Bytes& gen) {
+GenFields ReadTurnGenFields(const Bytes& file) {
+    const GenRecord gen = DecodeGen(file);
     GenFields f;
-    f.timestamp = GetText(gen, kGenTimestampPos, kTurnTimestampLength);
-    f.checkWord = GetInt16(gen, kGenCheckWordPos);
-    if (GetInt16(gen, kGenPasswordFlagPos) == kNewPasswordWaiting) {
+    f.timestamp = gen.Timestamp;
+    f.checkWord = gen.TimestampCheck;
+    if (gen.NewPasswordFlag == kNewPasswordWaiting) {
         std::array<std::uint8_t, kTurnPasswordLength> password{};
-        std::copy_n(gen.begin() + kGenPasswordPos - 1, kTurnPasswordLength, password.begin());
+        std::copy_n(gen.NewPassword.begin(), kTurnPasswordLength, password.begin());
         f.newPassword = password;
     }
     return f;
@@ -190,7 +186,7 @@ void RaceCompile::compileRecords(const RecordLayout& layout, const RecordPair& p
         switch (layout.kind) {
             case RecordKind::Ship: CompileShipCommands(commands_, current, received); break;
             case RecordKind::Planet: CompilePlanetCommands(commands_, current, received); break;
-            case RecordKind::Base: CompileBaseCommands(commands_, current, received); break;
+            case RecordKind::Starbase: CompileBaseCommands(commands_, current, received); break;
         }
     }
 }
@@ -309,13 +305,13 @@ MakeTurnOutcome RaceCompile::run() {
     if (ShipFilesMissing(rq_.workFolder, rq_.race, &missing) == 1) {
         return stopWithError("Error:  " + missing + " is missing!", MakeTurnOutcome::ShipFilesMissing);
     }
-    const std::string genName = RaceFileName("GEN", rq_.race, ".DAT");
+    const std::string genName = RaceFileName(kGenFileStem, rq_.race, ".DAT");
     const auto gen = ReadWholeFile(work(genName));
-    if (!gen || gen->size() < kGenSize) {
+    if (!gen || gen->size() < kGenRecordSize) {
         return stopWithError("Error:  " + genName + (gen ? " is damaged!" : " is missing!"),
                              MakeTurnOutcome::DamagedData);
     }
-    return CompileRace(ReadGenFields(*gen));
+    return CompileRace(ReadTurnGenFields(*gen));
 }
 
 }  // namespace
@@ -345,20 +341,6 @@ MakeTurnState& CurrentMakeTurn() {
 
 std::string TurnLogText() { return CurrentMakeTurn().window.text(); }
 
-std::size_t ChecksumPosition(RecordKind kind, int id) {
-    switch (kind) {
-        case RecordKind::Ship:
-            if (id >= 1 && id <= 500) return 4 * static_cast<std::size_t>(id) - 3;
-            if (id > 500 && id <= 999) return 4 * static_cast<std::size_t>(id) + 5997;
-            return 0;
-        case RecordKind::Planet:
-            return id >= 1 && id <= 500 ? 4 * static_cast<std::size_t>(id) + 1997 : 0;
-        case RecordKind::Base:
-            return id >= 1 && id <= 500 ? 4 * static_cast<std::size_t>(id) + 3997 : 0;
-    }
-    return 0;
-}
-
 bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& checksums) {
     bool allPlaced = true;
     for (const RecordLayout& layout : kLayouts) {
@@ -368,13 +350,13 @@ bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& 
         const int held = static_cast<int>((file->size() - 2) / layout.size);
         for (int k = 1; k <= held; ++k) {
             const auto record = RecordAt(*file, layout, k);
-            const std::size_t pos = ChecksumPosition(layout.kind, RecordId(record, layout));
-            if (pos == 0) {
+            const auto pos = ChecksumPosition(layout.kind, RecordId(record, layout));
+            if (!pos) {
                 allPlaced = false;
                 continue;
             }
-            if (checksums.size() < pos + 3) checksums.resize(pos + 3, 0);
-            PutInt32(checksums, pos, static_cast<std::int32_t>(ByteSum(record)));
+            if (checksums.size() < *pos + 3) checksums.resize(*pos + 3, 0);
+            PutInt32(checksums, *pos, static_cast<std::int32_t>(ByteSum(record)));
         }
     }
     return allPlaced;
@@ -393,9 +375,9 @@ int ShipFilesMissing(const fs::path& workFolder, int race, std::string* missingN
 bool VerifyRecordChecksum(RecordKind kind, std::span<const std::uint8_t> record, std::span<const std::uint8_t> checksums) {
     const int id = RecordId(record, LayoutOf(kind));
     if (id == kProtectedId) return true;
-    const std::size_t pos = ChecksumPosition(kind, id);
-    if (pos == 0) return false;  // an id outside the table cannot be vouched for
-    const std::int32_t stored = pos + 3 <= checksums.size() ? GetInt32(checksums, pos) : 0;
+    const auto pos = ChecksumPosition(kind, id);
+    if (!pos) return false;  // an id outside the table cannot be vouched for
+    const std::int32_t stored = *pos + 3 <= checksums.size() ? GetInt32(checksums, *pos) : 0;
     return stored == static_cast<std::int32_t>(ByteSum(record));
 }
 

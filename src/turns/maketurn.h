@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/record_access.h"
 #include "turns/snooker.h"
 #include "turns/turn_file.h"
 
@@ -87,12 +88,6 @@ MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
                                        const MakeTurnState& state);
 
 // --- the steps, each on its own inputs ------------------------------------
-
-// Record kinds as the checksum table numbers them.
-enum class RecordKind : int { Ship = 1, Planet = 2, Base = 3 };
-
-// Position of a record's sum in CONTRL<n>.DAT; 0 when the id has none.
-std::size_t ChecksumPosition(RecordKind kind, int id);
 
 // Rewrites every record sum of the race's data files into `checksums`
 // (CONTRL<n>.DAT bytes). Returns false when a record's id has no place

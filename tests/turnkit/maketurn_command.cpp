@@ -5,6 +5,7 @@
 #include "store/bytes.h"
 #include "store/fatal.h"
 #include "store/files.h"
+#include "store/gen_record.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -18,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kGenSize = 157;
 constexpr std::size_t kSlotRecordSize = 206;
 constexpr std::size_t kSlotGameNamePos = 185;
 
@@ -82,13 +82,13 @@ int MakeTurn(const std::vector<std::string>& args) {
     session.race = race;
     vk::ProgramSettings() = vk::LoadSettings(*program);
 
-    const std::string genName = vk::RaceFileName("GEN", race, ".DAT");
+    const std::string genName = vk::RaceFileName(vk::kGenFileStem, race, ".DAT");
     const auto gen = vk::ReadWholeFile(vk::ResolveFile(*game, genName));
-    if (!gen || gen->size() < kGenSize || vk::GetInt16(*gen, 154) <= 0) {
+    if (!gen || gen->size() < vk::kGenRecordSize || vk::DecodeGen(*gen).TurnNumber <= 0) {
         std::fprintf(stderr, "turnkit maketurn: %s holds no current turn; nothing compiled\n", genName.c_str());
         return 1;
     }
-    session.resultTimestamp = vk::GetText(*gen, 1, 18);
+    session.resultTimestamp = vk::DecodeGen(*gen).Timestamp;
 
     try {
         vk::RaceName(1, 0);

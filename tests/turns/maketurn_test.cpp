@@ -320,15 +320,19 @@ TEST_F(MakeTurnTest, LogFileHoldsOnlyTheLatestCompile) {
     EXPECT_EQ(state.window.count, 12);
 }
 
-TEST(ChecksumPositions, FollowTheTable) {
-    EXPECT_EQ(ChecksumPosition(RecordKind::Ship, 1), 1u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Ship, 500), 1997u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Ship, 600), 8397u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Ship, 999), 9993u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Planet, 1), 2001u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Base, 500), 5997u);
-    for (int bad : {0, -1, 1000}) EXPECT_EQ(ChecksumPosition(RecordKind::Ship, bad), 0u);
-    EXPECT_EQ(ChecksumPosition(RecordKind::Planet, 501), 0u);
+TEST(RecordVerification, ComparesTheStoredSum) {
+    Bytes table(10000, 0);
+    const Bytes ship = FixtureShip(600, 3);
+    const Bytes base = FixtureBase(12, 3);
+    EXPECT_FALSE(VerifyRecordChecksum(RecordKind::Ship, ship, table));
+    PutInt32(table, 8397, static_cast<std::int32_t>(ByteSum(ship)));
+    PutInt32(table, 4045, static_cast<std::int32_t>(ByteSum(base)));
+    EXPECT_TRUE(VerifyRecordChecksum(RecordKind::Ship, ship, table));
+    EXPECT_TRUE(VerifyRecordChecksum(RecordKind::Starbase, base, table));
+    EXPECT_FALSE(VerifyRecordChecksum(RecordKind::Ship, ship, Bytes(100, 0)));  // table too short: no sum
+    EXPECT_TRUE(VerifyRecordChecksum(RecordKind::Ship, FixtureShip(500, 3), Bytes{}));
+    EXPECT_FALSE(VerifyRecordChecksum(RecordKind::Ship, FixtureShip(1000, 3), table));
+    EXPECT_FALSE(VerifyRecordChecksum(RecordKind::Planet, FixturePlanet(0, 3), table));
 }
 
 TEST(TurnLogWindow, CutsLongLinesAndKeepsTheLastTwelve) {
