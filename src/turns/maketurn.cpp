@@ -7,6 +7,7 @@
 #include "store/gen_record.h"
 #include "store/files.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/spec_tables.h"
 #include "turns/host_settings.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "store/bytes.h"
-#include "store/record_access.h"
 #include "turns/snooker.h"
 #include "turns/turn_file.h"
 
@@ -96,6 +95,9 @@ bool FixChecksums(const std::filesystem::path& workFolder, std::string_view race
 
 // 1 when SHIP<n>.DAT or SHIP<n>.DIS is absent, else 0; `missingName` names it.
 int ShipFilesMissing(const std::filesystem::path& workFolder, int race, std::string* missingName = nullptr);
+
+// The record kinds of the checksum table (store/record_access.h).
+enum class RecordKind : int;
 
 // True when the record's sum matches the table (always for id 500).
 bool VerifyRecordChecksum(RecordKind kind, std::span<const std::uint8_t> record, std::span<const std::uint8_t> checksums);

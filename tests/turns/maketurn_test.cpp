@@ -1,5 +1,7 @@
 #include "turns/maketurn.h"
 
+#include "store/record_access.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
