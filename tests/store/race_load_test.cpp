@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_state.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/race_load.h"
@@ -505,12 +506,17 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     std::vector<std::string> warnings;
     const auto hooks = SetNotifyHooks({[&](const std::string& text) { warnings.push_back(text); }, {}, {}});
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
-    EXPECT_EQ(TransferCanceledText(true),
+    Shell().Dialog.PickedId = -13;  // the automation's quiet mode
+    Shell().Dialog.DialogText = "before";
+    EXPECT_EQ(TransferCanceledText(),
               "From ship ID#  5 The transfer to ship ID  7 has been canceled by these new transport orders");
     EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Shell().Dialog.DialogText, "before");
+    Shell().Dialog.PickedId = 0;
     records.WorkShip.PlanetTransfer = {1, 0, 0, 0, 0, 0, 10};
     TransferCanceledText();
     SetNotifyHooks(hooks);
+    EXPECT_EQ(Shell().Dialog.DialogText, warnings.at(0));
     EXPECT_EQ(warnings, std::vector<std::string>{"From ship ID#  5 The transfer to planet ID  10 has been canceled "
                                                  "by these new transport orders"});
     EXPECT_EQ(records.WorkShip.Neutronium, 41);
