@@ -1,0 +1,58 @@
+// Field readers and writers for the fixed-layout record codecs: each record
+// kind lists its fields once, with their offsets, in one template function;
+// FieldReader fills a record from its disk bytes and FieldWriter packs it.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "store/bytes.h"
+
+namespace vk::detail {
+
+// Offsets are 0-based from the first byte of the record.
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const std::uint8_t> data) : data_(data) {}
+
+    void i16(std::size_t offset, std::int16_t& value) const { value = GetInt16(data_, offset + 1); }
+    void i32(std::size_t offset, std::int32_t& value) const { value = GetInt32(data_, offset + 1); }
+    // Texts are kept exactly as stored, blanks included.
+    void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
+        value = GetText(data_, offset + 1, width);
+    }
+    template <std::size_t N>
+    void i16s(std::size_t offset, std::array<std::int16_t, N>& values) const {
+        for (std::size_t i = 0; i < N; ++i) i16(offset + 2 * i, values[i]);
+    }
+
+private:
+    std::span<const std::uint8_t> data_;
+};
+
+class FieldWriter {
+public:
+    explicit FieldWriter(std::span<std::uint8_t> data) : data_(data) {}
+
+    void i16(std::size_t offset, const std::int16_t& value) const { PutInt16(data_, offset + 1, value); }
+    void i32(std::size_t offset, const std::int32_t& value) const { PutInt32(data_, offset + 1, value); }
+    // Cut or padded by bytes to the field's width, so a text never spills
+    // into the next field.
+    void text(std::size_t offset, std::size_t width, const std::string& value, char pad = ' ') const {
+        for (std::size_t i = 0; i < width; ++i) {
+            data_[offset + i] = static_cast<std::uint8_t>(i < value.size() ? value[i] : pad);
+        }
+    }
+    template <std::size_t N>
+    void i16s(std::size_t offset, const std::array<std::int16_t, N>& values) const {
+        for (std::size_t i = 0; i < N; ++i) i16(offset + 2 * i, values[i]);
+    }
+
+private:
+    std::span<std::uint8_t> data_;
+};
+
+}  // namespace vk::detail
