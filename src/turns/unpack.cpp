@@ -1,0 +1,567 @@
+#include "turns/unpack.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/files.h"
+#include "store/notify.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "turns/staged_files.h"
+
+namespace vk {
+namespace {
+
+// GEN<n>.DAT as the unpacker leaves it.
+constexpr std::size_t kGenFileSize = 157;
+// KORE<n>.DAT: the fixed part before the extra-contact count, the places of
+// its blocks, and the size of the zeroed file of an older result.
+constexpr std::size_t kKoreFixedSize = 12722;
+constexpr std::size_t kKoreMinefieldsAt = 103;
+constexpr std::size_t kKoreIonStormsAt = 4103;
+constexpr std::size_t kKoreExplosionsAt = 4703;
+constexpr std::size_t kKoreUfosAt = 4903;
+constexpr std::size_t kKoreTagAt = 12703;
+constexpr std::size_t kKoreExtraCountAt = 12723;
+constexpr std::size_t kKoreExtraContactsAt = 12727;
+constexpr std::size_t kKoreSignatureAt = 10;
+constexpr int kFingerprintMinefields = 99;
+constexpr std::size_t kOlderKoreSize = 10000;
+// SKORE<n>.DAT.
+constexpr std::size_t kSkoreHeaderSize = 105;
+// CONTRL<n>.DAT: the int16 the unpacker clears.
+constexpr std::size_t kChecksumMarkAt = 6001;
+constexpr std::size_t kLeechPieceSize = 1000;
+constexpr int kMaxRaceNumber = 11;
+
+enum class SumKind { Ship, Planet, Starbase };
+
+// Where CONTRL<n>.DAT keeps a record's sum; nothing for an id outside the
+// kind's table.
+std::optional<std::size_t> SumPosition(SumKind kind, int id) {
+    switch (kind) {
+        case SumKind::Ship:
+            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id - 3);
+            if (id > 500 && id <= 999) return static_cast<std::size_t>(4 * id + 5997);
+            return std::nullopt;
+        case SumKind::Planet:
+            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id + 1997);
+            return std::nullopt;
+        case SumKind::Starbase:
+            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id + 3997);
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void GrowTo(Bytes& bytes, std::size_t size) {
+    if (bytes.size() < size) bytes.resize(size, 0);
+}
+
+void PutBytes(Bytes& into, std::size_t pos, std::span<const std::uint8_t> bytes) {
+    GrowTo(into, pos - 1 + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), into.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+}
+
+// `previous` with `content` written over it from position 1.
+Bytes WrittenOver(Bytes previous, std::span<const std::uint8_t> content) {
+    PutBytes(previous, 1, content);
+    return previous;
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+bool BlankOnly(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == ' ' || b == 0; });
+}
+
+// The fingerprint the minefields leave in the first bytes of KORE<n>.DAT: the
+// radius of minefield i folded into the int16 at byte position i.
+void FoldFingerprint(Bytes& kore, std::span<const std::uint8_t> minefields) {
+    for (int i = 1; i <= kFingerprintMinefields; ++i) {
+        const std::int32_t radius = GetInt16(minefields, static_cast<std::size_t>(8 * (i - 1) + 5));
+        const std::int32_t current = GetInt16(kore, static_cast<std::size_t>(i));
+        PutInt16(kore, static_cast<std::size_t>(i), (current * 3 + radius + 17 * i) & 0xFFFF);
+    }
+}
+
+std::string Trimmed(int value) { return std::to_string(value); }
+
+// Builds the plan section by section, in the order the result is taken.
+class Planner {
+public:
+    explicit Planner(const UnpackPlanInput& in)
+        : in_(in), file_(in.result->file), race_(in.race) {}
+
+    UnpackPlan run() {
+        const bool done = gen() && ships() && contacts() && planets() && starbases() && messages() &&
+                          shipPositions() && combat() && mapObjects() && finish();
+        if (!done && !plan_.failure) refuse(DamageLine());
+        if (plan_.failure) plan_.files.clear();
+        return std::move(plan_);
+    }
+
+private:
+    std::string name(std::string_view stem, std::string_view extension = ".DAT") const {
+        return RaceFileName(stem, race_, extension);
+    }
+    void log(const std::string& line) const {
+        if (in_.log) in_.log(line);
+    }
+    Bytes previous(const std::string& fileName) const { return in_.previous ? in_.previous(fileName) : Bytes{}; }
+    void add(std::string fileName, Bytes bytes) { plan_.files.push_back(UnpackFile{std::move(fileName), std::move(bytes)}); }
+
+    bool refuse(std::string line) {
+        log(line);
+        plan_.failure = std::move(line);
+        return false;
+    }
+    bool damagedIn(std::initializer_list<ResultSection> sections) const {
+        const auto& damage = in_.result->damage;
+        return damage && std::find(sections.begin(), sections.end(), damage->section) != sections.end();
+    }
+    std::string DamageLine() const {
+        const auto& damage = in_.result->damage;
+        const char* where = damage ? ResultSectionName(damage->section) : "?";
+        return "ERROR! : Player " + Trimmed(race_) + "'s .RST file is damaged (" + where + ")";
+    }
+    bool checkDamage(std::initializer_list<ResultSection> sections) {
+        return damagedIn(sections) ? refuse(DamageLine()) : true;
+    }
+
+    void storeSum(SumKind kind, int id, std::int32_t sum) {
+        const auto pos = SumPosition(kind, id);
+        if (!pos) return;
+        GrowTo(checksums_, *pos + 3);
+        PutInt32(checksums_, *pos, sum);
+    }
+
+    // A record file: count, the records as they stand in the result, signature.
+    Bytes recordFile(const RecordRun& run, const Signature& signature) const {
+        const auto records = file_.bytes(run.records);
+        Bytes out(2 + records.size() + kSignatureSize);
+        PutInt16(out, 1, run.count);
+        std::copy(records.begin(), records.end(), out.begin() + 2);
+        std::copy(signature.begin(), signature.end(), out.end() - kSignatureSize);
+        return out;
+    }
+    void addPair(std::string_view stem, const RecordRun& run) {
+        add(name(stem, ".DIS"), recordFile(run, dis_));
+        add(name(stem, ".DAT"), recordFile(run, dat_));
+    }
+
+    bool gen();
+    bool ships();
+    bool contacts();
+    bool planets();
+    bool starbases();
+    bool messages();
+    bool shipPositions();
+    bool combat();
+    bool mapObjects();
+    bool kore();
+    void skore();
+    bool finish();
+    std::int32_t pairSum(std::string_view stem) const;
+
+    const UnpackPlanInput& in_;
+    const ResultFile& file_;
+    const int race_;
+    UnpackPlan plan_;
+    Bytes genFile_;
+    Bytes checksums_;
+    Signature dat_{};
+    Signature dis_{};
+};
+
+bool Planner::gen() {
+    if (!checkDamage({ResultSection::Header, ResultSection::Gen})) return false;
+    const ResultGen& g = file_.gen;
+    genFile_.assign(kGenFileSize, 0);
+    PutText(genFile_, 1, 18, g.timestamp);
+    PutBytes(genFile_, 19, g.scores);
+    PutInt16(genFile_, 107, g.player);
+    PutText(genFile_, 109, 10, g.halfA);
+    PutText(genFile_, 119, 10, g.halfB);
+    PutInt16(genFile_, 156, g.timestampCheck);
+    plan_.turnNumber = g.turnNumber;
+    dat_ = DatSignature(g.halfB);
+    dis_ = DisSignature(g.halfB);
+
+    checksums_ = previous(name("CONTRL"));
+    GrowTo(checksums_, kChecksumMarkAt + 1);
+    PutInt16(checksums_, kChecksumMarkAt, 0);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::ships() {
+    if (!checkDamage({ResultSection::Ships})) return false;
+    const RecordRun& run = file_.ships;
+    log("Looking for " + SignPadded(run.count) + " ships.");
+    if (run.count < 1) log("NO SHIPS FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const int id = GetInt16(record, 1);
+        if (id >= 1 && id <= kMaxShipId) {
+            const std::int32_t recordSum = RecordByteSum(record);
+            storeSum(SumKind::Ship, id, recordSum);
+            sum += recordSum;
+        } else if (in_.warn) {
+            in_.warn("Ship ID Error! Slot" + SignPadded(i + 1) + " ID#: " + SignPadded(id));
+        }
+    }
+    if (sum != file_.gen.shipRecordsSum) {
+        return refuse("ERROR! : Player " + Trimmed(race_) + "'s .RST is green around the gills...");
+    }
+    addPair("SHIP", run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::contacts() {
+    if (!checkDamage({ResultSection::Contacts})) return false;
+    add(name("TARGET"), recordFile(file_.contacts, dat_));
+    return true;
+}
+
+bool Planner::planets() {
+    if (!checkDamage({ResultSection::Planets})) return false;
+    const RecordRun& run = file_.planets;
+    log("Looking for " + SignPadded(run.count) + " planets...");
+    if (run.count < 1) log("NO PLANETS FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const std::int32_t recordSum = RecordByteSum(record);
+        storeSum(SumKind::Planet, GetInt16(record, 3), recordSum);
+        sum += recordSum;
+    }
+    if (sum != file_.gen.planetRecordsSum) {
+        return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file is unsanitary...");
+    }
+    addPair("PDATA", run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::starbases() {
+    if (!checkDamage({ResultSection::Starbases})) return false;
+    const RecordRun& run = file_.starbases;
+    log("Looking for " + SignPadded(run.count) + " starbases...");
+    if (run.count < 1) log("NO STARBASES FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const std::int32_t recordSum = RecordByteSum(record);
+        storeSum(SumKind::Starbase, GetInt16(record, 1), recordSum);
+        sum += recordSum;
+    }
+    if (sum != file_.gen.starbaseRecordsSum) {
+        return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file has been poisoned");
+    }
+    addPair("BDATA", run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::messages() {
+    if (!checkDamage({ResultSection::Messages})) return false;
+    const auto count = static_cast<int>(file_.messages.size());
+    log("Searching for message files");
+    if (count > 0) log(SignPadded(count) + " found");
+    std::size_t textBytes = 0;
+    for (const Extent& text : file_.messages) textBytes += text.length;
+    const std::size_t directorySize = 2 + rst::kMessageEntrySize * static_cast<std::size_t>(count);
+    Bytes content(directorySize + textBytes, 0);
+    PutInt16(content, 1, count);
+    std::size_t textAt = directorySize + 1;
+    for (int k = 1; k <= count; ++k) {
+        const auto text = file_.bytes(file_.messages[static_cast<std::size_t>(k - 1)]);
+        PutInt32(content, static_cast<std::size_t>(6 * k - 3), static_cast<std::int32_t>(textAt));
+        PutInt16(content, static_cast<std::size_t>(6 * k + 1), static_cast<std::int32_t>(text.size()));
+        std::copy(text.begin(), text.end(), content.begin() + static_cast<std::ptrdiff_t>(textAt - 1));
+        textAt += text.size();
+    }
+    add(name("MDATA"), WrittenOver(previous(name("MDATA")), content));
+    PumpEvents();
+    return true;
+}
+
+bool Planner::shipPositions() {
+    if (!checkDamage({ResultSection::ShipPositions})) return false;
+    const auto entries = file_.bytes(file_.shipPositions);
+    Bytes content(kShipPositionFileSize, 0);
+    std::copy(entries.begin(), entries.end(), content.begin());
+    for (int id = 1; id <= kMaxShipId; ++id) {
+        const std::size_t ownerAt = ShipPositionPosition(id) + 4;
+        const int owner = GetInt16(content, ownerAt);
+        if (owner < 0 || owner > 12) PutInt16(content, ownerAt, 0);
+    }
+    std::copy(dat_.begin(), dat_.end(), content.end() - kSignatureSize);
+    add(name("SHIPXY"), WrittenOver(previous(name("SHIPXY")), content));
+    PumpEvents();
+    return true;
+}
+
+bool Planner::combat() {
+    if (!checkDamage({ResultSection::Combat})) return false;
+    add(name("VCR"), recordFile(file_.combat, dat_));
+    return true;
+}
+
+bool Planner::mapObjects() {
+    if (!file_.extended) {
+        // An older result has no map objects: none of the previous turn's may
+        // be taken for this turn's, so both object files start empty.
+        add(name("KORE"), Bytes(kOlderKoreSize, 0));
+        add(name("SKORE"), Bytes{});
+        return true;
+    }
+    plan_.subVersion = file_.subVersion;
+    log("Version 3.5 RST file detected");
+    if (!kore()) return false;
+    if (!checkDamage({ResultSection::Skore})) return false;
+    skore();
+    plan_.leech = file_.leech;
+    return true;
+}
+
+bool Planner::kore() {
+    if (!checkDamage({ResultSection::Kore})) return false;
+    const ResultKore& k = *file_.kore;
+    Bytes kore(kKoreFixedSize, 0);
+    PutBytes(kore, kKoreMinefieldsAt, file_.bytes(k.minefields));
+    FoldFingerprint(kore, file_.bytes(k.minefields));
+    PutBytes(kore, kKoreIonStormsAt, file_.bytes(k.ionStorms));
+    PutBytes(kore, kKoreExplosionsAt, file_.bytes(k.explosions));
+    PutBytes(kore, kKoreUfosAt, file_.bytes(k.ufos));
+    PutText(kore, kKoreTagAt, rst::kKoreTagSize, k.tag);
+    std::size_t signatureAt = kKoreExtraCountAt;
+    if (k.hasExtraContacts()) {
+        GrowTo(kore, kKoreExtraCountAt + 3);
+        PutInt32(kore, kKoreExtraCountAt, k.extraContactCount);
+        PutBytes(kore, kKoreExtraContactsAt, file_.bytes(k.extraContacts));
+        signatureAt = kKoreExtraContactsAt + k.extraContacts.length;
+    }
+    PutBytes(kore, signatureAt, dat_);
+    PutInt16(kore, 1, file_.gen.turnNumber);
+    PutBytes(kore, kKoreSignatureAt, dat_);
+    add(name("KORE"), std::move(kore));
+
+    const auto raceNames = file_.bytes(k.raceNames);
+    if (in_.raceNamesSwitch && !BlankOnly(raceNames)) add("RACE.NM", WrittenOver(previous("RACE.NM"), raceNames));
+    PumpEvents();
+    return true;
+}
+
+void Planner::skore() {
+    Bytes skore;
+    if (file_.skore) {
+        const ResultSkore& s = *file_.skore;
+        const std::int16_t count = std::min<std::int16_t>(s.ufoCount, rst::kMaxUfoCount);
+        plan_.ufoCount = count;
+        if (file_.subVersion > 0) {
+            skore.assign(kSkoreHeaderSize, 0);
+            PutBytes(skore, 97, AsBytes("yAmsz"));
+            PutInt16(skore, 102, count);
+            PutInt16(skore, 104, file_.subVersion);
+            if (count > rst::kKoreUfoCount) {
+                PutBytes(skore, kSkoreHeaderSize + 1, file_.bytes(s.ufos));
+            } else {
+                PutBytes(skore, kSkoreHeaderSize + 1, AsBytes("no000"));
+            }
+        }
+    }
+    add(name("SKORE"), std::move(skore));
+}
+
+std::int32_t Planner::pairSum(std::string_view stem) const {
+    std::int64_t sum = 0;
+    for (const UnpackFile& f : plan_.files) {
+        if (f.name == name(stem, ".DIS") || f.name == name(stem, ".DAT")) sum += ByteSum(f.bytes);
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+bool Planner::finish() {
+    add(name("MESS35"), Bytes{0, 0});
+    PutInt32(genFile_, 130, pairSum("SHIP"));
+    PutInt32(genFile_, 134, pairSum("PDATA"));
+    PutInt16(genFile_, 142, 0);
+    PutInt16(genFile_, 154, file_.gen.turnNumber);
+    PutInt32(genFile_, 138, pairSum("BDATA"));
+    add(name("GEN"), std::move(genFile_));
+    add(name("CONTRL"), std::move(checksums_));
+    return !in_.result->damage.has_value();
+}
+
+// INIT.TMP with the race's flag set to `flag`, the other flags kept.
+bool SetUnpackedFlag(const fs::path& dataFolder, int race, int flag) {
+    const fs::path path = ResolveFile(dataFolder, "INIT.TMP");
+    Bytes flags = ReadWholeFile(path).value_or(Bytes{});
+    GrowTo(flags, static_cast<std::size_t>(2 * race));
+    PutInt16(flags, static_cast<std::size_t>(2 * race - 1), flag);
+    return WriteFileAtomic(path, flags);
+}
+
+// CONTRL<n>.DAT with its int16 at 6001 cleared, the rest kept.
+bool ClearChecksumMark(const fs::path& dataFolder, int race) {
+    const fs::path path = ResolveFile(dataFolder, RaceFileName("CONTRL", race, ".DAT"));
+    Bytes sums = ReadWholeFile(path).value_or(Bytes{});
+    GrowTo(sums, kChecksumMarkAt + 1);
+    PutInt16(sums, kChecksumMarkAt, 0);
+    return WriteFileAtomic(path, sums);
+}
+
+UnpackOutcome Failed(UnpackStatus status, std::string reason, const UnpackLogSink& log, bool logIt) {
+    if (logIt && log) log("ERROR! : " + reason);
+    Beep();
+    UnpackOutcome out;
+    out.status = status;
+    out.reason = std::move(reason);
+    return out;
+}
+
+UnpackWindowHooks& WindowHooks() {
+    static UnpackWindowHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+// --- log ----------------------------------------------------------------------
+
+void UnpackLogLines::add(std::string_view line) {
+    if (++count_ > kLines) {
+        std::move(lines_.begin() + 1, lines_.end(), lines_.begin());
+        count_ = kLines;
+    }
+    std::string shown(line.size() > kWidth ? line.substr(0, kCutWidth) : line);
+    lines_[static_cast<std::size_t>(count_ - 1)] = PadText(shown, kWidth);
+}
+
+std::string UnpackLogLines::text() const {
+    std::string out;
+    for (int i = 0; i < count_; ++i) out += lines_[static_cast<std::size_t>(i)] + "\r\n";
+    return out;
+}
+
+UnpackWindowHooks SetUnpackWindowHooks(UnpackWindowHooks hooks) { return std::exchange(WindowHooks(), std::move(hooks)); }
+
+std::string SignPadded(std::int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
+std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder) {
+    const auto bytes = ReadWholeFile(ResolveFile(dataFolder, "RN.DAT"));
+    if (!bytes || bytes->size() < 2) return -1;
+    return GetInt16(*bytes, 1);
+}
+
+// --- one unpack -------------------------------------------------------------------
+
+UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
+
+UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
+    const UnpackLogSink log = [&sink](const std::string& line) {
+        if (sink) sink(line);
+    };
+    const int n = request.race;
+    if (n < 1 || n > kMaxRaceNumber) return Failed(UnpackStatus::WriteFailed, "race must be 1..11", log, false);
+    const std::string resultName = RaceFileName("PLAYER", n, ".RST");
+    log(" ");
+    log("Searching for RST files");
+    if (!FileExistsNoCase(request.resultFolder, resultName)) {
+        if (!ClearChecksumMark(request.dataFolder, n) || !SetUnpackedFlag(request.dataFolder, n, 0)) {
+            return Failed(UnpackStatus::WriteFailed, "cannot write to " + request.dataFolder.string(), log, true);
+        }
+        UnpackOutcome out;
+        out.status = UnpackStatus::NoResultFile;
+        out.reason = "no result file " + resultName;
+        return out;
+    }
+    const fs::path resultPath = ResolveFile(request.resultFolder, resultName);
+    log("UNPACKING: " + (request.resultFolder / resultName).string());
+
+    const ResultRead result = ReadResultFile(resultPath);
+    UnpackPlanInput input;
+    input.result = &result;
+    input.race = n;
+    input.raceNamesSwitch = request.raceNamesSwitch;
+    input.previous = [&](std::string_view name) {
+        return ReadWholeFile(ResolveFile(request.dataFolder, name)).value_or(Bytes{});
+    };
+    input.log = log;
+    input.warn = [](const std::string& text) { ShowWarning(text); };
+    UnpackPlan plan = PlanUnpack(input);
+
+    UnpackOutcome out;
+    out.turnNumber = plan.turnNumber;
+    if (plan.failure) {
+        Beep();
+        out.status = UnpackStatus::Damaged;
+        out.reason = *plan.failure;
+        return out;
+    }
+
+    StagedFiles staged(request.dataFolder);
+    bool ok = true;
+    for (const UnpackFile& f : plan.files) {
+        ok = ok && staged.stage(f.name, f.bytes);
+        PumpEvents();
+    }
+    if (ok && plan.leech) {
+        ok = staged.stage(RaceFileName("LEECH", n, ".DAT"), result.file.bytes(*plan.leech), kLeechPieceSize,
+                          [] { PumpEvents(); });
+    }
+    if (!ok || !staged.commit()) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, staged.error(), log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+
+    log("Deleting RST file");
+    if (!RemoveFile(resultPath)) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, "cannot delete " + resultName, log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+    log(" ");
+    if (!SetUnpackedFlag(request.dataFolder, n, 1)) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, "cannot write INIT.TMP", log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+    out.status = UnpackStatus::Unpacked;
+    out.subVersion = plan.subVersion;
+    out.ufoCount = plan.ufoCount;
+    return out;
+}
+
+// --- the program's unpacker -----------------------------------------------------
+
+UnpackState& CurrentUnpackState() {
+    static UnpackState state;
+    return state;
+}
+
+void UnpackLog(const std::string& line) {
+    UnpackLogLines& log = CurrentUnpackState().log;
+    log.add(line);
+    if (WindowHooks().showLog) WindowHooks().showLog(log.text());
+}
+
+UnpackOutcome UnpackResultFile(const fs::path& resultFolder, const fs::path& dataFolder, std::int16_t race) {
+    if (WindowHooks().show) WindowHooks().show();
+    UnpackState& state = CurrentUnpackState();
+    UnpackRequest request{resultFolder, dataFolder, race, state.RaceNamesSwitch != 0};
+    const UnpackOutcome out = UnpackRace(request, [](const std::string& line) { UnpackLog(line); });
+    if (out.turnNumber) CurrentSession().currentTurnNumber = *out.turnNumber;
+    if (out.subVersion) state.ResultSubVersion = *out.subVersion;
+    if (out.ufoCount) state.UfoCount = *out.ufoCount;
+    return out;
+}
+
+}  // namespace vk
