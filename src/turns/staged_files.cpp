@@ -1,9 +1,10 @@
 #include "turns/staged_files.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
 #include <system_error>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "store/files.h"
@@ -15,20 +16,30 @@ std::string UniqueSuffix(const char* kind, std::size_t index) {
     return std::string(".") + kind + std::to_string(::getpid()) + "_" + std::to_string(index);
 }
 
-bool WriteInPieces(const fs::path& path, std::span<const std::uint8_t> bytes, std::size_t pieceSize,
-                   const std::function<void()>& afterPiece) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = true;
-    pieceSize = std::max<std::size_t>(pieceSize, 1);
-    for (std::size_t at = 0; ok && at < bytes.size(); at += pieceSize) {
-        const std::size_t n = std::min(pieceSize, bytes.size() - at);
-        ok = std::fwrite(bytes.data() + at, 1, n, f) == n;
-        if (ok && afterPiece) afterPiece();
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    ok = (std::fflush(f) == 0) && ok;
-    ok = (std::fclose(f) == 0) && ok;
-    return ok;
+    return true;
+}
+
+bool WriteParts(const fs::path& path, const std::vector<std::span<const std::uint8_t>>& parts, std::size_t pieceSize,
+                const std::function<void()>& afterPiece) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const auto part : parts) {
+        const std::size_t step = pieceSize > 0 ? pieceSize : std::max<std::size_t>(part.size(), 1);
+        for (std::size_t at = 0; ok && at < part.size(); at += step) {
+            ok = WriteAll(fd, part.data() + at, std::min(step, part.size() - at));
+            if (ok && pieceSize > 0 && afterPiece) afterPiece();
+        }
+    }
+    return (::close(fd) == 0) && ok;
 }
 
 }  // namespace
@@ -39,13 +50,13 @@ StagedFiles::~StagedFiles() {
     if (!committed_) discard();
 }
 
-bool StagedFiles::stage(std::string_view name, std::span<const std::uint8_t> bytes, std::size_t pieceSize,
-                        const std::function<void()>& afterPiece) {
+bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
+                        std::size_t pieceSize, const std::function<void()>& afterPiece) {
     Entry entry;
     entry.target = ResolveFile(folder_, name);
     entry.temp = entry.target;
     entry.temp += UniqueSuffix("new", entries_.size());
-    if (!WriteInPieces(entry.temp, bytes, pieceSize, afterPiece)) {
+    if (!WriteParts(entry.temp, parts, pieceSize, afterPiece)) {
         std::error_code ec;
         fs::remove(entry.temp, ec);
         error_ = "cannot write " + std::string(name);

@@ -23,11 +23,12 @@ public:
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
-    // Writes the new contents of `name` (looked up without regard to case)
-    // to a temporary file, in pieces of at most `pieceSize` bytes, calling
-    // `afterPiece` after each. False (with error() set) when it fails.
-    bool stage(std::string_view name, std::span<const std::uint8_t> bytes, std::size_t pieceSize = 64 * 1024,
-               const std::function<void()>& afterPiece = {});
+    // Writes the new contents of `name` (looked up without regard to case),
+    // the parts one after the other, to a temporary file. With a piece size,
+    // every write takes at most that many bytes and `afterPiece` runs after
+    // each. False (with error() set) when it fails.
+    bool stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
+               std::size_t pieceSize = 0, const std::function<void()>& afterPiece = {});
 
     // Renames every staged file over its target, in the order staged.
     bool commit();

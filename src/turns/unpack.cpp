@@ -63,12 +63,6 @@ void PutBytes(Bytes& into, std::size_t pos, std::span<const std::uint8_t> bytes)
     std::copy(bytes.begin(), bytes.end(), into.begin() + static_cast<std::ptrdiff_t>(pos - 1));
 }
 
-// `previous` with `content` written over it from position 1.
-Bytes WrittenOver(Bytes previous, std::span<const std::uint8_t> content) {
-    PutBytes(previous, 1, content);
-    return previous;
-}
-
 std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -110,8 +104,26 @@ private:
     void log(const std::string& line) const {
         if (in_.log) in_.log(line);
     }
-    Bytes previous(const std::string& fileName) const { return in_.previous ? in_.previous(fileName) : Bytes{}; }
-    void add(std::string fileName, Bytes bytes) { plan_.files.push_back(UnpackFile{std::move(fileName), std::move(bytes)}); }
+    Bytes previousFrom(const std::string& fileName, std::size_t from) const {
+        return in_.previousFrom ? in_.previousFrom(fileName, from) : Bytes{};
+    }
+    void add(std::string fileName, std::vector<UnpackPiece> pieces, std::size_t pieceSize = 0) {
+        plan_.files.push_back(UnpackFile{std::move(fileName), std::move(pieces), pieceSize});
+    }
+    void add(std::string fileName, Bytes bytes) {
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(std::move(bytes));
+        add(std::move(fileName), std::move(pieces));
+    }
+    // A file written over from position 1: the new bytes, then whatever the
+    // previous file held beyond them.
+    void addWrittenOver(std::string fileName, UnpackPiece content) {
+        const std::size_t size = std::visit([](const auto& b) { return b.size(); }, content);
+        std::vector<UnpackPiece> pieces;
+        pieces.push_back(std::move(content));
+        pieces.emplace_back(previousFrom(fileName, size));
+        add(std::move(fileName), std::move(pieces));
+    }
 
     bool refuse(std::string line) {
         log(line);
@@ -139,13 +151,14 @@ private:
     }
 
     // A record file: count, the records as they stand in the result, signature.
-    Bytes recordFile(const RecordRun& run, const Signature& signature) const {
-        const auto records = file_.bytes(run.records);
-        Bytes out(2 + records.size() + kSignatureSize);
-        PutInt16(out, 1, run.count);
-        std::copy(records.begin(), records.end(), out.begin() + 2);
-        std::copy(signature.begin(), signature.end(), out.end() - kSignatureSize);
-        return out;
+    std::vector<UnpackPiece> recordFile(const RecordRun& run, const Signature& signature) const {
+        Bytes count(2);
+        PutInt16(count, 1, run.count);
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(std::move(count));
+        pieces.emplace_back(file_.bytes(run.records));
+        pieces.emplace_back(Bytes(signature.begin(), signature.end()));
+        return pieces;
     }
     void addPair(std::string_view stem, const RecordRun& run) {
         add(name(stem, ".DIS"), recordFile(run, dis_));
@@ -190,7 +203,7 @@ bool Planner::gen() {
     dat_ = DatSignature(g.halfB);
     dis_ = DisSignature(g.halfB);
 
-    checksums_ = previous(name("CONTRL"));
+    checksums_ = previousFrom(name("CONTRL"), 0);
     GrowTo(checksums_, kChecksumMarkAt + 1);
     PutInt16(checksums_, kChecksumMarkAt, 0);
     PumpEvents();
@@ -286,7 +299,7 @@ bool Planner::messages() {
         std::copy(text.begin(), text.end(), content.begin() + static_cast<std::ptrdiff_t>(textAt - 1));
         textAt += text.size();
     }
-    add(name("MDATA"), WrittenOver(previous(name("MDATA")), content));
+    addWrittenOver(name("MDATA"), std::move(content));
     PumpEvents();
     return true;
 }
@@ -302,7 +315,7 @@ bool Planner::shipPositions() {
         if (owner < 0 || owner > 12) PutInt16(content, ownerAt, 0);
     }
     std::copy(dat_.begin(), dat_.end(), content.end() - kSignatureSize);
-    add(name("SHIPXY"), WrittenOver(previous(name("SHIPXY")), content));
+    addWrittenOver(name("SHIPXY"), std::move(content));
     PumpEvents();
     return true;
 }
@@ -326,7 +339,11 @@ bool Planner::mapObjects() {
     if (!kore()) return false;
     if (!checkDamage({ResultSection::Skore})) return false;
     skore();
-    plan_.leech = file_.leech;
+    if (file_.leech) {
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(file_.bytes(*file_.leech));
+        add(name("LEECH"), std::move(pieces), kLeechPieceSize);
+    }
     return true;
 }
 
@@ -353,7 +370,7 @@ bool Planner::kore() {
     add(name("KORE"), std::move(kore));
 
     const auto raceNames = file_.bytes(k.raceNames);
-    if (in_.raceNamesSwitch && !BlankOnly(raceNames)) add("RACE.NM", WrittenOver(previous("RACE.NM"), raceNames));
+    if (in_.raceNamesSwitch && !BlankOnly(raceNames)) addWrittenOver("RACE.NM", raceNames);
     PumpEvents();
     return true;
 }
@@ -382,7 +399,7 @@ void Planner::skore() {
 std::int32_t Planner::pairSum(std::string_view stem) const {
     std::int64_t sum = 0;
     for (const UnpackFile& f : plan_.files) {
-        if (f.name == name(stem, ".DIS") || f.name == name(stem, ".DAT")) sum += ByteSum(f.bytes);
+        if (f.name == name(stem, ".DIS") || f.name == name(stem, ".DAT")) sum += f.byteSum();
     }
     return static_cast<std::int32_t>(sum);
 }
@@ -399,22 +416,38 @@ bool Planner::finish() {
     return !in_.result->damage.has_value();
 }
 
+// The bytes of a file from a 0-based offset to its end; none when the file
+// is missing or not longer than that.
+Bytes ReadFileFrom(const fs::path& path, std::size_t from) {
+    RandomAccessFile file;
+    if (!file.open(path)) return {};
+    const std::int64_t size = file.size();
+    if (size <= static_cast<std::int64_t>(from)) return {};
+    return file.read(from + 1, static_cast<std::size_t>(size) - from);
+}
+
+// Replaces one small file of the work folder with `bytes` changed by `edit`.
+bool EditFile(const fs::path& folder, const std::string& name, const std::function<void(Bytes&)>& edit) {
+    Bytes bytes = ReadWholeFile(ResolveFile(folder, name)).value_or(Bytes{});
+    edit(bytes);
+    StagedFiles file(folder);
+    return file.stage(name, {std::span<const std::uint8_t>(bytes)}) && file.commit();
+}
+
 // INIT.TMP with the race's flag set to `flag`, the other flags kept.
 bool SetUnpackedFlag(const fs::path& dataFolder, int race, int flag) {
-    const fs::path path = ResolveFile(dataFolder, "INIT.TMP");
-    Bytes flags = ReadWholeFile(path).value_or(Bytes{});
-    GrowTo(flags, static_cast<std::size_t>(2 * race));
-    PutInt16(flags, static_cast<std::size_t>(2 * race - 1), flag);
-    return WriteFileAtomic(path, flags);
+    return EditFile(dataFolder, "INIT.TMP", [&](Bytes& flags) {
+        GrowTo(flags, static_cast<std::size_t>(2 * race));
+        PutInt16(flags, static_cast<std::size_t>(2 * race - 1), flag);
+    });
 }
 
 // CONTRL<n>.DAT with its int16 at 6001 cleared, the rest kept.
 bool ClearChecksumMark(const fs::path& dataFolder, int race) {
-    const fs::path path = ResolveFile(dataFolder, RaceFileName("CONTRL", race, ".DAT"));
-    Bytes sums = ReadWholeFile(path).value_or(Bytes{});
-    GrowTo(sums, kChecksumMarkAt + 1);
-    PutInt16(sums, kChecksumMarkAt, 0);
-    return WriteFileAtomic(path, sums);
+    return EditFile(dataFolder, RaceFileName("CONTRL", race, ".DAT"), [](Bytes& sums) {
+        GrowTo(sums, kChecksumMarkAt + 1);
+        PutInt16(sums, kChecksumMarkAt, 0);
+    });
 }
 
 UnpackOutcome Failed(UnpackStatus status, std::string reason, const UnpackLogSink& log, bool logIt) {
@@ -462,6 +495,32 @@ std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder) {
 
 // --- one unpack -------------------------------------------------------------------
 
+std::vector<std::span<const std::uint8_t>> UnpackFile::spans() const {
+    std::vector<std::span<const std::uint8_t>> out;
+    for (const UnpackPiece& piece : pieces) {
+        out.push_back(std::visit([](const auto& b) { return std::span<const std::uint8_t>(b); }, piece));
+    }
+    return out;
+}
+
+std::size_t UnpackFile::size() const {
+    std::size_t total = 0;
+    for (const auto s : spans()) total += s.size();
+    return total;
+}
+
+std::int64_t UnpackFile::byteSum() const {
+    std::int64_t sum = 0;
+    for (const auto s : spans()) sum += ByteSum(s);
+    return sum;
+}
+
+Bytes UnpackFile::joined() const {
+    Bytes out;
+    for (const auto s : spans()) out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
@@ -490,8 +549,8 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     input.result = &result;
     input.race = n;
     input.raceNamesSwitch = request.raceNamesSwitch;
-    input.previous = [&](std::string_view name) {
-        return ReadWholeFile(ResolveFile(request.dataFolder, name)).value_or(Bytes{});
+    input.previousFrom = [&](std::string_view name, std::size_t from) {
+        return ReadFileFrom(ResolveFile(request.dataFolder, name), from);
     };
     input.log = log;
     input.warn = [](const std::string& text) { ShowWarning(text); };
@@ -509,12 +568,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     StagedFiles staged(request.dataFolder);
     bool ok = true;
     for (const UnpackFile& f : plan.files) {
-        ok = ok && staged.stage(f.name, f.bytes);
-        PumpEvents();
-    }
-    if (ok && plan.leech) {
-        ok = staged.stage(RaceFileName("LEECH", n, ".DAT"), result.file.bytes(*plan.leech), kLeechPieceSize,
-                          [] { PumpEvents(); });
+        ok = ok && staged.stage(f.name, f.spans(), f.pieceSize, [] { PumpEvents(); });
     }
     if (!ok || !staged.commit()) {
         UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, staged.error(), log, true);

@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <span>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "store/bytes.h"
@@ -85,29 +87,40 @@ using UnpackLogSink = std::function<void(const std::string& line)>;
 // ShowWarning and a refused result beeps.
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
 
-// The files an unpack writes, built in memory from a checked result. Files
-// that are updated rather than rewritten (CONTRL, MDATA, SHIPXY, RACE.NM)
-// start from their previous contents, which `previous` supplies (empty when
-// the file is missing). Used by UnpackRace and by the fuzz target.
+// The files an unpack writes, built from a checked result. A file is a list
+// of pieces: bytes of its own, or bytes that stand in the result file as they
+// are to be written, so records are never copied twice. Files that are
+// updated rather than rewritten (CONTRL, MDATA, SHIPXY, RACE.NM) keep what
+// lies beyond their new contents; `previousFrom` supplies the previous bytes
+// of a file from a 0-based offset on (empty when the file is missing or
+// shorter). Used by UnpackRace and by the fuzz target.
+using UnpackPiece = std::variant<Bytes, std::span<const std::uint8_t>>;
+
 struct UnpackFile {
     std::string name;
-    Bytes bytes;
+    std::vector<UnpackPiece> pieces;
+    std::size_t pieceSize = 0;  // when set, written in pieces of this size, events running between
+
+    std::size_t size() const;
+    std::int64_t byteSum() const;
+    Bytes joined() const;
+    // The pieces as spans, in order.
+    std::vector<std::span<const std::uint8_t>> spans() const;
 };
 
 struct UnpackPlan {
-    std::vector<UnpackFile> files;          // in the order they are written
-    std::optional<Extent> leech;            // LEECH<n>.DAT, copied from the result in pieces
-    std::optional<std::int16_t> turnNumber; // once the GEN section was read
+    std::vector<UnpackFile> files;           // in the order they are written
+    std::optional<std::int16_t> turnNumber;  // once the GEN section was read
     std::optional<std::int16_t> subVersion;
     std::optional<std::int16_t> ufoCount;
-    std::optional<std::string> failure;     // the log line of a refused result
+    std::optional<std::string> failure;      // the log line of a refused result
 };
 
 struct UnpackPlanInput {
     const ResultRead* result = nullptr;
     int race = 0;
     bool raceNamesSwitch = true;
-    std::function<Bytes(std::string_view name)> previous;
+    std::function<Bytes(std::string_view name, std::size_t from)> previousFrom;
     UnpackLogSink log;
     std::function<void(const std::string& text)> warn;
 };
