@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 
-#include "store/bytes.h"
 
 namespace vk::detail {
 
@@ -18,11 +17,19 @@ class FieldReader {
 public:
     explicit FieldReader(std::span<const std::uint8_t> data) : data_(data) {}
 
-    void i16(std::size_t offset, std::int16_t& value) const { value = GetInt16(data_, offset + 1); }
-    void i32(std::size_t offset, std::int32_t& value) const { value = GetInt32(data_, offset + 1); }
+    void i16(std::size_t offset, std::int16_t& value) const {
+        value = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(offset) | (byte(offset + 1) << 8)));
+    }
+    void i32(std::size_t offset, std::int32_t& value) const {
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(byte(offset)) |
+                                          static_cast<std::uint32_t>(byte(offset + 1)) << 8 |
+                                          static_cast<std::uint32_t>(byte(offset + 2)) << 16 |
+                                          static_cast<std::uint32_t>(byte(offset + 3)) << 24);
+    }
     // Texts are kept exactly as stored, blanks included.
     void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
-        value = GetText(data_, offset + 1, width);
+        const auto field = data_.subspan(offset, width);
+        value.assign(field.begin(), field.end());
     }
     template <std::size_t N>
     void i16s(std::size_t offset, std::array<std::int16_t, N>& values) const {
@@ -30,6 +37,8 @@ public:
     }
 
 private:
+    std::uint8_t byte(std::size_t offset) const { return data_[offset]; }
+
     std::span<const std::uint8_t> data_;
 };
 
@@ -37,8 +46,8 @@ class FieldWriter {
 public:
     explicit FieldWriter(std::span<std::uint8_t> data) : data_(data) {}
 
-    void i16(std::size_t offset, const std::int16_t& value) const { PutInt16(data_, offset + 1, value); }
-    void i32(std::size_t offset, const std::int32_t& value) const { PutInt32(data_, offset + 1, value); }
+    void i16(std::size_t offset, const std::int16_t& value) const { put(offset, static_cast<std::uint16_t>(value), 2); }
+    void i32(std::size_t offset, const std::int32_t& value) const { put(offset, static_cast<std::uint32_t>(value), 4); }
     // Cut or padded by bytes to the field's width, so a text never spills
     // into the next field.
     void text(std::size_t offset, std::size_t width, const std::string& value, char pad = ' ') const {
@@ -52,6 +61,10 @@ public:
     }
 
 private:
+    void put(std::size_t offset, std::uint32_t value, std::size_t width) const {
+        for (std::size_t i = 0; i < width; ++i, value >>= 8) data_[offset + i] = static_cast<std::uint8_t>(value & 0xFF);
+    }
+
     std::span<std::uint8_t> data_;
 };
 

@@ -14,6 +14,7 @@ struct NotifyHooks {
     std::function<void(const std::string& text)> warning;  // modal warning window (frmWarning)
     std::function<void()> beep;
     std::function<void()> pumpEvents;                       // let pending window events run
+    std::function<void(int slot)> soundEffect;              // PlaySoundEffect: sound slot 0..100
 };
 
 // Installs the hooks (empty members keep the defaults); returns the previous set.
@@ -22,5 +23,7 @@ NotifyHooks SetNotifyHooks(NotifyHooks hooks);
 void ShowWarning(const std::string& text);
 void Beep();
 void PumpEvents();
+// Plays the sound of a sound slot without waiting (nothing without a hook).
+void PlaySoundEffect(int slot);
 
 }  // namespace vk

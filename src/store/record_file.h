@@ -36,6 +36,12 @@ constexpr std::size_t SignaturePosition(std::size_t size, int count) {
     return static_cast<std::size_t>(count) * size + 3;
 }
 
+// Stems of the race's record files.
+inline constexpr const char* kShipFileStem = "SHIP";
+inline constexpr const char* kPlanetFileStem = "PDATA";
+inline constexpr const char* kStarbaseFileStem = "BDATA";
+inline constexpr const char* kShipPositionFileStem = "SHIPXY";
+
 // The per-race file name: stem, race number, extension ("SHIP", 3, ".DAT"
 // gives "SHIP3.DAT").
 std::string RaceFileName(std::string_view stem, int race, std::string_view extension);

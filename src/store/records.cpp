@@ -12,8 +12,7 @@ using detail::FieldWriter;
 
 // --- field tables: each field once, at its offset in the record -----------
 
-template <class Rec, class Io>
-void TransferFields(std::size_t at, Rec& t, const Io& io) {
+constexpr auto TransferFields = [](std::size_t at, auto& t, const auto& io) {
     io.i16(at + 0, t.Neutronium);
     io.i16(at + 2, t.Tritanium);
     io.i16(at + 4, t.Duranium);
@@ -21,10 +20,9 @@ void TransferFields(std::size_t at, Rec& t, const Io& io) {
     io.i16(at + 8, t.Colonists);
     io.i16(at + 10, t.Supplies);
     io.i16(at + 12, t.TargetId);
-}
+};
 
-template <class Rec, class Io>
-void BuildOrderFields(std::size_t at, Rec& o, const Io& io) {
+constexpr auto BuildOrderFields = [](std::size_t at, auto& o, const auto& io) {
     io.i16(at + 0, o.HullSlot);
     io.i16(at + 2, o.EngineType);
     io.i16(at + 4, o.BeamType);
@@ -32,10 +30,9 @@ void BuildOrderFields(std::size_t at, Rec& o, const Io& io) {
     io.i16(at + 8, o.TorpedoType);
     io.i16(at + 10, o.TorpedoCount);
     io.i16(at + 12, o.Reserved);
-}
+};
 
-template <class Rec, class Io>
-void ShipFields(Rec& s, const Io& io) {
+constexpr auto ShipFields = [](auto& s, const auto& io) {
     io.i16(0, s.Id);
     io.i16(2, s.Owner);
     io.text(4, kFriendlyCodeLength, s.FriendlyCode);
@@ -68,10 +65,9 @@ void ShipFields(Rec& s, const Io& io) {
     TransferFields(89, s.ShipTransfer, io);
     io.i16(103, s.InterceptTarget);
     io.i16(105, s.Megacredits);
-}
+};
 
-template <class Rec, class Io>
-void PlanetFields(Rec& p, const Io& io) {
+constexpr auto PlanetFields = [](auto& p, const auto& io) {
     io.i16(0, p.Owner);
     io.i16(2, p.Id);
     io.text(4, kFriendlyCodeLength, p.FriendlyCode);
@@ -102,10 +98,9 @@ void PlanetFields(Rec& p, const Io& io) {
     io.i16(79, p.NativeRace);
     io.i16(81, p.Temperature);
     io.i16(83, p.BuildBase);
-}
+};
 
-template <class Rec, class Io>
-void StarbaseFields(Rec& b, const Io& io) {
+constexpr auto StarbaseFields = [](auto& b, const auto& io) {
     io.i16(0, b.Id);
     io.i16(2, b.Owner);
     io.i16(4, b.Defense);
@@ -124,15 +119,14 @@ void StarbaseFields(Rec& b, const Io& io) {
     io.i16(138, b.ShipyardAction);
     io.i16(140, b.Mission);
     BuildOrderFields(142, b.BuildOrder, io);
-}
+};
 
-template <class Rec, class Io>
-void ShipPositionFields(Rec& e, const Io& io) {
+constexpr auto ShipPositionFields = [](auto& e, const auto& io) {
     io.i16(0, e.X);
     io.i16(2, e.Y);
     io.i16(4, e.Owner);
     io.i16(6, e.Mass);
-}
+};
 
 // --- generic decode/encode over a field table ------------------------------
 
@@ -157,58 +151,56 @@ void Encode(const Rec& r, std::span<std::uint8_t> out, Fields fields, const char
     fields(r, FieldWriter(out.first(Size)));
 }
 
-#define VK_FIELDS(table) [](auto& r, const auto& io) { table(r, io); }
-#define VK_NESTED_FIELDS(table) [](auto& r, const auto& io) { table(0, r, io); }
+// The small records on their own start at offset 0.
+constexpr auto TransferAlone = [](auto& t, const auto& io) { TransferFields(0, t, io); };
+constexpr auto BuildOrderAlone = [](auto& o, const auto& io) { BuildOrderFields(0, o, io); };
 
 }  // namespace
 
 ShipRecord DecodeShip(std::span<const std::uint8_t> data) {
-    return Decode<ShipRecord, kShipRecordSize>(data, VK_FIELDS(ShipFields), "ship record");
+    return Decode<ShipRecord, kShipRecordSize>(data, ShipFields, "ship record");
 }
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out) {
-    Encode<ShipRecord, kShipRecordSize>(ship, out, VK_FIELDS(ShipFields), "ship record");
+    Encode<ShipRecord, kShipRecordSize>(ship, out, ShipFields, "ship record");
 }
 
 PlanetRecord DecodePlanet(std::span<const std::uint8_t> data) {
-    return Decode<PlanetRecord, kPlanetRecordSize>(data, VK_FIELDS(PlanetFields), "planet record");
+    return Decode<PlanetRecord, kPlanetRecordSize>(data, PlanetFields, "planet record");
 }
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out) {
-    Encode<PlanetRecord, kPlanetRecordSize>(planet, out, VK_FIELDS(PlanetFields), "planet record");
+    Encode<PlanetRecord, kPlanetRecordSize>(planet, out, PlanetFields, "planet record");
 }
 
 StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data) {
-    return Decode<StarbaseRecord, kStarbaseRecordSize>(data, VK_FIELDS(StarbaseFields), "starbase record");
+    return Decode<StarbaseRecord, kStarbaseRecordSize>(data, StarbaseFields, "starbase record");
 }
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out) {
-    Encode<StarbaseRecord, kStarbaseRecordSize>(base, out, VK_FIELDS(StarbaseFields), "starbase record");
+    Encode<StarbaseRecord, kStarbaseRecordSize>(base, out, StarbaseFields, "starbase record");
 }
 
 PendingTransfer DecodeTransfer(std::span<const std::uint8_t> data) {
-    return Decode<PendingTransfer, kPendingTransferSize>(data, VK_NESTED_FIELDS(TransferFields), "transfer");
+    return Decode<PendingTransfer, kPendingTransferSize>(data, TransferAlone, "transfer");
 }
 void EncodeTransfer(const PendingTransfer& transfer, std::span<std::uint8_t> out) {
-    Encode<PendingTransfer, kPendingTransferSize>(transfer, out, VK_NESTED_FIELDS(TransferFields), "transfer");
+    Encode<PendingTransfer, kPendingTransferSize>(transfer, out, TransferAlone, "transfer");
 }
 
 StarbaseBuildOrder DecodeBuildOrder(std::span<const std::uint8_t> data) {
-    return Decode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(data, VK_NESTED_FIELDS(BuildOrderFields),
+    return Decode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(data, BuildOrderAlone,
                                                                "build order");
 }
 void EncodeBuildOrder(const StarbaseBuildOrder& order, std::span<std::uint8_t> out) {
-    Encode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(order, out, VK_NESTED_FIELDS(BuildOrderFields),
+    Encode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(order, out, BuildOrderAlone,
                                                         "build order");
 }
 
 ShipPositionEntry DecodeShipPosition(std::span<const std::uint8_t> data) {
-    return Decode<ShipPositionEntry, kShipPositionEntrySize>(data, VK_FIELDS(ShipPositionFields),
+    return Decode<ShipPositionEntry, kShipPositionEntrySize>(data, ShipPositionFields,
                                                              "ship position entry");
 }
 void EncodeShipPosition(const ShipPositionEntry& entry, std::span<std::uint8_t> out) {
-    Encode<ShipPositionEntry, kShipPositionEntrySize>(entry, out, VK_FIELDS(ShipPositionFields),
+    Encode<ShipPositionEntry, kShipPositionEntrySize>(entry, out, ShipPositionFields,
                                                       "ship position entry");
 }
-
-#undef VK_FIELDS
-#undef VK_NESTED_FIELDS
 
 }  // namespace vk

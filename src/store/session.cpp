@@ -39,4 +39,8 @@ void PumpEvents() {
     if (Hooks().pumpEvents) Hooks().pumpEvents();
 }
 
+void PlaySoundEffect(int slot) {
+    if (Hooks().soundEffect) Hooks().soundEffect(slot);
+}
+
 }  // namespace vk

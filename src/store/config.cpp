@@ -1,0 +1,147 @@
+#include "store/config.h"
+
+#include <array>
+#include <utility>
+
+#include "store/bytes.h"
+#include "store/files.h"
+#include "store/session.h"
+
+namespace vk {
+namespace {
+
+struct CodePagePair {
+    std::uint8_t oem;   // code page 437
+    std::uint8_t ansi;  // Windows-1252
+};
+
+constexpr std::array<CodePagePair, 14> kCodePagePairs{{
+    {129, 252},  // u with diaeresis
+    {130, 233},  // e acute
+    {132, 228},  // a with diaeresis
+    {135, 231},  // c cedilla
+    {137, 235},  // e with diaeresis
+    {138, 232},  // e grave
+    {142, 196},  // capital A with diaeresis
+    {148, 246},  // o with diaeresis
+    {153, 214},  // capital O with diaeresis
+    {154, 220},  // capital U with diaeresis
+    {164, 241},  // n tilde
+    {166, 170},  // feminine ordinal
+    {167, 186},  // masculine ordinal
+    {225, 223},  // sharp s
+}};
+
+template <class From, class To>
+std::uint8_t Translate(std::uint8_t c, From from, To to) {
+    for (const CodePagePair& pair : kCodePagePairs) {
+        if (pair.*from == c) return pair.*to;
+    }
+    return c;
+}
+
+void TranslateText(std::string& text, std::uint8_t (*translate)(std::uint8_t)) {
+    for (char& ch : text) ch = static_cast<char>(translate(static_cast<std::uint8_t>(ch)));
+}
+
+bool IsSign(char c) { return c == '-' || c == '+'; }
+
+LoadedFormsCounter& FormsCounter() {
+    static LoadedFormsCounter counter;
+    return counter;
+}
+
+}  // namespace
+
+ConfigState& CurrentConfig() {
+    static ConfigState state;
+    return state;
+}
+
+std::string ReadTextFile(const std::filesystem::path& path) {
+    const auto data = ReadWholeFile(path);
+    if (!data) return {};
+    return std::string(data->begin(), data->end());
+}
+
+const std::string& GetConfig2Text(ConfigState& state, const std::filesystem::path& gameFolder) {
+    if (!state.cacheFilled) {
+        state.cacheFilled = true;
+        if (FileExistsNoCase(gameFolder, kConfig2FileName)) {
+            state.config2Text = ReadTextFile(ResolveFile(gameFolder, kConfig2FileName));
+            state.Config2Present = -1;
+        } else {
+            state.config2Text.clear();
+            state.Config2Present = 0;
+        }
+    }
+    return state.config2Text;
+}
+
+const std::string& GetConfig2Text() { return GetConfig2Text(CurrentConfig(), CurrentSession().gameFolder); }
+
+std::string ConfigValueIn(std::string_view text, std::string_view key, std::string_view fallback) {
+    if (text.empty()) return std::string(fallback);
+    const std::size_t k = text.find(key);
+    if (k == std::string_view::npos) return std::string(fallback);
+    const std::size_t lineEnd = text.find('\n', k);
+    const std::size_t equals = text.find('=', k);
+    if (equals == std::string_view::npos || equals > lineEnd) return std::string(fallback);
+    const std::size_t valueEnd = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+    return std::string(text.substr(equals + 1, valueEnd - equals - 1));
+}
+
+std::string GetConfigValue(std::string_view key, std::string_view fallback) {
+    return ConfigValueIn(GetConfig2Text(), key, fallback);
+}
+
+std::uint8_t OemToAnsiChar(std::uint8_t c) { return Translate(c, &CodePagePair::oem, &CodePagePair::ansi); }
+std::uint8_t AnsiToOemChar(std::uint8_t c) { return Translate(c, &CodePagePair::ansi, &CodePagePair::oem); }
+void OemToAnsiText(std::string& text) { TranslateText(text, &OemToAnsiChar); }
+void AnsiToOemText(std::string& text) { TranslateText(text, &AnsiToOemChar); }
+
+std::string FormatThousands(std::string_view text) {
+    const std::string trimmed = Trim(text);
+    std::string grouped;
+    grouped.reserve(trimmed.size() + trimmed.size() / 3);
+    std::size_t inGroup = 0;
+    for (std::size_t left = trimmed.size(); left > 0; --left) {
+        grouped.insert(grouped.begin(), trimmed[left - 1]);
+        const std::size_t remaining = left - 1;
+        if (++inGroup == 3 && remaining > 0) {
+            inGroup = 0;
+            const bool onlySignLeft = remaining == 1 && IsSign(trimmed[0]);
+            if (!onlySignLeft) grouped.insert(grouped.begin(), ',');
+        }
+    }
+    return " " + grouped;
+}
+
+std::string FormatThousands(std::string& text) {
+    text = Trim(text);
+    return FormatThousands(std::string_view(text));
+}
+
+std::string FormatThousands(std::int64_t value) { return FormatThousands(std::string_view(std::to_string(value))); }
+
+bool RewriteFileStart(const std::filesystem::path& path, std::vector<std::uint8_t> head) {
+    if (const auto old = ReadWholeFile(path); old && old->size() > head.size()) {
+        head.insert(head.end(), old->begin() + static_cast<std::ptrdiff_t>(head.size()), old->end());
+    }
+    return WriteFileAtomic(path, head);
+}
+
+bool GameFileExists(std::string_view name) { return FileExistsNoCase(CurrentSession().gameFolder, name); }
+
+void GameFileExists(std::int16_t& flag, std::string_view name) { flag = GameFileExists(name) ? 1 : 0; }
+
+LoadedFormsCounter SetLoadedFormsCounter(LoadedFormsCounter counter) {
+    return std::exchange(FormsCounter(), std::move(counter));
+}
+
+int CountLoadedForms(std::string_view name) {
+    const auto& counter = FormsCounter();
+    return counter ? counter(name) : 0;
+}
+
+}  // namespace vk

@@ -1,0 +1,72 @@
+#include "store/picture_archive.h"
+
+#include <fstream>
+
+#include "store/config.h"
+#include "store/files.h"
+#include "store/session.h"
+
+namespace vk {
+namespace {
+
+constexpr std::size_t kFirstSetStarts = 1;
+constexpr std::size_t kFirstSetLengths = 650;
+constexpr std::size_t kSecondSetStarts = 1001;
+constexpr std::size_t kSecondSetLengths = 1650;
+
+bool IsPictureNumber(int n) { return n >= 1 && n <= kPicturesPerSet; }
+
+// Reads length bytes at a 1-based position; nothing when they are not all there.
+std::optional<Bytes> ReadAt(std::ifstream& in, std::uint64_t size, std::uint64_t pos, std::size_t length) {
+    if (pos < 1 || pos - 1 + length > size) return std::nullopt;
+    Bytes out(length);
+    in.seekg(static_cast<std::streamoff>(pos - 1));
+    if (length > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(length))) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool Extract(PictureSet set, int n) {
+    const std::filesystem::path folder = CurrentSession().programFolder;
+    return ExtractPictureTo(ResolveFile(folder, kPictureArchiveName), set, n,
+                            ResolveFile(folder, kExtractedPictureName));
+}
+
+}  // namespace
+
+std::size_t PictureStartPosition(PictureSet set, int n) {
+    return (set == PictureSet::First ? kFirstSetStarts : kSecondSetStarts) + static_cast<std::size_t>(n - 1) * 4;
+}
+
+std::size_t PictureLengthPosition(PictureSet set, int n) {
+    return (set == PictureSet::First ? kFirstSetLengths : kSecondSetLengths) + static_cast<std::size_t>(n - 1) * 2;
+}
+
+std::optional<Bytes> ReadArchivePicture(const std::filesystem::path& archive, PictureSet set, int n) {
+    if (!IsPictureNumber(n)) return std::nullopt;
+    std::ifstream in(archive, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const auto end = in.tellg();
+    if (end < 0) return std::nullopt;
+    const auto size = static_cast<std::uint64_t>(end);
+
+    const auto start = ReadAt(in, size, PictureStartPosition(set, n), 4);
+    const auto length = ReadAt(in, size, PictureLengthPosition(set, n), 2);
+    if (!start || !length) return std::nullopt;
+    const PictureEntry entry{GetInt32(*start, 1), GetInt16(*length, 1)};
+    if (entry.start <= 0 || entry.length <= 0) return std::nullopt;
+    return ReadAt(in, size, static_cast<std::uint64_t>(entry.start), static_cast<std::size_t>(entry.length));
+}
+
+bool ExtractPictureTo(const std::filesystem::path& archive, PictureSet set, int n,
+                      const std::filesystem::path& target) {
+    auto picture = ReadArchivePicture(archive, set, n);
+    return picture && RewriteFileStart(target, std::move(*picture));
+}
+
+bool ExtractPicture(int n) { return Extract(PictureSet::First, n); }
+bool ExtractPicture2(int n) { return Extract(PictureSet::Second, n); }
+
+}  // namespace vk

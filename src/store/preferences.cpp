@@ -1,0 +1,268 @@
+#include "store/preferences.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+#include "store/config.h"
+#include "store/files.h"
+#include "store/notify.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/session.h"
+
+namespace vk {
+namespace {
+
+constexpr std::size_t kEmptyPreferencesSize = 10;  // a file this short takes the defaults
+constexpr std::size_t kColorBlockSize = 1155;       // planet colours, names, race colours, reserved
+constexpr std::size_t kColorNamesStart = 501;
+constexpr std::size_t kRaceColorsBefore = 1140;      // race r at 1140 + r
+constexpr std::size_t kHullMemoryStart = 1156;
+constexpr int kPlanets = 500;
+constexpr int kShips = 999;
+constexpr int kRaces = 11;
+
+// Field access at 1-based positions of the preference file. The reader
+// leaves a field that lies past the end of the file as it is.
+struct PrefReader {
+    std::span<const std::uint8_t> data;
+    void i16(std::size_t pos, std::int16_t& value) const {
+        if (pos + 1 <= data.size()) value = GetInt16(data, pos);
+    }
+    void i32(std::size_t pos, std::int32_t& value) const {
+        if (pos + 3 <= data.size()) value = GetInt32(data, pos);
+    }
+};
+
+struct PrefWriter {
+    std::span<std::uint8_t> data;
+    void i16(std::size_t pos, std::int16_t value) const { PutInt16(data, pos, value); }
+    void i32(std::size_t pos, std::int32_t value) const { PutInt32(data, pos, value); }
+};
+
+// Every field of the preference file at its position. Positions 493..692
+// are reserved and stay zero.
+template <class IO, class Prefs, class Marker>
+void PreferenceFields(const IO& io, Prefs& p, Marker& marker) {
+    io.i16(1, p.SoundSwitch);
+    io.i16(3, p.MidiSwitch);
+    for (int s = 1; s < kWindowSlotCount; ++s) {
+        auto& slot = p.WindowPlacement[s];
+        const std::size_t base = 5 + static_cast<std::size_t>(s - 1) * 16;
+        io.i32(base, slot.Left);
+        io.i32(base + 4, slot.Top);
+        io.i32(base + 8, slot.Width);
+        io.i32(base + 12, slot.Height);
+    }
+    io.i16(373, p.GraphicsServerSpeed);
+    io.i16(375, p.ToolBarOrientation);
+    io.i16(377, p.ToolBarOnTopOption);
+    io.i16(379, p.ChartPanelSwitches);
+    io.i16(381, p.ReservedWord);
+    for (int i = 1; i <= 6; ++i) io.i16(383 + static_cast<std::size_t>(i - 1) * 2, p.WindowScalePercents[i]);
+    io.i16(395, p.DarkWindowsOption);
+    io.i16(397, p.FleetShipNames);
+    io.i16(399, p.FleetHullNames);
+    io.i16(401, p.FleetLargeText);
+    io.i16(403, p.FleetWindowState);
+    for (int s = 1; s < kWindowSlotCount; ++s) {
+        io.i16(405 + static_cast<std::size_t>(s - 1) * 2, p.WindowPlacement[s].State);
+    }
+    io.i16(451, p.NoBitmapsOption);
+    io.i16(453, p.LastPlanetShown);
+    io.i16(455, p.LastShipShown);
+    io.i16(457, p.FillMinefieldsOption);
+    io.i16(459, p.ShipMapMinesOption);
+    io.i16(461, p.RightClickCentreOption);
+    io.i16(463, p.TranslateLettersOption);
+    io.i32(465, p.ChartCentreX);
+    io.i32(469, p.ChartCentreY);
+    io.i16(473, p.PopupHelpOption);
+    io.i16(475, p.ChartPanelNormalSize);
+    io.i16(477, p.AutoExitOption);
+    io.i32(479, marker);
+    io.i32(483, p.MapSizeAdjustX);
+    io.i32(487, p.MapSizeAdjustY);
+    io.i16(491, p.TransportSafetyOption);
+}
+
+void SetDefaults(Preferences& p) {
+    p.SoundSwitch = -1;
+    p.MidiSwitch = -1;
+    p.GraphicsServerSpeed = 1;
+    p.RightClickCentreOption = -1;
+    p.TranslateLettersOption = -1;
+    p.ShipMapMinesOption = -1;
+    p.TransportSafetyOption = 1;
+}
+
+template <class T>
+bool Within(T value, T low, T high) {
+    return value >= low && value <= high;
+}
+
+void KeepNormalOrMaximised(std::int16_t& state) {
+    if (state != kWindowNormal && state != kWindowMaximised) state = kWindowNormal;
+}
+
+void CheckChartCentre(std::int32_t& coordinate) {
+    if (!Within(coordinate, 500, 4500)) coordinate = 2000;
+}
+
+void CheckSlotGeometry(WindowSlot& slot, std::int32_t maxLeft, std::int32_t maxTop) {
+    if (!(slot.Left <= maxLeft && slot.Top <= maxTop)) slot.Left = slot.Top = 0;
+    if (slot.Left < 0) slot.Left = 0;
+    if (slot.Top < 0) slot.Top = 0;
+    if (!Within(slot.Width, 10, 2000000)) slot.Width = slot.Height = 0;
+    if (!Within(slot.Height, 10, 2000000)) slot.Width = slot.Height = 0;
+}
+
+void Rewrite(const std::filesystem::path& folder, const std::string& name, Bytes bytes, bool& ok) {
+    if (!RewriteFileStart(ResolveFile(folder, name), std::move(bytes))) {
+        ShowWarning("Could not save " + name + ".");
+        ok = false;
+    }
+}
+
+}  // namespace
+
+// --- options ---------------------------------------------------------------
+
+Preferences& CurrentPreferences() {
+    static Preferences prefs;
+    return prefs;
+}
+
+std::string PreferencesFileName(int race) { return "PREF" + std::to_string(race) + ".DAT"; }
+
+Bytes PackPreferences(const Preferences& prefs) {
+    Preferences stored = prefs;
+    stored.NoBitmapsOption = prefs.NoBitmapsOption != 0 ? kNoBitmapsStored : 0;
+    std::int32_t marker = kMapAdjustMarker;
+    Bytes b(kPreferencesFileSize, 0);
+    PreferenceFields(PrefWriter{b}, stored, marker);
+    return b;
+}
+
+void ReadPreferenceBytes(Preferences& prefs, std::span<const std::uint8_t> file) {
+    if (file.size() <= kEmptyPreferencesSize) {
+        SetDefaults(prefs);
+        return;
+    }
+    std::int32_t marker = 0;
+    PreferenceFields(PrefReader{file}, prefs, marker);
+    if (marker != kMapAdjustMarker) prefs.MapSizeAdjustX = prefs.MapSizeAdjustY = 0;
+}
+
+void CheckPreferences(Preferences& p) {
+    if (p.ChartPanelNormalSize != 0 && p.ChartPanelNormalSize != 1) p.ChartPanelNormalSize = 1;
+    CheckChartCentre(p.ChartCentreX);
+    CheckChartCentre(p.ChartCentreY);
+    if (p.TranslateLettersOption != 0) p.TranslateLettersOption = -1;
+    p.NoBitmapsOption = p.NoBitmapsOption == kNoBitmapsStored ? -1 : 0;
+    KeepNormalOrMaximised(p.FleetWindowState);
+    for (int s = 1; s < kWindowSlotCount; ++s) KeepNormalOrMaximised(p.WindowPlacement[s].State);
+    if (!Within<std::int16_t>(p.GraphicsServerSpeed, 1, 1000)) p.GraphicsServerSpeed = 1;
+    p.ReservedWord = std::clamp<std::int16_t>(p.ReservedWord, 1, 6);
+    p.ToolBarOrientation = std::clamp<std::int16_t>(p.ToolBarOrientation, 0, 1);
+    for (int i = 1; i <= 6; ++i) {
+        if (!Within<std::int16_t>(p.WindowScalePercents[i], 60, 200)) p.WindowScalePercents[i] = 100;
+    }
+}
+
+void CheckWindowGeometry(WindowPlacementTable& slots, std::int32_t maxLeft, std::int32_t maxTop) {
+    for (int s = 1; s < kWindowSlotCount; ++s) CheckSlotGeometry(slots[s], maxLeft, maxTop);
+}
+
+void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen) {
+    Bytes data;
+    {
+        RandomAccessFile file;
+        if (file.open(ResolveFile(gameFolder, PreferencesFileName(race)), true)) {
+            data = file.read(1, static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
+        }
+    }
+    ReadPreferenceBytes(prefs, data);
+    CheckPreferences(prefs);
+    CheckWindowGeometry(prefs.WindowPlacement, screen.width - 500, screen.height - 500);
+}
+
+// --- colours ---------------------------------------------------------------
+
+RaceColors& CurrentRaceColors() {
+    static RaceColors colors;
+    return colors;
+}
+
+std::string ColorFileName(int race) { return "Color" + std::to_string(race) + ".DAT"; }
+
+std::string DefaultColorName(int c) { return PadText("Color  " + std::to_string(c), kColorNameLength); }
+
+RaceColors ReadColorBytes(const std::optional<Bytes>& file, int race) {
+    RaceColors colors;
+    if (file) {
+        Bytes block(kColorFileSize, 0);
+        std::copy_n(file->begin(), std::min(file->size(), block.size()), block.begin());
+        for (int i = 1; i <= kPlanets; ++i) colors.PlanetColors[i] = GetByte(block, i);
+        for (int c = 0; c < kColorNameCount; ++c) {
+            colors.ColorNameTable[c] = GetText(block, kColorNamesStart + kColorNameLength * c, kColorNameLength);
+        }
+        for (int r = 1; r <= kRaces; ++r) colors.RaceColorTable[r] = GetByte(block, kRaceColorsBefore + r);
+        for (int i = 1; i <= kShips; ++i) colors.ShipHullMemory[i] = GetByte(block, kHullMemoryStart + i - 1);
+    } else {
+        for (int r = 1; r <= kRaces; ++r) colors.RaceColorTable[r] = 12;
+        if (Within(race, 1, kRaces)) colors.RaceColorTable[race] = 10;
+        for (int c = 0; c < kColorNameCount; ++c) colors.ColorNameTable[c] = DefaultColorName(c);
+    }
+    for (int r = 1; r <= kRaces; ++r) {
+        if (!Within<std::int16_t>(colors.RaceColorTable[r], 0, 15)) colors.RaceColorTable[r] = 12;
+    }
+    for (int i = 1; i <= kPlanets; ++i) colors.PlanetColors[i] = std::clamp<std::int16_t>(colors.PlanetColors[i], 0, 15);
+    return colors;
+}
+
+void LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race) {
+    const std::string name = ColorFileName(race);
+    std::optional<Bytes> file;
+    if (FileExistsNoCase(gameFolder, name)) file = ReadWholeFile(ResolveFile(gameFolder, name));
+    colors = ReadColorBytes(file, race);
+}
+
+Bytes PackColors(RaceColors& colors) {
+    Bytes b(kColorFileSize, 0);
+    for (int i = 1; i <= kPlanets; ++i) {
+        colors.PlanetColors[i] = std::clamp<std::int16_t>(colors.PlanetColors[i], 0, 15);
+        PutByte(b, i, static_cast<std::uint8_t>(colors.PlanetColors[i]));
+    }
+    for (int c = 0; c < kColorNameCount; ++c) {
+        PutText(b, kColorNamesStart + kColorNameLength * c, kColorNameLength, colors.ColorNameTable[c]);
+    }
+    for (int r = 1; r <= kRaces; ++r) PutByte(b, kRaceColorsBefore + r, static_cast<std::uint8_t>(colors.RaceColorTable[r]));
+    for (int i = 1; i <= kShips; ++i) PutByte(b, kHullMemoryStart + i - 1, colors.ShipHullMemory[i]);
+    return b;
+}
+
+// --- leaving a race ----------------------------------------------------------
+
+bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::filesystem::path& gameFolder,
+                         int race, std::int16_t& raceLoaded) {
+    const int colorSum = std::accumulate(colors.RaceColorTable.begin() + 1, colors.RaceColorTable.begin() + 1 + kRaces, 0);
+    if (raceLoaded != 1 || colorSum <= 0) return false;
+    raceLoaded = 0;
+    bool ok = true;
+    Rewrite(gameFolder, PreferencesFileName(race), PackPreferences(prefs), ok);
+    Rewrite(gameFolder, ColorFileName(race), PackColors(colors), ok);
+    return ok;
+}
+
+void SavePrefsAndCloseFiles() {
+    const Session& session = CurrentSession();
+    if (session.race >= 1 && session.race <= kRaces) {
+        SavePreferenceFiles(CurrentPreferences(), CurrentRaceColors(), session.gameFolder, session.race,
+                            CurrentRaceTables().raceLoaded);
+    }
+    CurrentRecords().slots.closeAll();
+}
+
+}  // namespace vk

@@ -1,0 +1,191 @@
+#include "store/record_access.h"
+
+#include <cctype>
+#include <string>
+#include <type_traits>
+
+#include "store/fatal.h"
+#include "store/notify.h"
+#include "store/record_file.h"
+
+namespace vk {
+namespace {
+
+const char* KindName(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Ship: return "Ship";
+        case RecordKind::Planet: return "Planet";
+        case RecordKind::Starbase: return "Starbase";
+    }
+    return "Record";
+}
+
+template <class Record>
+constexpr RecordKind KindOf() {
+    if constexpr (std::is_same_v<Record, ShipRecord>) return RecordKind::Ship;
+    else if constexpr (std::is_same_v<Record, PlanetRecord>) return RecordKind::Planet;
+    else return RecordKind::Starbase;
+}
+
+std::string FileLabel(const RandomAccessFile& file) { return file.path().filename().string(); }
+
+RandomAccessFile& OpenSlot(RecordState& state, DataSlot slot, const char* what) {
+    RandomAccessFile& file = state.slots[slot];
+    if (!file.isOpen()) RaiseFatal(std::string("PROGRAM ERROR: The ") + what + " file is not open.");
+    return file;
+}
+
+// The data file of a record kind, which must be open.
+RandomAccessFile& RecordFileOf(RecordState& state, RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Ship: return OpenSlot(state, DataSlot::Ship, "ship data");
+        case RecordKind::Planet: return OpenSlot(state, DataSlot::Planet, "planet data");
+        case RecordKind::Starbase: break;
+    }
+    return OpenSlot(state, DataSlot::Starbase, "starbase data");
+}
+
+[[noreturn]] void RecordOutsideFile(const RandomAccessFile& file, int k) {
+    RaiseFatal("PROGRAM ERROR: Record " + std::to_string(k) + " is outside " + FileLabel(file) + ".");
+}
+
+// The position of record k, which must lie within the file's count word.
+std::size_t RequireRecordPosition(const RandomAccessFile& file, int k, std::size_t size) {
+    if (k < 1 || k > file.readInt16(1)) RecordOutsideFile(file, k);
+    return RecordPosition(size, k);
+}
+
+// The place of a record's sum; ends the program when the checksum file is
+// not open or the id has no entry, so that no record is written without it.
+std::size_t RequireChecksumPosition(RecordState& state, RecordKind kind, int id) {
+    OpenSlot(state, DataSlot::Checksums, "checksum");
+    const auto position = ChecksumPosition(kind, id);
+    if (!position) {
+        RaiseFatal(std::string("PROGRAM ERROR: ") + KindName(kind) + " id " + std::to_string(id) +
+                   " has no checksum entry.");
+    }
+    return *position;
+}
+
+void WriteOrStop(RandomAccessFile& file, std::size_t position, std::span<const std::uint8_t> bytes) {
+    if (!file.write(position, bytes)) RaiseFatal("Error writing " + FileLabel(file) + ".");
+}
+
+template <class Record>
+Record ReadRecord(RecordState& state, int k) {
+    using Traits = RecordTraits<Record>;
+    const RandomAccessFile& file = RecordFileOf(state, KindOf<Record>());
+    std::array<std::uint8_t, Traits::kSize> bytes{};
+    // A count word larger than the file leaves the record short.
+    if (file.read(RequireRecordPosition(file, k, Traits::kSize), bytes) < Traits::kSize) RecordOutsideFile(file, k);
+    return Traits::Decode(bytes);
+}
+
+// Writes `record` over record k and stores its checksum (ids above 0).
+template <class Record>
+void CommitRecord(RecordState& state, int k, const Record& record) {
+    using Traits = RecordTraits<Record>;
+    constexpr RecordKind kind = KindOf<Record>();
+    RandomAccessFile& file = RecordFileOf(state, kind);
+    const std::size_t position = RequireRecordPosition(file, k, Traits::kSize);
+    if (file.size() < static_cast<std::int64_t>(position - 1 + Traits::kSize)) RecordOutsideFile(file, k);
+    if (record.Id > 0) RequireChecksumPosition(state, kind, record.Id);
+    WriteOrStop(file, position, EncodeToArray(record));
+    if (record.Id > 0) WriteRecordChecksum(state, kind);
+}
+
+std::string UpperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+void DataFileSlots::closeAll() {
+    for (int slot = 1; slot <= 8; ++slot) files[static_cast<std::size_t>(slot)].close();
+    receivedPlanetFile.close();
+}
+
+std::optional<std::size_t> ChecksumPosition(RecordKind kind, int id) {
+    const auto at = [](int base) { return std::optional<std::size_t>(static_cast<std::size_t>(base)); };
+    switch (kind) {
+        case RecordKind::Ship:
+            if (id < 1 || id > kMaxShipId) return std::nullopt;
+            return id <= 500 ? at(4 * id - 3) : at(4 * id + 5997);
+        case RecordKind::Planet:
+            if (id < 1 || id > kMaxPlanetId) return std::nullopt;
+            return at(4 * id + 1997);
+        case RecordKind::Starbase:
+            if (id < 1 || id > kMaxStarbaseId) return std::nullopt;
+            return at(4 * id + 3997);
+    }
+    return std::nullopt;
+}
+
+RecordState& CurrentRecords() {
+    static RecordState state;
+    return state;
+}
+
+void ReadShip(RecordState& state, int k) { state.WorkShip = ReadRecord<ShipRecord>(state, k); }
+void ReadShip2(RecordState& state, int k) { state.WorkShip2 = ReadRecord<ShipRecord>(state, k); }
+void ReadPlanetB(RecordState& state, int k) { state.WorkPlanet2 = ReadRecord<PlanetRecord>(state, k); }
+void ReadPlanetUnchecked(RecordState& state, int k) { state.WorkPlanet = ReadRecord<PlanetRecord>(state, k); }
+void ReadBase(RecordState& state, int k) { state.WorkBase = ReadRecord<StarbaseRecord>(state, k); }
+void ReadBase2(RecordState& state, int k) { state.WorkBase2 = ReadRecord<StarbaseRecord>(state, k); }
+
+void ReadPlanet(RecordState& state, int k) {
+    state.WorkPlanet = ReadRecord<PlanetRecord>(state, k);
+    if (state.WorkPlanet.Id != state.CurrentPlanetId) {
+        Beep();
+        RaiseFatal("PROGRAM ERROR: Planet DATA Load Error!");
+    }
+}
+
+void WriteShipRecord(RecordState& state, int k) {
+    if (state.WorkShip.Id != state.CurrentShipId) RaiseFatal("PROGRAM ERROR: Ship ghosting.");
+    CommitRecord(state, k, state.WorkShip);
+    // The file keeps the code as written; the working copy continues in
+    // upper case.
+    state.WorkShip.FriendlyCode = UpperCase(state.WorkShip.FriendlyCode);
+    if (state.WorkShip.FriendlyCode == "HYP" && state.markHyperjump) state.markHyperjump(state.WorkShip.Id);
+}
+
+void WritePlanetRecord(RecordState& state, int k) {
+    if (state.WorkPlanet.Id != state.CurrentPlanetId) RaiseFatal("PROGRAM ERROR: Planet ghosting.");
+    CommitRecord(state, k, state.WorkPlanet);
+}
+
+void WriteStarbaseRecord(RecordState& state, int k) {
+    if (state.WorkBase.Id != state.CurrentPlanetId) return;
+    CommitRecord(state, k, state.WorkBase);
+}
+
+void WriteRecordChecksum(RecordState& state, RecordKind kind) {
+    std::int32_t sum = 0;
+    int id = 0;
+    switch (kind) {
+        case RecordKind::Ship: sum = RecordChecksum(state.WorkShip); id = state.WorkShip.Id; break;
+        case RecordKind::Planet: sum = RecordChecksum(state.WorkPlanet); id = state.WorkPlanet.Id; break;
+        case RecordKind::Starbase: sum = RecordChecksum(state.WorkBase); id = state.WorkBase.Id; break;
+    }
+    const std::size_t position = RequireChecksumPosition(state, kind, id);
+    RandomAccessFile& checksums = state.slots[DataSlot::Checksums];
+    std::uint8_t bytes[4];
+    PutInt32(bytes, 1, sum);
+    WriteOrStop(checksums, position, bytes);
+}
+
+void ReadShip(int k) { ReadShip(CurrentRecords(), k); }
+void ReadShip2(int k) { ReadShip2(CurrentRecords(), k); }
+void ReadPlanet(int k) { ReadPlanet(CurrentRecords(), k); }
+void ReadPlanetB(int k) { ReadPlanetB(CurrentRecords(), k); }
+void ReadPlanetUnchecked(int k) { ReadPlanetUnchecked(CurrentRecords(), k); }
+void ReadBase(int k) { ReadBase(CurrentRecords(), k); }
+void ReadBase2(int k) { ReadBase2(CurrentRecords(), k); }
+void WriteShipRecord(int k) { WriteShipRecord(CurrentRecords(), k); }
+void WritePlanetRecord(int k) { WritePlanetRecord(CurrentRecords(), k); }
+void WriteStarbaseRecord(int k) { WriteStarbaseRecord(CurrentRecords(), k); }
+void WriteRecordChecksum(RecordKind kind) { WriteRecordChecksum(CurrentRecords(), kind); }
+
+}  // namespace vk

@@ -1,0 +1,120 @@
+// Record access while a race is loaded: the race's open data files in their
+// numbered slots, the current selection with its working records, the
+// readers and writers of single records, and the record checksum table.
+//
+// Every function takes the state it works on; the wrappers without a state
+// argument use the program's one instance, CurrentRecords().
+//
+// Writers check that the working record belongs to the current selection
+// and that the record number and the record's id lie inside their tables
+// before anything is written; a failed check ends the program through the
+// fatal hook with nothing written. Every write reaches the file before the
+// call returns.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+
+#include "store/bytes.h"
+#include "store/files.h"
+#include "store/records.h"
+
+namespace vk {
+
+// The numbered slots of the race's open files (entries 1..8 are used).
+enum class DataSlot : int {
+    Ship = 1,         // SHIP<n>.DAT
+    Auto = 2,         // AUTO<n>.DAT
+    Notes = 3,        // NOTES<n>.DAT
+    Planet = 4,       // PDATA<n>.DAT
+    Starbase = 5,     // BDATA<n>.DAT
+    Scratch = 6,      // TEMP.DAT
+    Checksums = 7,    // CONTRL<n>.DAT
+    PlanetNames = 8,  // PLANET.NM
+};
+
+inline constexpr int kDataSlotCount = 21;  // slots 0..20
+
+struct DataFileSlots {
+    std::array<RandomAccessFile, kDataSlotCount> files;
+    RandomAccessFile receivedPlanetFile;  // ReceivedPlanetFile: PDATA<n>.DIS, only read
+
+    RandomAccessFile& operator[](DataSlot slot) { return files[static_cast<std::size_t>(slot)]; }
+    const RandomAccessFile& operator[](DataSlot slot) const { return files[static_cast<std::size_t>(slot)]; }
+    // Closes slots 1..8 in order, then the received planet file.
+    void closeAll();
+};
+
+// The record kinds of the checksum table (WriteRecordChecksum's kind 1..3).
+enum class RecordKind : int { Ship = 1, Planet = 2, Starbase = 3 };
+
+inline constexpr const char* kChecksumFileStem = "CONTRL";
+inline constexpr const char* kScratchFileName = "TEMP.DAT";
+
+// Position of the int32 sum of a record in CONTRL<n>.DAT; nothing for an id
+// outside the kind's table (ships 1..999, planets and starbases 1..500).
+std::optional<std::size_t> ChecksumPosition(RecordKind kind, int id);
+
+// The checksum of a record: the sum of the byte values of its disk form.
+template <class Record>
+std::int32_t RecordChecksum(const Record& record) {
+    return static_cast<std::int32_t>(ByteSum(EncodeToArray(record)));
+}
+
+// The loaded race's files, the current selection and the working records.
+struct RecordState {
+    DataFileSlots slots;
+    std::int16_t CurrentShipId = 0;
+    std::int16_t CurrentPlanetId = 0;  // the current starbase has the same id
+    ShipRecord WorkShip;
+    ShipRecord WorkShip2;
+    PlanetRecord WorkPlanet;
+    PlanetRecord WorkPlanet2;
+    StarbaseRecord WorkBase;
+    StarbaseRecord WorkBase2;
+    // Called with the ship's id when a written ship carries the friendly
+    // code "HYP"; the owner of the ship table sets the ship's HyperjumpMark
+    // to 1000 there.
+    std::function<void(std::int16_t shipId)> markHyperjump;
+};
+
+// The program's one record state.
+RecordState& CurrentRecords();
+
+// --- readers: record k (1..the file's count) into a working record -------------
+
+void ReadShip(RecordState& state, int k);             // into WorkShip
+void ReadShip2(RecordState& state, int k);            // into WorkShip2
+void ReadPlanet(RecordState& state, int k);           // into WorkPlanet; its Id must be CurrentPlanetId
+void ReadPlanetB(RecordState& state, int k);          // into WorkPlanet2
+void ReadPlanetUnchecked(RecordState& state, int k);  // into WorkPlanet, no check (race load)
+void ReadBase(RecordState& state, int k);             // into WorkBase
+void ReadBase2(RecordState& state, int k);            // into WorkBase2
+
+// --- writers: the working record back over record k, then its checksum ---------
+
+void WriteShipRecord(RecordState& state, int k);
+void WritePlanetRecord(RecordState& state, int k);
+// Writes nothing (and says nothing) when WorkBase is not the current planet's.
+void WriteStarbaseRecord(RecordState& state, int k);
+// Stores the checksum of WorkShip, WorkPlanet or WorkBase in CONTRL<n>.DAT.
+void WriteRecordChecksum(RecordState& state, RecordKind kind);
+
+// Wrappers on CurrentRecords().
+void ReadShip(int k);
+void ReadShip2(int k);
+void ReadPlanet(int k);
+void ReadPlanetB(int k);
+void ReadPlanetUnchecked(int k);
+void ReadBase(int k);
+void ReadBase2(int k);
+void WriteShipRecord(int k);
+void WritePlanetRecord(int k);
+void WriteStarbaseRecord(int k);
+void WriteRecordChecksum(RecordKind kind);
+
+}  // namespace vk
