@@ -85,8 +85,11 @@ bool SectionReader::gen() {
     if (!c) return false;
     ResultGen& g = file_.gen;
     g.timestamp = c->text(18);
-    const auto scores = c->bytes(g.scores.size());
-    if (c->ok()) std::copy(scores.begin(), scores.end(), g.scores.begin());
+    for (RaceScore& score : g.scores) {
+        for (std::int16_t* field : {&score.Planets, &score.WarShips, &score.Freighters, &score.Starbases}) {
+            *field = c->int16();
+        }
+    }
     g.player = c->int16();
     g.halfA = c->text(10);
     g.halfB = c->text(10);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/gen_record.h"
 
 namespace vk {
 
@@ -95,7 +96,7 @@ struct ResultHeader {
 // The game status section.
 struct ResultGen {
     std::string timestamp;               // 18 characters, MM-DD-YYYYHH:MM:SS
-    std::array<std::uint8_t, 88> scores{};  // 11 races x 4 int16, as stored
+    std::array<RaceScore, kMaxRace> scores{};  // [race - 1]
     std::int16_t player = 0;
     std::string halfA;                   // 10 characters
     std::string halfB;                   // 10 characters

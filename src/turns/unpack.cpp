@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "store/files.h"
+#include "store/gen_record.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/session.h"
 #include "turns/staged_files.h"
@@ -12,8 +14,6 @@
 namespace vk {
 namespace {
 
-// GEN<n>.DAT as the unpacker leaves it.
-constexpr std::size_t kGenFileSize = 157;
 // KORE<n>.DAT: the fixed part before the extra-contact count, the places of
 // its blocks, and the size of the zeroed file of an older result.
 constexpr std::size_t kKoreFixedSize = 12722;
@@ -33,26 +33,6 @@ constexpr std::size_t kSkoreHeaderSize = 105;
 constexpr std::size_t kChecksumMarkAt = 6001;
 constexpr std::size_t kLeechPieceSize = 1000;
 constexpr int kMaxRaceNumber = 11;
-
-enum class SumKind { Ship, Planet, Starbase };
-
-// Where CONTRL<n>.DAT keeps a record's sum; nothing for an id outside the
-// kind's table.
-std::optional<std::size_t> SumPosition(SumKind kind, int id) {
-    switch (kind) {
-        case SumKind::Ship:
-            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id - 3);
-            if (id > 500 && id <= 999) return static_cast<std::size_t>(4 * id + 5997);
-            return std::nullopt;
-        case SumKind::Planet:
-            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id + 1997);
-            return std::nullopt;
-        case SumKind::Starbase:
-            if (id >= 1 && id <= 500) return static_cast<std::size_t>(4 * id + 3997);
-            return std::nullopt;
-    }
-    return std::nullopt;
-}
 
 void GrowTo(Bytes& bytes, std::size_t size) {
     if (bytes.size() < size) bytes.resize(size, 0);
@@ -143,8 +123,8 @@ private:
         return damagedIn(sections) ? refuse(DamageLine()) : true;
     }
 
-    void storeSum(SumKind kind, int id, std::int32_t sum) {
-        const auto pos = SumPosition(kind, id);
+    void storeSum(RecordKind kind, int id, std::int32_t sum) {
+        const auto pos = ChecksumPosition(kind, id);
         if (!pos) return;
         GrowTo(checksums_, *pos + 3);
         PutInt32(checksums_, *pos, sum);
@@ -183,7 +163,7 @@ private:
     const ResultFile& file_;
     const int race_;
     UnpackPlan plan_;
-    Bytes genFile_;
+    GenRecord gen_;
     Bytes checksums_;
     Signature dat_{};
     Signature dis_{};
@@ -192,18 +172,17 @@ private:
 bool Planner::gen() {
     if (!checkDamage({ResultSection::Header, ResultSection::Gen})) return false;
     const ResultGen& g = file_.gen;
-    genFile_.assign(kGenFileSize, 0);
-    PutText(genFile_, 1, 18, g.timestamp);
-    PutBytes(genFile_, 19, g.scores);
-    PutInt16(genFile_, 107, g.player);
-    PutText(genFile_, 109, 10, g.halfA);
-    PutText(genFile_, 119, 10, g.halfB);
-    PutInt16(genFile_, 156, g.timestampCheck);
+    gen_.Timestamp = g.timestamp;
+    gen_.Scores = g.scores;
+    gen_.Player = g.player;
+    gen_.HalfA = g.halfA;
+    gen_.HalfB = g.halfB;
+    gen_.TimestampCheck = g.timestampCheck;
     plan_.turnNumber = g.turnNumber;
     dat_ = DatSignature(g.halfB);
     dis_ = DisSignature(g.halfB);
 
-    checksums_ = previousFrom(name("CONTRL"), 0);
+    checksums_ = previousFrom(name(kChecksumFileStem), 0);
     GrowTo(checksums_, kChecksumMarkAt + 1);
     PutInt16(checksums_, kChecksumMarkAt, 0);
     PumpEvents();
@@ -221,7 +200,7 @@ bool Planner::ships() {
         const int id = GetInt16(record, 1);
         if (id >= 1 && id <= kMaxShipId) {
             const std::int32_t recordSum = RecordByteSum(record);
-            storeSum(SumKind::Ship, id, recordSum);
+            storeSum(RecordKind::Ship, id, recordSum);
             sum += recordSum;
         } else if (in_.warn) {
             in_.warn("Ship ID Error! Slot" + SignPadded(i + 1) + " ID#: " + SignPadded(id));
@@ -230,7 +209,7 @@ bool Planner::ships() {
     if (sum != file_.gen.shipRecordsSum) {
         return refuse("ERROR! : Player " + Trimmed(race_) + "'s .RST is green around the gills...");
     }
-    addPair("SHIP", run);
+    addPair(kShipFileStem, run);
     PumpEvents();
     return true;
 }
@@ -250,13 +229,13 @@ bool Planner::planets() {
     for (int i = 0; i < run.count; ++i) {
         const auto record = file_.record(run, i);
         const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(SumKind::Planet, GetInt16(record, 3), recordSum);
+        storeSum(RecordKind::Planet, GetInt16(record, 3), recordSum);
         sum += recordSum;
     }
     if (sum != file_.gen.planetRecordsSum) {
         return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file is unsanitary...");
     }
-    addPair("PDATA", run);
+    addPair(kPlanetFileStem, run);
     PumpEvents();
     return true;
 }
@@ -270,13 +249,13 @@ bool Planner::starbases() {
     for (int i = 0; i < run.count; ++i) {
         const auto record = file_.record(run, i);
         const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(SumKind::Starbase, GetInt16(record, 1), recordSum);
+        storeSum(RecordKind::Starbase, GetInt16(record, 1), recordSum);
         sum += recordSum;
     }
     if (sum != file_.gen.starbaseRecordsSum) {
         return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file has been poisoned");
     }
-    addPair("BDATA", run);
+    addPair(kStarbaseFileStem, run);
     PumpEvents();
     return true;
 }
@@ -315,7 +294,7 @@ bool Planner::shipPositions() {
         if (owner < 0 || owner > 12) PutInt16(content, ownerAt, 0);
     }
     std::copy(dat_.begin(), dat_.end(), content.end() - kSignatureSize);
-    addWrittenOver(name("SHIPXY"), std::move(content));
+    addWrittenOver(name(kShipPositionFileStem), std::move(content));
     PumpEvents();
     return true;
 }
@@ -406,13 +385,15 @@ std::int32_t Planner::pairSum(std::string_view stem) const {
 
 bool Planner::finish() {
     add(name("MESS35"), Bytes{0, 0});
-    PutInt32(genFile_, 130, pairSum("SHIP"));
-    PutInt32(genFile_, 134, pairSum("PDATA"));
-    PutInt16(genFile_, 142, 0);
-    PutInt16(genFile_, 154, file_.gen.turnNumber);
-    PutInt32(genFile_, 138, pairSum("BDATA"));
-    add(name("GEN"), std::move(genFile_));
-    add(name("CONTRL"), std::move(checksums_));
+    gen_.ShipFileSum = pairSum(kShipFileStem);
+    gen_.PlanetFileSum = pairSum(kPlanetFileStem);
+    gen_.BaseFileSum = pairSum(kStarbaseFileStem);
+    gen_.NewPasswordFlag = 0;
+    gen_.TurnNumber = file_.gen.turnNumber;
+    Bytes genFile(kGenRecordSize);
+    EncodeGen(gen_, genFile);
+    add(name(kGenFileStem), std::move(genFile));
+    add(name(kChecksumFileStem), std::move(checksums_));
     return !in_.result->damage.has_value();
 }
 
@@ -426,28 +407,11 @@ Bytes ReadFileFrom(const fs::path& path, std::size_t from) {
     return file.read(from + 1, static_cast<std::size_t>(size) - from);
 }
 
-// Replaces one small file of the work folder with `bytes` changed by `edit`.
-bool EditFile(const fs::path& folder, const std::string& name, const std::function<void(Bytes&)>& edit) {
-    Bytes bytes = ReadWholeFile(ResolveFile(folder, name)).value_or(Bytes{});
-    edit(bytes);
-    StagedFiles file(folder);
-    return file.stage(name, {std::span<const std::uint8_t>(bytes)}) && file.commit();
-}
-
-// INIT.TMP with the race's flag set to `flag`, the other flags kept.
-bool SetUnpackedFlag(const fs::path& dataFolder, int race, int flag) {
-    return EditFile(dataFolder, "INIT.TMP", [&](Bytes& flags) {
-        GrowTo(flags, static_cast<std::size_t>(2 * race));
-        PutInt16(flags, static_cast<std::size_t>(2 * race - 1), flag);
-    });
-}
-
-// CONTRL<n>.DAT with its int16 at 6001 cleared, the rest kept.
+// CONTRL<n>.DAT with its int16 at 6001 cleared in place, the rest kept.
 bool ClearChecksumMark(const fs::path& dataFolder, int race) {
-    return EditFile(dataFolder, RaceFileName("CONTRL", race, ".DAT"), [](Bytes& sums) {
-        GrowTo(sums, kChecksumMarkAt + 1);
-        PutInt16(sums, kChecksumMarkAt, 0);
-    });
+    RandomAccessFile sums;
+    return sums.open(ResolveFile(dataFolder, RaceFileName(kChecksumFileStem, race, ".DAT")), true) &&
+           sums.writeInt16(kChecksumMarkAt, 0);
 }
 
 UnpackOutcome Failed(UnpackStatus status, std::string reason, const UnpackLogSink& log, bool logIt) {
@@ -533,7 +497,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     log(" ");
     log("Searching for RST files");
     if (!FileExistsNoCase(request.resultFolder, resultName)) {
-        if (!ClearChecksumMark(request.dataFolder, n) || !SetUnpackedFlag(request.dataFolder, n, 0)) {
+        if (!ClearChecksumMark(request.dataFolder, n) || !WriteUnpackedFlag(request.dataFolder, n, 0)) {
             return Failed(UnpackStatus::WriteFailed, "cannot write to " + request.dataFolder.string(), log, true);
         }
         UnpackOutcome out;
@@ -583,8 +547,8 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         return failed;
     }
     log(" ");
-    if (!SetUnpackedFlag(request.dataFolder, n, 1)) {
-        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, "cannot write INIT.TMP", log, true);
+    if (!WriteUnpackedFlag(request.dataFolder, n, 1)) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, std::string("cannot write ") + kInitFileName, log, true);
         failed.turnNumber = plan.turnNumber;
         return failed;
     }

@@ -17,7 +17,9 @@ ResultRead Parse(const ResultSpec& spec) { return ParseResultFile(BuildResult(sp
 std::string Text(std::span<const std::uint8_t> bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 TEST(ResultFileTest, FullExtendedResultIsReadWhole) {
-    const ResultSpec spec = test::FullResultSpec(40, 30, 20, 25, 5);
+    ResultSpec spec = test::FullResultSpec(40, 30, 20, 25, 5);
+    spec.scores[4] = 31;   // race 2, planets
+    spec.scores[43] = 77;  // race 11, starbases
     const auto built = BuildResult(spec);
     const ResultRead read = ParseResultFile(built.bytes);
     ASSERT_TRUE(read.ok()) << read.damage->what;
@@ -28,6 +30,8 @@ TEST(ResultFileTest, FullExtendedResultIsReadWhole) {
     EXPECT_EQ(f.header.gen, built.layout.gen);
     EXPECT_EQ(f.gen.timestamp, spec.timestamp);
     EXPECT_EQ(f.gen.player, 3);
+    EXPECT_EQ(f.gen.scores[1].Planets, 31);
+    EXPECT_EQ(f.gen.scores[10].Starbases, 77);
     EXPECT_EQ(f.gen.halfA, spec.halfA);
     EXPECT_EQ(f.gen.halfB, spec.halfB);
     EXPECT_EQ(f.gen.turnNumber, 12);

@@ -48,11 +48,11 @@ protected:
     void SetUp() override {
         results = dir.makeDir("results");
         work = dir.makeDir("work");
-        previousHooks = SetNotifyHooks(NotifyHooks{
-            [this](const std::string& text) { warnings.push_back(text); },
-            [this] { ++beeps; },
-            [this] { ++pumps; },
-        });
+        NotifyHooks hooks;
+        hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
+        hooks.beep = [this] { ++beeps; };
+        hooks.pumpEvents = [this] { ++pumps; };
+        previousHooks = SetNotifyHooks(hooks);
     }
     void TearDown() override { SetNotifyHooks(previousHooks); }
 
@@ -139,7 +139,9 @@ TEST_F(UnpackTest, ExtendedResultGivesEveryFileByteForByte) {
     const Bytes gen = file("GEN3.DAT");
     ASSERT_EQ(gen.size(), 157u);
     EXPECT_EQ(Slice(gen, 1, 18), AsBytes(spec.timestamp));
-    for (int i = 0; i < 44; ++i) EXPECT_EQ(GetInt16(gen, static_cast<std::size_t>(19 + 2 * i)), spec.scores[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < 44; ++i) {
+        EXPECT_EQ(GetInt16(gen, static_cast<std::size_t>(19 + 2 * i)), spec.scores[static_cast<std::size_t>(i)]);
+    }
     EXPECT_EQ(GetInt16(gen, 107), spec.player);
     EXPECT_EQ(Slice(gen, 109, 10), AsBytes(spec.halfA));
     EXPECT_EQ(Slice(gen, 119, 10), AsBytes(spec.halfB));
