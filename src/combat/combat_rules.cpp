@@ -41,10 +41,6 @@ std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPic
     return pictures;
 }
 
-}  // namespace vk
-
-namespace vk {
-
 CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
                                  std::int16_t currentPlayer) {
     CombatRules rules;

@@ -50,13 +50,11 @@ struct CombatRules {
 // as picture number per hull id (index = hull id, entry 0 unused).
 std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPictures);
 
-}  // namespace vk
-
-namespace vk {
-
 struct SpecTables;
 
-// The rules of a battle from the loaded specification tables.
+// The rules of a battle from the loaded specification tables: weapon values
+// and names, the cloak pictures of the hull table, the race kinds and the
+// player watching.
 CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
                                  std::int16_t currentPlayer);
 
