@@ -124,7 +124,7 @@ TEST_F(RaceLoadTest, SmallUniverseFillsTheTables) {
     EXPECT_EQ(tables.nativeRaceMap[10], '\0');
     EXPECT_EQ(tables.baseCount, 20);
 
-    // Map objects and the specification.
+    // Map objects and the hull and buildable-hull tables.
     EXPECT_EQ(mapObjects.minefieldCount, 4);
     EXPECT_EQ(mapObjects.ionStormCount, 1);
     EXPECT_EQ(mapObjects.ionStorms[1].MoveDy, -16);
