@@ -1,6 +1,6 @@
 // Writes a race's unpacked data files for a small universe chosen in code:
 // own ships, planets and starbases (".DAT" and ".DIS"), ship positions,
-// contacts, the map-object and extra-object files, and the game rule files
+// contacts, the map-object and extra-object files, and the game rule
 // files, so a test starts from a loadable race in a few lines.
 #pragma once
 
