@@ -4,6 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <utility>
+
+#include "store/notify.h"
+#include "store/record_access.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
 #include <string_view>
 
 namespace vk {
@@ -224,6 +229,61 @@ ShipsAtPoint CountShipsAtPoint(const ShipTable& ships, std::int16_t shipCount, s
         found.lastId = static_cast<std::int16_t>(id);
     }
     return found;
+}
+
+// --- program-wide wrappers ----------------------------------------------------
+
+namespace {
+
+RaceKindLookup& RaceKinds() {
+    static RaceKindLookup lookup;
+    return lookup;
+}
+
+MissionPlayer LoadedPlayer() {
+    const auto player = static_cast<std::int16_t>(CurrentSession().race);
+    return {player, RaceKindOf(player)};
+}
+
+}  // namespace
+
+RaceKindLookup SetRaceKindLookup(RaceKindLookup lookup) { return std::exchange(RaceKinds(), std::move(lookup)); }
+
+std::int16_t RaceKindOf(std::int16_t player) { return RaceKinds() ? RaceKinds()(player) : player; }
+
+std::string ShipMissionName(std::int16_t mission) {
+    return ShipMissionLongText(mission, MissionShipOf(CurrentRecords().WorkShip), LoadedPlayer());
+}
+
+std::string ShipMissionNameShort(std::int16_t mission) {
+    return ShipMissionShortText(mission, MissionShipOf(CurrentRecords().WorkShip), LoadedPlayer());
+}
+
+std::string ShipMissionTarget(std::int16_t mission) {
+    return ShipMissionLongText(mission, MissionShipOf(CurrentRecords().WorkShip2), LoadedPlayer());
+}
+
+std::int32_t ShipFreeCargo() { return FreeCargoRoom(CurrentSpecTables().WorkHullSpec.Cargo, CurrentRecords().WorkShip); }
+
+void CountShipsAt(std::int16_t x, std::int16_t y, std::int16_t ownOnly, std::int16_t mode, std::int16_t& count,
+                  std::int16_t& lastId) {
+    const auto& tables = CurrentRaceTables();
+    const auto found = CountShipsAtPoint(tables.ships, tables.shipCount, x, y, ownOnly, mode,
+                                         CurrentRecords().CurrentShipId, static_cast<std::int16_t>(CurrentSession().race));
+    count = found.count;
+    lastId = found.lastId;
+}
+
+bool ShipAtCurrentPlanet() {
+    const auto& records = CurrentRecords();
+    return ShipAtPlanet(records.WorkShip, records.CurrentShipId, records.CurrentPlanetId, CurrentRaceTables().planets);
+}
+
+std::string TransferCanceledText(bool silent) {
+    auto& records = CurrentRecords();
+    const std::string notice = CancelPendingTransfers(records.WorkShip, records.CurrentShipId);
+    if (!silent && !notice.empty()) ShowWarning(notice);
+    return notice;
 }
 
 }  // namespace vk

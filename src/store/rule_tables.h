@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "store/race_tables.h"
@@ -79,5 +80,29 @@ bool ShipAtPlanet(const ShipRecord& ship, std::int16_t currentShipId, std::int16
 // `currentShipId` and the cancelled order (the planet order when both held
 // amounts); empty when neither held an amount.
 std::string CancelPendingTransfers(ShipRecord& ship, std::int16_t currentShipId);
+
+// --- on the program-wide state ------------------------------------------------
+
+// The race kind each player plays; installed by the race list (the default
+// is the player's own number).
+using RaceKindLookup = std::function<std::int16_t(std::int16_t player)>;
+RaceKindLookup SetRaceKindLookup(RaceKindLookup lookup);
+std::int16_t RaceKindOf(std::int16_t player);
+
+// Mission texts of WorkShip (ShipMissionTarget: of WorkShip2) for the loaded race.
+std::string ShipMissionName(std::int16_t mission);
+std::string ShipMissionNameShort(std::int16_t mission);
+std::string ShipMissionTarget(std::int16_t mission);
+
+// Free cargo room of WorkShip; the caller selects its hull into WorkHullSpec.
+std::int32_t ShipFreeCargo();
+// Ships at (x, y) among ids 1..ShipCount; see CountShipsAtPoint.
+void CountShipsAt(std::int16_t x, std::int16_t y, std::int16_t ownOnly, std::int16_t mode, std::int16_t& count,
+                  std::int16_t& lastId);
+bool ShipAtCurrentPlanet();
+// Cancels WorkShip's pending transfers. Unless `silent` (the automation's
+// quiet mode), the notice is shown in the warning window. Returns the notice
+// (the dialog text), empty when no transfer held an amount.
+std::string TransferCanceledText(bool silent = false);
 
 }  // namespace vk

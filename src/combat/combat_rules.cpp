@@ -1,0 +1,64 @@
+#include "combat/combat_rules.h"
+
+#include <algorithm>
+
+#include "store/bytes.h"
+#include "store/files.h"
+#include "store/rule_tables.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+RaceKindTable DefaultRaceKinds() {
+    RaceKindTable kinds{};
+    for (std::int16_t i = 1; i <= 11; ++i) kinds[static_cast<std::size_t>(i)] = i;
+    return kinds;
+}
+
+RaceKindTable ReadRaceKinds(const std::filesystem::path& gameFolder) {
+    RaceKindTable kinds = DefaultRaceKinds();
+    if (!FileExistsNoCase(gameFolder, "FRIDAY.DAT")) return kinds;
+    const auto data = ReadWholeFile(ResolveFile(gameFolder, "FRIDAY.DAT"));
+    if (!data) return kinds;
+    for (std::size_t player = 1; player <= 11 && 2 * player <= data->size(); ++player)
+        kinds[player] = GetInt16(*data, 2 * player - 1);
+    return kinds;
+}
+
+std::int16_t CombatRules::raceKind(std::int16_t owner) const {
+    if (owner < 0 || owner >= static_cast<std::int16_t>(raceKinds.size())) return 0;
+    return raceKinds[static_cast<std::size_t>(owner)];
+}
+
+bool CombatRules::isCloakPicture(std::int16_t picture) const {
+    return std::find(cloakPictures.begin(), cloakPictures.end(), picture) != cloakPictures.end();
+}
+
+std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPictures) {
+    std::vector<std::int16_t> pictures;
+    for (std::size_t hull = 1; hull < hullPictures.size() && hull <= 105; ++hull)
+        if (HullCanCloak(static_cast<std::int16_t>(hull)) != 0) pictures.push_back(hullPictures[hull]);
+    return pictures;
+}
+
+CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
+                                 std::int16_t currentPlayer) {
+    CombatRules rules;
+    for (int t = 1; t <= kBeamCount; ++t) {
+        const BeamSpec& beam = BeamSpecOf(specs, t);
+        rules.beams[static_cast<std::size_t>(t)] = {TrimRight(beam.Name), beam.KillPower, beam.DamagePower};
+    }
+    for (int t = 1; t <= kTorpedoCount; ++t) {
+        const TorpedoSpec& torpedo = TorpedoSpecOf(specs, t);
+        rules.torpedoes[static_cast<std::size_t>(t)] = {TrimRight(torpedo.Name), torpedo.KillPower,
+                                                        torpedo.DamagePower};
+    }
+    std::vector<std::int16_t> hullPictures(kHullCount + 1, 0);
+    for (int h = 1; h <= kHullCount; ++h) hullPictures[static_cast<std::size_t>(h)] = HullSpecOf(specs, h).PictureNumber;
+    rules.cloakPictures = CloakPictures(hullPictures);
+    rules.raceKinds = raceKinds;
+    rules.currentPlayer = currentPlayer;
+    return rules;
+}
+
+}  // namespace vk

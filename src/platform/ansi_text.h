@@ -1,0 +1,24 @@
+// Conversion between the single-byte (Windows-1252) texts of the game files
+// and the QString texts of the windows.
+#pragma once
+
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace vk::platform {
+
+// Every byte becomes one character; the five bytes Windows-1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for themselves.
+QString FromAnsi(std::string_view bytes);
+
+// Every character becomes one byte; a character Windows-1252 cannot hold
+// becomes '?'.
+std::string ToAnsi(const QString& text);
+
+// One character code 0..255 (a key code of the keyboard events) and back;
+// ToAnsiCode gives -1 for a character outside Windows-1252.
+QChar FromAnsiCode(int code);
+int ToAnsiCode(QChar character);
+
+}  // namespace vk::platform

@@ -1,0 +1,15 @@
+// Presses a button of a window as soon as the window is shown: lets tests
+// and scripted runs (the program's --test-press switch) drive modal windows
+// without a player.
+#pragma once
+
+#include <QString>
+
+namespace vk::platform {
+
+// Each time a window named `formName` is shown, its button `buttonName` is
+// pressed once the window's events have run. Lasts until CancelAutoPress().
+void PressWhenShown(const QString& formName, const QString& buttonName);
+void CancelAutoPress();
+
+}  // namespace vk::platform

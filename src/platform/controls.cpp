@@ -1,0 +1,340 @@
+#include "platform/controls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace vk::platform {
+
+void SetBackColor(QWidget& widget, const QColor& color) {
+    QPalette p = widget.palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, color);
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
+}
+
+void SetForeColor(QWidget& widget, const QColor& color) {
+    QPalette p = widget.palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, color);
+    widget.setPalette(p);
+}
+
+QString StripAccessMarks(const QString& caption) {
+    QString plain;
+    plain.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        // "&x" shows x; "&&" shows one "&"; a last "&" stays.
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        plain.append(caption[i]);
+    }
+    return plain;
+}
+
+namespace {
+
+template <class W>
+void Name(W* widget, const QString& name) {
+    widget->setObjectName(name);
+}
+
+bool IsLeftClickInside(const QWidget& widget, const QMouseEvent& event) {
+    return event.button() == Qt::LeftButton && widget.rect().contains(event.position().toPoint());
+}
+
+}  // namespace
+
+CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption) : QPushButton(caption, parent) {
+    Name(this, name);
+    setAutoDefault(false);
+}
+
+Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
+    Name(this, name);
+    setTextFormat(Qt::PlainText);
+    SetCaption(caption);
+}
+
+void Label::SetCaption(const QString& caption) {
+    caption_ = caption;
+    setText(StripAccessMarks(caption));
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (IsLeftClickInside(*this, *event)) emit Click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    emit DblClick();
+}
+
+TextBox::TextBox(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
+    Name(this, name);
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
+    Name(this, name);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+}
+
+ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
+    Name(this, name);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) emit Click();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
+}
+
+void ListBox::AddItem(const QString& text, int index) {
+    if (index < 0 || index > count()) index = count();
+    insertItem(index, text);
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index >= 0 && index < count()) delete takeItem(index);
+}
+
+QString ListBox::List(int index) const {
+    const QListWidgetItem* row = item(index);
+    return row ? row->text() : QString();
+}
+
+std::int32_t ListBox::ItemData(int index) const {
+    const QListWidgetItem* row = item(index);
+    return row ? row->data(Qt::UserRole).toInt() : 0;
+}
+
+void ListBox::SetItemData(int index, std::int32_t value) {
+    if (QListWidgetItem* row = item(index)) row->setData(Qt::UserRole, value);
+}
+
+ComboBox::ComboBox(QWidget* parent, const QString& name, bool dropDownList) : QComboBox(parent) {
+    Name(this, name);
+    setEditable(!dropDownList);
+    setInsertPolicy(QComboBox::NoInsert);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) emit Click();
+    });
+    connect(this, &QComboBox::editTextChanged, this, &ComboBox::Change);
+}
+
+void ComboBox::AddItem(const QString& text, int index) {
+    if (index < 0 || index > count()) index = count();
+    insertItem(index, text);
+}
+
+void ComboBox::SetText(const QString& text) {
+    if (isEditable()) setEditText(text);
+    else setCurrentIndex(findText(text));
+}
+
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption) : QCheckBox(caption, parent) {
+    Name(this, name);
+    connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
+}
+
+int CheckBox::Value() const {
+    switch (checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+    }
+}
+
+void CheckBox::SetValue(int value) {
+    if (value == 2) setTristate(true);
+    setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption) : QRadioButton(caption, parent) {
+    Name(this, name);
+    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) emit Click();
+    });
+}
+
+ScrollBar::ScrollBar(QWidget* parent, const QString& name, Qt::Orientation orientation) : QScrollBar(orientation, parent) {
+    Name(this, name);
+    setTracking(false);
+    connect(this, &QScrollBar::valueChanged, this, &ScrollBar::Change);
+    connect(this, &QScrollBar::sliderMoved, this, &ScrollBar::Scroll);
+}
+
+SpinButton::SpinButton(QWidget* parent, const QString& name) : QWidget(parent) {
+    Name(this, name);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto makeArrow = [this, layout](Qt::ArrowType arrow) {
+        auto* button = new QToolButton(this);
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(button);
+        return button;
+    };
+    connect(makeArrow(Qt::UpArrow), &QToolButton::clicked, this, &SpinButton::SpinUp);
+    connect(makeArrow(Qt::DownArrow), &QToolButton::clicked, this, &SpinButton::SpinDown);
+}
+
+Gauge::Gauge(QWidget* parent, const QString& name) : QProgressBar(parent) {
+    Name(this, name);
+    setRange(0, 100);
+    setValue(0);
+    setTextVisible(false);
+}
+
+Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGroupBox(caption, parent) { Name(this, name); }
+
+Panel::Panel(QWidget* parent, const QString& name, const QString& caption) : QFrame(parent), caption_(caption) {
+    Name(this, name);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+}
+
+void Panel::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void Panel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (caption_.isEmpty()) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, StripAccessMarks(caption_));
+}
+
+void Panel::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (IsLeftClickInside(*this, *event)) emit Click();
+}
+
+TabStrip::TabStrip(QWidget* parent, const QString& name, int tabs) : QTabWidget(parent) {
+    Name(this, name);
+    for (int i = 0; i < tabs; ++i) addTab(new QWidget(this), QStringLiteral("Tab %1").arg(i));
+    connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
+        const int previous = current_;
+        current_ = tab;
+        emit Click(previous);
+    });
+}
+
+QWidget& TabStrip::Page(int tab) const {
+    QWidget* page = widget(tab);
+    if (!page) throw std::out_of_range("tab " + std::to_string(tab) + " does not exist");
+    return *page;
+}
+
+Image::Image(QWidget* parent, const QString& name) : QLabel(parent) { Name(this, name); }
+
+bool Image::LoadPicture(const QString& path) {
+    QPixmap picture;
+    if (!picture.load(path)) {
+        clear();
+        return false;
+    }
+    setPixmap(picture);
+    return true;
+}
+
+void Image::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (IsLeftClickInside(*this, *event)) emit Click();
+}
+
+Line::Line(QWidget* parent, const QString& name) : QWidget(parent) {
+    Name(this, name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    Place();
+}
+
+void Line::SetPoints(int x1, int y1, int x2, int y2) {
+    x1_ = x1, y1_ = y1, x2_ = x2, y2_ = y2;
+    Place();
+}
+
+void Line::SetBorderWidth(int width) {
+    width_ = std::max(1, width);
+    Place();
+}
+
+void Line::Place() {
+    const int margin = width_;
+    setGeometry(std::min(x1_, x2_) - margin, std::min(y1_, y2_) - margin,
+                std::abs(x2_ - x1_) + 2 * margin + 1, std::abs(y2_ - y1_) + 2 * margin + 1);
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(QPen(color_, width_));
+    const QPoint origin = pos();
+    painter.drawLine(QPoint(x1_, y1_) - origin, QPoint(x2_, y2_) - origin);
+}
+
+QBrush BrushFor(FillStyle style, const QColor& color) {
+    switch (style) {
+    case FillStyle::Solid: return QBrush(color, Qt::SolidPattern);
+    case FillStyle::HorizontalLine: return QBrush(color, Qt::HorPattern);
+    case FillStyle::VerticalLine: return QBrush(color, Qt::VerPattern);
+    case FillStyle::UpwardDiagonal: return QBrush(color, Qt::BDiagPattern);
+    case FillStyle::DownwardDiagonal: return QBrush(color, Qt::FDiagPattern);
+    case FillStyle::Cross: return QBrush(color, Qt::CrossPattern);
+    case FillStyle::DiagonalCross: return QBrush(color, Qt::DiagCrossPattern);
+    case FillStyle::Transparent: break;
+    }
+    return QBrush(Qt::NoBrush);
+}
+
+Shape::Shape(QWidget* parent, const QString& name, Kind kind) : QWidget(parent), kind_(kind) {
+    Name(this, name);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(border_);
+    painter.setBrush(BrushFor(fillStyle_, fill_));
+    QRect area = rect().adjusted(0, 0, -1, -1);
+    const bool square = kind_ == Kind::Square || kind_ == Kind::Circle || kind_ == Kind::RoundedSquare;
+    if (square) {
+        const int side = std::min(area.width(), area.height());
+        area = QRect(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+    }
+    switch (kind_) {
+    case Kind::Oval:
+    case Kind::Circle: painter.drawEllipse(area); break;
+    case Kind::RoundedRectangle:
+    case Kind::RoundedSquare: painter.drawRoundedRect(area, 15, 15, Qt::RelativeSize); break;
+    default: painter.drawRect(area); break;
+    }
+}
+
+Timer::Timer(QObject* parent, const QString& name, int interval) : QObject(parent) {
+    setObjectName(name);
+    connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+    SetInterval(interval);
+}
+
+void Timer::SetInterval(int milliseconds) {
+    interval_ = std::max(0, milliseconds);
+    Restart();
+}
+
+void Timer::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Restart();
+}
+
+void Timer::Restart() {
+    if (enabled_ && interval_ > 0) timer_.start(interval_);
+    else timer_.stop();
+}
+
+}  // namespace vk::platform

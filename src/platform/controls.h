@@ -1,0 +1,344 @@
+// The control kinds of the windows on Qt widgets: buttons, labels, text
+// boxes, lists, combo boxes, check and option buttons, scroll bars, the spin
+// button, the gauge, frames, panels, the tab strip, images, lines, shapes and
+// the timer. Every control carries a name (its objectName), a Tag and its
+// control-array index (see control.h). Captions take "&" before an access
+// letter ("&&" for a plain "&"). Texts are shown as plain text, never as
+// markup. Value changes made by code raise the same events as the player's.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <cstdint>
+
+#include "platform/control.h"
+
+namespace vk::platform {
+
+void SetBackColor(QWidget& widget, const QColor& color);
+void SetForeColor(QWidget& widget, const QColor& color);
+// A caption without its access-letter marks: "Star&bases" -> "Starbases", "&&" -> "&".
+QString StripAccessMarks(const QString& caption);
+
+// Button (also the 3-D button). Press() runs its click handler as a press
+// by the player would; the window code decides whether a disabled button
+// may be pressed.
+class CommandButton : public QPushButton, public Control {
+    Q_OBJECT
+public:
+    CommandButton(QWidget* parent, const QString& name, const QString& caption = {});
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+    void Press() { emit clicked(false); }
+};
+using Button3D = CommandButton;
+
+class Label : public QLabel, public Control {
+    Q_OBJECT
+public:
+    Label(QWidget* parent, const QString& name, const QString& caption = {});
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+signals:
+    void Click();
+    void DblClick();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+// Single-line text box. Change is raised on every change of the text, by
+// the player or by code.
+class TextBox : public QLineEdit, public Control {
+    Q_OBJECT
+public:
+    TextBox(QWidget* parent, const QString& name, const QString& text = {});
+    QString Text() const { return text(); }
+    void SetText(const QString& text) { setText(text); }
+    int MaxLength() const { return maxLength() == 32767 ? 0 : maxLength(); }
+    void SetMaxLength(int length) { setMaxLength(length > 0 ? length : 32767); }
+    int SelStart() const { return hasSelectedText() ? selectionStart() : cursorPosition(); }
+    int SelLength() const { return static_cast<int>(selectedText().size()); }
+    void SetSelection(int start, int length) { setSelection(start, length); }
+    void SelectAll() { selectAll(); }
+signals:
+    void Change();
+};
+
+class MultiLineTextBox : public QPlainTextEdit, public Control {
+    Q_OBJECT
+public:
+    MultiLineTextBox(QWidget* parent, const QString& name);
+    QString Text() const { return toPlainText(); }
+    void SetText(const QString& text) { setPlainText(text); }
+signals:
+    void Change();
+};
+
+// List box. ListIndex is -1 when nothing is chosen; Click is raised when the
+// chosen row changes, also by code.
+class ListBox : public QListWidget, public Control {
+    Q_OBJECT
+public:
+    ListBox(QWidget* parent, const QString& name);
+    void AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index);
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int index) const;
+    int ListIndex() const { return currentRow(); }
+    void SetListIndex(int index) { setCurrentRow(index); }
+    std::int32_t ItemData(int index) const;
+    void SetItemData(int index, std::int32_t value);
+signals:
+    void Click();
+    void DblClick();
+};
+
+// Combo box; editable unless made a drop-down list.
+class ComboBox : public QComboBox, public Control {
+    Q_OBJECT
+public:
+    ComboBox(QWidget* parent, const QString& name, bool dropDownList = false);
+    void AddItem(const QString& text, int index = -1);
+    void RemoveItem(int index) { removeItem(index); }
+    void Clear() { clear(); }
+    int ListCount() const { return count(); }
+    QString List(int index) const { return itemText(index); }
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int index) { setCurrentIndex(index); }
+    QString Text() const { return currentText(); }
+    void SetText(const QString& text);
+    std::int32_t ItemData(int index) const { return itemData(index).toInt(); }
+    void SetItemData(int index, std::int32_t value) { setItemData(index, value); }
+signals:
+    void Click();
+    void Change();
+};
+
+// Check box: Value 0 unchecked, 1 checked, 2 grey. Click is raised when the
+// value changes, by the player or by code.
+class CheckBox : public QCheckBox, public Control {
+    Q_OBJECT
+public:
+    CheckBox(QWidget* parent, const QString& name, const QString& caption = {});
+    int Value() const;
+    void SetValue(int value);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+signals:
+    void Click();
+};
+
+// Option button; the options with the same parent exclude each other. Click
+// is raised when it becomes chosen, by the player or by code.
+class OptionButton : public QRadioButton, public Control {
+    Q_OBJECT
+public:
+    OptionButton(QWidget* parent, const QString& name, const QString& caption = {});
+    bool Value() const { return isChecked(); }
+    void SetValue(bool value) { setChecked(value); }
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& caption) { setText(caption); }
+signals:
+    void Click();
+};
+
+// Scroll bar. Change is raised when the value is set (by code, a click or
+// the end of a drag); Scroll while the thumb is dragged.
+class ScrollBar : public QScrollBar, public Control {
+    Q_OBJECT
+public:
+    ScrollBar(QWidget* parent, const QString& name, Qt::Orientation orientation);
+    int Value() const { return value(); }
+    void SetValue(int value) { setValue(value); }
+    int Min() const { return minimum(); }
+    int Max() const { return maximum(); }
+    void SetRange(int min, int max) { setRange(min, max); }
+    void SetSmallChange(int step) { setSingleStep(step); }
+    void SetLargeChange(int step) { setPageStep(step); }
+signals:
+    void Change();
+    void Scroll();
+};
+class HScrollBar : public ScrollBar {
+public:
+    HScrollBar(QWidget* parent, const QString& name) : ScrollBar(parent, name, Qt::Horizontal) {}
+};
+class VScrollBar : public ScrollBar {
+public:
+    VScrollBar(QWidget* parent, const QString& name) : ScrollBar(parent, name, Qt::Vertical) {}
+};
+
+// Spin button: two arrows that raise SpinUp and SpinDown; it holds no value.
+class SpinButton : public QWidget, public Control {
+    Q_OBJECT
+public:
+    SpinButton(QWidget* parent, const QString& name);
+    void PressUp() { emit SpinUp(); }
+    void PressDown() { emit SpinDown(); }
+signals:
+    void SpinUp();
+    void SpinDown();
+};
+
+// Gauge: a bar filled from Min to Max.
+class Gauge : public QProgressBar, public Control {
+    Q_OBJECT
+public:
+    Gauge(QWidget* parent, const QString& name);
+    int Value() const { return value(); }
+    void SetValue(int value) { setValue(value); }
+    void SetRange(int min, int max) { setRange(min, max); }
+};
+
+// Frame: a captioned container.
+class Frame : public QGroupBox, public Control {
+    Q_OBJECT
+public:
+    Frame(QWidget* parent, const QString& name, const QString& caption = {});
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& caption) { setTitle(caption); }
+};
+
+// 3-D panel: a raised container that may show a centred caption.
+class Panel : public QFrame, public Control {
+    Q_OBJECT
+public:
+    Panel(QWidget* parent, const QString& name, const QString& caption = {});
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+signals:
+    void Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+};
+
+// Tab strip: numbered pages (from 0), each a container for controls. Click
+// is raised with the previous tab when the current tab changes.
+class TabStrip : public QTabWidget, public Control {
+    Q_OBJECT
+public:
+    TabStrip(QWidget* parent, const QString& name, int tabs);
+    int Tab() const { return currentIndex(); }
+    void SetTab(int tab) { setCurrentIndex(tab); }
+    int Tabs() const { return count(); }
+    QString TabCaption(int tab) const { return tabText(tab); }
+    void SetTabCaption(int tab, const QString& caption) { setTabText(tab, caption); }
+    QWidget& Page(int tab) const;
+signals:
+    void Click(int previousTab);
+
+private:
+    int current_ = 0;
+};
+
+// Image: shows a picture, optionally stretched to its size.
+class Image : public QLabel, public Control {
+    Q_OBJECT
+public:
+    Image(QWidget* parent, const QString& name);
+    bool LoadPicture(const QString& path);  // false (and empty) when the file is no picture
+    void SetPicture(const QPixmap& picture) { setPixmap(picture); }
+    void ClearPicture() { clear(); }
+    bool HasPicture() const { return !pixmap().isNull(); }
+    void SetStretch(bool stretch) { setScaledContents(stretch); }
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Line drawn on its container between two points given in the container's
+// pixels; it takes no mouse input.
+class Line : public QWidget, public Control {
+    Q_OBJECT
+public:
+    Line(QWidget* parent, const QString& name);
+    void SetPoints(int x1, int y1, int x2, int y2);
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    void SetBorderColor(const QColor& color) { color_ = color; update(); }
+    void SetBorderWidth(int width);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void Place();
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    int width_ = 1;
+    QColor color_ = Qt::black;
+};
+
+// Fill patterns of shapes and picture boxes.
+enum class FillStyle { Solid = 0, Transparent = 1, HorizontalLine = 2, VerticalLine = 3,
+                       UpwardDiagonal = 4, DownwardDiagonal = 5, Cross = 6, DiagonalCross = 7 };
+QBrush BrushFor(FillStyle style, const QColor& color);
+
+// Shape: rectangle, square, oval, circle or rounded rectangle.
+class Shape : public QWidget, public Control {
+    Q_OBJECT
+public:
+    enum class Kind { Rectangle = 0, Square = 1, Oval = 2, Circle = 3, RoundedRectangle = 4, RoundedSquare = 5 };
+    Shape(QWidget* parent, const QString& name, Kind kind = Kind::Rectangle);
+    void SetKind(Kind kind) { kind_ = kind; update(); }
+    void SetBorderColor(const QColor& color) { border_ = color; update(); }
+    void SetFillColor(const QColor& color) { fill_ = color; update(); }
+    void SetFillStyle(FillStyle style) { fillStyle_ = style; update(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind kind_;
+    QColor border_ = Qt::black;
+    QColor fill_ = Qt::black;
+    FillStyle fillStyle_ = FillStyle::Transparent;
+};
+
+// Window timer: raises Tick (the window's "_Timer" event) every Interval
+// milliseconds while enabled; an interval of 0 stops it.
+class Timer : public QObject, public Control {
+    Q_OBJECT
+public:
+    Timer(QObject* parent, const QString& name, int interval = 0);
+    int Interval() const { return interval_; }
+    void SetInterval(int milliseconds);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+signals:
+    void Tick();
+
+private:
+    void Restart();
+    QTimer timer_;
+    int interval_ = 0;
+    bool enabled_ = true;
+};
+
+}  // namespace vk::platform

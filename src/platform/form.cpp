@@ -1,0 +1,310 @@
+#include "platform/form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/ansi_text.h"
+#include "platform/control.h"
+#include "platform/units.h"
+
+namespace vk::platform {
+namespace {
+
+std::vector<Form*>& FormList() {
+    static std::vector<Form*> forms;
+    return forms;
+}
+
+EndProgramHandler& EndHandler() {
+    static EndProgramHandler handler;
+    return handler;
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier) shift |= vbShiftMask;
+    if (modifiers & Qt::ControlModifier) shift |= vbCtrlMask;
+    if (modifiers & Qt::AltModifier) shift |= vbAltMask;
+    return shift;
+}
+
+int KeyCodeOf(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool keypad = event.modifiers() & Qt::KeypadModifier;
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9) return vbKeyNumpad0 + (key - Qt::Key_0);
+    if (keypad && key == Qt::Key_Asterisk) return vbKeyMultiply;
+    if (keypad && key == Qt::Key_Plus) return vbKeyAdd;
+    if (keypad && key == Qt::Key_Minus) return vbKeySubtract;
+    if (keypad && key == Qt::Key_Slash) return vbKeyDivide;
+    if (keypad && key == Qt::Key_Period) return vbKeyDecimal;
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9) || key == Qt::Key_Space) return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return vbKeyF1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab: return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    default: return 0;
+    }
+}
+
+// The character code a key types, 0 when it types none.
+int KeyAsciiOf(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) return 0;
+    const int code = ToAnsiCode(text.front());
+    return code < 0 ? 0 : code;
+}
+
+// Gives every key event first to the window's key preview and then to the
+// control's own key handlers, before the control itself sees it.
+class KeyboardFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || resending_) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        auto* form = widget ? qobject_cast<Form*>(widget->window()) : nullptr;
+        if (!form) return false;
+        // Only the first receiver: a key that travels on to the parents is not raised again.
+        QWidget* first = form->focusWidget() ? form->focusWidget() : form;
+        if (widget != first) return false;
+        return Dispatch(*form, *widget, static_cast<QKeyEvent&>(*event));
+    }
+
+private:
+    bool Dispatch(Form& formRef, QWidget& widgetRef, const QKeyEvent& event) {
+        QPointer<Form> form(&formRef);
+        QPointer<QWidget> widget(&widgetRef);
+        auto* control = dynamic_cast<Control*>(&widgetRef);
+        const bool formSees = form->KeyPreview || &widgetRef == &formRef;
+        const int typed = KeyAsciiOf(event);
+        int keyCode = KeyCodeOf(event);
+        int keyAscii = typed;
+        const int shift = ShiftState(event.modifiers());
+
+        if (formSees && keyCode) form->RaiseKeyDown(keyCode, shift);
+        if (widget && control && control->KeyDown && keyCode) control->KeyDown(keyCode, shift);
+        if (keyAscii && form && formSees) form->RaiseKeyPress(keyAscii);
+        if (keyAscii && widget && control && control->KeyPress) control->KeyPress(keyAscii);
+
+        if (!widget) return true;
+        if (typed == 0) return keyCode == 0;
+        if (keyAscii == 0) return true;
+        if (keyAscii != typed) {
+            QKeyEvent changed(QEvent::KeyPress, 0, event.modifiers(), QString(FromAnsiCode(keyAscii)));
+            resending_ = true;
+            QApplication::sendEvent(widget, &changed);
+            resending_ = false;
+            return true;
+        }
+        return false;
+    }
+
+    bool resending_ = false;
+};
+
+void InstallKeyboardFilter() {
+    static KeyboardFilter* filter = nullptr;
+    if (filter || !qApp) return;
+    filter = new KeyboardFilter;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+}
+
+}  // namespace
+
+Form::Form(const QString& name) : QWidget(nullptr, Qt::Window) {
+    setObjectName(name);
+    InstallKeyboardFilter();
+    FormList().push_back(this);
+}
+
+Form::~Form() {
+    EndModalLoop();
+    auto& forms = FormList();
+    forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+}
+
+std::vector<Form*> LoadedForms() {
+    std::vector<Form*> loaded;
+    for (Form* form : FormList()) {
+        if (!form->IsUnloaded()) loaded.push_back(form);
+    }
+    return loaded;
+}
+
+void Form::SetBackColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
+int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
+int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
+int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
+
+void Form::SetLeft(int twips) { move(TwipsToPixels(twips), frameGeometry().y()); }
+void Form::SetTop(int twips) { move(frameGeometry().x(), TwipsToPixels(twips)); }
+
+void Form::SetWidth(int twips) {
+    outerWidth_ = std::max(0, TwipsToPixels(twips));
+    ApplyOuterSize();
+}
+
+void Form::SetHeight(int twips) {
+    outerHeight_ = std::max(0, TwipsToPixels(twips));
+    ApplyOuterSize();
+}
+
+// The frame's size is known only once the window is shown: until then the
+// asked-for outer size is kept and applied again when it shows.
+void Form::ApplyOuterSize() {
+    const int frameWidth = frameGeometry().width() - width();
+    const int frameHeight = frameGeometry().height() - height();
+    resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
+           outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
+    if (isVisible()) outerWidth_ = outerHeight_ = -1;
+}
+
+void Form::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (outerWidth_ >= 0 || outerHeight_ >= 0) ApplyOuterSize();
+}
+
+void Form::Move(int left, int top) { move(TwipsToPixels(left), TwipsToPixels(top)); }
+
+void Form::Move(int left, int top, int width, int height) {
+    Move(left, top);
+    SetWidth(width);
+    SetHeight(height);
+}
+
+WindowState Form::State() const {
+    if (isMinimized()) return WindowState::Minimized;
+    if (isMaximized()) return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Form::SetState(WindowState state) {
+    Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == WindowState::Minimized) states |= Qt::WindowMinimized;
+    if (state == WindowState::Maximized) states |= Qt::WindowMaximized;
+    setWindowState(states);
+}
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::Show(ShowMode mode) {
+    if (mode == ShowMode::Modeless || modalLoop_) {
+        show();
+        raise();
+        activateWindow();
+        return;
+    }
+    QPointer<Form> self(this);
+    if (isVisible()) hide();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    loop.exec(QEventLoop::DialogExec);
+    if (!self) return;
+    modalLoop_ = nullptr;
+    setWindowModality(Qt::NonModal);
+}
+
+void Form::Hide() { hide(); }
+
+bool Form::Unload(UnloadMode mode) {
+    if (unloaded_) return true;
+    int cancel = 0;
+    Form_QueryUnload(cancel, mode);
+    if (cancel) return false;
+    Form_Unload(cancel);
+    if (cancel) return false;
+    unloaded_ = true;
+    hide();
+    EndModalLoop();
+    DetachDefault();
+    deleteLater();
+    return true;
+}
+
+void Form::EndModalLoop() {
+    if (modalLoop_) modalLoop_->exit();
+}
+
+bool Form::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::WindowActivate:
+        if (!unloaded_) Form_Activate();
+        break;
+    case QEvent::WindowDeactivate:
+        if (!unloaded_) Form_Deactivate();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void Form::closeEvent(QCloseEvent* event) {
+    // The close box unloads the window unless a handler cancels.
+    event->ignore();
+    Unload(UnloadMode::ControlMenu);
+}
+
+void Form::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (loaded_ && !unloaded_) Form_Resize();
+}
+
+void Form::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) EndModalLoop();
+}
+
+EndProgramHandler SetEndProgramHandler(EndProgramHandler handler) {
+    EndProgramHandler previous = std::move(EndHandler());
+    EndHandler() = std::move(handler);
+    return previous;
+}
+
+void EndProgram(int exitCode) {
+    if (EndHandler()) {
+        EndHandler()(exitCode);
+        return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
+}  // namespace vk::platform

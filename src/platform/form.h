@@ -1,0 +1,163 @@
+// The base of every window: one default instance per window class, loaded on
+// first use and unloaded explicitly, with the window events the windows
+// handle (load, query-unload, unload, activate, deactivate, resize, key down,
+// key press with key preview), a Tag, modal and modeless showing, placement
+// in twips and the window state.
+//
+// A window class derives from FormClass<itself> and builds its controls in
+// its constructor; FormClass<frmX>::Default() loads it (constructor, then
+// Form_Load) when it is first used. Unload() runs Form_QueryUnload and
+// Form_Unload, hides the window and forgets the default instance, so the
+// next Default() loads a fresh one.
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QEventLoop;
+
+namespace vk::platform {
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+enum class ShowMode { Modeless = 0, Modal = 1 };
+
+// Why a window is being unloaded, as Form_QueryUnload is told.
+enum class UnloadMode { ControlMenu = 0, Code = 1, AppWindows = 2, TaskManager = 3, OwnerForm = 5 };
+
+// Key codes of Form_KeyDown (letters and digits are their upper-case
+// character codes, 'A' = 65, '0' = 48).
+enum KeyCode : int {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyMenu = 18,
+    vbKeyEscape = 27, vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
+    vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyInsert = 45, vbKeyDelete = 46,
+    vbKeyNumpad0 = 96, vbKeyMultiply = 106, vbKeyAdd = 107, vbKeySubtract = 109, vbKeyDecimal = 110,
+    vbKeyDivide = 111, vbKeyF1 = 112,
+};
+// Shift state bits of Form_KeyDown.
+enum ShiftMask : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(const QString& name);
+    ~Form() override;
+
+    QString Tag;
+    bool KeyPreview = false;  // key events reach Form_KeyDown/Form_KeyPress before the control
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+    void SetBackColor(const QColor& color);
+
+    // The outer window in twips.
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    void SetLeft(int twips);
+    void SetTop(int twips);
+    void SetWidth(int twips);
+    void SetHeight(int twips);
+    void Move(int left, int top);
+    void Move(int left, int top, int width, int height);
+    // The client area in pixels.
+    int ScaleWidth() const { return width(); }
+    int ScaleHeight() const { return height(); }
+
+    WindowState State() const;
+    void SetState(WindowState state);
+
+    // Modeless: shows the window and returns. Modal: shows it and returns
+    // when it is hidden or unloaded; other windows take no input meanwhile.
+    void Show(ShowMode mode = ShowMode::Modeless);
+    void Hide();
+    bool IsModalShowing() const { return modalLoop_ != nullptr; }
+
+    // Runs Form_QueryUnload and Form_Unload; when neither cancels, hides the
+    // window, forgets the default instance and deletes the window once the
+    // event loop is back. Returns false when cancelled.
+    bool Unload(UnloadMode mode = UnloadMode::Code);
+    bool IsUnloaded() const { return unloaded_; }
+
+    // Runs Form_Load once; FormClass::Default() calls it.
+    void Load();
+
+    // The key handling of the window, as the keyboard filter calls it.
+    void RaiseKeyDown(int& keyCode, int shift) { Form_KeyDown(keyCode, shift); }
+    void RaiseKeyPress(int& keyAscii) { Form_KeyPress(keyAscii); }
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(int& cancel, UnloadMode mode) {}
+    virtual void Form_Unload(int& cancel) {}
+    virtual void Form_Activate() {}
+    virtual void Form_Deactivate() {}
+    virtual void Form_Resize() {}
+    virtual void Form_KeyDown(int& keyCode, int shift) {}
+    virtual void Form_KeyPress(int& keyAscii) {}
+
+    // Forgets the default instance (FormClass overrides it).
+    virtual void DetachDefault() {}
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void EndModalLoop();
+    void ApplyOuterSize();
+
+    // Outer size in pixels asked for while the frame was not known yet.
+    int outerWidth_ = -1;
+    int outerHeight_ = -1;
+
+    QEventLoop* modalLoop_ = nullptr;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+};
+
+// The default instance of a window class.
+template <class T>
+class FormClass : public Form {
+public:
+    using Form::Form;
+
+    // The default instance, loaded on first use.
+    static T& Default() {
+        if (!Slot()) {
+            Slot() = new T();
+            Slot()->Load();
+        }
+        return *Slot();
+    }
+    static bool IsLoaded() { return Slot() != nullptr; }
+    // Unloads the default instance when it is loaded.
+    static bool UnloadDefault(UnloadMode mode = UnloadMode::Code) { return !Slot() || Slot()->Unload(mode); }
+
+protected:
+    void DetachDefault() override {
+        if (Slot() == this) Slot() = nullptr;
+    }
+
+private:
+    static T*& Slot() {
+        static T* instance = nullptr;
+        return instance;
+    }
+};
+
+// Every window that is loaded, in the order they were loaded.
+std::vector<Form*> LoadedForms();
+
+// Ends the program at once: no further window handler runs and nothing more
+// is saved. Tests install a handler that records the call and returns.
+using EndProgramHandler = std::function<void(int exitCode)>;
+EndProgramHandler SetEndProgramHandler(EndProgramHandler handler);
+void EndProgram(int exitCode);
+
+}  // namespace vk::platform

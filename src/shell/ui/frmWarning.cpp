@@ -1,0 +1,41 @@
+#include "shell/ui/frmWarning.h"
+
+#include <QVBoxLayout>
+
+#include "platform/ansi_text.h"
+#include "shell/shell_state.h"
+
+namespace vk {
+
+using namespace platform;
+
+frmWarning::frmWarning() : FormClass(QStringLiteral("frmWarning")) {
+    SetCaption(QStringLiteral("Warning"));
+    SetBackColor(QColor(0, 0, 255));
+    lblText = new Label(this, QStringLiteral("lblText"));
+    lblText->setWordWrap(true);
+    lblText->setAlignment(Qt::AlignCenter);
+    lblText->setMinimumSize(320, 96);
+    platform::SetBackColor(*lblText, QColor(192, 192, 192));
+    cmdClose = new CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblText, 1);
+    layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
+    connect(cmdClose, &QPushButton::clicked, this, &frmWarning::cmdClose_Click);
+}
+
+void frmWarning::Form_Activate() {
+    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmWarning::cmdClose_Click() { Unload(); }
+
+void ShowWarningWindow(const std::string& notice) {
+    Shell().Dialog.DialogText = notice;
+    frmWarning::Default().Show(ShowMode::Modal);
+    frmWarning::UnloadDefault();
+}
+
+}  // namespace vk

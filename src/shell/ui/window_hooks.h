@@ -1,0 +1,10 @@
+// Connects the core's reporting hooks to the windows: a fatal error shows
+// frmErr and ends the program, a warning shows frmWarning, a beep beeps and
+// long loops let pending window events run.
+#pragma once
+
+namespace vk {
+
+void InstallWindowHooks();
+
+}  // namespace vk

@@ -1,0 +1,202 @@
+#include "store/contacts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "store/field_io.h"
+#include "store/record_file.h"
+
+namespace vk {
+namespace {
+
+template <class Rec, class Io>
+void TargetFields(Rec& t, const Io& io) {
+    io.i16(0, t.Id);
+    io.i16(2, t.Owner);
+    io.i16(4, t.Warp);
+    io.i16(6, t.X);
+    io.i16(8, t.Y);
+    io.i16(10, t.Hull);
+    io.i16(12, t.Heading);
+    io.text(14, kShipNameLength, t.Name);
+}
+
+void RequireTargetSize(std::size_t have) {
+    if (have < kTargetRecordSize)
+        throw std::length_error("contact record: " + std::to_string(have) + " bytes given, 34 needed");
+}
+
+// Scramble values of the extra contacts' names, one per position 1..20.
+constexpr std::uint8_t NameKey(std::size_t position) {
+    return static_cast<std::uint8_t>((position * 37 + 11) & 0x7F);
+}
+
+std::optional<std::int16_t> RoundToInt16(double value) {
+    const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
+    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
+}
+
+std::size_t Index(std::int32_t id) { return static_cast<std::size_t>(id); }
+
+}  // namespace
+
+TargetRecord DecodeTarget(std::span<const std::uint8_t> data) {
+    RequireTargetSize(data.size());
+    TargetRecord t;
+    TargetFields(t, detail::FieldReader(data.first(kTargetRecordSize)));
+    return t;
+}
+
+void EncodeTarget(const TargetRecord& target, std::span<std::uint8_t> out) {
+    RequireTargetSize(out.size());
+    TargetFields(target, detail::FieldWriter(out.first(kTargetRecordSize)));
+}
+
+std::string ScrambleContactName(std::string_view name) {
+    std::string out(name);
+    for (std::size_t i = 0; i < out.size() && i < kShipNameLength; ++i)
+        out[i] = static_cast<char>(static_cast<std::uint8_t>(out[i]) ^ NameKey(i + 1));
+    return out;
+}
+
+ContactTable& CurrentContacts() {
+    static ContactTable contacts;
+    return contacts;
+}
+
+std::optional<MoveVector> MovementVector(std::int32_t heading, std::int64_t length) {
+    const double angle = heading * kDegreeFactor;
+    const auto dx = RoundToInt16(std::sin(angle) * static_cast<double>(length));
+    const auto dy = RoundToInt16(std::cos(angle) * static_cast<double>(length));
+    if (!dx || !dy) return std::nullopt;
+    return MoveVector{*dx, *dy};
+}
+
+bool IsDoubleSpeedHull(std::int32_t hull) { return hull == 44 || hull == 45 || hull == 46; }
+
+std::int64_t ContactMoveLength(std::int16_t warp, std::int16_t hull) {
+    const std::int64_t squared = std::int64_t{warp} * warp;
+    return IsDoubleSpeedHull(hull) ? 2 * squared : squared;
+}
+
+void CheckHullMemory(std::int16_t id, std::int16_t hull, std::span<std::uint8_t> hullMemory,
+                     const std::function<void(std::int16_t)>& clearShipNote) {
+    if (!IsShipId(id) || hull <= 0 || hull >= 255 || Index(id) >= hullMemory.size()) return;
+    auto& remembered = hullMemory[Index(id)];
+    if (remembered == hull) return;
+    if (clearShipNote) clearShipNote(id);
+    remembered = static_cast<std::uint8_t>(hull);
+}
+
+void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target) {
+    target.highestShipIdSeen = std::max(target.highestShipIdSeen, contact.Id);
+    if (!FitsShipTable(contact.Id)) {
+        target.fail();
+        return;
+    }
+    if (contact.Heading >= 0) {
+        const auto move = MovementVector(contact.Heading, ContactMoveLength(contact.Warp, contact.Hull));
+        if (move) {
+            auto& ship = target.ships[Index(contact.Id)];
+            ship.WaypointDx = move->dx;
+            ship.WaypointDy = move->dy;
+        } else {
+            target.fail();
+        }
+    }
+    CheckHullMemory(contact.Id, contact.Hull, target.hullMemory, target.clearShipNote);
+}
+
+void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target) {
+    target.contacts.count = 0;
+    const auto layout = CheckRecordFileLayout(file, kTargetRecordSize, kMaxContacts, "contacts");
+    if (!layout) {
+        target.fail();
+        return;
+    }
+    target.contacts.count = static_cast<std::int16_t>(layout->count);
+    for (int k = 1; k <= layout->count; ++k)
+        target.contacts.entries[Index(k)] =
+            DecodeTarget(file.subspan(RecordPosition(kTargetRecordSize, k) - 1, kTargetRecordSize));
+    for (int k = 1; k <= layout->count; ++k) AcceptContact(target.contacts.entries[Index(k)], target);
+}
+
+bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {
+    if (target.contacts.count >= kMaxContacts) {
+        target.fail();
+        return false;
+    }
+    ++target.contacts.count;
+    target.contacts.entries[Index(target.contacts.count)] = contact;
+    return true;
+}
+
+void MarkShipsOnPlanets(ShipTable& ships, const PlanetTable& planets, std::int16_t race) {
+    // Planet positions packed into one sorted list: one pass over the ships
+    // instead of one pass over the planets per ship.
+    std::vector<std::int32_t> occupied;
+    occupied.reserve(kMaxPlanetId);
+    const auto key = [](std::int16_t x, std::int16_t y) {
+        return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) |
+                                         static_cast<std::uint16_t>(y));
+    };
+    for (int id = 1; id <= kMaxPlanetId; ++id) occupied.push_back(key(planets[Index(id)].X, planets[Index(id)].Y));
+    std::sort(occupied.begin(), occupied.end());
+    for (int id = 1; id <= kMaxShipId; ++id) {
+        auto& ship = ships[Index(id)];
+        if (ship.Owner <= 0) continue;
+        if (std::binary_search(occupied.begin(), occupied.end(), key(ship.X, ship.Y)))
+            ship.AtPlanetMark = ship.Owner == race ? 2 : 1;
+    }
+}
+
+const TargetRecord* FindContact(const ContactTable& contacts, std::int16_t id) {
+    const int last = std::clamp<int>(contacts.count, 0, kMaxContacts);
+    for (int k = last; k >= 1; --k)
+        if (contacts.entries[Index(k)].Id == id) return &contacts.entries[Index(k)];
+    return nullptr;
+}
+
+namespace {
+
+std::optional<ShipRecord> OwnRecord(const ShipLookup& lookup, std::int16_t id) {
+    if (ShipOwnerOf(lookup, id) != lookup.race || lookup.race == 0 || !lookup.readOwnShip) return std::nullopt;
+    return lookup.readOwnShip(id);
+}
+
+}  // namespace
+
+std::int16_t ShipOwnerOf(const ShipLookup& lookup, std::int16_t id) {
+    return FitsShipTable(id) ? lookup.ships[Index(id)].Owner : std::int16_t{0};
+}
+
+std::string ShipNameOf(const ShipLookup& lookup, std::int16_t id) {
+    if (const auto own = OwnRecord(lookup, id)) return own->Name;
+    if (const auto* contact = FindContact(lookup.contacts, id)) return contact->Name;
+    const std::string adjective = lookup.raceAdjective ? lookup.raceAdjective(ShipOwnerOf(lookup, id)) : "Unknown";
+    return adjective + " Ship";
+}
+
+std::string ShipDisplayNameOf(const ShipLookup& lookup, std::int16_t id) {
+    std::string name;
+    if (const auto own = OwnRecord(lookup, id))
+        name = own->Name;
+    else if (const auto* contact = FindContact(lookup.contacts, id))
+        name = contact->Name;
+    return PadText(Trim(name), kShipNameLength);
+}
+
+bool ShipHasDoubleSpeedHullOf(const ShipLookup& lookup, std::int16_t id) {
+    std::int16_t hull = 0;
+    if (const auto own = OwnRecord(lookup, id))
+        hull = own->Hull;
+    else if (const auto* contact = FindContact(lookup.contacts, id))
+        hull = contact->Hull;
+    return IsDoubleSpeedHull(hull);
+}
+
+}  // namespace vk

@@ -1,0 +1,439 @@
+#include "store/race_load.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <iostream>
+
+#include "store/fatal.h"
+#include "store/files.h"
+#include "store/notes_auto.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+namespace {
+
+std::size_t Index(int id) { return static_cast<std::size_t>(id); }
+
+std::string UpperCase(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// One run of the load: the environment, the race and the load's own locals.
+class RaceLoader {
+public:
+    RaceLoader(RaceLoadEnv& env, std::int16_t race) : env_(env), race_(race) {}
+
+    void run() {
+        start();
+        reset();
+        openNotesFile();
+        runStep(env_.steps.colourFile);
+        prepareNotesSecondPart();
+        openScratchFiles();
+        runStep(env_.steps.preferenceFile);
+        loadSpecification();
+        loadShipPositions();
+        loadOwnShips();
+        loadOwnPlanets();
+        loadStarbases();
+        loadContacts();
+        openAutomationFile();
+        markShipsAtPlanets();
+        loadBuildableHulls();
+        showRaceWindow();
+        loadMapObjects();
+        loadExtraObjects();
+        setScreenColours();
+        dropPositionsAboveHighestId();
+        enterContactsIntoShipTable();
+        readRaceNameOption();
+        runStep(env_.steps.afterLoad);
+        if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
+        env_.view.focusRaceWindow();
+    }
+
+private:
+    // --- failure rules --------------------------------------------------------
+
+    void fail() {
+        env_.view.showLoadFailure(kLoadFailureText);
+        env_.tables.raceLoaded = 0;
+    }
+
+    std::string fileName(std::string_view stem, std::string_view extension = ".DAT") const {
+        return RaceFileName(stem, race_, extension);
+    }
+
+    // A required file: its path, or the fatal stop when it is missing.
+    std::filesystem::path requireFile(const std::string& name) const {
+        if (!FileExistsNoCase(env_.gameFolder, name)) RaiseFatal(MissingFileText(name));
+        return ResolveFile(env_.gameFolder, name);
+    }
+
+    // Opens a required file into a slot and reads it whole.
+    std::optional<Bytes> openRequired(RandomAccessFile& slot, const std::string& name) {
+        const auto path = requireFile(name);
+        auto bytes = ReadWholeFile(path);
+        if (!slot.open(path) || !bytes) {
+            fail();
+            return std::nullopt;
+        }
+        return bytes;
+    }
+
+    void openCreated(RandomAccessFile& slot, const std::filesystem::path& folder, const std::string& name) {
+        if (!slot.open(ResolveFile(folder, name), true)) fail();
+    }
+
+    RandomAccessFile& notesFile() { return env_.records.slots[DataSlot::Notes]; }
+
+    void runStep(const std::function<void()>& step) {
+        if (step) step();
+    }
+
+    // --- steps ----------------------------------------------------------------
+
+    void start() {
+        env_.tables.raceLoaded = 1;
+        CurrentSession().race = race_;
+        runStep(env_.steps.createPlanetLayer);
+        env_.records.markHyperjump = [&ships = env_.tables.ships](std::int16_t id) {
+            if (FitsShipTable(id)) ships[Index(id)].HyperjumpMark = 1000;
+        };
+    }
+
+    void reset() {
+        for (int i = 1; i <= kMaxPlanetId; ++i) {
+            auto& planet = env_.tables.planets[Index(i)];
+            planet.PlanetRecordIndex = planet.BaseRecordIndex = 0;
+            planet.SuppliesSold = 0;
+            env_.contacts.entries[Index(i)].Id = env_.contacts.entries[Index(i)].Owner = 0;
+        }
+        // Marks and waypoint offsets of an earlier load are dropped too: own
+        // ships and contacts get theirs again below.
+        for (int i = 1; i <= kMaxShipId; ++i) {
+            auto& ship = env_.tables.ships[Index(i)];
+            ship.AtPlanetMark = ship.RecordIndex = 0;
+            ship.HyperjumpMark = ship.WaypointDx = ship.WaypointDy = 0;
+        }
+        env_.records.CurrentPlanetId = 0;
+        env_.records.CurrentShipId = 0;
+    }
+
+    void openNotesFile() {
+        if (!OpenNotesFile(notesFile(), env_.gameFolder, race_)) fail();
+    }
+
+    void prepareNotesSecondPart() {
+        if (notesFile().isOpen()) PrepareNotesSecondFill(notesFile());
+    }
+
+    void openScratchFiles() {
+        auto& slots = env_.records.slots;
+        openCreated(slots[DataSlot::Scratch], env_.gameFolder, kScratchFileName);
+        openCreated(slots[DataSlot::Checksums], env_.gameFolder, fileName(kChecksumFileStem));
+        const bool inGame = FileExistsNoCase(env_.gameFolder, kPlanetNameFile);
+        openCreated(slots[DataSlot::PlanetNames], inGame ? env_.gameFolder : env_.programFolder,
+                    std::string(kPlanetNameFile));
+    }
+
+    void loadSpecification() {
+        const SpecFolders folders{env_.gameFolder, env_.programFolder};
+        ReadPlanetCoordinates(env_.tables.planets, folders);
+        LoadAllSpecTables(env_.spec, folders);
+    }
+
+    void loadShipPositions() {
+        const auto path = requireFile(fileName("SHIPXY"));
+        Bytes file = ReadWholeFile(path).value_or(Bytes{});
+        file.resize(std::max(file.size(), kMaxShipId * kShipPositionEntrySize), 0);  // a short file reads as empty entries
+        env_.tables.shipCount = 0;
+        for (int id = 1; id <= kMaxShipId; ++id) {
+            const auto entry = CheckedPosition(
+                DecodeShipPosition(std::span(file).subspan(ShipPositionPosition(id) - 1, kShipPositionEntrySize)));
+            auto& ship = env_.tables.ships[Index(id)];
+            ship.X = entry.X;
+            ship.Y = entry.Y;
+            ship.Owner = entry.Owner;
+            ship.Mass = entry.Mass;
+            if (entry.Owner > 0) env_.tables.shipCount = static_cast<std::int16_t>(id);
+        }
+        for (int id = 1; id <= kMaxShipId; ++id) env_.tables.ships[Index(id)].RecordIndex = 0;
+    }
+
+    static ShipPositionEntry CheckedPosition(ShipPositionEntry e) {
+        e.X = std::max<std::int16_t>(e.X, -2000);
+        e.Y = std::max<std::int16_t>(e.Y, -2000);
+        if (e.Owner < 0 || e.Owner > 12) e.Owner = 0;
+        if (e.Mass < 0) e.Mass = 0;
+        if (std::abs(e.Y) > 5000 || std::abs(e.X) > 5000 || std::abs(e.Mass) > 5000 || e.X == 0 || e.Y == 0)
+            e = ShipPositionEntry{};
+        return e;
+    }
+
+    // The records of a data file whose layout was checked; none (and the
+    // failure rule) when its count or length is out of bounds.
+    template <class Record>
+    std::vector<Record> recordsOf(const std::optional<Bytes>& bytes, const std::string& name) {
+        if (!bytes) return {};
+        auto parsed = ParseRecordFile<Record>(*bytes, name);
+        if (!parsed) {
+            fail();
+            return {};
+        }
+        return std::move(parsed->records);
+    }
+
+    void loadOwnShips() {
+        const std::string name = fileName("SHIP");
+        const auto bytes = openRequired(env_.records.slots[DataSlot::Ship], name);
+        auto& ships = env_.tables.ships;
+        for (int id = 1; id <= kMaxShipId; ++id)
+            if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
+        const auto records = recordsOf<ShipRecord>(bytes, name);
+        for (std::size_t k = 1; k <= records.size(); ++k) enterOwnShip(static_cast<std::int16_t>(k), records[k - 1]);
+        env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
+    }
+
+    void enterOwnShip(std::int16_t k, ShipRecord record) {
+        const std::int16_t id = record.Id;
+        record.FriendlyCode = UpperCase(record.FriendlyCode);
+        env_.records.WorkShip = record;
+        env_.tables.shipCount = std::max(env_.tables.shipCount, id);
+        highestShipIdSeen_ = std::max(highestShipIdSeen_, id);
+        if (!FitsShipTable(id)) {
+            fail();
+            return;
+        }
+        auto& ship = env_.tables.ships[Index(id)];
+        ship.RecordIndex = k;
+        ship.Owner = record.Owner;
+        ship.HyperjumpMark = record.FriendlyCode == "HYP" ? 1000 : 0;
+        ship.X = record.X;
+        ship.Y = record.Y;
+        ship.WaypointDx = record.WaypointDx;
+        ship.WaypointDy = record.WaypointDy;
+        CheckHullMemory(id, record.Hull, env_.hullMemory, clearShipNote());
+    }
+
+    std::function<void(std::int16_t)> clearShipNote() {
+        return [this](std::int16_t id) {
+            if (notesFile().isOpen()) ClearShipNote(notesFile(), id);
+        };
+    }
+
+    void loadOwnPlanets() {
+        auto& planets = env_.tables.planets;
+        for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].PlanetRecordIndex = planets[Index(id)].Owner = 0;
+        std::fill(env_.tables.nativeRaceMap.begin(), env_.tables.nativeRaceMap.end(), '\0');
+        const auto received = requireFile(fileName("PDATA", ".DIS"));
+        if (!env_.records.slots.receivedPlanetFile.open(received)) fail();
+        const std::string name = fileName("PDATA");
+        const auto bytes = openRequired(env_.records.slots[DataSlot::Planet], name);
+        const auto records = recordsOf<PlanetRecord>(bytes, name);
+        for (std::size_t k = 1; k <= records.size(); ++k) enterOwnPlanet(static_cast<std::int16_t>(k), records[k - 1]);
+    }
+
+    void enterOwnPlanet(std::int16_t k, const PlanetRecord& record) {
+        env_.records.WorkPlanet = record;
+        if (!FitsPlanetTable(record.Id)) {
+            fail();
+            return;
+        }
+        auto& planet = env_.tables.planets[Index(record.Id)];
+        planet.PlanetRecordIndex = k;
+        planet.Owner = record.Owner;
+        if (record.Natives > 0 && record.NativeRace > 0 && record.NativeRace < 11)
+            env_.tables.nativeRaceMap[Index(record.Id)] = static_cast<char>(record.NativeRace);
+    }
+
+    void loadStarbases() {
+        auto& planets = env_.tables.planets;
+        for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].BaseRecordIndex = 0;
+        const std::string name = fileName("BDATA");
+        const auto bytes = openRequired(env_.records.slots[DataSlot::Starbase], name);
+        env_.tables.baseCount = 0;
+        const auto records = recordsOf<StarbaseRecord>(bytes, name);
+        for (std::size_t k = 1; k <= records.size(); ++k) {
+            const auto& record = records[k - 1];
+            env_.records.WorkBase = record;
+            env_.tables.baseCount = std::max(env_.tables.baseCount, record.Id);
+            if (FitsPlanetTable(record.Id))
+                planets[Index(record.Id)].BaseRecordIndex = static_cast<std::int16_t>(k);
+            else
+                fail();
+        }
+        env_.tables.baseCount = std::min<std::int16_t>(env_.tables.baseCount, kMaxPlanetId);
+    }
+
+    ContactLoadTarget contactTarget() {
+        return {env_.tables.ships, env_.contacts, env_.hullMemory, clearShipNote(), highestShipIdSeen_,
+                [this] { fail(); }};
+    }
+
+    void loadContacts() {
+        const auto path = requireFile(fileName("TARGET"));
+        const auto bytes = ReadWholeFile(path);
+        auto target = contactTarget();
+        if (bytes)
+            ReadContactFile(*bytes, target);
+        else
+            fail();
+    }
+
+    void openAutomationFile() {
+        if (!OpenAutoFile(env_.records.slots[DataSlot::Auto], env_.gameFolder, race_)) fail();
+    }
+
+    void markShipsAtPlanets() { MarkShipsOnPlanets(env_.tables.ships, env_.tables.planets, race_); }
+
+    void loadBuildableHulls() { ReadTrueHullTable(env_.spec, {env_.gameFolder, env_.programFolder}, race_); }
+
+    void showRaceWindow() {
+        env_.view.hideRaceList();
+        env_.view.showRaceWindow();
+        env_.view.showRaceSummary();
+        bool planet = false, base = false, ship = false;
+        for (int id = 1; id <= kMaxPlanetId; ++id) {
+            const auto& p = env_.tables.planets[Index(id)];
+            const bool own = p.PlanetRecordIndex > 0 && p.Owner == race_;
+            planet = planet || own;
+            base = base || (own && p.BaseRecordIndex > 0);
+        }
+        for (int id = 1; id <= kMaxShipId; ++id) ship = ship || env_.tables.ships[Index(id)].Owner == race_;
+        env_.view.enableScreenButtons(planet, ship, base);
+    }
+
+    void loadMapObjects() {
+        const std::string name = fileName("KORE");
+        const auto path = ResolveFile(env_.gameFolder, name);
+        if (!FileExistsNoCase(env_.gameFolder, name)) {
+            RandomAccessFile created;
+            if (!created.open(path, true)) fail();
+        }
+        auto target = contactTarget();
+        ReadMapObjectFile(ReadWholeFile(path).value_or(Bytes{}), env_.mapObjects, target);
+    }
+
+    void loadExtraObjects() {
+        const std::string name = fileName("SKORE");
+        if (!FileExistsNoCase(env_.gameFolder, name)) return;
+        const auto bytes = ReadWholeFile(ResolveFile(env_.gameFolder, name));
+        if (bytes) ReadExtraObjectFile(*bytes, env_.mapObjects, [this] { fail(); });
+    }
+
+    void setScreenColours() {
+        const bool dark = env_.darkWindows && env_.darkWindows();
+        env_.view.setScreenBackColour(dark ? 0 : kDarkGreyBackColour);
+    }
+
+    void dropPositionsAboveHighestId() {
+        for (int id = std::max<int>(highestShipIdSeen_, 0) + 1; id <= kMaxShipId; ++id) {
+            auto& ship = env_.tables.ships[Index(id)];
+            ship.Owner = ship.X = ship.Y = ship.Mass = 0;
+        }
+    }
+
+    void enterContactsIntoShipTable() {
+        const int count = std::clamp<int>(env_.contacts.count, 0, kMaxContacts);
+        for (int k = 1; k <= count; ++k) {
+            const auto& contact = env_.contacts.entries[Index(k)];
+            if (!IsShipId(contact.Id)) continue;
+            auto& ship = env_.tables.ships[Index(contact.Id)];
+            ship.Owner = contact.Owner;
+            ship.X = contact.X;
+            ship.Y = contact.Y;
+        }
+    }
+
+    void readRaceNameOption() {
+        const auto folder = env_.programFolder / ("KRWORK" + std::to_string(env_.slot));
+        env_.tables.raceNamesSwitch = -1;
+        if (!FileExistsNoCase(folder, "RN.DAT")) return;
+        const auto bytes = ReadWholeFile(ResolveFile(folder, "RN.DAT"));
+        if (bytes && bytes->size() >= 2)
+            env_.tables.raceNamesSwitch = GetInt16(*bytes, 1);
+        else
+            env_.tables.raceNamesSwitch = 0;  // an empty file reads as 0
+    }
+
+    RaceLoadEnv& env_;
+    std::int16_t race_;
+    std::int16_t highestShipIdSeen_ = 0;
+};
+
+}  // namespace
+
+std::string MissingFileText(const std::string& fileName) {
+    return "File Not Found!\r" + fileName + " is missing.";
+}
+
+void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
+
+void LoadRace(RaceLoadEnv& env, std::int16_t race) { RaceLoader(env, race).run(); }
+
+// --- the program-wide load ----------------------------------------------------
+
+namespace {
+
+struct ProgramLoad {
+    std::shared_ptr<RaceLoadView> view = std::make_shared<RaceLoadView>();
+    RaceLoadSteps steps;
+    std::array<std::uint8_t, kMaxShipId + 1> hullMemory{};
+};
+
+ProgramLoad& Program() {
+    static ProgramLoad program;
+    return program;
+}
+
+std::int16_t LoadedRace() { return static_cast<std::int16_t>(CurrentSession().race); }
+
+ShipLookup ProgramShipLookup() {
+    return {CurrentRaceTables().ships, CurrentContacts(), LoadedRace(),
+            [](std::int16_t id) -> std::optional<ShipRecord> {
+                const std::int16_t k = CurrentRaceTables().ships[Index(id)].RecordIndex;
+                if (k <= 0) return std::nullopt;
+                auto& records = CurrentRecords();
+                ReadShip2(records, k);
+                return records.WorkShip2;
+            },
+            [](std::int16_t owner) { return RaceName(owner, 3); }};
+}
+
+}  // namespace
+
+void SetRaceLoadView(std::shared_ptr<RaceLoadView> view) {
+    Program().view = view ? std::move(view) : std::make_shared<RaceLoadView>();
+}
+
+void SetRaceLoadSteps(RaceLoadSteps steps) { Program().steps = std::move(steps); }
+
+void LoadRaceData(std::int16_t race) {
+    auto& program = Program();
+    const auto& session = CurrentSession();
+    RaceLoadEnv env{session.gameFolder, session.programFolder, session.currentSlot, CurrentRaceTables(),
+                    CurrentRecords(), CurrentContacts(), CurrentMapObjects(), CurrentSpecTables(),
+                    CurrentNotesAuto(), program.hullMemory, {}, *program.view, program.steps};
+    LoadRace(env, race);
+}
+
+std::int16_t GetShipOwner(std::int16_t id) { return ShipOwnerOf(ProgramShipLookup(), id); }
+std::string GetShipName(std::int16_t id) { return ShipNameOf(ProgramShipLookup(), id); }
+std::string GetShipDisplayName(std::int16_t id) { return ShipDisplayNameOf(ProgramShipLookup(), id); }
+bool ShipHasDoubleSpeedHull(std::int16_t id) { return ShipHasDoubleSpeedHullOf(ProgramShipLookup(), id); }
+
+void AssignMinefieldCodes() {
+    AssignMinefieldCodesTo(CurrentMapObjects(), CurrentRaceTables().planets, LoadedRace(), [](std::int16_t planetId) {
+        auto& records = CurrentRecords();
+        ReadPlanetB(records, CurrentRaceTables().planets[Index(planetId)].PlanetRecordIndex);
+        return records.WorkPlanet2.FriendlyCode;
+    });
+}
+
+}  // namespace vk

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "combat/combat_rules.h"
+#include "store/spec_tables.h"
+#include "support/spec_builder.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+TEST(RaceKinds, EachPlayerItsOwnKindWithoutAFile) {
+    test::TempDir dir;
+    const RaceKindTable kinds = ReadRaceKinds(dir.path());
+    for (int p = 1; p <= 11; ++p) EXPECT_EQ(kinds[p], p);
+    EXPECT_EQ(kinds[0], 0);
+    EXPECT_EQ(kinds[12], 0);
+}
+
+TEST(RaceKinds, ReadFromTheGameFolder) {
+    test::TempDir dir;
+    Bytes data(22, 0);
+    const std::int16_t file[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (int p = 1; p <= 11; ++p) PutInt16(data, 2 * p - 1, file[p - 1]);
+    test::WriteFile(dir / "friday.dat", data);
+    RaceKindTable kinds = ReadRaceKinds(dir.path());
+    EXPECT_EQ(kinds[1], 3);
+    EXPECT_EQ(kinds[2], 1);
+    EXPECT_EQ(kinds[3], 2);
+    EXPECT_EQ(kinds[11], 11);
+
+    data.resize(4);  // a short file: the players it lacks keep their own kind
+    test::WriteFile(dir / "friday.dat", data);
+    kinds = ReadRaceKinds(dir.path());
+    EXPECT_EQ(kinds[2], 1);
+    EXPECT_EQ(kinds[3], 3);
+}
+
+TEST(CombatRules, RaceKindOutsideTheTableIsNone) {
+    CombatRules rules;
+    EXPECT_EQ(rules.raceKind(4), 4);
+    EXPECT_EQ(rules.raceKind(-1), 0);
+    EXPECT_EQ(rules.raceKind(13), 0);
+}
+
+TEST(CombatRules, TakenFromTheSpecificationTables) {
+    test::SpecFileSet files = test::SpecFileSet::Standard();
+    files.beams[4].KillPower = 11;
+    files.beams[4].DamagePower = 22;
+    files.torpedoes[6].KillPower = 33;
+    files.torpedoes[6].DamagePower = 44;
+    files.hulls[21].PictureNumber = 121;  // a cloaking hull
+    files.hulls[20].PictureNumber = 120;  // not one
+    const SpecTables specs = files.asTables();
+    RaceKindTable kinds = DefaultRaceKinds();
+    kinds[2] = 5;
+    const CombatRules rules = CombatRulesFromSpecs(specs, kinds, 7);
+    EXPECT_EQ(rules.beams[4].KillPower, 11);
+    EXPECT_EQ(rules.beams[4].DamagePower, 22);
+    EXPECT_EQ(rules.beams[4].Name, TrimRight(files.beams[4].Name));
+    EXPECT_EQ(rules.torpedoes[6].KillPower, 33);
+    EXPECT_EQ(rules.torpedoes[6].DamagePower, 44);
+    EXPECT_TRUE(rules.isCloakPicture(121));
+    EXPECT_FALSE(rules.isCloakPicture(120));
+    EXPECT_EQ(rules.raceKind(2), 5);
+    EXPECT_EQ(rules.currentPlayer, 7);
+}
+
+}  // namespace
+}  // namespace vk

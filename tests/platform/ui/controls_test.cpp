@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QWidget>
+
+#include "platform/ansi_text.h"
+#include "platform/clipboard.h"
+#include "platform/console_colors.h"
+#include "platform/controls.h"
+#include "platform/message_box.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk::platform {
+namespace {
+
+TEST(AnsiText, EveryByteSurvivesTheRoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(ToAnsi(FromAnsi(all)), all);
+}
+
+TEST(AnsiText, HighBytesAreWindows1252AndOtherCharactersBecomeQuestionMarks) {
+    EXPECT_EQ(FromAnsi("\x80\x93\xE9\x9F"), QString::fromUtf8("\u20ac\u201c\u00e9\u0178"));
+    EXPECT_EQ(ToAnsi(QString::fromUtf8("\u00e9\u2122\u4e2d")), "\xE9\x99?");
+    EXPECT_EQ(ToAnsiCode(QChar(0x20AC)), 0x80);
+    EXPECT_EQ(ToAnsiCode(QChar(0x4E2D)), -1);
+}
+
+TEST(ConsoleColours, IndexesAndStoredValues) {
+    EXPECT_EQ(ConsoleColor(0), QColor(0, 0, 0));
+    EXPECT_EQ(ConsoleColor(12), QColor(255, 0, 0));
+    EXPECT_EQ(ConsoleColor(15), QColor(255, 255, 255));
+    EXPECT_EQ(ColorFromValue(4210752), QColor(64, 64, 64));
+    EXPECT_EQ(ColorFromValue(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(ValueFromColor(QColor(0, 0, 255)), 0xFF0000);
+}
+
+TEST(Captions, AccessMarksAreNotShown) {
+    const struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"Star&bases", "Starbases"}, {"&Close", "Close"}, {"Fish && Chips", "Fish & Chips"}, {"End&", "End&"}, {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(StripAccessMarks(c.caption), c.shown) << c.caption;
+    QWidget parent;
+    Label label(&parent, "lblX", "PASSWOR&D");
+    EXPECT_EQ(label.Caption(), "PASSWOR&D");
+    EXPECT_EQ(label.text(), "PASSWORD");
+    CommandButton button(&parent, "cmdBase", "Star&bases");
+    EXPECT_EQ(button.text(), "Star&bases");
+    EXPECT_EQ(button.shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+}
+
+TEST(Buttons, PressingFromCodeRunsTheClickHandler) {
+    QWidget parent;
+    CommandButton button(&parent, "cmdGo", "&Go");
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    button.Press();
+    button.setEnabled(false);
+    button.Press();  // the window code decides whether a disabled button counts
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST(ControlArrays, IndexedAsTheWindowIndexesThem) {
+    QWidget parent;
+    ControlArray<Label> lblName;
+    for (int i = 1; i <= 11; ++i) lblName.Add(i, new Label(&parent, "lblName"));
+    EXPECT_EQ(lblName.Count(), 11);
+    EXPECT_EQ(lblName.LBound(), 1);
+    EXPECT_EQ(lblName.UBound(), 11);
+    lblName(11).SetCaption("Eleventh");
+    EXPECT_EQ(lblName(11).Index, 11);
+    EXPECT_EQ(lblName(11).Caption(), "Eleventh");
+    EXPECT_FALSE(lblName.Contains(0));
+    EXPECT_EQ(lblName.Find(12), nullptr);
+    EXPECT_THROW(lblName(0), std::out_of_range);
+}
+
+TEST(NoLoopTag, ChangeHandlersIgnoreValuesSetByCode) {
+    QWidget parent;
+    CheckBox check(&parent, "chkGrid", "Grid");
+    check.Tag = "keep";
+    int reacted = 0;
+    QObject::connect(&check, &CheckBox::Click, [&] {
+        if (IsNoLoop(check)) return;
+        ++reacted;
+    });
+    {
+        NoLoop guard(check);
+        check.SetValue(1);
+        EXPECT_EQ(check.Tag, "noloopX");
+    }
+    EXPECT_EQ(check.Tag, "keep");
+    EXPECT_EQ(check.Value(), 1);
+    EXPECT_EQ(reacted, 0);
+    check.SetValue(0);  // code without the marker raises the event, as a click does
+    EXPECT_EQ(reacted, 1);
+}
+
+TEST(ValueControls, CodeChangesRaiseTheirEvents) {
+    QWidget parent;
+    int events = 0;
+    auto count = [&] { ++events; };
+
+    OptionButton a(&parent, "optA", "A"), b(&parent, "optB", "B");
+    QObject::connect(&b, &OptionButton::Click, count);
+    a.SetValue(true);
+    b.SetValue(true);
+    EXPECT_FALSE(a.Value());
+    EXPECT_EQ(events, 1);
+
+    HScrollBar bar(&parent, "hsbX");
+    bar.SetRange(0, 4000);
+    QObject::connect(&bar, &ScrollBar::Change, count);
+    bar.SetValue(2000);
+    EXPECT_EQ(events, 2);
+
+    TextBox text(&parent, "txtA");
+    QObject::connect(&text, &TextBox::Change, count);
+    text.SetText("12");
+    EXPECT_EQ(events, 3);
+    text.SetMaxLength(3);
+    EXPECT_EQ(text.MaxLength(), 3);
+
+    SpinButton spin(&parent, "spnTax");
+    QObject::connect(&spin, &SpinButton::SpinUp, count);
+    spin.PressUp();
+    EXPECT_EQ(events, 4);
+}
+
+TEST(Lists, ItemsIndexesAndData) {
+    QWidget parent;
+    ListBox list(&parent, "lstShips");
+    int clicks = 0;
+    QObject::connect(&list, &ListBox::Click, [&] { ++clicks; });
+    list.AddItem("Second");
+    list.AddItem("First", 0);
+    list.SetItemData(1, 707);
+    EXPECT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.List(0), "First");
+    EXPECT_EQ(list.ItemData(1), 707);
+    EXPECT_EQ(list.ListIndex(), -1);
+    list.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    list.RemoveItem(7);  // out of range: nothing happens
+    list.RemoveItem(0);
+    EXPECT_EQ(list.List(0), "Second");
+    EXPECT_EQ(list.List(5), "");
+
+    ComboBox combo(&parent, "cmbZoom", true);
+    combo.AddItem("0.25");
+    combo.AddItem("4.00");
+    combo.SetText("4.00");
+    EXPECT_EQ(combo.ListIndex(), 1);
+}
+
+TEST(Timers, TickEveryIntervalWhileEnabled) {
+    Timer timer(nullptr, "server", 5);
+    int ticks = 0;
+    QObject::connect(&timer, &Timer::Tick, [&] { ++ticks; });
+    ASSERT_TRUE(test::WaitFor([&] { return ticks >= 2; }));
+    timer.SetEnabled(false);
+    const int stopped = ticks;
+    test::WaitFor([] { return false; }, 30);
+    EXPECT_EQ(ticks, stopped);
+    timer.SetEnabled(true);
+    timer.SetInterval(0);
+    test::WaitFor([] { return false; }, 30);
+    EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Clipboard, HoldsText) {
+    SetClipboardText("NEW 12 A");
+    EXPECT_EQ(ClipboardText(), "NEW 12 A");
+    ClearClipboard();
+    EXPECT_EQ(ClipboardText(), "");
+}
+
+TEST(MessageBoxes, ButtonSetsAndScriptedAnswers) {
+    EXPECT_EQ(AnswersOf(MsgButtons::YesNoCancel), (std::vector<MsgAnswer>{MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel}));
+    EXPECT_EQ(EscapeAnswer(MsgButtons::YesNo), MsgAnswer::No);
+    EXPECT_EQ(EscapeAnswer(MsgButtons::OkCancel), MsgAnswer::Cancel);
+    test::ScriptedMsgBox script({MsgAnswer::Yes});
+    EXPECT_EQ(MsgBox("Exit?", MsgButtons::YesNo, MsgIcon::Question, "Leave"), MsgAnswer::Yes);
+    EXPECT_EQ(MsgBox("Again?", MsgButtons::YesNo), MsgAnswer::No);
+    ASSERT_EQ(script.requests().size(), 2u);
+    EXPECT_EQ(script.requests()[0].title, "Leave");
+    EXPECT_EQ(script.requests()[0].icon, MsgIcon::Question);
+}
+
+}  // namespace
+}  // namespace vk::platform

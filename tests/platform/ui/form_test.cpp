@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+
+#include "platform/auto_press.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk::platform {
+namespace {
+
+using test::ProcessEvents;
+using test::WaitFor;
+
+// A window that records its events.
+class frmProbe : public FormClass<frmProbe> {
+public:
+    frmProbe() : FormClass("frmProbe") {
+        ++constructed;
+        txtInput = new TextBox(this, "txtInput");
+        txtInput->setGeometry(10, 10, 100, 20);
+        cmdOK = new CommandButton(this, "cmdOK", "&OK");
+        cmdOK->setGeometry(10, 40, 60, 24);
+        connect(cmdOK, &QPushButton::clicked, this, [this] { Unload(); });
+    }
+    TextBox* txtInput;
+    CommandButton* cmdOK;
+
+    static inline int constructed = 0;
+    static inline std::vector<std::string> log;
+    static inline int cancelUnload = 0;
+    static inline int swallowKey = 0;  // KeyAscii the preview swallows
+    static inline int replaceKey = 0;  // KeyAscii the preview types instead of 'a'
+
+protected:
+    void Form_Load() override { log.push_back("load"); }
+    void Form_QueryUnload(int& cancel, UnloadMode mode) override {
+        log.push_back("query" + std::to_string(static_cast<int>(mode)));
+        cancel = cancelUnload;
+    }
+    void Form_Unload(int&) override { log.push_back("unload"); }
+    void Form_Activate() override { log.push_back("activate"); }
+    void Form_KeyDown(int& keyCode, int shift) override {
+        log.push_back("keydown" + std::to_string(keyCode) + "/" + std::to_string(shift));
+    }
+    void Form_KeyPress(int& keyAscii) override {
+        log.push_back("keypress" + std::to_string(keyAscii));
+        if (keyAscii == swallowKey) keyAscii = 0;
+        if (replaceKey && keyAscii == 'a') keyAscii = replaceKey;
+    }
+};
+
+class FormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frmProbe::log.clear();
+        frmProbe::cancelUnload = 0;
+        frmProbe::swallowKey = 0;
+        frmProbe::replaceKey = 0;
+    }
+    void TearDown() override {
+        frmProbe::cancelUnload = 0;
+        frmProbe::UnloadDefault();
+        CancelAutoPress();
+        ProcessEvents();
+    }
+};
+
+TEST_F(FormTest, DefaultInstanceLoadsOnFirstUseAndFreshAfterUnload) {
+    const int before = frmProbe::constructed;
+    EXPECT_FALSE(frmProbe::IsLoaded());
+    frmProbe& first = frmProbe::Default();
+    EXPECT_EQ(&frmProbe::Default(), &first);
+    EXPECT_EQ(frmProbe::constructed, before + 1);
+    EXPECT_EQ(frmProbe::log, std::vector<std::string>{"load"});
+
+    EXPECT_TRUE(first.Unload());
+    EXPECT_FALSE(frmProbe::IsLoaded());
+    EXPECT_EQ(frmProbe::log, (std::vector<std::string>{"load", "query1", "unload"}));
+    ProcessEvents();
+    frmProbe::Default();
+    EXPECT_EQ(frmProbe::constructed, before + 2);
+}
+
+TEST_F(FormTest, QueryUnloadCanCancelAndTheCloseBoxAsksToo) {
+    frmProbe& form = frmProbe::Default();
+    form.Show();
+    frmProbe::cancelUnload = 1;
+    form.close();
+    EXPECT_TRUE(frmProbe::IsLoaded());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(frmProbe::log.back(), "query0");
+    frmProbe::cancelUnload = 0;
+    form.close();
+    EXPECT_FALSE(frmProbe::IsLoaded());
+}
+
+TEST_F(FormTest, PlacementInTwipsAndWindowState) {
+    frmProbe& form = frmProbe::Default();
+    form.Move(1500, 3000, 6000, 4500);
+    EXPECT_EQ(form.Left(), 1500);
+    EXPECT_EQ(form.Top(), 3000);
+    form.Show();
+    ASSERT_TRUE(WaitFor([&] { return form.isVisible(); }));
+    EXPECT_EQ(form.Width(), 6000);
+    EXPECT_EQ(form.Height(), 4500);
+    EXPECT_EQ(form.State(), WindowState::Normal);
+    form.SetState(WindowState::Maximized);
+    EXPECT_EQ(form.State(), WindowState::Maximized);
+    form.SetState(WindowState::Normal);
+    EXPECT_EQ(form.State(), WindowState::Normal);
+}
+
+TEST_F(FormTest, ModalShowReturnsWhenTheWindowUnloads) {
+    PressWhenShown("frmProbe", "cmdOK");
+    frmProbe::Default().Show(ShowMode::Modal);
+    EXPECT_FALSE(frmProbe::IsLoaded());
+    EXPECT_NE(std::find(frmProbe::log.begin(), frmProbe::log.end(), "unload"), frmProbe::log.end());
+}
+
+TEST_F(FormTest, ModalShowReturnsWhenTheWindowHides) {
+    QTimer::singleShot(0, [] { frmProbe::Default().Hide(); });
+    frmProbe::Default().Show(ShowMode::Modal);
+    EXPECT_TRUE(frmProbe::IsLoaded());
+    EXPECT_FALSE(frmProbe::Default().isVisible());
+}
+
+TEST_F(FormTest, ActivationRaisesFormActivate) {
+    frmProbe& form = frmProbe::Default();
+    form.Show();
+    EXPECT_TRUE(WaitFor([] { return std::count(frmProbe::log.begin(), frmProbe::log.end(), "activate") == 1; }));
+}
+
+void TypeKey(QWidget& widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&widget, &press);
+}
+
+TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowOrChangeThem) {
+    frmProbe& form = frmProbe::Default();
+    form.KeyPreview = true;
+    form.Show();
+    form.txtInput->setFocus();
+    std::vector<int> controlKeys;
+    form.txtInput->KeyPress = [&](int& k) { controlKeys.push_back(k); };
+
+    TypeKey(*form.txtInput, Qt::Key_X, "x");
+    EXPECT_EQ(form.txtInput->Text(), "x");
+    EXPECT_EQ(frmProbe::log.back(), "keypress120");
+    EXPECT_EQ(controlKeys, std::vector<int>{120});
+
+    frmProbe::swallowKey = 'y';
+    TypeKey(*form.txtInput, Qt::Key_Y, "y");
+    EXPECT_EQ(form.txtInput->Text(), "x");
+    EXPECT_EQ(controlKeys.size(), 1u);
+
+    frmProbe::replaceKey = 'b';
+    TypeKey(*form.txtInput, Qt::Key_A, "a");
+    EXPECT_EQ(form.txtInput->Text(), "xb");
+
+    TypeKey(*form.txtInput, Qt::Key_Escape, "\x1b", Qt::ShiftModifier);
+    EXPECT_NE(std::find(frmProbe::log.begin(), frmProbe::log.end(), "keydown27/1"), frmProbe::log.end());
+    TypeKey(*form.txtInput, Qt::Key_Home, "");
+    EXPECT_EQ(frmProbe::log.back(), "keydown36/0");
+}
+
+TEST_F(FormTest, WithoutKeyPreviewTheWindowSeesOnlyItsOwnKeys) {
+    frmProbe& form = frmProbe::Default();
+    form.Show();
+    form.txtInput->setFocus();
+    TypeKey(*form.txtInput, Qt::Key_Q, "q");
+    EXPECT_EQ(form.txtInput->Text(), "q");
+    EXPECT_EQ(std::count_if(frmProbe::log.begin(), frmProbe::log.end(),
+                            [](const std::string& e) { return e.rfind("key", 0) == 0; }), 0);
+}
+
+TEST_F(FormTest, LoadedFormsListsWindowsUntilUnloaded) {
+    frmProbe& form = frmProbe::Default();
+    const auto loaded = LoadedForms();
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), &form), loaded.end());
+    form.Unload();
+    const auto after = LoadedForms();
+    EXPECT_EQ(std::find(after.begin(), after.end(), &form), after.end());
+}
+
+}  // namespace
+}  // namespace vk::platform

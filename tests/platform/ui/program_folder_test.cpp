@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/program_folder.h"
+#include "support/temp_dir.h"
+
+namespace vk::platform {
+namespace {
+
+TEST(ProgramFolder, CommandLineBeforeEnvironmentBeforeStandard) {
+    const std::filesystem::path standard = "/std";
+    EXPECT_EQ(ChooseProgramFolder("/cmd", "/env", standard), "/cmd");
+    EXPECT_EQ(ChooseProgramFolder(std::nullopt, "/env", standard), "/env");
+    EXPECT_EQ(ChooseProgramFolder("", "", standard), standard);
+    EXPECT_EQ(ChooseProgramFolder(std::nullopt, std::nullopt, standard), standard);
+    EXPECT_FALSE(StandardProgramFolder().empty());
+}
+
+TEST(ProgramFolder, MadeWhenMissingAndAnErrorWhenItCannotBe) {
+    test::TempDir dir;
+    EXPECT_EQ(EnsureFolder(dir / "a" / "b"), std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a" / "b"));
+    EXPECT_EQ(EnsureFolder(dir / "a"), std::nullopt);
+    test::WriteFile(dir / "file", "x");
+    EXPECT_TRUE(EnsureFolder(dir / "file").has_value());
+    EXPECT_TRUE(EnsureFolder(dir / "file" / "sub").has_value());
+    EXPECT_TRUE(EnsureFolder("").has_value());
+}
+
+}  // namespace
+}  // namespace vk::platform

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "store/contacts.h"
+#include "store/record_file.h"
+
+namespace vk {
+namespace {
+
+// Contact-loading state of a test, with the notes cleared and failures seen.
+struct ContactFixture {
+    ShipTable ships{};
+    ContactTable contacts;
+    std::vector<std::uint8_t> hullMemory = std::vector<std::uint8_t>(kMaxShipId + 1, 0);
+    std::vector<std::int16_t> clearedNotes;
+    std::int16_t highestSeen = 0;
+    int failures = 0;
+
+    ContactLoadTarget target() {
+        return {ships, contacts, hullMemory, [this](std::int16_t id) { clearedNotes.push_back(id); }, highestSeen,
+                [this] { ++failures; }};
+    }
+    void read(const std::vector<TargetRecord>& records) {
+        auto t = target();
+        ReadContactFile(BuildRecordFile<TargetRecord>(std::span(records), DatSignature("0123456789")), t);
+    }
+};
+
+TargetRecord Contact(std::int16_t id, std::int16_t warp, std::int16_t hull, std::int16_t heading) {
+    TargetRecord t;
+    t.Id = id;
+    t.Owner = 6;
+    t.Warp = warp;
+    t.X = 1200;
+    t.Y = 1300;
+    t.Hull = hull;
+    t.Heading = heading;
+    t.Name = "NOVA                ";
+    return t;
+}
+
+TEST(Contacts, RecordLayout) {
+    const TargetRecord t = Contact(513, -2, 45, 359);
+    std::array<std::uint8_t, kTargetRecordSize> bytes{};
+    EncodeTarget(t, bytes);
+    EXPECT_EQ(GetInt16(bytes, 1), 513);
+    EXPECT_EQ(GetInt16(bytes, 3), 6);
+    EXPECT_EQ(GetInt16(bytes, 5), -2);
+    EXPECT_EQ(GetInt16(bytes, 7), 1200);
+    EXPECT_EQ(GetInt16(bytes, 9), 1300);
+    EXPECT_EQ(GetInt16(bytes, 11), 45);
+    EXPECT_EQ(GetInt16(bytes, 13), 359);
+    EXPECT_EQ(GetText(bytes, 15, 20), "NOVA                ");
+    EXPECT_EQ(DecodeTarget(bytes), t);
+    EXPECT_THROW(DecodeTarget(std::span(bytes).first(33)), std::length_error);
+}
+
+TEST(Contacts, ScramblingTwiceGivesTheNameBack) {
+    const std::string name = "ENTERPRISE NX 01    ";
+    const std::string scrambled = ScrambleContactName(name);
+    EXPECT_NE(scrambled, name);
+    EXPECT_EQ(scrambled.size(), 20u);
+    EXPECT_EQ(ScrambleContactName(scrambled), name);
+}
+
+TEST(Contacts, MovementVectorsOfWorkedExamples) {
+    struct Case { std::int16_t warp, hull, heading; std::int16_t dx, dy; };
+    const Case cases[] = {
+        {5, 45, 90, 50, 0},    // double-speed hull
+        {5, 15, 90, 25, 0},
+        {9, 15, 0, 0, 81},
+        {9, 44, 180, 0, -162},
+        {7, 46, 270, -98, 0},
+        {3, 15, 45, 6, 6},     // 6.36 each
+    };
+    for (const auto& c : cases) {
+        const auto v = MovementVector(c.heading, ContactMoveLength(c.warp, c.hull));
+        ASSERT_TRUE(v.has_value());
+        EXPECT_EQ(v->dx, c.dx) << c.warp << "/" << c.hull << "/" << c.heading;
+        EXPECT_EQ(v->dy, c.dy) << c.warp << "/" << c.hull << "/" << c.heading;
+    }
+}
+
+TEST(Contacts, MovementVectorUsesTheProgramsDegreeFactor) {
+    // With the exact factor a full turn would give dx 0; the program's
+    // shorter factor leaves a small sideways part at long lengths.
+    EXPECT_EQ(MovementVector(360, 10000)->dx, -1);
+    EXPECT_EQ(MovementVector(360, 10000)->dy, 10000);
+}
+
+TEST(Contacts, WarpSquaredNeverOverflows) {
+    EXPECT_EQ(ContactMoveLength(200, 15), 40000);
+    EXPECT_EQ(ContactMoveLength(-32768, 45), 2147483648LL);
+    EXPECT_FALSE(MovementVector(0, 40000).has_value());  // does not fit the ship table
+    EXPECT_TRUE(MovementVector(30, 36000).has_value());  // 18000, 31176
+}
+
+TEST(Contacts, LoadingSetsVectorsHighestIdAndHullMemory) {
+    ContactFixture f;
+    f.ships[340].WaypointDx = 11;
+    f.ships[340].WaypointDy = 12;
+    f.hullMemory[300] = 45;  // same hull as before: note kept
+    f.hullMemory[310] = 20;  // other hull: note cleared
+    f.read({Contact(300, 5, 45, 90), Contact(310, 5, 15, 90), Contact(340, 4, 15, -1), Contact(12, 0, 0, 0)});
+    EXPECT_EQ(f.failures, 0);
+    EXPECT_EQ(f.contacts.count, 4);
+    EXPECT_EQ(f.contacts.entries[3].Id, 340);
+    EXPECT_EQ(f.highestSeen, 340);
+    EXPECT_EQ(f.ships[300].WaypointDx, 50);
+    EXPECT_EQ(f.ships[310].WaypointDx, 25);
+    EXPECT_EQ(f.ships[340].WaypointDx, 11);  // heading unknown: kept
+    EXPECT_EQ(f.ships[340].WaypointDy, 12);
+    EXPECT_EQ(f.clearedNotes, (std::vector<std::int16_t>{310, 340}));  // 340: nothing remembered
+    EXPECT_EQ(f.hullMemory[310], 15);
+    EXPECT_EQ(f.hullMemory[340], 15);
+    EXPECT_EQ(f.hullMemory[12], 0);  // hull 0 is not remembered
+}
+
+TEST(Contacts, HullMemoryAcrossLoads) {
+    std::vector<std::uint8_t> memory(kMaxShipId + 1, 0);
+    int cleared = 0;
+    const auto clear = [&](std::int16_t) { ++cleared; };
+    CheckHullMemory(77, 30, memory, clear);  // first sighting
+    CheckHullMemory(77, 30, memory, clear);  // same hull at the next load
+    CheckHullMemory(77, 31, memory, clear);  // another hull under the id
+    CheckHullMemory(77, 255, memory, clear);  // not checked
+    CheckHullMemory(1000, 30, memory, clear);
+    EXPECT_EQ(cleared, 2);
+    EXPECT_EQ(memory[77], 31);
+}
+
+TEST(Contacts, DamagedContactFilesFailTheStep) {
+    {
+        SCOPED_TRACE("id beyond the ship table");
+        ContactFixture f;
+        f.read({Contact(1200, 5, 15, 90), Contact(300, 5, 15, 90)});
+        EXPECT_EQ(f.failures, 1);
+        EXPECT_EQ(f.contacts.count, 2);
+        EXPECT_EQ(f.highestSeen, 1200);
+        EXPECT_EQ(f.ships[300].WaypointDx, 25);
+    }
+    {
+        SCOPED_TRACE("warp too large for a vector");
+        ContactFixture f;
+        f.read({Contact(300, 200, 15, 0)});
+        EXPECT_EQ(f.failures, 1);
+        EXPECT_EQ(f.ships[300].WaypointDy, 0);
+    }
+    {
+        SCOPED_TRACE("counts");
+        for (const std::int16_t count : {-1, 501}) {
+            ContactFixture f;
+            Bytes file(600 * kTargetRecordSize, 0);
+            PutInt16(file, 1, count);
+            auto t = f.target();
+            ReadContactFile(file, t);
+            EXPECT_EQ(f.failures, 1);
+            EXPECT_EQ(f.contacts.count, 0);
+        }
+        ContactFixture f;
+        Bytes shortFile(2 + kTargetRecordSize, 0);
+        PutInt16(shortFile, 1, 2);
+        auto t = f.target();
+        ReadContactFile(shortFile, t);
+        EXPECT_EQ(f.failures, 1);
+        EXPECT_EQ(f.contacts.count, 0);
+    }
+}
+
+TEST(Contacts, AppendingStopsAtTheTablesEnd) {
+    ContactFixture f;
+    f.contacts.count = 499;
+    auto t = f.target();
+    EXPECT_TRUE(AppendContact(Contact(5, 0, 0, -1), t));
+    EXPECT_FALSE(AppendContact(Contact(6, 0, 0, -1), t));
+    EXPECT_EQ(f.contacts.count, 500);
+    EXPECT_EQ(f.contacts.entries[500].Id, 5);
+    EXPECT_EQ(f.failures, 1);
+}
+
+TEST(Contacts, ShipsOnPlanetsAreMarked) {
+    ShipTable ships{};
+    PlanetTable planets{};
+    planets[1] = PlanetEntry{.X = 1000, .Y = 1000};
+    planets[500] = PlanetEntry{.X = 2000, .Y = 1500};
+    ships[1] = ShipEntry{.X = 1000, .Y = 1000, .Owner = 3};
+    ships[2] = ShipEntry{.X = 2000, .Y = 1500, .Owner = 4};
+    ships[3] = ShipEntry{.X = 2000, .Y = 1501, .Owner = 3};
+    ships[999] = ShipEntry{.X = 1000, .Y = 1000, .Owner = 0};  // unknown owner: not marked
+    MarkShipsOnPlanets(ships, planets, 3);
+    EXPECT_EQ(ships[1].AtPlanetMark, 2);
+    EXPECT_EQ(ships[2].AtPlanetMark, 1);
+    EXPECT_EQ(ships[3].AtPlanetMark, 0);
+    EXPECT_EQ(ships[999].AtPlanetMark, 0);
+}
+
+class ShipLookupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ships[4].Owner = 3;   // own ship with a record
+        ships[8].Owner = 6;   // foreign, seen twice as a contact
+        ships[9].Owner = 6;   // foreign, not seen
+        ships[10].Owner = 3;  // own owner but no record
+        own.Id = 4;
+        own.Hull = 44;
+        own.Name = "  MY SHIP           ";
+        contacts.count = 3;
+        contacts.entries[1] = Contact(8, 0, 45, -1);
+        contacts.entries[2] = Contact(10, 0, 15, -1);
+        contacts.entries[3] = Contact(8, 0, 12, -1);
+        contacts.entries[3].Name = "NOVA II             ";
+    }
+    ShipLookup lookup() {
+        return {ships, contacts, 3,
+                [this](std::int16_t id) -> std::optional<ShipRecord> {
+                    ++reads;
+                    return id == 4 ? std::optional(own) : std::nullopt;
+                },
+                [](std::int16_t owner) { return owner == 6 ? std::string("Racial 6") : std::string("Unknown"); }};
+    }
+    ShipTable ships{};
+    ContactTable contacts;
+    ShipRecord own;
+    int reads = 0;
+};
+
+TEST_F(ShipLookupTest, NamesOwnAndForeignShips) {
+    EXPECT_EQ(ShipNameOf(lookup(), 4), "  MY SHIP           ");
+    EXPECT_EQ(ShipNameOf(lookup(), 8), "NOVA II             ");  // the last contact wins
+    EXPECT_EQ(ShipNameOf(lookup(), 9), "Racial 6 Ship");
+    EXPECT_EQ(ShipNameOf(lookup(), 0), "Unknown Ship");
+    EXPECT_EQ(ShipNameOf(lookup(), 10), "NOVA                ");  // own owner without a record: its contact
+    EXPECT_EQ(ShipNameOf(lookup(), 2000), "Unknown Ship");
+    EXPECT_EQ(ShipDisplayNameOf(lookup(), 4), "MY SHIP             ");
+    EXPECT_EQ(ShipDisplayNameOf(lookup(), 9), std::string(20, ' '));
+    EXPECT_EQ(ShipDisplayNameOf(lookup(), 8), "NOVA II             ");
+    EXPECT_EQ(ShipOwnerOf(lookup(), 8), 6);
+    EXPECT_EQ(ShipOwnerOf(lookup(), -1), 0);
+}
+
+TEST_F(ShipLookupTest, DoubleSpeedHulls) {
+    EXPECT_TRUE(ShipHasDoubleSpeedHullOf(lookup(), 4));   // own record, hull 44
+    EXPECT_FALSE(ShipHasDoubleSpeedHullOf(lookup(), 8));  // last contact has hull 12
+    EXPECT_FALSE(ShipHasDoubleSpeedHullOf(lookup(), 9));
+}
+
+}  // namespace
+}  // namespace vk

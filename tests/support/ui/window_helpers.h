@@ -1,0 +1,104 @@
+// Helpers for window tests: running pending window events, waiting for a
+// condition, recording the end of the program instead of ending it, scripted
+// message-box answers, and running the program as a child process.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/message_box.h"
+
+namespace vk::test {
+
+// Lets every pending window event run (deferred deletes included).
+inline void ProcessEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Runs window events until the condition holds or the time is up.
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// Records EndProgram calls (exit codes) instead of ending the test program.
+class EndProgramRecorder {
+public:
+    EndProgramRecorder() {
+        previous_ = platform::SetEndProgramHandler([this](int code) { codes_.push_back(code); });
+    }
+    ~EndProgramRecorder() { platform::SetEndProgramHandler(std::move(previous_)); }
+    EndProgramRecorder(const EndProgramRecorder&) = delete;
+    EndProgramRecorder& operator=(const EndProgramRecorder&) = delete;
+    const std::vector<int>& codes() const { return codes_; }
+
+private:
+    platform::EndProgramHandler previous_;
+    std::vector<int> codes_;
+};
+
+// Answers message boxes with the given answers in turn and keeps the requests.
+class ScriptedMsgBox {
+public:
+    explicit ScriptedMsgBox(std::vector<platform::MsgAnswer> answers) : answers_(std::move(answers)) {
+        previous_ = platform::SetMsgBoxResponder([this](const platform::MsgBoxRequest& request) {
+            requests_.push_back(request);
+            if (next_ < answers_.size()) return answers_[next_++];
+            return platform::EscapeAnswer(request.buttons);
+        });
+    }
+    ~ScriptedMsgBox() { platform::SetMsgBoxResponder(std::move(previous_)); }
+    ScriptedMsgBox(const ScriptedMsgBox&) = delete;
+    ScriptedMsgBox& operator=(const ScriptedMsgBox&) = delete;
+    const std::vector<platform::MsgBoxRequest>& requests() const { return requests_; }
+
+private:
+    platform::MsgBoxResponder previous_;
+    std::vector<platform::MsgAnswer> answers_;
+    std::vector<platform::MsgBoxRequest> requests_;
+    std::size_t next_ = 0;
+};
+
+struct ChildResult {
+    bool finished = false;  // ended within the time allowed
+    int exitCode = -1;
+    QByteArray output;      // standard output and error together
+};
+
+// Runs a program offscreen with an argument list and waits for its end.
+inline ChildResult RunChild(const QString& program, const QStringList& arguments,
+                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                            int milliseconds = 20000) {
+    QProcess process;
+    QProcessEnvironment env = environment;
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    ChildResult result;
+    result.finished = process.waitForFinished(milliseconds);
+    if (!result.finished) {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.output = process.readAll();
+    return result;
+}
+
+}  // namespace vk::test
