@@ -30,6 +30,13 @@ void SetFontSize(QWidget& widget, double points) {
     widget.setFont(font);
 }
 
+QString DisplayLines(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    return lines;
+}
+
 QString StripAccessMarks(const QString& caption) {
     QString plain;
     plain.reserve(caption.size());
@@ -67,7 +74,7 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
 
 void Label::SetCaption(const QString& caption) {
     caption_ = caption;
-    setText(StripAccessMarks(caption));
+    setText(DisplayLines(StripAccessMarks(caption)));
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
@@ -255,7 +262,7 @@ void Panel::paintEvent(QPaintEvent* event) {
     if (caption_.isEmpty()) return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, StripAccessMarks(caption_));
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, DisplayLines(StripAccessMarks(caption_)));
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {

@@ -30,6 +30,8 @@ namespace vk::platform {
 void SetBackColor(QWidget& widget, const QColor& color);
 void SetForeColor(QWidget& widget, const QColor& color);
 void SetFontSize(QWidget& widget, double points);
+// A text for display: CR LF, a lone CR and a lone LF all break the line.
+QString DisplayLines(const QString& text);
 // A caption without its access-letter marks: "Star&bases" -> "Starbases", "&&" -> "&".
 QString StripAccessMarks(const QString& caption);
 

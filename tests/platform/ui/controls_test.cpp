@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
 #include "platform/controls.h"
+#include "platform/hourglass.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
@@ -49,6 +51,24 @@ TEST(Captions, AccessMarksAreNotShown) {
     CommandButton button(&parent, "cmdBase", "Star&bases");
     EXPECT_EQ(button.text(), "Star&bases");
     EXPECT_EQ(button.shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+}
+
+TEST(Captions, CarriageReturnsBreakTheLine) {
+    EXPECT_EQ(DisplayLines("Password has been changed\rIt will take effect"), "Password has been changed\nIt will take effect");
+    EXPECT_EQ(DisplayLines("a\r\nb\nc"), "a\nb\nc");
+    QWidget parent;
+    Label label(&parent, "lblText", "one\rtwo");
+    EXPECT_EQ(label.Caption(), "one\rtwo");
+    EXPECT_EQ(label.text(), "one\ntwo");
+}
+
+TEST(Hourglasses, ShowTheBusyPointerWhileTheyLive) {
+    {
+        Hourglass busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(Buttons, PressingFromCodeRunsTheClickHandler) {
