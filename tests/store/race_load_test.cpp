@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_state.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/race_load.h"
@@ -432,31 +433,15 @@ namespace {
 // The load and the look-ups on the program-wide state, as the windows use them.
 class ProgramLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto& session = CurrentSession();
-        saved = session;
-        session.gameFolder = dir.makeDir("KRWORK1");
-        session.programFolder = dir.path();
-        session.currentSlot = 1;
-        view = std::make_shared<RecordingView>();
-        SetRaceLoadView(view);
-    }
-    void TearDown() override {
-        CurrentRecords().slots.closeAll();
-        SetRaceLoadView(nullptr);
-        CurrentSession() = saved;
-    }
-    test::TempDir dir;
-    Session saved;
-    std::shared_ptr<RecordingView> view;
+    ProgramLoadTest() { SetRaceLoadView(view); }
+    ~ProgramLoadTest() override { SetRaceLoadView(nullptr); }
+    std::shared_ptr<RecordingView> view = std::make_shared<RecordingView>();
 };
 
 TEST_F(ProgramLoadTest, LoadedRaceAnswersTheLookUps) {
     Universe u = Universe::Small(3);
     u.contacts[0].Name = "  NOVA              ";
-    u.write(CurrentSession().gameFolder, CurrentSession().programFolder);
-    ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());  // read at start-up
-    LoadRaceData(3);
+    const test::LoadedUniverse loaded(u);
     EXPECT_TRUE(view->failures.empty());
     EXPECT_EQ(CurrentRaceTables().ships[5].RecordIndex, 1);
     EXPECT_EQ(CurrentRaceTables().raceLoaded, 1);
@@ -483,8 +468,7 @@ TEST_F(ProgramLoadTest, LoadedRaceAnswersTheLookUps) {
 }
 
 TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
-    Universe::Small(3).write(CurrentSession().gameFolder, CurrentSession().programFolder);
-    LoadRaceData(3);
+    const test::LoadedUniverse loaded(Universe::Small(3));
     auto& records = CurrentRecords();
     records.CurrentShipId = 7;
     records.CurrentPlanetId = 10;
@@ -505,23 +489,29 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     std::vector<std::string> warnings;
     const auto hooks = SetNotifyHooks({[&](const std::string& text) { warnings.push_back(text); }, {}, {}});
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
-    EXPECT_EQ(TransferCanceledText(true),
+    Shell().Dialog.PickedId = -13;  // the automation's quiet mode
+    Shell().Dialog.DialogText = "before";
+    EXPECT_EQ(TransferCanceledText(),
               "From ship ID#  5 The transfer to ship ID  7 has been canceled by these new transport orders");
     EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Shell().Dialog.DialogText, "before");
+    Shell().Dialog.PickedId = 0;
     records.WorkShip.PlanetTransfer = {1, 0, 0, 0, 0, 0, 10};
     TransferCanceledText();
     SetNotifyHooks(hooks);
+    EXPECT_EQ(Shell().Dialog.DialogText, warnings.at(0));
     EXPECT_EQ(warnings, std::vector<std::string>{"From ship ID#  5 The transfer to planet ID  10 has been canceled "
                                                  "by these new transport orders"});
     EXPECT_EQ(records.WorkShip.Neutronium, 41);
 }
 
 TEST_F(ProgramLoadTest, ColourAndPreferenceFilesTakePart) {
-    const auto& session = CurrentSession();
-    Universe::Small(3).write(session.gameFolder, session.programFolder);
+    Universe u = Universe::Small(3);
+    const test::LoadedUniverse loaded(u);
     Preferences dark;
     dark.DarkWindowsOption = 1;
-    test::WriteFile(session.gameFolder / "PREF3.DAT", PackPreferences(dark));
+    test::WriteFile(loaded.gameFolder() / "PREF3.DAT", PackPreferences(dark));
+    view->calls.clear();
     LoadRaceData(3);
     EXPECT_TRUE(view->failures.empty());
     EXPECT_EQ(CurrentPreferences().DarkWindowsOption, 1);
@@ -538,6 +528,8 @@ TEST_F(ProgramLoadTest, ColourAndPreferenceFilesTakePart) {
     CurrentRaceColors() = RaceColors{};
     LoadRaceData(3);
     EXPECT_EQ(Trim(ReadNote(CurrentRecords().slots[DataSlot::Notes], kNoteKindShip, 120)), "keep me");
+    CurrentPreferences() = Preferences{};
+    CurrentRaceColors() = RaceColors{};
 }
 
 }  // namespace

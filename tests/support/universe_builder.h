@@ -16,7 +16,9 @@
 #include "store/map_objects.h"
 #include "store/record_file.h"
 #include "store/records.h"
+#include "store/session.h"
 #include "support/spec_builder.h"
+#include "support/temp_dir.h"
 
 namespace vk::test {
 
@@ -85,6 +87,26 @@ public:
 
 private:
     int race_;
+};
+
+// A universe written into a fresh temporary folder (the program folder, with
+// the game slot's work folder KRWORK<slot> in it) and loaded as the program's
+// race through LoadRaceData; the race names are read as at start-up. Leaving
+// scope closes the race's files and restores the session.
+class LoadedUniverse {
+public:
+    explicit LoadedUniverse(const Universe& universe, int slot = 1);
+    ~LoadedUniverse();
+    LoadedUniverse(const LoadedUniverse&) = delete;
+    LoadedUniverse& operator=(const LoadedUniverse&) = delete;
+
+    const std::filesystem::path& gameFolder() const { return game_; }
+    const std::filesystem::path& programFolder() const { return dir_.path(); }
+
+private:
+    TempDir dir_;
+    Session saved_;
+    std::filesystem::path game_;
 };
 
 // File names of race n's data files.
