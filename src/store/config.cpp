@@ -1,6 +1,8 @@
 #include "store/config.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "store/bytes.h"
@@ -94,6 +96,22 @@ std::string ConfigValueIn(std::string_view text, std::string_view key, std::stri
 std::string GetConfigValue(std::string_view key, std::string_view fallback) {
     return ConfigValueIn(GetConfig2Text(), key, fallback);
 }
+
+std::int32_t LeadingNumber(std::string_view text) {
+    std::string digits;
+    for (char c : text) {
+        if (c != ' ') digits += c;
+    }
+    const bool negative = !digits.empty() && digits[0] == '-';
+    std::size_t i = !digits.empty() && IsSign(digits[0]) ? 1 : 0;
+    std::int64_t value = 0;
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i) {
+        value = std::min<std::int64_t>(value * 10 + (digits[i] - '0'), INT32_MAX);
+    }
+    return static_cast<std::int32_t>(negative ? -value : value);
+}
+
+std::int32_t MutationRate() { return LeadingNumber(GetConfigValue(kMutationRateKey, kMutationRateDefault)); }
 
 std::uint8_t OemToAnsiChar(std::uint8_t c) { return Translate(c, &CodePagePair::oem, &CodePagePair::ansi); }
 std::uint8_t AnsiToOemChar(std::uint8_t c) { return Translate(c, &CodePagePair::ansi, &CodePagePair::oem); }

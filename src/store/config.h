@@ -44,6 +44,13 @@ std::string ConfigValueIn(std::string_view text, std::string_view key, std::stri
 // The same for the cached "config2.txt".
 std::string GetConfigValue(std::string_view key, std::string_view fallback);
 
+// The number a value text starts with once its blanks are removed: an
+// optional sign and the digits up to the first other character ("7\r" gives
+// 7, " 1 2" gives 12, "x" gives 0).
+std::int32_t LeadingNumber(std::string_view text);
+// The isotope mutation rate of "config2.txt" as a number (default 5).
+std::int32_t MutationRate();
+
 // Accented letters between code page 437 (stored messages) and Windows-1252
 // (screen); only the letters of the pair table change.
 void OemToAnsiText(std::string& text);

@@ -125,6 +125,13 @@ void Rewrite(const std::filesystem::path& folder, const std::string& name, Bytes
     }
 }
 
+PreferenceWindowHooks& WindowHooks() {
+    static PreferenceWindowHooks hooks;
+    return hooks;
+}
+
+constexpr ScreenTwips kFallbackScreen{1024 * 15, 768 * 15};
+
 }  // namespace
 
 // --- options ---------------------------------------------------------------
@@ -188,6 +195,18 @@ void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder
     CheckWindowGeometry(prefs.WindowPlacement, screen.width - 500, screen.height - 500);
 }
 
+PreferenceWindowHooks SetPreferenceWindowHooks(PreferenceWindowHooks hooks) {
+    return std::exchange(WindowHooks(), std::move(hooks));
+}
+
+void LoadPreferenceStep() {
+    const Session& session = CurrentSession();
+    const PreferenceWindowHooks& hooks = WindowHooks();
+    Preferences& prefs = CurrentPreferences();
+    LoadPreferences(prefs, session.gameFolder, session.race, hooks.screenSize ? hooks.screenSize() : kFallbackScreen);
+    if (hooks.applyToWindows) hooks.applyToWindows(prefs);
+}
+
 // --- colours ---------------------------------------------------------------
 
 RaceColors& CurrentRaceColors() {
@@ -241,6 +260,11 @@ Bytes PackColors(RaceColors& colors) {
     for (int r = 1; r <= kRaces; ++r) PutByte(b, kRaceColorsBefore + r, static_cast<std::uint8_t>(colors.RaceColorTable[r]));
     for (int i = 1; i <= kShips; ++i) PutByte(b, kHullMemoryStart + i - 1, colors.ShipHullMemory[i]);
     return b;
+}
+
+void LoadColorStep() {
+    const Session& session = CurrentSession();
+    LoadColors(CurrentRaceColors(), session.gameFolder, session.race);
 }
 
 // --- leaving a race ----------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -124,6 +125,23 @@ struct ScreenTwips {
 // checks. The window part (popup help, backgrounds, timer, placing four
 // windows) belongs to the window layer.
 void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen);
+
+// What the preference step needs of the windows; the window layer installs
+// them. Without them the screen counts as 1024 x 768 pixels and no window
+// is touched.
+struct PreferenceWindowHooks {
+    std::function<ScreenTwips()> screenSize;
+    // Popup help, dark backgrounds, the race window's timer, and the places
+    // of the planet, ship, starbase and race windows.
+    std::function<void(const Preferences&)> applyToWindows;
+};
+PreferenceWindowHooks SetPreferenceWindowHooks(PreferenceWindowHooks hooks);
+
+// The preference step of the race load for the session's race: the file
+// into the program's options, then the windows.
+void LoadPreferenceStep();
+// The colour step of the race load for the session's race.
+void LoadColorStep();
 
 // --- colours ---------------------------------------------------------------
 

@@ -53,7 +53,7 @@ public:
         enterContactsIntoShipTable();
         readRaceNameOption();
         runStep(env_.steps.afterLoad);
-        BuildNoteIndexOf(env_.notes);
+        if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
         env_.view.focusRaceWindow();
     }
 
@@ -90,6 +90,8 @@ private:
         if (!slot.open(ResolveFile(folder, name), true)) fail();
     }
 
+    RandomAccessFile& notesFile() { return env_.records.slots[DataSlot::Notes]; }
+
     void runStep(const std::function<void()>& step) {
         if (step) step();
     }
@@ -124,15 +126,11 @@ private:
     }
 
     void openNotesFile() {
-        auto& slot = env_.records.slots[DataSlot::Notes];
-        if (OpenNotesFile(slot, env_.gameFolder, race_))
-            env_.notes.notesFile = &slot;
-        else
-            fail();
+        if (!OpenNotesFile(notesFile(), env_.gameFolder, race_)) fail();
     }
 
     void prepareNotesSecondPart() {
-        if (env_.notes.notesFile) PrepareNotesSecondFill(*env_.notes.notesFile);
+        if (notesFile().isOpen()) PrepareNotesSecondFill(notesFile());
     }
 
     void openScratchFiles() {
@@ -225,7 +223,7 @@ private:
 
     std::function<void(std::int16_t)> clearShipNote() {
         return [this](std::int16_t id) {
-            if (env_.notes.notesFile) ClearShipNote(*env_.notes.notesFile, id);
+            if (notesFile().isOpen()) ClearShipNote(notesFile(), id);
         };
     }
 
@@ -289,11 +287,7 @@ private:
     }
 
     void openAutomationFile() {
-        auto& slot = env_.records.slots[DataSlot::Auto];
-        if (OpenAutoFile(slot, env_.gameFolder, race_))
-            env_.notes.autoFile = &slot;
-        else
-            fail();
+        if (!OpenAutoFile(env_.records.slots[DataSlot::Auto], env_.gameFolder, race_)) fail();
     }
 
     void markShipsAtPlanets() { MarkShipsOnPlanets(env_.tables.ships, env_.tables.planets, race_); }
@@ -366,10 +360,6 @@ private:
             env_.tables.raceNamesSwitch = GetInt16(*bytes, 1);
         else
             env_.tables.raceNamesSwitch = 0;  // an empty file reads as 0
-    }
-
-    static void BuildNoteIndexOf(NotesAutoState& notes) {
-        if (notes.notesFile) notes.PlanetNoteIndex = BuildNoteIndex(*notes.notesFile);
     }
 
     RaceLoadEnv& env_;

@@ -56,7 +56,18 @@ TEST(ConfigCache, ProgramWideCacheUsesGameFolder) {
     CurrentConfig() = ConfigState{};
     EXPECT_EQ(GetConfigValue(kMutationRateKey, kMutationRateDefault), "6");
     EXPECT_EQ(CurrentConfig().Config2Present, -1);
+    EXPECT_EQ(MutationRate(), 6);
     CurrentConfig() = ConfigState{};
+    CurrentSession().gameFolder = dir.path() / "elsewhere";
+    EXPECT_EQ(MutationRate(), 5);
+    CurrentConfig() = ConfigState{};
+}
+
+TEST(ConfigValue, NumbersFromValueTexts) {
+    const std::pair<const char*, std::int32_t> cases[] = {
+        {"7\r", 7}, {" 1 2 ", 12}, {"", 0}, {"x5", 0}, {"-3", -3}, {"+4", 4}, {"15%", 15}, {"99999999999", 2147483647},
+    };
+    for (auto [text, number] : cases) EXPECT_EQ(LeadingNumber(text), number) << text;
 }
 
 TEST(CodePage, OnlyPairedLettersChange) {

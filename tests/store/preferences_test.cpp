@@ -418,5 +418,33 @@ TEST(LeavingARace, ProgramWideSaveClosesFilesEvenWhenNothingIsWritten) {
     CurrentSession().race = 0;
 }
 
+TEST(RaceLoadSteps, FilesOfTheSessionsRaceAndTheWindowHooks) {
+    TempDir dir;
+    test::WriteFile(dir / "PREF10.DAT", FileWith(692, {{5 + 15 * 16, 4, 20000}, {5 + 15 * 16 + 4, 4, 700},
+                                                       {5 + 15 * 16 + 8, 4, 3000}, {5 + 15 * 16 + 12, 4, 2000}}));
+    CurrentSession().gameFolder = dir.path();
+    CurrentSession().race = 10;
+    CurrentPreferences() = Preferences{};
+
+    LoadPreferenceStep();  // no hooks: a 1024 x 768 screen, no windows
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotReadMess], (WindowSlot{0, 0, 3000, 2000, 0}));
+
+    int applied = 0;
+    auto previous = SetPreferenceWindowHooks({[] { return ScreenTwips{3000 * 15, 2000 * 15}; },
+                                              [&](const Preferences& p) {
+                                                  ++applied;
+                                                  EXPECT_EQ(&p, &CurrentPreferences());
+                                              }});
+    CurrentPreferences() = Preferences{};
+    LoadPreferenceStep();
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotReadMess], (WindowSlot{20000, 700, 3000, 2000, 0}));
+    SetPreferenceWindowHooks(previous);
+
+    LoadColorStep();
+    EXPECT_EQ(CurrentRaceColors().RaceColorTable[10], 10);
+    CurrentSession().race = 0;
+}
+
 }  // namespace
 }  // namespace vk

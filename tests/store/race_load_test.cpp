@@ -166,8 +166,6 @@ TEST_F(RaceLoadTest, DataFilesStayOpenInTheirSlots) {
     EXPECT_TRUE(std::filesystem::exists(game / "TEMP.DAT"));
     EXPECT_TRUE(std::filesystem::exists(game / "CONTRL3.DAT"));
     EXPECT_EQ(std::filesystem::file_size(game / "AUTO3.DAT"), kAutoFileSize);
-    EXPECT_EQ(notes.notesFile, &records.slots[DataSlot::Notes]);
-    EXPECT_EQ(notes.autoFile, &records.slots[DataSlot::Auto]);
 
     // Written records reach the ship table's hyperjump mark.
     records.CurrentShipId = 7;
@@ -443,7 +441,6 @@ protected:
     }
     void TearDown() override {
         CurrentRecords().slots.closeAll();
-        CurrentNotesAuto().notesFile = CurrentNotesAuto().autoFile = nullptr;
         SetRaceLoadView(nullptr);
         CurrentSession() = saved;
     }
