@@ -4,10 +4,12 @@
 #include <array>
 #include <cctype>
 #include <iostream>
+#include <vector>
 
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
+#include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -53,6 +55,7 @@ public:
         enterContactsIntoShipTable();
         readRaceNameOption();
         runStep(env_.steps.afterLoad);
+        clearChangedShipNotes();
         if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
         env_.view.focusRaceWindow();
     }
@@ -221,10 +224,28 @@ private:
         CheckHullMemory(id, record.Hull, env_.hullMemory, clearShipNote());
     }
 
+    // Notes of ships whose hull changed are cleared together once the ships
+    // are all known (see clearChangedShipNotes).
     std::function<void(std::int16_t)> clearShipNote() {
-        return [this](std::int16_t id) {
-            if (notesFile().isOpen()) ClearShipNote(notesFile(), id);
-        };
+        return [this](std::int16_t id) { changedShips_.push_back(id); };
+    }
+
+    // Blanks the notes of the changed ships, one write per run of adjacent
+    // note records instead of one per ship.
+    void clearChangedShipNotes() {
+        if (!notesFile().isOpen()) return;
+        std::vector<std::size_t> places;
+        for (const auto id : changedShips_)
+            if (const auto place = NotePosition(kNoteKindShip, id)) places.push_back(*place);
+        std::sort(places.begin(), places.end());
+        places.erase(std::unique(places.begin(), places.end()), places.end());
+        for (std::size_t first = 0; first < places.size();) {
+            std::size_t last = first;
+            while (last + 1 < places.size() && places[last + 1] == places[last] + kNoteSize) ++last;
+            if (!notesFile().write(places[first], Bytes((last - first + 1) * kNoteSize, ' '))) fail();
+            first = last + 1;
+        }
+        changedShips_.clear();
     }
 
     void loadOwnPlanets() {
@@ -365,6 +386,7 @@ private:
     RaceLoadEnv& env_;
     std::int16_t race_;
     std::int16_t highestShipIdSeen_ = 0;
+    std::vector<std::int16_t> changedShips_;
 };
 
 }  // namespace
@@ -381,10 +403,19 @@ void LoadRace(RaceLoadEnv& env, std::int16_t race) { RaceLoader(env, race).run()
 
 namespace {
 
+// The colour and preference steps of the program's options, and the colour
+// of owner 12 at the end.
+RaceLoadSteps ProgramSteps() {
+    RaceLoadSteps steps;
+    steps.colourFile = LoadColorStep;
+    steps.preferenceFile = LoadPreferenceStep;
+    steps.afterLoad = [] { CurrentRaceColors().RaceColorTable[12] = 12; };
+    return steps;
+}
+
 struct ProgramLoad {
     std::shared_ptr<RaceLoadView> view = std::make_shared<RaceLoadView>();
-    RaceLoadSteps steps;
-    std::array<std::uint8_t, kMaxShipId + 1> hullMemory{};
+    RaceLoadSteps steps = ProgramSteps();
 };
 
 ProgramLoad& Program() {
@@ -414,12 +445,15 @@ void SetRaceLoadView(std::shared_ptr<RaceLoadView> view) {
 
 void SetRaceLoadSteps(RaceLoadSteps steps) { Program().steps = std::move(steps); }
 
+RaceLoadSteps DefaultRaceLoadSteps() { return ProgramSteps(); }
+
 void LoadRaceData(std::int16_t race) {
     auto& program = Program();
     const auto& session = CurrentSession();
     RaceLoadEnv env{session.gameFolder, session.programFolder, session.currentSlot, CurrentRaceTables(),
                     CurrentRecords(), CurrentContacts(), CurrentMapObjects(), CurrentSpecTables(),
-                    CurrentNotesAuto(), program.hullMemory, {}, *program.view, program.steps};
+                    CurrentNotesAuto(), CurrentRaceColors().ShipHullMemory,
+                    [] { return CurrentPreferences().DarkWindowsOption != 0; }, *program.view, program.steps};
     LoadRace(env, race);
 }
 

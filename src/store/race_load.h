@@ -79,7 +79,11 @@ void LoadRace(RaceLoadEnv& env, std::int16_t race);
 
 // The view the shell installs (nullptr restores the default).
 void SetRaceLoadView(std::shared_ptr<RaceLoadView> view);
+// The steps of the program-wide load; the defaults read the colour and
+// preference files into the program's options. Add to DefaultRaceLoadSteps()
+// rather than replace it.
 void SetRaceLoadSteps(RaceLoadSteps steps);
+RaceLoadSteps DefaultRaceLoadSteps();
 
 // Loads a race of the current game slot into the program's tables.
 void LoadRaceData(std::int16_t race);

@@ -7,6 +7,7 @@
 #include "store/notes_auto.h"
 #include "store/race_load.h"
 #include "store/notify.h"
+#include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
@@ -271,7 +272,7 @@ TEST_F(RaceLoadTest, HullMemoryClearsNotesOfChangedShips) {
     u.write(game, program);
     RandomAccessFile notesFile;
     ASSERT_TRUE(OpenNotesFile(notesFile, game, 3));
-    for (int id : {5, 7, 300}) WriteNote(notesFile, kNoteKindShip, id, "remember " + std::to_string(id));
+    for (int id : {5, 6, 7, 8, 300, 301}) WriteNote(notesFile, kNoteKindShip, id, "remember " + std::to_string(id));
     notesFile.close();
 
     hullMemory[5] = 15;  // same hull: the note stays
@@ -280,6 +281,7 @@ TEST_F(RaceLoadTest, HullMemoryClearsNotesOfChangedShips) {
     EXPECT_EQ(Trim(shipNote(5)), "remember 5");
     EXPECT_EQ(Trim(shipNote(7)), "");
     EXPECT_EQ(Trim(shipNote(300)), "");  // nothing remembered counts as changed
+    for (int id : {6, 8, 301}) EXPECT_EQ(Trim(shipNote(id)), "remember " + std::to_string(id));  // neighbours
     EXPECT_EQ(hullMemory[7], 45);
     EXPECT_EQ(hullMemory[300], 45);
 
@@ -512,6 +514,30 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     EXPECT_EQ(warnings, std::vector<std::string>{"From ship ID#  5 The transfer to planet ID  10 has been canceled "
                                                  "by these new transport orders"});
     EXPECT_EQ(records.WorkShip.Neutronium, 41);
+}
+
+TEST_F(ProgramLoadTest, ColourAndPreferenceFilesTakePart) {
+    const auto& session = CurrentSession();
+    Universe::Small(3).write(session.gameFolder, session.programFolder);
+    Preferences dark;
+    dark.DarkWindowsOption = 1;
+    test::WriteFile(session.gameFolder / "PREF3.DAT", PackPreferences(dark));
+    LoadRaceData(3);
+    EXPECT_TRUE(view->failures.empty());
+    EXPECT_EQ(CurrentPreferences().DarkWindowsOption, 1);
+    EXPECT_EQ(view->calls[4], "colour 0");
+    const auto& colours = CurrentRaceColors();
+    EXPECT_EQ(colours.RaceColorTable[12], 12);
+    EXPECT_EQ(colours.ShipHullMemory[7], 45);    // own ship remembered
+    EXPECT_EQ(colours.ShipHullMemory[300], 45);  // contact remembered
+
+    // Leaving the race keeps the memory in the colour file, so the next load
+    // finds the same hull and keeps the ship's note.
+    WriteNote(CurrentRecords().slots[DataSlot::Notes], kNoteKindShip, 120, "keep me");
+    SavePrefsAndCloseFiles();
+    CurrentRaceColors() = RaceColors{};
+    LoadRaceData(3);
+    EXPECT_EQ(Trim(ReadNote(CurrentRecords().slots[DataSlot::Notes], kNoteKindShip, 120)), "keep me");
 }
 
 }  // namespace

@@ -1,12 +1,106 @@
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "store/bytes.h"
+#include "store/fatal.h"
+#include "store/files.h"
+#include "store/gen_record.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "store/settings.h"
+#include "store/spec_tables.h"
+#include "turns/maketurn.h"
+#include "turns/snooker.h"
 #include "turnkit.h"
 
 namespace turnkit {
+namespace {
 
-int MakeTurn(const std::vector<std::string>&) {
-    std::fprintf(stderr, "turnkit maketurn: not available yet\n");
-    return 3;
+namespace fs = std::filesystem;
+
+constexpr std::size_t kSlotRecordSize = 206;
+constexpr std::size_t kSlotGameNamePos = 185;
+
+// The slot's game name from GAMESTAT.DAT when the work folder is one of the
+// program's slot folders (KRWORK1..KRWORK8); blanks otherwise.
+std::string SlotGameName(const fs::path& program, const fs::path& game) {
+    fs::path normal = game.lexically_normal();
+    if (!normal.has_filename()) normal = normal.parent_path();
+    const std::string folder = normal.filename().string();
+    std::string upper;
+    for (char c : folder) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.size() != 7 || upper.rfind("KRWORK", 0) != 0 || upper[6] < '1' || upper[6] > '8') return std::string(20, ' ');
+    const int slot = upper[6] - '0';
+    const auto table = vk::ReadWholeFile(vk::ResolveFile(program, "GAMESTAT.DAT"));
+    const std::size_t pos = kSlotRecordSize * static_cast<std::size_t>(slot - 1) + kSlotGameNamePos;
+    if (!table || table->size() < pos + 19) return std::string(20, ' ');
+    return vk::GetText(*table, pos, 20);
+}
+
+const char* OutcomeText(vk::MakeTurnOutcome outcome) {
+    switch (outcome) {
+        case vk::MakeTurnOutcome::Written: return "turn file written";
+        case vk::MakeTurnOutcome::DataFilesMissing: return "data files not found";
+        case vk::MakeTurnOutcome::ShipFilesMissing: return "ship files missing";
+        case vk::MakeTurnOutcome::DamagedData: return "damaged data file";
+        case vk::MakeTurnOutcome::WriteFailed: return "turn file could not be written";
+        case vk::MakeTurnOutcome::Busy: return "another compile is running";
+    }
+    return "";
+}
+
+}  // namespace
+
+// What the race list's Make turn does for one race: the race's status file
+// must hold a turn of the current results; the authenticity values of those
+// results are loaded (made when missing); then the race is compiled.
+int MakeTurn(const std::vector<std::string>& args) {
+    const Options options = ParseOptions(args, {});
+    const auto program = options.get("program");
+    const auto game = options.get("game");
+    const auto turns = options.get("turns");
+    const auto raceText = options.get("race");
+    if (!program || !game || !turns || !raceText) {
+        std::fprintf(stderr, "usage: turnkit maketurn --program DIR --game DIR --turns DIR --race N\n");
+        return 2;
+    }
+    int race = 0;
+    try {
+        race = std::stoi(*raceText);
+    } catch (...) {
+        race = 0;
+    }
+    if (race < 1 || race > 11) {
+        std::fprintf(stderr, "turnkit maketurn: race must be 1..11\n");
+        return 2;
+    }
+
+    vk::Session& session = vk::CurrentSession();
+    session.programFolder = *program;
+    session.gameFolder = *game;
+    session.race = race;
+    vk::ProgramSettings() = vk::LoadSettings(*program);
+
+    const std::string genName = vk::RaceFileName(vk::kGenFileStem, race, ".DAT");
+    const auto gen = vk::ReadWholeFile(vk::ResolveFile(*game, genName));
+    if (!gen || gen->size() < vk::kGenRecordSize || vk::DecodeGen(*gen).TurnNumber <= 0) {
+        std::fprintf(stderr, "turnkit maketurn: %s holds no current turn; nothing compiled\n", genName.c_str());
+        return 1;
+    }
+    session.resultTimestamp = vk::DecodeGen(*gen).Timestamp;
+
+    try {
+        vk::RaceName(1, 0);
+        vk::LoadSnookerEntry();
+        vk::MakeTurnState& state = vk::CurrentMakeTurn();
+        state.gameName = SlotGameName(*program, *game);
+        const auto outcome = vk::MakeTurnFile(vk::ProgramMakeTurnRequest(*game, *turns, race, state), state);
+        std::printf("race %d: %s\n", race, OutcomeText(outcome));
+        return outcome == vk::MakeTurnOutcome::Written ? 0 : 1;
+    } catch (const vk::FatalStop&) {
+        return 4;
+    }
 }
 
 }  // namespace turnkit

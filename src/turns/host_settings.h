@@ -1,0 +1,42 @@
+// Values this program and the game host must agree on, in one place: each is
+// a program setting (key "host.*" in vorkand.ini) with the default below.
+// docs/settings.md lists them.
+#pragma once
+
+#include <cstdint>
+
+#include "store/bytes.h"
+
+namespace vk {
+
+// One numeric host setting: its key and built-in default.
+struct HostSettingKey {
+    const char* key;
+    std::int64_t fallback;
+};
+
+// Offset added to every character code of a stored or sent message text.
+inline constexpr HostSettingKey kMessageTextShiftKey{"host.message_text_shift", 13};
+// The turn file sum: start value and the multiplier of the timestamp characters.
+inline constexpr HostSettingKey kTurnSumStartKey{"host.turn_sum_start", 667};
+inline constexpr HostSettingKey kTurnSumMultiplierKey{"host.turn_sum_multiplier", 13};
+
+// The turn trailer's two fixed blocks, written as hex digits; shorter texts
+// are padded with zero bytes, an empty text gives all zeros (the default).
+inline constexpr const char* kTurnBlockAKey = "host.turn_block_a";
+inline constexpr const char* kTurnBlockBKey = "host.turn_block_b";
+inline constexpr std::size_t kTurnBlockASize = 208;
+inline constexpr std::size_t kTurnBlockBSize = 204;
+
+// The values as the program settings give them (ProgramSettings()).
+int HostMessageTextShift();
+std::int32_t HostTurnSumStart();
+std::int32_t HostTurnSumMultiplier();
+Bytes HostTurnBlockA();
+Bytes HostTurnBlockB();
+
+// A block of `size` bytes from hex digits (blanks ignored); missing bytes are
+// zero, extra digits and a text that is not hex are ignored (zeros then).
+Bytes HexBlock(const std::string& hex, std::size_t size);
+
+}  // namespace vk

@@ -1,0 +1,419 @@
+#include "turns/maketurn.h"
+
+#include <optional>
+
+#include "store/bytes.h"
+#include "store/fatal.h"
+#include "store/gen_record.h"
+#include "store/files.h"
+#include "store/notify.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/spec_tables.h"
+#include "turns/host_settings.h"
+#include "turns/message_text.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kProtectedId = 500;  // its sum is never checked
+constexpr const char* kFixChecksumsFailure = "An error occured while correcting the checksum.\r\nPlease try again";
+
+// A number the way the log writes it: a blank before a number that is not negative.
+std::string Str(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
+
+std::string FolderText(const fs::path& folder) {
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+}
+
+struct RecordLayout {
+    RecordKind kind;
+    const char* stem;
+    std::size_t size;
+    std::size_t idOffset;
+    int maxCount;  // how many records a race can hold
+};
+
+constexpr RecordLayout kShipLayout{RecordKind::Ship, "SHIP", kShipRecordSize, 0, kMaxShipId};
+constexpr RecordLayout kPlanetLayout{RecordKind::Planet, "PDATA", kPlanetRecordSize, 2, kMaxPlanetId};
+constexpr RecordLayout kBaseLayout{RecordKind::Starbase, "BDATA", kStarbaseRecordSize, 0, kMaxStarbaseId};
+constexpr RecordLayout kLayouts[] = {kShipLayout, kPlanetLayout, kBaseLayout};
+
+std::span<const std::uint8_t> RecordAt(const Bytes& file, const RecordLayout& layout, int k) {
+    return std::span<const std::uint8_t>(file).subspan(2 + static_cast<std::size_t>(k - 1) * layout.size, layout.size);
+}
+
+int RecordId(std::span<const std::uint8_t> record, const RecordLayout& layout) {
+    return GetInt16(record, layout.idOffset + 1);
+}
+
+const RecordLayout& LayoutOf(RecordKind kind) { return kLayouts[static_cast<int>(kind) - 1]; }
+
+// The current and received files of one record kind, checked against their count.
+struct RecordPair {
+    Bytes current;
+    Bytes received;
+    int count = 0;
+};
+
+// The game status fields the compile reads.
+struct GenFields {
+    std::string timestamp;
+    std::int16_t checkWord = 0;
+    std::optional<std::array<std::uint8_t, kTurnPasswordLength>> newPassword;
+};
+
+GenFields ReadTurnGenFields(const Bytes& file) {
+    const GenRecord gen = DecodeGen(file);
+    GenFields f;
+    f.timestamp = gen.Timestamp;
+    f.checkWord = gen.TimestampCheck;
+    if (gen.NewPasswordFlag == kNewPasswordWaiting) {
+        std::array<std::uint8_t, kTurnPasswordLength> password{};
+        std::copy_n(gen.NewPassword.begin(), kTurnPasswordLength, password.begin());
+        f.newPassword = password;
+    }
+    return f;
+}
+
+// One race's compile: the log, the data files and the commands found.
+class RaceCompile {
+public:
+    RaceCompile(const MakeTurnRequest& request, MakeTurnState& state)
+        : rq_(request), state_(state), commands_(state.commands) {
+        commands_.clear();
+    }
+
+    MakeTurnOutcome run();
+
+private:
+    void TurnLog(std::string_view line);
+    void closeLog();
+    MakeTurnOutcome stop(MakeTurnOutcome outcome);
+    MakeTurnOutcome stopWithError(const std::string& line, MakeTurnOutcome outcome);
+
+    std::optional<RecordPair> loadPair(const RecordLayout& layout, std::string* error) const;
+    void verify(RecordKind kind, std::span<const std::uint8_t> record);
+    void compileRecords(const RecordLayout& layout, const RecordPair& pair);
+    void reserveCommands(const std::array<RecordPair, 3>& pairs);
+    void CompilePasswordCommand(const GenFields& gen);
+    void CompileMessageCommands();
+    MakeTurnOutcome CompileRace(const GenFields& gen);
+    MakeTurnOutcome writeTurnFile(const GenFields& gen);
+
+    fs::path work(std::string_view name) const { return ResolveFile(rq_.workFolder, name); }
+
+    const MakeTurnRequest& rq_;
+    MakeTurnState& state_;
+    fs::path logPath_;
+    fs::path turnPath_;
+    std::string logFile_;
+    Bytes checksums_;
+    TurnCommands& commands_;
+};
+
+void RaceCompile::TurnLog(std::string_view line) {
+    const std::string kept = CutTurnLogLine(line);
+    state_.window.add(kept);
+    if (state_.showLog) state_.showLog(state_.window.text());
+    logFile_ += kept + "\r\n";
+}
+
+void RaceCompile::closeLog() {
+    const Bytes bytes(logFile_.begin(), logFile_.end());
+    WriteFileAtomic(logPath_, bytes);
+}
+
+MakeTurnOutcome RaceCompile::stop(MakeTurnOutcome outcome) {
+    TurnLog("  ");
+    TurnLog("  ");
+    closeLog();
+    return outcome;
+}
+
+MakeTurnOutcome RaceCompile::stopWithError(const std::string& line, MakeTurnOutcome outcome) {
+    TurnLog(line);
+    return stop(outcome);
+}
+
+std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std::string* error) const {
+    const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
+    const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
+    RecordPair pair;
+    auto current = ReadWholeFile(work(datName));
+    if (!current) return pair;  // a missing current file holds no records
+    const auto currentLayout = CheckRecordFileLayout(*current, layout.size, layout.maxCount, datName);
+    if (!currentLayout) {
+        *error = "Error:  " + datName + " is damaged!";
+        return std::nullopt;
+    }
+    auto received = ReadWholeFile(work(disName));
+    if (!received) {
+        *error = "Error:  " + disName + " is missing!";
+        return std::nullopt;
+    }
+    // The received file was written with the same count.
+    const auto receivedLayout = CheckRecordFileLayout(*received, layout.size, layout.maxCount, disName);
+    if (!receivedLayout || receivedLayout->count != currentLayout->count) {
+        *error = "Error:  " + disName + " is damaged!";
+        return std::nullopt;
+    }
+    pair.current = std::move(*current);
+    pair.received = std::move(*received);
+    pair.count = currentLayout->count;
+    return pair;
+}
+
+void RaceCompile::verify(RecordKind kind, std::span<const std::uint8_t> record) {
+    if (VerifyRecordChecksum(kind, record, checksums_)) return;
+    TurnLog("ERROR! : FATAL DATA ERROR!");
+    TurnLog("ERROR! : DATA ENCRIPT ERROR!");
+    TurnLog("ERROR! : NUMBER " + Str(static_cast<int>(kind)));
+    closeLog();
+    RaiseFatal("ERROR!: DATA ENCRIPT ERROR!");
+}
+
+void RaceCompile::compileRecords(const RecordLayout& layout, const RecordPair& pair) {
+    for (int k = 1; k <= pair.count; ++k) {
+        PumpEvents();
+        const auto current = RecordAt(pair.current, layout, k);
+        if (layout.kind == RecordKind::Planet && GetInt16(current, 1) != rq_.race) continue;
+        verify(layout.kind, current);
+        const auto received = RecordAt(pair.received, layout, k);
+        switch (layout.kind) {
+            case RecordKind::Ship: CompileShipCommands(commands_, current, received); break;
+            case RecordKind::Planet: CompilePlanetCommands(commands_, current, received); break;
+            case RecordKind::Starbase: CompileBaseCommands(commands_, current, received); break;
+        }
+    }
+}
+
+// Room for the most commands the records can give, so the bodies never move.
+void RaceCompile::reserveCommands(const std::array<RecordPair, 3>& pairs) {
+    const std::size_t most[] = {MaxShipCommandBytes(), MaxPlanetCommandBytes(), MaxBaseCommandBytes()};
+    std::size_t bytes = 4 + kTurnPasswordLength;
+    std::size_t records = 1;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        bytes += most[i] * static_cast<std::size_t>(pairs[i].count);
+        records += static_cast<std::size_t>(pairs[i].count);
+    }
+    commands_.reserve(bytes, records * 8);
+}
+
+void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
+    if (!gen.newPassword) return;
+    AppendPasswordCommand(commands_, *gen.newPassword);
+    TurnLog("NEW PASSWORD");
+}
+
+void RaceCompile::CompileMessageCommands() {
+    const auto file = ReadWholeFile(work(RaceFileName("MESS35", rq_.race, ".DAT")));
+    if (!file) return;
+    for (const OutgoingMessage& message : ReadOutgoingMessages(*file)) {
+        PumpEvents();
+        if (!message.live) continue;
+        const std::string text = WrapMessageText(message.text, kMessageWrapWidth, rq_.messageShift);
+        for (int j = 1; j <= kMessageRecipientCount; ++j) {
+            if (!message.recipients[static_cast<std::size_t>(j - 1)]) continue;
+            PumpEvents();
+            AppendMessageCommand(commands_, message.lengthField, static_cast<std::int16_t>(rq_.race),
+                                 static_cast<std::int16_t>(j), text);
+            TurnLog("Sending Message To: " + rq_.adjectives[static_cast<std::size_t>(j)]);
+        }
+    }
+}
+
+MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
+    TurnLog("Compiling turn file: " + turnPath_.string());
+    const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
+    if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
+    Bytes& image = state_.image;
+    const std::int32_t sum = BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
+    if (!WriteFileAtomic(turnPath_, image)) {
+        return stopWithError("Error:  " + turnPath_.string() + " could not be written!", MakeTurnOutcome::WriteFailed);
+    }
+    // The sum of each race's last turn, beside the others.
+    const fs::path lockPath = work("TEMPLOCK.DAT");
+    Bytes lock = ReadWholeFile(lockPath).value_or(Bytes{});
+    const std::size_t pos = 4 * static_cast<std::size_t>(rq_.race) - 3;
+    if (lock.size() < pos + 3) lock.resize(pos + 3, 0);
+    PutInt32(lock, pos, sum);
+    WriteFileAtomic(lockPath, lock);
+    return MakeTurnOutcome::Written;
+}
+
+MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
+    TurnLog(" ");
+    TurnLog("Player " + Str(rq_.race));
+    TurnLog(" data files have been found...");
+    static constexpr const char* kCountWords[] = {" ships", " planets", " bases"};
+    std::array<RecordPair, 3> pairs;
+    for (const RecordLayout& layout : kLayouts) {
+        std::string error;
+        auto pair = loadPair(layout, &error);
+        if (!pair) return stopWithError(error, MakeTurnOutcome::DamagedData);
+        pairs[static_cast<std::size_t>(layout.kind) - 1] = std::move(*pair);
+    }
+    reserveCommands(pairs);
+    for (const RecordLayout& layout : kLayouts) {
+        const RecordPair& pair = pairs[static_cast<std::size_t>(layout.kind) - 1];
+        TurnLog(Str(pair.count) + kCountWords[static_cast<int>(layout.kind) - 1]);
+        compileRecords(layout, pair);
+    }
+    CompilePasswordCommand(gen);
+    CompileMessageCommands();
+    const MakeTurnOutcome outcome = writeTurnFile(gen);
+    if (outcome != MakeTurnOutcome::Written) return outcome;
+    TurnLog(turnPath_.string());
+    TurnLog("TRN file has been compiled");
+    return stop(outcome);
+}
+
+MakeTurnOutcome RaceCompile::run() {
+    const std::string raceText = std::to_string(rq_.race);
+    turnPath_ = ResolveFile(rq_.turnFolder, RaceFileName("PLAYER", rq_.race, ".TRN"));
+    logPath_ = work(RaceFileName("MT", rq_.race, ".TXT"));
+    RemoveFile(logPath_);
+
+    TurnLog(" Quorvane 3.5 for Windows");
+    TurnLog(" Turn File Maker Version 3.50 ");
+    const std::string contrlName = RaceFileName("CONTRL", rq_.race, ".DAT");
+    if (!FileExistsNoCase(rq_.workFolder, contrlName)) {
+        TurnLog("Error:  V3.5 Data files not found!");
+        closeLog();
+        return MakeTurnOutcome::DataFilesMissing;
+    }
+    TurnLog("Reading data files in:");
+    TurnLog(FolderText(rq_.workFolder) + "   ");
+    TurnLog("For Race Number: " + Str(rq_.race));
+    TurnLog("( " + rq_.raceFullName + " )");
+    TurnLog(" Game: " + PadText(rq_.gameName, 20));
+
+    // Scratch files of an older, interrupted compile are of no use any more.
+    RemoveFile(work(RaceFileName("TEMP", rq_.race, ".TRN")));
+    RemoveFile(work(RaceFileName("FAT", rq_.race, ".TRN")));
+
+    const fs::path contrlPath = work(contrlName);
+    checksums_ = ReadWholeFile(contrlPath).value_or(Bytes{});
+    if (!FixChecksums(rq_.workFolder, raceText, checksums_)) TurnLog(kFixChecksumsFailure);
+    WriteFileAtomic(contrlPath, checksums_);
+
+    std::string missing;
+    if (ShipFilesMissing(rq_.workFolder, rq_.race, &missing) == 1) {
+        return stopWithError("Error:  " + missing + " is missing!", MakeTurnOutcome::ShipFilesMissing);
+    }
+    const std::string genName = RaceFileName(kGenFileStem, rq_.race, ".DAT");
+    const auto gen = ReadWholeFile(work(genName));
+    if (!gen || gen->size() < kGenRecordSize) {
+        return stopWithError("Error:  " + genName + (gen ? " is damaged!" : " is missing!"),
+                             MakeTurnOutcome::DamagedData);
+    }
+    return CompileRace(ReadTurnGenFields(*gen));
+}
+
+}  // namespace
+
+std::string CutTurnLogLine(std::string_view line) {
+    return std::string(line.size() > kTurnLogWidth ? line.substr(0, 50) : line);
+}
+
+void TurnLogLines::add(std::string_view line) {
+    if (++count > kTurnLogWindowLines) {
+        std::move(lines.begin() + 1, lines.end(), lines.begin());
+        count = kTurnLogWindowLines;
+    }
+    lines[static_cast<std::size_t>(count - 1)] = PadText(CutTurnLogLine(line), kTurnLogWidth);
+}
+
+std::string TurnLogLines::text() const {
+    std::string out;
+    for (const auto& line : lines) out += (line.empty() ? std::string(kTurnLogWidth, ' ') : line) + "\r\n";
+    return out;
+}
+
+MakeTurnState& CurrentMakeTurn() {
+    static MakeTurnState state;
+    return state;
+}
+
+std::string TurnLogText() { return CurrentMakeTurn().window.text(); }
+
+bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& checksums) {
+    bool allPlaced = true;
+    for (const RecordLayout& layout : kLayouts) {
+        const auto file = ReadWholeFile(ResolveFile(workFolder, std::string(layout.stem) + std::string(raceText) + ".DAT"));
+        if (!file || file->size() < 2) continue;
+        // The records the file holds, whatever its count word says.
+        const int held = static_cast<int>((file->size() - 2) / layout.size);
+        for (int k = 1; k <= held; ++k) {
+            const auto record = RecordAt(*file, layout, k);
+            const auto pos = ChecksumPosition(layout.kind, RecordId(record, layout));
+            if (!pos) {
+                allPlaced = false;
+                continue;
+            }
+            if (checksums.size() < *pos + 3) checksums.resize(*pos + 3, 0);
+            PutInt32(checksums, *pos, static_cast<std::int32_t>(ByteSum(record)));
+        }
+    }
+    return allPlaced;
+}
+
+int ShipFilesMissing(const fs::path& workFolder, int race, std::string* missingName) {
+    for (const char* ext : {".DAT", ".DIS"}) {
+        const std::string name = RaceFileName("SHIP", race, ext);
+        if (FileExistsNoCase(workFolder, name)) continue;
+        if (missingName) *missingName = name;
+        return 1;
+    }
+    return 0;
+}
+
+bool VerifyRecordChecksum(RecordKind kind, std::span<const std::uint8_t> record, std::span<const std::uint8_t> checksums) {
+    const int id = RecordId(record, LayoutOf(kind));
+    if (id == kProtectedId) return true;
+    const auto pos = ChecksumPosition(kind, id);
+    if (!pos) return false;  // an id outside the table cannot be vouched for
+    const std::int32_t stored = *pos + 3 <= checksums.size() ? GetInt32(checksums, *pos) : 0;
+    return stored == static_cast<std::int32_t>(ByteSum(record));
+}
+
+MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state) {
+    if (state.busy) return MakeTurnOutcome::Busy;
+    state.busy = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{state.busy};
+    return RaceCompile(request, state).run();
+}
+
+MakeTurnRequest ProgramMakeTurnRequest(const fs::path& workFolder, const fs::path& turnFolder, int race,
+                                       const MakeTurnState& state) {
+    const auto name = [](int r, int kind) {
+        return RaceName(static_cast<std::int16_t>(r), static_cast<std::int16_t>(kind));
+    };
+    MakeTurnRequest rq;
+    rq.workFolder = workFolder;
+    rq.turnFolder = turnFolder;
+    rq.race = race;
+    rq.raceFullName = name(race, 1);
+    for (int j = 1; j <= kMessageRecipientCount; ++j) rq.adjectives[static_cast<std::size_t>(j)] = name(j, 3);
+    rq.gameName = state.gameName;
+    rq.tail = SnookerValues();
+    rq.trailer = HostTurnTrailerValues();
+    rq.messageShift = MessageTextShift();
+    rq.random = ProgramRandomUnit;
+    return rq;
+}
+
+void MakeTurnFile(const fs::path& workFolder, const fs::path& turnFolder, int race) {
+    MakeTurnState& state = CurrentMakeTurn();
+    MakeTurnFile(ProgramMakeTurnRequest(workFolder, turnFolder, race, state), state);
+}
+
+}  // namespace vk

@@ -1,0 +1,93 @@
+#include "turns/message_text.h"
+
+#include <algorithm>
+
+#include "turns/host_settings.h"
+
+namespace vk {
+namespace {
+
+constexpr char kCR = '\r';
+constexpr char kLF = '\n';
+constexpr std::size_t kRecordStride = 616;
+constexpr std::size_t kLiveOffset = 21;
+constexpr std::size_t kRecipientsOffset = 22;
+constexpr std::size_t kLengthOffset = 34;
+constexpr std::size_t kTextOffset = 36;
+
+std::string MapCodes(std::string_view text, int delta) {
+    std::string out(text);
+    for (char& c : out) {
+        const int code = std::clamp(static_cast<unsigned char>(c) + delta, 0, 255);
+        c = static_cast<char>(code);
+    }
+    return out;
+}
+
+std::string_view DropLeadingBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string_view{} : text.substr(first);
+}
+
+// The word wrap: the column counts every character since the last break;
+// a CR ends a line after its word, a blank at or past the width puts the
+// break before its word.
+std::string WrapWords(std::string_view text, int width) {
+    std::string result;
+    std::string word;
+    int column = 1;
+    for (const char c : text) {
+        if (c != kCR && c != kLF) word += c;
+        ++column;
+        if (c != kCR && c != ' ') continue;
+        if (c == kCR) {
+            result += word;
+            result += kCR;
+            column = 1;
+        } else if (column >= width) {
+            result += kCR;
+            result += word;
+            column = 1;
+        } else {
+            result += word;
+        }
+        word.clear();
+    }
+    return result + word;
+}
+
+}  // namespace
+
+int MessageTextShift() { return HostMessageTextShift(); }
+
+std::string ShiftMessageText(std::string_view text, int shift) { return MapCodes(text, shift); }
+std::string UnshiftMessageText(std::string_view text, int shift) { return MapCodes(text, -shift); }
+
+std::string WrapMessageText(std::string_view text, int width, int shift) {
+    const std::string plain = UnshiftMessageText(text, shift);
+    const std::string wrapped = WrapWords(DropLeadingBlanks(plain), width);
+    return ShiftMessageText(PadText(wrapped, kMessageTextLength), shift);
+}
+
+void WrapMessageText(std::string& text, int width) { text = WrapMessageText(text, width, MessageTextShift()); }
+
+std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file) {
+    std::vector<OutgoingMessage> messages;
+    if (file.size() < 2) return messages;
+    const int count = GetInt16(file, 1);
+    for (int k = 1; k <= count; ++k) {
+        const std::size_t base = static_cast<std::size_t>(k - 1) * kRecordStride;
+        if (base + kTextOffset - 1 + kMessageTextLength > file.size()) break;
+        OutgoingMessage m;
+        m.live = GetByte(file, base + kLiveOffset) == '1';
+        for (int j = 1; j <= kMessageRecipientCount; ++j) {
+            m.recipients[static_cast<std::size_t>(j - 1)] = GetByte(file, base + kRecipientsOffset + j - 1) == '1';
+        }
+        m.lengthField = GetInt16(file, base + kLengthOffset);
+        m.text = GetText(file, base + kTextOffset, kMessageTextLength);
+        messages.push_back(std::move(m));
+    }
+    return messages;
+}
+
+}  // namespace vk

@@ -1,0 +1,47 @@
+// Message texts in their stored and sent form (every code raised by a fixed
+// shift), the word wrap that makes the 600-byte sending form, and the reading
+// of the outgoing-message file MESS35<n>.DAT for the turn compiler.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/bytes.h"
+
+namespace vk {
+
+inline constexpr std::size_t kMessageTextLength = 600;
+inline constexpr int kMessageWrapWidth = 39;
+inline constexpr int kMessageRecipientCount = 12;  // 1..11 races, 12 the host
+
+// The shift of the program settings (host.message_text_shift).
+int MessageTextShift();
+
+// Raises every code by `shift`, capped at 255 / lowers it, floored at 0.
+std::string ShiftMessageText(std::string_view text, int shift);
+std::string UnshiftMessageText(std::string_view text, int shift);
+
+// The sending form of a shifted text of any length: unshifted, leading blanks
+// removed, word-wrapped at `width`, blank-padded or cut to 600, shifted again.
+std::string WrapMessageText(std::string_view text, int width, int shift);
+// The same in place, with the program's shift.
+void WrapMessageText(std::string& text, int width);
+
+// One message of the outgoing-message file, as the turn compiler needs it.
+struct OutgoingMessage {
+    bool live = false;                                       // live flag "1"
+    std::array<bool, kMessageRecipientCount> recipients{};   // recipient j at [j - 1]
+    std::int16_t lengthField = 0;
+    std::string text;                                        // 600 characters, stored (shifted) form
+};
+
+// The messages of MESS35<n>.DAT. An empty file or a count below 1 gives none;
+// messages past the end of the file are not there and are left out.
+std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file);
+
+}  // namespace vk

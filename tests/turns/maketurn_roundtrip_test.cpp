@@ -1,0 +1,130 @@
+// Orders given through the record writers, compiled, and read back with the
+// independent turn reader.
+#include <gtest/gtest.h>
+
+#include "store/gen_record.h"
+#include "store/record_access.h"
+#include "store/records.h"
+#include "support/record_builders.h"
+#include "support/temp_dir.h"
+#include "support/turn_fixture.h"
+#include "support/turn_reader.h"
+#include "turns/maketurn.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::PayloadInt16;
+using test::PayloadInt32;
+using test::PayloadText;
+
+constexpr int kRace = 4;
+
+class RoundTrip : public ::testing::Test {
+protected:
+    RoundTrip() : work(dir.makeDir("work")), turns(dir.makeDir("turns")) {}
+
+    // The race's files as a fresh unpack leaves them.
+    void Unpacked() {
+        test::RaceRecords records = test::RaceRecords::Numbered(kRace, 3, 2, 1);
+        records.planets.push_back(test::MakePlanet(9, kRace + 1));  // a foreign planet in the file
+        test::WriteRaceRecordFiles(work, records);
+        gen = test::MakeGen(kRace, 7);
+        test::WriteGenFile(work, kRace, gen);
+        test::WriteFile(work / "MESS354.DAT", Bytes{0, 0});
+    }
+
+    MakeTurnRequest Request() const {
+        MakeTurnRequest rq;
+        rq.workFolder = work;
+        rq.turnFolder = turns;
+        rq.race = kRace;
+        rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
+        rq.messageShift = 13;
+        rq.random = [] { return 0.3; };
+        for (int j = 0; j < 11; ++j) rq.tail[j] = j * j;
+        return rq;
+    }
+
+    test::TempDir dir;
+    fs::path work;
+    fs::path turns;
+    GenRecord gen;
+};
+
+TEST_F(RoundTrip, OrdersGivenOnScreenArriveAsCommands) {
+    Unpacked();
+    {
+        RecordState state;
+        test::OpenRecordSlots(state, work, kRace);
+        // Ship 2 (record 2): new waypoint, mission and name.
+        state.CurrentShipId = 2;
+        ReadShip(state, 2);
+        state.WorkShip.WaypointDx = -25;
+        state.WorkShip.WaypointDy = 40;
+        state.WorkShip.Mission = 5;
+        state.WorkShip.Name = PadText("Explorer", kShipNameLength);
+        WriteShipRecord(state, 2);
+        // Planet 1: more factories and a starbase order; the foreign planet is
+        // changed too, by some other hand.
+        state.CurrentPlanetId = 1;
+        ReadPlanet(state, 1);
+        state.WorkPlanet.Factories = static_cast<std::int16_t>(state.WorkPlanet.Factories + 10);
+        state.WorkPlanet.BuildBase = 1;
+        WritePlanetRecord(state, 1);
+        state.CurrentPlanetId = 9;
+        ReadPlanet(state, 3);
+        state.WorkPlanet.Mines = 99;
+        WritePlanetRecord(state, 3);
+        // Starbase 1: a ship to build.
+        state.CurrentPlanetId = 1;
+        ReadBase(state, 1);
+        state.WorkBase.BuildOrder.HullSlot = 3;
+        state.WorkBase.BuildOrder.EngineType = 7;
+        WriteStarbaseRecord(state, 1);
+        state.slots.closeAll();
+    }
+    // A new password and a message to race 2.
+    RandomAccessFile genFile;
+    ASSERT_TRUE(genFile.open(GenFilePath(work, kRace)));
+    gen.NewPasswordFlag = kNewPasswordWaiting;
+    gen.NewPassword = std::string("pw\x05\x06\0\0\0\0\0\0", 10);
+    ASSERT_TRUE(WriteGenFields(genFile, gen, {GenField::NewPasswordFlag, GenField::NewPassword}));
+    genFile.close();
+    test::WriteFile(work / "MESS354.DAT", test::OutgoingMessageFile({{true, "010000000000", "Peace?", 600}}, 13));
+
+    MakeTurnState compiler;
+    ASSERT_EQ(MakeTurnFile(Request(), compiler), MakeTurnOutcome::Written);
+
+    std::string error;
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"), &error);
+    ASSERT_TRUE(turn) << error;
+    EXPECT_EQ(turn->race, kRace);
+    EXPECT_EQ(turn->timestamp, gen.Timestamp);
+    EXPECT_EQ(turn->checkWord, gen.TimestampCheck);
+    ASSERT_EQ(turn->codes(), (std::vector<int>{3, 4, 7, 23, 34, 53, 61, 60}));
+    EXPECT_EQ(turn->commands[0].id, 2);
+    EXPECT_EQ(PayloadInt16(turn->commands[0].payload, 0), -25);
+    EXPECT_EQ(PayloadInt16(turn->commands[0].payload, 2), 40);
+    EXPECT_EQ(PayloadInt16(turn->commands[1].payload, 0), 5);
+    EXPECT_EQ(PayloadText(turn->commands[2].payload, 0, 20), PadText("Explorer", 20));
+    EXPECT_EQ(turn->commands[3].id, 1);
+    EXPECT_EQ(PayloadInt16(turn->commands[3].payload, 0), test::MakePlanet(1, kRace).Factories + 10);
+    EXPECT_EQ(turn->commands[5].id, 1);
+    EXPECT_EQ(PayloadInt16(turn->commands[5].payload, 0), 3);
+    EXPECT_EQ(PayloadInt16(turn->commands[5].payload, 2), 7);
+    EXPECT_EQ(PayloadText(turn->commands[6].payload, 0, 10), gen.NewPassword);
+    EXPECT_EQ(PayloadInt16(turn->commands[7].payload, 0), kRace);
+    EXPECT_EQ(PayloadInt16(turn->commands[7].payload, 2), 2);
+    EXPECT_EQ(turn->signature, "VER3.500");
+    EXPECT_EQ(turn->sum, test::ComputeTurnSum(test::ReadFile(turns / "PLAYER4.TRN"), turn->trailerStart,
+                                              gen.Timestamp, 667, 13));
+    for (int j = 0; j < 11; ++j) EXPECT_EQ(turn->tail[j], j * j);
+    const Bytes lock = test::ReadFile(work / "TEMPLOCK.DAT");
+    ASSERT_GE(lock.size(), 16u);
+    EXPECT_EQ(GetInt32(lock, 13), turn->sum);
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,115 @@
+#include "turns/message_text.h"
+
+#include <gtest/gtest.h>
+
+#include "store/settings.h"
+#include "support/turn_fixture.h"
+
+namespace vk {
+namespace {
+
+constexpr int kShift = 13;
+
+std::string Sent(const std::string& plain, int width = kMessageWrapWidth) {
+    return UnshiftMessageText(WrapMessageText(ShiftMessageText(plain, kShift), width, kShift), kShift);
+}
+
+std::string Padded(const std::string& text) { return PadText(text, 600); }
+
+TEST(MessageShift, ShiftCapsAndUnshiftFloors) {
+    const std::string raw{'\x00', '\x05', 'A', '\xF5', '\xFF'};
+    EXPECT_EQ(ShiftMessageText(raw, kShift), (std::string{'\x0D', '\x12', 'N', '\xFF', '\xFF'}));
+    EXPECT_EQ(UnshiftMessageText(raw, kShift), (std::string{'\x00', '\x00', '4', '\xE8', '\xF2'}));
+}
+
+TEST(MessageShift, ComesFromTheProgramSettings) {
+    const Settings saved = ProgramSettings();
+    EXPECT_EQ(MessageTextShift(), 13);
+    ProgramSettings().set("host.message_text_shift", "7");
+    EXPECT_EQ(MessageTextShift(), 7);
+    ProgramSettings().set("host.message_text_shift", "300");  // cannot be undone: the default stands
+    EXPECT_EQ(MessageTextShift(), 13);
+    ProgramSettings() = saved;
+}
+
+TEST(WrapMessage, WrapsAsTheEditorShowsIt) {
+    struct Case {
+        const char* what;
+        std::string plain;
+        int width;
+        std::string expected;  // before padding
+    };
+    const Case cases[] = {
+        {"the width-5 example", "abc def ghi", 5, "\rabc \rdef ghi"},
+        {"blanks only", std::string(600, ' '), 39, ""},
+        {"CR LF pairs become CR", "one\r\ntwo\r\nthree", 39, "one\rtwo\rthree"},
+        {"leading blanks go", "   hello world", 39, "hello world"},
+        {"first word reaching the width", "abcd efg", 5, "\rabcd efg"},
+        {"a long word stays whole", "abcdefghijkl mn", 5, "\rabcdefghijkl mn"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Sent(c.plain, c.width), Padded(c.expected)) << c.what;
+}
+
+TEST(WrapMessage, TextWithoutBreaksComesOutUnchanged) {
+    std::string text(600, 'x');
+    for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+    EXPECT_EQ(Sent(text), text);
+}
+
+TEST(WrapMessage, PaddingBreaksEveryThirtyNineCharacters) {
+    const std::string out = Sent(Padded("HELLO"));
+    ASSERT_EQ(out.size(), 600u);
+    EXPECT_EQ(out.find('\r'), 37u);
+    std::size_t previous = 37;
+    for (std::size_t next = out.find('\r', previous + 1); next != std::string::npos; next = out.find('\r', previous + 1)) {
+        EXPECT_EQ(next - previous, 39u);
+        previous = next;
+    }
+    EXPECT_GT(previous, 500u);
+}
+
+TEST(WrapMessage, ExtremeCodesAreClamped) {
+    // A stored code below the shift unshifts to 0; a code that would pass 255 is sent as 255.
+    const std::string stored{'\x03', '\xFA', 'a'};
+    const std::string sent = WrapMessageText(stored, 39, kShift);
+    EXPECT_EQ(sent[0], '\x0D');          // 0 shifted again
+    EXPECT_EQ(sent[1], '\xFA');          // 0xED shifted back
+    EXPECT_EQ(WrapMessageText(std::string(1, '\xFF'), 39, 0)[0], '\xFF');
+    EXPECT_EQ(static_cast<unsigned char>(ShiftMessageText(std::string(1, '\xF8'), kShift)[0]), 255);
+}
+
+TEST(WrapMessage, InPlaceFormUsesTheProgramShift) {
+    std::string text = ShiftMessageText("hi there", kShift);
+    WrapMessageText(text, 39);
+    EXPECT_EQ(UnshiftMessageText(text, kShift), Padded("hi there"));
+}
+
+TEST(OutgoingMessages, ReadsLiveFlagRecipientsLengthAndText) {
+    const Bytes file = test::OutgoingMessageFile(
+        {{true, "100000000001", "to one and the host", 600}, {false, "111111111111", "draft", 321}}, kShift);
+    const auto messages = ReadOutgoingMessages(file);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].live);
+    EXPECT_TRUE(messages[0].recipients[0]);
+    EXPECT_FALSE(messages[0].recipients[1]);
+    EXPECT_TRUE(messages[0].recipients[11]);
+    EXPECT_EQ(messages[0].lengthField, 600);
+    EXPECT_EQ(UnshiftMessageText(messages[0].text, kShift), Padded("to one and the host"));
+    EXPECT_FALSE(messages[1].live);
+    EXPECT_EQ(messages[1].lengthField, 321);
+}
+
+TEST(OutgoingMessages, CountIsCheckedAgainstTheFile) {
+    Bytes file = test::OutgoingMessageFile({{true, "100000000000", "a", 600}}, kShift);
+    PutInt16(file, 1, 30000);  // more than the file holds
+    EXPECT_EQ(ReadOutgoingMessages(file).size(), 1u);
+    PutInt16(file, 1, -4);
+    EXPECT_TRUE(ReadOutgoingMessages(file).empty());
+    file.resize(300);  // the first message cut short
+    PutInt16(file, 1, 1);
+    EXPECT_TRUE(ReadOutgoingMessages(file).empty());
+    EXPECT_TRUE(ReadOutgoingMessages(Bytes{}).empty());
+}
+
+}  // namespace
+}  // namespace vk
