@@ -45,8 +45,9 @@ fs::path ScratchRoot() {
     return fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
 }
 
-// fresh: a new compiler state per compile (the first race of a Make turn);
-// otherwise the state is kept as between the races of one Make turn.
+// fresh: a new compiler state per compile, as the first compile of a program
+// run (its cost is mostly the system handing out fresh memory pages);
+// otherwise the state is kept, as between the races of one Make turn.
 void RunFullRace(benchmark::State& state, bool fresh) {
     const fs::path root = ScratchRoot() / ("vorkand-bench-" + std::to_string(::getpid()));
     const fs::path work = root / "work";

@@ -1,6 +1,9 @@
 #include "platform/controls.h"
 
+#include <QDir>
 #include <QMouseEvent>
+#include <QtMath>
+#include <cmath>
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +22,19 @@ void SetForeColor(QWidget& widget, const QColor& color) {
     QPalette p = widget.palette();
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, color);
     widget.setPalette(p);
+}
+
+void SetFontSize(QWidget& widget, double points) {
+    QFont font = widget.font();
+    font.setPointSizeF(std::max(0.5, points));
+    widget.setFont(font);
+}
+
+QString DisplayLines(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines.replace(u'\r', u'\n');
+    return lines;
 }
 
 QString StripAccessMarks(const QString& caption) {
@@ -58,7 +74,7 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
 
 void Label::SetCaption(const QString& caption) {
     caption_ = caption;
-    setText(StripAccessMarks(caption));
+    setText(DisplayLines(StripAccessMarks(caption)));
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
@@ -162,6 +178,15 @@ ScrollBar::ScrollBar(QWidget* parent, const QString& name, Qt::Orientation orien
     setTracking(false);
     connect(this, &QScrollBar::valueChanged, this, &ScrollBar::Change);
     connect(this, &QScrollBar::sliderMoved, this, &ScrollBar::Scroll);
+    SetRange(0, 32767);
+}
+
+void ScrollBar::SetRange(int min, int max) {
+    const int value = Value();
+    min_ = min;
+    max_ = max;
+    setRange(std::min(min, max), std::max(min, max));
+    SetValue(std::clamp(value, std::min(min, max), std::max(min, max)));
 }
 
 SpinButton::SpinButton(QWidget* parent, const QString& name) : QWidget(parent) {
@@ -188,6 +213,36 @@ Gauge::Gauge(QWidget* parent, const QString& name) : QProgressBar(parent) {
     setTextVisible(false);
 }
 
+void Gauge::SetNeedle(bool needle) {
+    needle_ = needle;
+    update();
+}
+
+double Gauge::NeedleAngle() const {
+    const int span = maximum() - minimum();
+    return span <= 0 ? 0.0 : 360.0 * (value() - minimum()) / span;
+}
+
+void Gauge::paintEvent(QPaintEvent* event) {
+    if (!needle_) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int side = std::min(width(), height()) - 2;
+    const QRectF dial((width() - side) / 2.0, (height() - side) / 2.0, side, side);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawEllipse(dial);
+    // Clockwise from the left: 0 points left, a quarter of the range up.
+    const double radians = qDegreesToRadians(180.0 - NeedleAngle());
+    const QPointF centre = dial.center();
+    const QPointF tip(centre.x() + std::cos(radians) * side * 0.45, centre.y() - std::sin(radians) * side * 0.45);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.drawLine(centre, tip);
+}
+
 Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGroupBox(caption, parent) { Name(this, name); }
 
 Panel::Panel(QWidget* parent, const QString& name, const QString& caption) : QFrame(parent), caption_(caption) {
@@ -207,7 +262,7 @@ void Panel::paintEvent(QPaintEvent* event) {
     if (caption_.isEmpty()) return;
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, StripAccessMarks(caption_));
+    painter.drawText(contentsRect(), Qt::AlignCenter | Qt::TextWordWrap, DisplayLines(StripAccessMarks(caption_)));
 }
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
@@ -246,6 +301,41 @@ bool Image::LoadPicture(const QString& path) {
 void Image::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (IsLeftClickInside(*this, *event)) emit Click();
+}
+
+FolderList::FolderList(QWidget* parent, const QString& name) : QListWidget(parent) {
+    Name(this, name);
+    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+        QDir dir(path_);
+        if (dir.cd(item->text())) SetPath(dir.absolutePath());
+    });
+    SetPath(QDir::currentPath());
+}
+
+void FolderList::SetPath(const QString& path) {
+    const QString absolute = QDir(path).absolutePath();
+    if (absolute == path_) return;
+    path_ = absolute;
+    Fill();
+    emit Change();
+}
+
+void FolderList::Fill() {
+    clear();
+    QDir dir(path_);
+    if (!dir.isRoot()) addItem(QStringLiteral(".."));
+    addItems(dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase));
+}
+
+DriveList::DriveList(QWidget* parent, const QString& name) : QComboBox(parent) {
+    Name(this, name);
+    for (const QFileInfo& drive : QDir::drives()) addItem(drive.absolutePath());
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::Change);
+}
+
+void DriveList::SetDrive(const QString& drive) {
+    const int index = findText(drive, Qt::MatchFixedString);
+    if (index >= 0) setCurrentIndex(index);
 }
 
 Line::Line(QWidget* parent, const QString& name) : QWidget(parent) {

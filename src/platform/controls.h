@@ -29,6 +29,9 @@ namespace vk::platform {
 
 void SetBackColor(QWidget& widget, const QColor& color);
 void SetForeColor(QWidget& widget, const QColor& color);
+void SetFontSize(QWidget& widget, double points);
+// A text for display: CR LF, a lone CR and a lone LF all break the line.
+QString DisplayLines(const QString& text);
 // A caption without its access-letter marks: "Star&bases" -> "Starbases", "&&" -> "&".
 QString StripAccessMarks(const QString& caption);
 
@@ -161,21 +164,29 @@ signals:
 };
 
 // Scroll bar. Change is raised when the value is set (by code, a click or
-// the end of a drag); Scroll while the thumb is dragged.
+// the end of a drag); Scroll while the thumb is dragged. Min may lie above
+// Max: the Min end is then still at the top (or left) and the arrows step
+// towards Max.
 class ScrollBar : public QScrollBar, public Control {
     Q_OBJECT
 public:
     ScrollBar(QWidget* parent, const QString& name, Qt::Orientation orientation);
-    int Value() const { return value(); }
-    void SetValue(int value) { setValue(value); }
-    int Min() const { return minimum(); }
-    int Max() const { return maximum(); }
-    void SetRange(int min, int max) { setRange(min, max); }
+    int Value() const { return FromQt(value()); }
+    void SetValue(int value) { setValue(FromQt(value)); }
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    void SetRange(int min, int max);
     void SetSmallChange(int step) { setSingleStep(step); }
     void SetLargeChange(int step) { setPageStep(step); }
 signals:
     void Change();
     void Scroll();
+
+private:
+    // With Min above Max the Qt value runs the other way: the mapping is its own inverse.
+    int FromQt(int value) const { return min_ > max_ ? min_ + max_ - value : value; }
+    int min_ = 0;
+    int max_ = 32767;
 };
 class HScrollBar : public ScrollBar {
 public:
@@ -198,7 +209,8 @@ signals:
     void SpinDown();
 };
 
-// Gauge: a bar filled from Min to Max.
+// Gauge: a bar filled from Min to Max, or a needle on a dial that turns
+// clockwise from the left (9 o'clock) once round over Min..Max.
 class Gauge : public QProgressBar, public Control {
     Q_OBJECT
 public:
@@ -206,6 +218,16 @@ public:
     int Value() const { return value(); }
     void SetValue(int value) { setValue(value); }
     void SetRange(int min, int max) { setRange(min, max); }
+    void SetNeedle(bool needle);
+    bool Needle() const { return needle_; }
+    // The needle's direction in degrees, clockwise from the left.
+    double NeedleAngle() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool needle_ = false;
 };
 
 // Frame: a captioned container.
@@ -269,6 +291,33 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// Folder list: the folders below Path, opened by a double click (".." goes
+// up). Change is raised when Path changes.
+class FolderList : public QListWidget, public Control {
+    Q_OBJECT
+public:
+    FolderList(QWidget* parent, const QString& name);
+    QString Path() const { return path_; }
+    void SetPath(const QString& path);
+signals:
+    void Change();
+
+private:
+    void Fill();
+    QString path_;
+};
+
+// Drive list: the file-system roots. Change is raised when Drive changes.
+class DriveList : public QComboBox, public Control {
+    Q_OBJECT
+public:
+    DriveList(QWidget* parent, const QString& name);
+    QString Drive() const { return currentText(); }
+    void SetDrive(const QString& drive);
+signals:
+    void Change();
 };
 
 // Line drawn on its container between two points given in the container's

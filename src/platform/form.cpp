@@ -213,6 +213,12 @@ void Form::SetState(WindowState state) {
     setWindowState(states);
 }
 
+void Form::SetTopMost(bool topMost) {
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
+    if (visible) show();  // changing the flags hides the window
+}
+
 void Form::Load() {
     if (loaded_) return;
     loaded_ = true;

@@ -70,6 +70,9 @@ public:
     WindowState State() const;
     void SetState(WindowState state);
 
+    // Keeps the window above the program's other windows (tool bars, panels).
+    void SetTopMost(bool topMost);
+
     // Modeless: shows the window and returns. Modal: shows it and returns
     // when it is hidden or unloaded; other windows take no input meanwhile.
     void Show(ShowMode mode = ShowMode::Modeless);

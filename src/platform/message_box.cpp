@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <map>
 
+#include "platform/controls.h"
+
 namespace vk::platform {
 namespace {
 
@@ -44,7 +46,7 @@ QMessageBox::Icon QtIcon(MsgIcon icon) {
 MsgAnswer ShowWindow(const MsgBoxRequest& request) {
     QMessageBox box(QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.setText(request.prompt);
+    box.setText(DisplayLines(request.prompt));
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationName() : request.title);
     box.setIcon(QtIcon(request.icon));
     std::map<QAbstractButton*, MsgAnswer> answers;

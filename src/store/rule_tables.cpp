@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "shell/shell_state.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -279,10 +280,14 @@ bool ShipAtCurrentPlanet() {
     return ShipAtPlanet(records.WorkShip, records.CurrentShipId, records.CurrentPlanetId, CurrentRaceTables().planets);
 }
 
-std::string TransferCanceledText(bool silent) {
+std::string TransferCanceledText() {
     auto& records = CurrentRecords();
     const std::string notice = CancelPendingTransfers(records.WorkShip, records.CurrentShipId);
-    if (!silent && !notice.empty()) ShowWarning(notice);
+    auto& dialog = Shell().Dialog;
+    if (dialog.PickedId != kPickedIdQuietTransfer && !notice.empty()) {
+        dialog.DialogText = notice;
+        ShowWarning(dialog.DialogText);
+    }
     return notice;
 }
 

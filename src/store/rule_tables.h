@@ -100,9 +100,12 @@ std::int32_t ShipFreeCargo();
 void CountShipsAt(std::int16_t x, std::int16_t y, std::int16_t ownOnly, std::int16_t mode, std::int16_t& count,
                   std::int16_t& lastId);
 bool ShipAtCurrentPlanet();
-// Cancels WorkShip's pending transfers. Unless `silent` (the automation's
-// quiet mode), the notice is shown in the warning window. Returns the notice
-// (the dialog text), empty when no transfer held an amount.
-std::string TransferCanceledText(bool silent = false);
+// The PickedId with which the automation asks TransferCanceledText to stay silent.
+inline constexpr std::int16_t kPickedIdQuietTransfer = -13;
+
+// Cancels WorkShip's pending transfers. Unless PickedId is
+// kPickedIdQuietTransfer, the notice goes into DialogText and the warning
+// window shows it. Returns the notice, empty when no transfer held an amount.
+std::string TransferCanceledText();
 
 }  // namespace vk

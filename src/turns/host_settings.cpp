@@ -49,6 +49,20 @@ Bytes HexBlock(const std::string& hex, std::size_t size) {
     return out;
 }
 
+int HostPasswordOffset() {
+    const auto v = Number(kPasswordOffsetKey);
+    return (v >= 0 && v <= 255) ? static_cast<int>(v) : static_cast<int>(kPasswordOffsetKey.fallback);
+}
+
+std::string StoredPasswordForm(std::string_view typed, int offset) {
+    std::string stored(typed.substr(0, std::min<std::size_t>(typed.size(), 10)));
+    stored.resize(10, '\0');
+    for (char& c : stored) c = static_cast<char>((static_cast<unsigned char>(c) + offset) & 0xFF);
+    return stored;
+}
+
+std::string StoredPasswordForm(std::string_view typed) { return StoredPasswordForm(typed, HostPasswordOffset()); }
+
 Bytes HostTurnBlockA() { return HexBlock(ProgramSettings().text(kTurnBlockAKey, ""), kTurnBlockASize); }
 Bytes HostTurnBlockB() { return HexBlock(ProgramSettings().text(kTurnBlockBKey, ""), kTurnBlockBSize); }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "store/bytes.h"
 
@@ -21,6 +23,11 @@ inline constexpr HostSettingKey kMessageTextShiftKey{"host.message_text_shift", 
 inline constexpr HostSettingKey kTurnSumStartKey{"host.turn_sum_start", 667};
 inline constexpr HostSettingKey kTurnSumMultiplierKey{"host.turn_sum_multiplier", 13};
 
+// The new-password transform: each of the ten stored characters (the typed
+// password cut or zero-padded to ten) is the typed code plus this offset,
+// modulo 256.
+inline constexpr HostSettingKey kPasswordOffsetKey{"host.password_offset", 0};
+
 // The turn trailer's two fixed blocks, written as hex digits; shorter texts
 // are padded with zero bytes, an empty text gives all zeros (the default).
 inline constexpr const char* kTurnBlockAKey = "host.turn_block_a";
@@ -34,6 +41,12 @@ std::int32_t HostTurnSumStart();
 std::int32_t HostTurnSumMultiplier();
 Bytes HostTurnBlockA();
 Bytes HostTurnBlockB();
+int HostPasswordOffset();
+
+// The ten characters the new-password dialog stores in the game status file
+// (and the turn file carries unchanged) for a typed password.
+std::string StoredPasswordForm(std::string_view typed, int offset);
+std::string StoredPasswordForm(std::string_view typed);
 
 // A block of `size` bytes from hex digits (blanks ignored); missing bytes are
 // zero, extra digits and a text that is not hex are ignored (zeros then).

@@ -10,7 +10,6 @@
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/spec_tables.h"
-#include "turns/host_settings.h"
 #include "turns/message_text.h"
 
 namespace vk {
@@ -196,12 +195,8 @@ void RaceCompile::compileRecords(const RecordLayout& layout, const RecordPair& p
 void RaceCompile::reserveCommands(const std::array<RecordPair, 3>& pairs) {
     const std::size_t most[] = {MaxShipCommandBytes(), MaxPlanetCommandBytes(), MaxBaseCommandBytes()};
     std::size_t bytes = 4 + kTurnPasswordLength;
-    std::size_t records = 1;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        bytes += most[i] * static_cast<std::size_t>(pairs[i].count);
-        records += static_cast<std::size_t>(pairs[i].count);
-    }
-    commands_.reserve(bytes, records * 8);
+    for (std::size_t i = 0; i < pairs.size(); ++i) bytes += most[i] * static_cast<std::size_t>(pairs[i].count);
+    commands_.reserve(bytes, bytes / 4);  // every command takes at least its code and id
 }
 
 void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
@@ -383,6 +378,7 @@ bool VerifyRecordChecksum(RecordKind kind, std::span<const std::uint8_t> record,
 }
 
 MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state) {
+    if (request.race < 1 || request.race > kMaxRace) return MakeTurnOutcome::InvalidRace;
     if (state.busy) return MakeTurnOutcome::Busy;
     state.busy = true;
     struct Release {

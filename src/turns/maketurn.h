@@ -69,6 +69,7 @@ enum class MakeTurnOutcome {
     DamagedData,        // a data file does not hold what its count says
     WriteFailed,        // the turn file could not be written
     Busy,               // another compile is running
+    InvalidRace,        // a race number outside 1..11: nothing is touched
 };
 
 // Compiles one race. A record whose checksum does not match logs its lines

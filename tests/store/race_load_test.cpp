@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/shell_state.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/race_load.h"
@@ -123,7 +124,7 @@ TEST_F(RaceLoadTest, SmallUniverseFillsTheTables) {
     EXPECT_EQ(tables.nativeRaceMap[10], '\0');
     EXPECT_EQ(tables.baseCount, 20);
 
-    // Map objects and the specification.
+    // Map objects and the hull and buildable-hull tables.
     EXPECT_EQ(mapObjects.minefieldCount, 4);
     EXPECT_EQ(mapObjects.ionStormCount, 1);
     EXPECT_EQ(mapObjects.ionStorms[1].MoveDy, -16);
@@ -239,6 +240,28 @@ TEST_F(RaceLoadTest, DroppedPositionsStartAboveTheHighestIdSeen) {
     EXPECT_EQ(ship(300).Owner, 5);
     for (int id : {341, 500, 999}) EXPECT_EQ(ship(id).Owner, 0) << id;
     EXPECT_EQ(ship(341).X, 0);
+}
+
+TEST_F(RaceLoadTest, ExtraContactsOfTheMapObjectFileCountAsSeen) {
+    Universe u = Universe::Small(3);
+    TargetRecord extra;
+    extra.Id = 650;
+    extra.Owner = 7;
+    extra.X = 2222;
+    extra.Y = 2333;
+    extra.Hull = 30;
+    extra.Heading = -1;
+    extra.Name = "FAR AWAY";
+    u.mapObjects->extraContacts = {extra};
+    u.setPosition(600, {1900, 1900, 2, 300});
+    load(u);
+    EXPECT_EQ(contacts.count, 3);
+    EXPECT_EQ(contacts.entries[3].Name, PadText("FAR AWAY", 20));
+    EXPECT_EQ(ship(600).Owner, 2);  // below the highest id seen: kept
+    EXPECT_EQ(ship(650).Owner, 7);
+    EXPECT_EQ(ship(650).X, 2222);
+    EXPECT_EQ(ship(900).Owner, 0);
+    EXPECT_EQ(hullMemory[650], 30);
 }
 
 TEST_F(RaceLoadTest, ContactWithTheHighestIdEntersTheShipTable) {
@@ -432,31 +455,15 @@ namespace {
 // The load and the look-ups on the program-wide state, as the windows use them.
 class ProgramLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto& session = CurrentSession();
-        saved = session;
-        session.gameFolder = dir.makeDir("KRWORK1");
-        session.programFolder = dir.path();
-        session.currentSlot = 1;
-        view = std::make_shared<RecordingView>();
-        SetRaceLoadView(view);
-    }
-    void TearDown() override {
-        CurrentRecords().slots.closeAll();
-        SetRaceLoadView(nullptr);
-        CurrentSession() = saved;
-    }
-    test::TempDir dir;
-    Session saved;
-    std::shared_ptr<RecordingView> view;
+    ProgramLoadTest() { SetRaceLoadView(view); }
+    ~ProgramLoadTest() override { SetRaceLoadView(nullptr); }
+    std::shared_ptr<RecordingView> view = std::make_shared<RecordingView>();
 };
 
 TEST_F(ProgramLoadTest, LoadedRaceAnswersTheLookUps) {
     Universe u = Universe::Small(3);
     u.contacts[0].Name = "  NOVA              ";
-    u.write(CurrentSession().gameFolder, CurrentSession().programFolder);
-    ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());  // read at start-up
-    LoadRaceData(3);
+    const test::LoadedUniverse loaded(u);
     EXPECT_TRUE(view->failures.empty());
     EXPECT_EQ(CurrentRaceTables().ships[5].RecordIndex, 1);
     EXPECT_EQ(CurrentRaceTables().raceLoaded, 1);
@@ -483,8 +490,7 @@ TEST_F(ProgramLoadTest, LoadedRaceAnswersTheLookUps) {
 }
 
 TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
-    Universe::Small(3).write(CurrentSession().gameFolder, CurrentSession().programFolder);
-    LoadRaceData(3);
+    const test::LoadedUniverse loaded(Universe::Small(3));
     auto& records = CurrentRecords();
     records.CurrentShipId = 7;
     records.CurrentPlanetId = 10;
@@ -505,23 +511,29 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     std::vector<std::string> warnings;
     const auto hooks = SetNotifyHooks({[&](const std::string& text) { warnings.push_back(text); }, {}, {}});
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
-    EXPECT_EQ(TransferCanceledText(true),
+    Shell().Dialog.PickedId = -13;  // the automation's quiet mode
+    Shell().Dialog.DialogText = "before";
+    EXPECT_EQ(TransferCanceledText(),
               "From ship ID#  5 The transfer to ship ID  7 has been canceled by these new transport orders");
     EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(Shell().Dialog.DialogText, "before");
+    Shell().Dialog.PickedId = 0;
     records.WorkShip.PlanetTransfer = {1, 0, 0, 0, 0, 0, 10};
     TransferCanceledText();
     SetNotifyHooks(hooks);
+    EXPECT_EQ(Shell().Dialog.DialogText, warnings.at(0));
     EXPECT_EQ(warnings, std::vector<std::string>{"From ship ID#  5 The transfer to planet ID  10 has been canceled "
                                                  "by these new transport orders"});
     EXPECT_EQ(records.WorkShip.Neutronium, 41);
 }
 
 TEST_F(ProgramLoadTest, ColourAndPreferenceFilesTakePart) {
-    const auto& session = CurrentSession();
-    Universe::Small(3).write(session.gameFolder, session.programFolder);
+    Universe u = Universe::Small(3);
+    const test::LoadedUniverse loaded(u);
     Preferences dark;
     dark.DarkWindowsOption = 1;
-    test::WriteFile(session.gameFolder / "PREF3.DAT", PackPreferences(dark));
+    test::WriteFile(loaded.gameFolder() / "PREF3.DAT", PackPreferences(dark));
+    view->calls.clear();
     LoadRaceData(3);
     EXPECT_TRUE(view->failures.empty());
     EXPECT_EQ(CurrentPreferences().DarkWindowsOption, 1);
@@ -538,6 +550,8 @@ TEST_F(ProgramLoadTest, ColourAndPreferenceFilesTakePart) {
     CurrentRaceColors() = RaceColors{};
     LoadRaceData(3);
     EXPECT_EQ(Trim(ReadNote(CurrentRecords().slots[DataSlot::Notes], kNoteKindShip, 120)), "keep me");
+    CurrentPreferences() = Preferences{};
+    CurrentRaceColors() = RaceColors{};
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "store/race_load.h"
+#include "store/record_access.h"
+#include "store/spec_tables.h"
 #include "support/temp_dir.h"
 
 namespace vk::test {
@@ -175,6 +178,22 @@ void Universe::write(const std::filesystem::path& gameFolder, const std::filesys
     if (mapObjects) WriteFile(gameFolder / DataFileName("KORE", race_), mapObjects->bytes());
     if (extraObjects) WriteFile(gameFolder / DataFileName("SKORE", race_), extraObjects->bytes());
     spec.writeAll(programFolder);
+}
+
+LoadedUniverse::LoadedUniverse(const Universe& universe, int slot)
+    : saved_(CurrentSession()), game_(dir_.makeDir("KRWORK" + std::to_string(slot))) {
+    auto& session = CurrentSession();
+    session.programFolder = dir_.path();
+    session.gameFolder = game_;
+    session.currentSlot = slot;
+    universe.write(game_, dir_.path());
+    ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
+    LoadRaceData(static_cast<std::int16_t>(universe.race()));
+}
+
+LoadedUniverse::~LoadedUniverse() {
+    CurrentRecords().slots.closeAll();
+    CurrentSession() = saved_;
 }
 
 }  // namespace vk::test

@@ -46,6 +46,7 @@ const char* OutcomeText(vk::MakeTurnOutcome outcome) {
         case vk::MakeTurnOutcome::DamagedData: return "damaged data file";
         case vk::MakeTurnOutcome::WriteFailed: return "turn file could not be written";
         case vk::MakeTurnOutcome::Busy: return "another compile is running";
+        case vk::MakeTurnOutcome::InvalidRace: return "no such race";
     }
     return "";
 }

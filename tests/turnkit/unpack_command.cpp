@@ -1,12 +1,53 @@
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
+#include "store/settings.h"
 #include "turnkit.h"
+#include "turns/unpack.h"
 
 namespace turnkit {
+namespace {
 
-int Unpack(const std::vector<std::string>&) {
-    std::fprintf(stderr, "turnkit unpack: not available yet\n");
-    return 3;
+int Refuse(const std::string& reason) {
+    std::fprintf(stderr, "turnkit unpack: %s\n", reason.c_str());
+    return 1;
+}
+
+std::optional<int> RaceNumber(const std::string& text) {
+    int race = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), race);
+    if (ec != std::errc() || ptr != text.data() + text.size() || race < 1 || race > 11) return std::nullopt;
+    return race;
+}
+
+}  // namespace
+
+// turnkit unpack --program DIR --results DIR --game DIR --race N: what the
+// game list's unpack does for one race. The log lines go to standard output.
+int Unpack(const std::vector<std::string>& args) {
+    const Options options = ParseOptions(args, {});
+    for (const char* name : {"program", "results", "game", "race"}) {
+        if (!options.has(name)) return Refuse(std::string("missing --") + name);
+    }
+    const auto race = RaceNumber(*options.get("race"));
+    if (!race) return Refuse("--race must be a number from 1 to 11");
+    const std::filesystem::path program = *options.get("program");
+    const std::filesystem::path results = *options.get("results");
+    const std::filesystem::path game = *options.get("game");
+    for (const auto& folder : {program, results, game}) {
+        if (!std::filesystem::is_directory(folder)) return Refuse("no folder " + folder.string());
+    }
+
+    vk::ProgramSettings() = vk::LoadSettings(program);
+    const vk::UnpackRequest request{results, game, *race, vk::ReadRaceNamesSwitch(game) != 0};
+    const vk::UnpackOutcome outcome = vk::UnpackRace(request, [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+    });
+    std::fflush(stdout);
+    if (!outcome.ok()) return Refuse(outcome.reason);
+    return 0;
 }
 
 }  // namespace turnkit

@@ -313,6 +313,17 @@ TEST_F(MakeTurnTest, UnplaceableIdIsLoggedAndTheRestIsStored) {
     EXPECT_EQ(GetInt32(ReadFile(work / "CONTRL3.DAT"), 17), static_cast<std::int32_t>(ByteSum(FixtureShip(5, 3))));
 }
 
+TEST_F(MakeTurnTest, RaceOutsideTheGameTouchesNothing) {
+    fixture.write(work);
+    const auto before = SnapshotFolder(dir.path());
+    for (int race : {0, 12, -3}) {
+        MakeTurnRequest rq = Request();
+        rq.race = race;
+        EXPECT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::InvalidRace);
+    }
+    EXPECT_EQ(SnapshotFolder(dir.path()), before);
+}
+
 TEST_F(MakeTurnTest, LogFileHoldsOnlyTheLatestCompile) {
     fixture.write(work);
     Compile();

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QWidget>
 
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
 #include "platform/controls.h"
+#include "platform/hourglass.h"
 #include "platform/message_box.h"
+#include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk::platform {
@@ -48,6 +51,24 @@ TEST(Captions, AccessMarksAreNotShown) {
     CommandButton button(&parent, "cmdBase", "Star&bases");
     EXPECT_EQ(button.text(), "Star&bases");
     EXPECT_EQ(button.shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
+}
+
+TEST(Captions, CarriageReturnsBreakTheLine) {
+    EXPECT_EQ(DisplayLines("Password has been changed\rIt will take effect"), "Password has been changed\nIt will take effect");
+    EXPECT_EQ(DisplayLines("a\r\nb\nc"), "a\nb\nc");
+    QWidget parent;
+    Label label(&parent, "lblText", "one\rtwo");
+    EXPECT_EQ(label.Caption(), "one\rtwo");
+    EXPECT_EQ(label.text(), "one\ntwo");
+}
+
+TEST(Hourglasses, ShowTheBusyPointerWhileTheyLive) {
+    {
+        Hourglass busy;
+        ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST(Buttons, PressingFromCodeRunsTheClickHandler) {
@@ -128,6 +149,30 @@ TEST(ValueControls, CodeChangesRaiseTheirEvents) {
     EXPECT_EQ(events, 4);
 }
 
+TEST(ScrollBars, MinAboveMaxKeepsMinAtTheTop) {
+    QWidget parent;
+    VScrollBar scrY(&parent, "scrY");
+    scrY.SetRange(3100, 900);
+    scrY.SetSmallChange(100);
+    EXPECT_EQ(scrY.Min(), 3100);
+    EXPECT_EQ(scrY.Max(), 900);
+    scrY.SetValue(900);
+    EXPECT_EQ(scrY.Value(), 900);
+    EXPECT_EQ(scrY.value(), scrY.maximum());  // at the bottom
+    scrY.SetValue(3100);
+    EXPECT_EQ(scrY.value(), scrY.minimum());  // at the top
+    scrY.triggerAction(QAbstractSlider::SliderSingleStepAdd);  // the down arrow
+    EXPECT_EQ(scrY.Value(), 3000);
+    scrY.SetValue(5000);
+    EXPECT_EQ(scrY.Value(), 3100);
+
+    HScrollBar scrX(&parent, "scrX");
+    scrX.SetRange(900, 3100);
+    scrX.SetValue(2000);
+    scrX.triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(scrX.Value(), 2001);
+}
+
 TEST(Lists, ItemsIndexesAndData) {
     QWidget parent;
     ListBox list(&parent, "lstShips");
@@ -152,6 +197,43 @@ TEST(Lists, ItemsIndexesAndData) {
     combo.AddItem("4.00");
     combo.SetText("4.00");
     EXPECT_EQ(combo.ListIndex(), 1);
+}
+
+TEST(Gauges, NeedleTurnsClockwiseFromTheLeft) {
+    QWidget parent;
+    Gauge heading(&parent, "gagHeading");
+    heading.SetRange(0, 360);
+    heading.SetNeedle(true);
+    heading.SetValue(90);
+    EXPECT_DOUBLE_EQ(heading.NeedleAngle(), 90.0);  // straight up
+    heading.SetValue(0);
+    EXPECT_DOUBLE_EQ(heading.NeedleAngle(), 0.0);
+    heading.resize(60, 60);
+    QImage drawn(60, 60, QImage::Format_RGB32);
+    heading.render(&drawn);  // paints without failing
+}
+
+TEST(FolderLists, ListSubfoldersAndFollowDoubleClicks) {
+    test::TempDir dir;
+    dir.makeDir("b_sub");
+    dir.makeDir("A_sub");
+    test::WriteFile(dir / "file.RST", "x");
+    QWidget parent;
+    FolderList dir1(&parent, "Dir1");
+    int changes = 0;
+    QObject::connect(&dir1, &FolderList::Change, [&] { ++changes; });
+    dir1.SetPath(QString::fromStdString(dir.path().string()));
+    EXPECT_EQ(changes, 1);
+    ASSERT_EQ(dir1.count(), 3);
+    EXPECT_EQ(dir1.item(0)->text(), "..");
+    EXPECT_EQ(dir1.item(1)->text(), "A_sub");
+    EXPECT_EQ(dir1.item(2)->text(), "b_sub");
+    emit dir1.itemDoubleClicked(dir1.item(2));
+    EXPECT_EQ(dir1.Path(), QString::fromStdString((dir / "b_sub").string()));
+    EXPECT_EQ(changes, 2);
+
+    DriveList drive1(&parent, "Drive1");
+    EXPECT_GE(drive1.count(), 1);
 }
 
 TEST(Timers, TickEveryIntervalWhileEnabled) {

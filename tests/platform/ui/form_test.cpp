@@ -112,6 +112,11 @@ TEST_F(FormTest, PlacementInTwipsAndWindowState) {
     EXPECT_EQ(form.State(), WindowState::Maximized);
     form.SetState(WindowState::Normal);
     EXPECT_EQ(form.State(), WindowState::Normal);
+    form.SetTopMost(true);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    form.SetTopMost(false);
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(FormTest, ModalShowReturnsWhenTheWindowUnloads) {

@@ -36,6 +36,8 @@ TEST_F(ErrorWindows, WarningShowsDialogTextAtEveryActivation) {
     frmWarning& warning = frmWarning::Default();
     EXPECT_EQ(warning.Caption(), "Warning");
     EXPECT_EQ(warning.cmdClose->Caption(), "&Close");
+    EXPECT_EQ(warning.palette().color(QPalette::Window), QColor(0, 0, 255));
+    EXPECT_EQ(warning.lblText->palette().color(QPalette::Window), QColor(192, 192, 192));
     warning.Show();
     ASSERT_TRUE(WaitFor([&] { return warning.lblText->Caption() == "Transfer cancelled"; }));
     EXPECT_EQ(Shell().WindowActivatedFlag, 1);
@@ -100,6 +102,9 @@ TEST_F(ErrorWindows, FatalWindowLooksAsSpecifiedAndByeEndsTheProgram) {
         back = window.palette().color(QPalette::Window);
         EXPECT_EQ(window.Caption(), "ERROR!");
         EXPECT_EQ(window.cmdBye->Caption(), "Bye");
+        EXPECT_EQ(window.lblErr->palette().color(QPalette::Window), QColor(255, 0, 0));
+        EXPECT_EQ(window.lblErr->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+        EXPECT_EQ(window.cmdBye->text(), "Bye");
         window.cmdBye->Press();
     });
     ShowFatalError("PROGRAM ERROR: Ship ghosting.");

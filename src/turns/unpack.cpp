@@ -1,0 +1,585 @@
+#include "turns/unpack.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "store/files.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/session.h"
+#include "turns/staged_files.h"
+
+namespace vk {
+namespace {
+
+// KORE<n>.DAT: the fixed part before the extra-contact count, the places of
+// its blocks, and the size of the zeroed file of an older result.
+constexpr std::size_t kKoreFixedSize = 12722;
+constexpr std::size_t kKoreMinefieldsAt = 103;
+constexpr std::size_t kKoreIonStormsAt = 4103;
+constexpr std::size_t kKoreExplosionsAt = 4703;
+constexpr std::size_t kKoreUfosAt = 4903;
+constexpr std::size_t kKoreTagAt = 12703;
+constexpr std::size_t kKoreExtraCountAt = 12723;
+constexpr std::size_t kKoreExtraContactsAt = 12727;
+constexpr std::size_t kKoreSignatureAt = 10;
+constexpr int kFingerprintMinefields = 99;
+constexpr std::size_t kOlderKoreSize = 10000;
+// SKORE<n>.DAT.
+constexpr std::size_t kSkoreHeaderSize = 105;
+// CONTRL<n>.DAT: the int16 the unpacker clears.
+constexpr std::size_t kChecksumMarkAt = 6001;
+constexpr std::size_t kLeechPieceSize = 1000;
+constexpr int kMaxRaceNumber = 11;
+
+void GrowTo(Bytes& bytes, std::size_t size) {
+    if (bytes.size() < size) bytes.resize(size, 0);
+}
+
+void PutBytes(Bytes& into, std::size_t pos, std::span<const std::uint8_t> bytes) {
+    GrowTo(into, pos - 1 + bytes.size());
+    std::copy(bytes.begin(), bytes.end(), into.begin() + static_cast<std::ptrdiff_t>(pos - 1));
+}
+
+std::span<const std::uint8_t> AsBytes(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+bool BlankOnly(std::span<const std::uint8_t> bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == ' ' || b == 0; });
+}
+
+// The fingerprint the minefields leave in the first bytes of KORE<n>.DAT: the
+// radius of minefield i folded into the int16 at byte position i.
+void FoldFingerprint(Bytes& kore, std::span<const std::uint8_t> minefields) {
+    for (int i = 1; i <= kFingerprintMinefields; ++i) {
+        const std::int32_t radius = GetInt16(minefields, static_cast<std::size_t>(8 * (i - 1) + 5));
+        const std::int32_t current = GetInt16(kore, static_cast<std::size_t>(i));
+        PutInt16(kore, static_cast<std::size_t>(i), (current * 3 + radius + 17 * i) & 0xFFFF);
+    }
+}
+
+std::string Trimmed(int value) { return std::to_string(value); }
+
+// Builds the plan section by section, in the order the result is taken.
+class Planner {
+public:
+    explicit Planner(const UnpackPlanInput& in)
+        : in_(in), file_(in.result->file), race_(in.race) {}
+
+    UnpackPlan run() {
+        const bool done = gen() && ships() && contacts() && planets() && starbases() && messages() &&
+                          shipPositions() && combat() && mapObjects() && finish();
+        if (!done && !plan_.failure) refuse(DamageLine());
+        if (plan_.failure) plan_.files.clear();
+        return std::move(plan_);
+    }
+
+private:
+    std::string name(std::string_view stem, std::string_view extension = ".DAT") const {
+        return RaceFileName(stem, race_, extension);
+    }
+    void log(const std::string& line) const {
+        if (in_.log) in_.log(line);
+    }
+    Bytes previousFrom(const std::string& fileName, std::size_t from) const {
+        return in_.previousFrom ? in_.previousFrom(fileName, from) : Bytes{};
+    }
+    void add(std::string fileName, std::vector<UnpackPiece> pieces, std::size_t pieceSize = 0) {
+        plan_.files.push_back(UnpackFile{std::move(fileName), std::move(pieces), pieceSize});
+    }
+    void add(std::string fileName, Bytes bytes) {
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(std::move(bytes));
+        add(std::move(fileName), std::move(pieces));
+    }
+    // A file written over from position 1: the new bytes, then whatever the
+    // previous file held beyond them.
+    void addWrittenOver(std::string fileName, UnpackPiece content) {
+        const std::size_t size = std::visit([](const auto& b) { return b.size(); }, content);
+        std::vector<UnpackPiece> pieces;
+        pieces.push_back(std::move(content));
+        pieces.emplace_back(previousFrom(fileName, size));
+        add(std::move(fileName), std::move(pieces));
+    }
+
+    bool refuse(std::string line) {
+        log(line);
+        plan_.failure = std::move(line);
+        return false;
+    }
+    bool damagedIn(std::initializer_list<ResultSection> sections) const {
+        const auto& damage = in_.result->damage;
+        return damage && std::find(sections.begin(), sections.end(), damage->section) != sections.end();
+    }
+    std::string DamageLine() const {
+        const auto& damage = in_.result->damage;
+        const char* where = damage ? ResultSectionName(damage->section) : "?";
+        return "ERROR! : Player " + Trimmed(race_) + "'s .RST file is damaged (" + where + ")";
+    }
+    bool checkDamage(std::initializer_list<ResultSection> sections) {
+        return damagedIn(sections) ? refuse(DamageLine()) : true;
+    }
+
+    void storeSum(RecordKind kind, int id, std::int32_t sum) {
+        const auto pos = ChecksumPosition(kind, id);
+        if (!pos) return;
+        GrowTo(checksums_, *pos + 3);
+        PutInt32(checksums_, *pos, sum);
+    }
+
+    // A record file: count, the records as they stand in the result, signature.
+    std::vector<UnpackPiece> recordFile(const RecordRun& run, const Signature& signature) const {
+        Bytes count(2);
+        PutInt16(count, 1, run.count);
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(std::move(count));
+        pieces.emplace_back(file_.bytes(run.records));
+        pieces.emplace_back(Bytes(signature.begin(), signature.end()));
+        return pieces;
+    }
+    void addPair(std::string_view stem, const RecordRun& run) {
+        add(name(stem, ".DIS"), recordFile(run, dis_));
+        add(name(stem, ".DAT"), recordFile(run, dat_));
+    }
+
+    bool gen();
+    bool ships();
+    bool contacts();
+    bool planets();
+    bool starbases();
+    bool messages();
+    bool shipPositions();
+    bool combat();
+    bool mapObjects();
+    bool kore();
+    void skore();
+    bool finish();
+    std::int32_t pairSum(std::string_view stem) const;
+
+    const UnpackPlanInput& in_;
+    const ResultFile& file_;
+    const int race_;
+    UnpackPlan plan_;
+    GenRecord gen_;
+    Bytes checksums_;
+    Signature dat_{};
+    Signature dis_{};
+};
+
+bool Planner::gen() {
+    if (!checkDamage({ResultSection::Header, ResultSection::Gen})) return false;
+    const ResultGen& g = file_.gen;
+    gen_.Timestamp = g.timestamp;
+    gen_.Scores = g.scores;
+    gen_.Player = g.player;
+    gen_.HalfA = g.halfA;
+    gen_.HalfB = g.halfB;
+    gen_.TimestampCheck = g.timestampCheck;
+    plan_.turnNumber = g.turnNumber;
+    dat_ = DatSignature(g.halfB);
+    dis_ = DisSignature(g.halfB);
+
+    checksums_ = previousFrom(name(kChecksumFileStem), 0);
+    GrowTo(checksums_, kChecksumMarkAt + 1);
+    PutInt16(checksums_, kChecksumMarkAt, 0);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::ships() {
+    if (!checkDamage({ResultSection::Ships})) return false;
+    const RecordRun& run = file_.ships;
+    log("Looking for " + SignPadded(run.count) + " ships.");
+    if (run.count < 1) log("NO SHIPS FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const int id = GetInt16(record, 1);
+        if (id >= 1 && id <= kMaxShipId) {
+            const std::int32_t recordSum = RecordByteSum(record);
+            storeSum(RecordKind::Ship, id, recordSum);
+            sum += recordSum;
+        } else if (in_.warn) {
+            in_.warn("Ship ID Error! Slot" + SignPadded(i + 1) + " ID#: " + SignPadded(id));
+        }
+    }
+    if (sum != file_.gen.shipRecordsSum) {
+        return refuse("ERROR! : Player " + Trimmed(race_) + "'s .RST is green around the gills...");
+    }
+    addPair(kShipFileStem, run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::contacts() {
+    if (!checkDamage({ResultSection::Contacts})) return false;
+    add(name("TARGET"), recordFile(file_.contacts, dat_));
+    return true;
+}
+
+bool Planner::planets() {
+    if (!checkDamage({ResultSection::Planets})) return false;
+    const RecordRun& run = file_.planets;
+    log("Looking for " + SignPadded(run.count) + " planets...");
+    if (run.count < 1) log("NO PLANETS FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const std::int32_t recordSum = RecordByteSum(record);
+        storeSum(RecordKind::Planet, GetInt16(record, 3), recordSum);
+        sum += recordSum;
+    }
+    if (sum != file_.gen.planetRecordsSum) {
+        return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file is unsanitary...");
+    }
+    addPair(kPlanetFileStem, run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::starbases() {
+    if (!checkDamage({ResultSection::Starbases})) return false;
+    const RecordRun& run = file_.starbases;
+    log("Looking for " + SignPadded(run.count) + " starbases...");
+    if (run.count < 1) log("NO STARBASES FOUND");
+    std::int64_t sum = 0;
+    for (int i = 0; i < run.count; ++i) {
+        const auto record = file_.record(run, i);
+        const std::int32_t recordSum = RecordByteSum(record);
+        storeSum(RecordKind::Starbase, GetInt16(record, 1), recordSum);
+        sum += recordSum;
+    }
+    if (sum != file_.gen.starbaseRecordsSum) {
+        return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file has been poisoned");
+    }
+    addPair(kStarbaseFileStem, run);
+    PumpEvents();
+    return true;
+}
+
+bool Planner::messages() {
+    if (!checkDamage({ResultSection::Messages})) return false;
+    const auto count = static_cast<int>(file_.messages.size());
+    log("Searching for message files");
+    if (count > 0) log(SignPadded(count) + " found");
+    std::size_t textBytes = 0;
+    for (const Extent& text : file_.messages) textBytes += text.length;
+    const std::size_t directorySize = 2 + rst::kMessageEntrySize * static_cast<std::size_t>(count);
+    Bytes content(directorySize + textBytes, 0);
+    PutInt16(content, 1, count);
+    std::size_t textAt = directorySize + 1;
+    for (int k = 1; k <= count; ++k) {
+        const auto text = file_.bytes(file_.messages[static_cast<std::size_t>(k - 1)]);
+        PutInt32(content, static_cast<std::size_t>(6 * k - 3), static_cast<std::int32_t>(textAt));
+        PutInt16(content, static_cast<std::size_t>(6 * k + 1), static_cast<std::int32_t>(text.size()));
+        std::copy(text.begin(), text.end(), content.begin() + static_cast<std::ptrdiff_t>(textAt - 1));
+        textAt += text.size();
+    }
+    addWrittenOver(name("MDATA"), std::move(content));
+    PumpEvents();
+    return true;
+}
+
+bool Planner::shipPositions() {
+    if (!checkDamage({ResultSection::ShipPositions})) return false;
+    const auto entries = file_.bytes(file_.shipPositions);
+    Bytes content(kShipPositionFileSize, 0);
+    std::copy(entries.begin(), entries.end(), content.begin());
+    for (int id = 1; id <= kMaxShipId; ++id) {
+        const std::size_t ownerAt = ShipPositionPosition(id) + 4;
+        const int owner = GetInt16(content, ownerAt);
+        if (owner < 0 || owner > 12) PutInt16(content, ownerAt, 0);
+    }
+    std::copy(dat_.begin(), dat_.end(), content.end() - kSignatureSize);
+    addWrittenOver(name(kShipPositionFileStem), std::move(content));
+    PumpEvents();
+    return true;
+}
+
+bool Planner::combat() {
+    if (!checkDamage({ResultSection::Combat})) return false;
+    add(name("VCR"), recordFile(file_.combat, dat_));
+    return true;
+}
+
+bool Planner::mapObjects() {
+    if (!file_.extended) {
+        // An older result has no map objects: none of the previous turn's may
+        // be taken for this turn's, so both object files start empty.
+        add(name("KORE"), Bytes(kOlderKoreSize, 0));
+        add(name("SKORE"), Bytes{});
+        return true;
+    }
+    plan_.subVersion = file_.subVersion;
+    log("Version 3.5 RST file detected");
+    if (!kore()) return false;
+    if (!checkDamage({ResultSection::Skore})) return false;
+    skore();
+    if (file_.leech) {
+        std::vector<UnpackPiece> pieces;
+        pieces.emplace_back(file_.bytes(*file_.leech));
+        add(name("LEECH"), std::move(pieces), kLeechPieceSize);
+    }
+    return true;
+}
+
+bool Planner::kore() {
+    if (!checkDamage({ResultSection::Kore})) return false;
+    const ResultKore& k = *file_.kore;
+    Bytes kore(kKoreFixedSize, 0);
+    PutBytes(kore, kKoreMinefieldsAt, file_.bytes(k.minefields));
+    FoldFingerprint(kore, file_.bytes(k.minefields));
+    PutBytes(kore, kKoreIonStormsAt, file_.bytes(k.ionStorms));
+    PutBytes(kore, kKoreExplosionsAt, file_.bytes(k.explosions));
+    PutBytes(kore, kKoreUfosAt, file_.bytes(k.ufos));
+    PutText(kore, kKoreTagAt, rst::kKoreTagSize, k.tag);
+    std::size_t signatureAt = kKoreExtraCountAt;
+    if (k.hasExtraContacts()) {
+        GrowTo(kore, kKoreExtraCountAt + 3);
+        PutInt32(kore, kKoreExtraCountAt, k.extraContactCount);
+        PutBytes(kore, kKoreExtraContactsAt, file_.bytes(k.extraContacts));
+        signatureAt = kKoreExtraContactsAt + k.extraContacts.length;
+    }
+    PutBytes(kore, signatureAt, dat_);
+    PutInt16(kore, 1, file_.gen.turnNumber);
+    PutBytes(kore, kKoreSignatureAt, dat_);
+    add(name("KORE"), std::move(kore));
+
+    const auto raceNames = file_.bytes(k.raceNames);
+    if (in_.raceNamesSwitch && !BlankOnly(raceNames)) addWrittenOver("RACE.NM", raceNames);
+    PumpEvents();
+    return true;
+}
+
+void Planner::skore() {
+    Bytes skore;
+    if (file_.skore) {
+        const ResultSkore& s = *file_.skore;
+        const std::int16_t count = std::min<std::int16_t>(s.ufoCount, rst::kMaxUfoCount);
+        plan_.ufoCount = count;
+        if (file_.subVersion > 0) {
+            skore.assign(kSkoreHeaderSize, 0);
+            PutBytes(skore, 97, AsBytes("yAmsz"));
+            PutInt16(skore, 102, count);
+            PutInt16(skore, 104, file_.subVersion);
+            if (count > rst::kKoreUfoCount) {
+                PutBytes(skore, kSkoreHeaderSize + 1, file_.bytes(s.ufos));
+            } else {
+                PutBytes(skore, kSkoreHeaderSize + 1, AsBytes("no000"));
+            }
+        }
+    }
+    add(name("SKORE"), std::move(skore));
+}
+
+std::int32_t Planner::pairSum(std::string_view stem) const {
+    std::int64_t sum = 0;
+    for (const UnpackFile& f : plan_.files) {
+        if (f.name == name(stem, ".DIS") || f.name == name(stem, ".DAT")) sum += f.byteSum();
+    }
+    return static_cast<std::int32_t>(sum);
+}
+
+bool Planner::finish() {
+    add(name("MESS35"), Bytes{0, 0});
+    gen_.ShipFileSum = pairSum(kShipFileStem);
+    gen_.PlanetFileSum = pairSum(kPlanetFileStem);
+    gen_.BaseFileSum = pairSum(kStarbaseFileStem);
+    gen_.NewPasswordFlag = 0;
+    gen_.TurnNumber = file_.gen.turnNumber;
+    Bytes genFile(kGenRecordSize);
+    EncodeGen(gen_, genFile);
+    add(name(kGenFileStem), std::move(genFile));
+    add(name(kChecksumFileStem), std::move(checksums_));
+    return !in_.result->damage.has_value();
+}
+
+// The bytes of a file from a 0-based offset to its end; none when the file
+// is missing or not longer than that.
+Bytes ReadFileFrom(const fs::path& path, std::size_t from) {
+    RandomAccessFile file;
+    if (!file.open(path)) return {};
+    const std::int64_t size = file.size();
+    if (size <= static_cast<std::int64_t>(from)) return {};
+    return file.read(from + 1, static_cast<std::size_t>(size) - from);
+}
+
+// CONTRL<n>.DAT with its int16 at 6001 cleared in place, the rest kept.
+bool ClearChecksumMark(const fs::path& dataFolder, int race) {
+    RandomAccessFile sums;
+    return sums.open(ResolveFile(dataFolder, RaceFileName(kChecksumFileStem, race, ".DAT")), true) &&
+           sums.writeInt16(kChecksumMarkAt, 0);
+}
+
+UnpackOutcome Failed(UnpackStatus status, std::string reason, const UnpackLogSink& log, bool logIt) {
+    if (logIt && log) log("ERROR! : " + reason);
+    Beep();
+    UnpackOutcome out;
+    out.status = status;
+    out.reason = std::move(reason);
+    return out;
+}
+
+UnpackWindowHooks& WindowHooks() {
+    static UnpackWindowHooks hooks;
+    return hooks;
+}
+
+}  // namespace
+
+// --- log ----------------------------------------------------------------------
+
+void UnpackLogLines::add(std::string_view line) {
+    if (++count_ > kLines) {
+        std::move(lines_.begin() + 1, lines_.end(), lines_.begin());
+        count_ = kLines;
+    }
+    std::string shown(line.size() > kWidth ? line.substr(0, kCutWidth) : line);
+    lines_[static_cast<std::size_t>(count_ - 1)] = PadText(shown, kWidth);
+}
+
+std::string UnpackLogLines::text() const {
+    std::string out;
+    for (int i = 0; i < count_; ++i) out += lines_[static_cast<std::size_t>(i)] + "\r\n";
+    return out;
+}
+
+UnpackWindowHooks SetUnpackWindowHooks(UnpackWindowHooks hooks) { return std::exchange(WindowHooks(), std::move(hooks)); }
+
+std::string SignPadded(std::int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
+std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder) {
+    const auto bytes = ReadWholeFile(ResolveFile(dataFolder, "RN.DAT"));
+    if (!bytes || bytes->size() < 2) return -1;
+    return GetInt16(*bytes, 1);
+}
+
+// --- one unpack -------------------------------------------------------------------
+
+std::vector<std::span<const std::uint8_t>> UnpackFile::spans() const {
+    std::vector<std::span<const std::uint8_t>> out;
+    for (const UnpackPiece& piece : pieces) {
+        out.push_back(std::visit([](const auto& b) { return std::span<const std::uint8_t>(b); }, piece));
+    }
+    return out;
+}
+
+std::size_t UnpackFile::size() const {
+    std::size_t total = 0;
+    for (const auto s : spans()) total += s.size();
+    return total;
+}
+
+std::int64_t UnpackFile::byteSum() const {
+    std::int64_t sum = 0;
+    for (const auto s : spans()) sum += ByteSum(s);
+    return sum;
+}
+
+Bytes UnpackFile::joined() const {
+    Bytes out;
+    for (const auto s : spans()) out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
+
+UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
+    const UnpackLogSink log = [&sink](const std::string& line) {
+        if (sink) sink(line);
+    };
+    const int n = request.race;
+    if (n < 1 || n > kMaxRaceNumber) return Failed(UnpackStatus::WriteFailed, "race must be 1..11", log, false);
+    const std::string resultName = RaceFileName("PLAYER", n, ".RST");
+    log(" ");
+    log("Searching for RST files");
+    if (!FileExistsNoCase(request.resultFolder, resultName)) {
+        if (!ClearChecksumMark(request.dataFolder, n) || !WriteUnpackedFlag(request.dataFolder, n, 0)) {
+            return Failed(UnpackStatus::WriteFailed, "cannot write to " + request.dataFolder.string(), log, true);
+        }
+        UnpackOutcome out;
+        out.status = UnpackStatus::NoResultFile;
+        out.reason = "no result file " + resultName;
+        return out;
+    }
+    const fs::path resultPath = ResolveFile(request.resultFolder, resultName);
+    log("UNPACKING: " + (request.resultFolder / resultName).string());
+
+    const ResultRead result = ReadResultFile(resultPath);
+    UnpackPlanInput input;
+    input.result = &result;
+    input.race = n;
+    input.raceNamesSwitch = request.raceNamesSwitch;
+    input.previousFrom = [&](std::string_view name, std::size_t from) {
+        return ReadFileFrom(ResolveFile(request.dataFolder, name), from);
+    };
+    input.log = log;
+    input.warn = [](const std::string& text) { ShowWarning(text); };
+    UnpackPlan plan = PlanUnpack(input);
+
+    UnpackOutcome out;
+    out.turnNumber = plan.turnNumber;
+    if (plan.failure) {
+        Beep();
+        out.status = UnpackStatus::Damaged;
+        out.reason = *plan.failure;
+        return out;
+    }
+
+    StagedFiles staged(request.dataFolder);
+    bool ok = true;
+    for (const UnpackFile& f : plan.files) {
+        ok = ok && staged.stage(f.name, f.spans(), f.pieceSize, [] { PumpEvents(); });
+    }
+    if (!ok || !staged.commit()) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, staged.error(), log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+
+    log("Deleting RST file");
+    if (!RemoveFile(resultPath)) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, "cannot delete " + resultName, log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+    log(" ");
+    if (!WriteUnpackedFlag(request.dataFolder, n, 1)) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, std::string("cannot write ") + kInitFileName, log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
+    }
+    out.status = UnpackStatus::Unpacked;
+    out.subVersion = plan.subVersion;
+    out.ufoCount = plan.ufoCount;
+    return out;
+}
+
+// --- the program's unpacker -----------------------------------------------------
+
+UnpackState& CurrentUnpackState() {
+    static UnpackState state;
+    return state;
+}
+
+void UnpackLog(const std::string& line) {
+    UnpackLogLines& log = CurrentUnpackState().log;
+    log.add(line);
+    if (WindowHooks().showLog) WindowHooks().showLog(log.text());
+}
+
+UnpackOutcome UnpackResultFile(const fs::path& resultFolder, const fs::path& dataFolder, std::int16_t race) {
+    if (WindowHooks().show) WindowHooks().show();
+    UnpackState& state = CurrentUnpackState();
+    UnpackRequest request{resultFolder, dataFolder, race, state.RaceNamesSwitch != 0};
+    const UnpackOutcome out = UnpackRace(request, [](const std::string& line) { UnpackLog(line); });
+    if (out.turnNumber) CurrentSession().currentTurnNumber = *out.turnNumber;
+    if (out.subVersion) state.ResultSubVersion = *out.subVersion;
+    if (out.ufoCount) state.UfoCount = *out.ufoCount;
+    return out;
+}
+
+}  // namespace vk

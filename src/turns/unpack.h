@@ -1,0 +1,155 @@
+// The result unpacker: turns one race's result file into the race's data
+// files in the game's work folder, with its running log.
+//
+// The whole result is read and checked first and every output file is built
+// in memory; the files are then written to temporary files and renamed into
+// place together. A damaged result changes nothing: the log says why, the
+// result file stays and INIT.TMP keeps its flag. Only after every file is in
+// place is the result file deleted, and INIT.TMP is set last.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <span>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "store/bytes.h"
+#include "turns/result_file.h"
+
+namespace vk {
+
+// --- the log ------------------------------------------------------------------
+
+// The last twelve log lines, each exactly 60 characters; a longer line is cut
+// to its first 50. Kept for the whole run of the program.
+class UnpackLogLines {
+public:
+    static constexpr int kLines = 12;
+    static constexpr std::size_t kWidth = 60;
+    static constexpr std::size_t kCutWidth = 50;
+
+    void add(std::string_view line);
+    int count() const { return count_; }
+    const std::string& line(int index) const { return lines_[static_cast<std::size_t>(index)]; }  // 0-based
+    // Lines 1..count, each followed by CR LF: the text of the log window.
+    std::string text() const;
+
+private:
+    std::array<std::string, kLines> lines_;
+    int count_ = 0;
+};
+
+// The log window, reached through hooks that the window installs: show it
+// (not modal) and show the log's text in it at once.
+struct UnpackWindowHooks {
+    std::function<void()> show;
+    std::function<void(const std::string& text)> showLog;
+};
+
+// Installs the hooks (empty members do nothing); returns the previous set.
+UnpackWindowHooks SetUnpackWindowHooks(UnpackWindowHooks hooks);
+
+// --- one unpack ---------------------------------------------------------------
+
+struct UnpackRequest {
+    std::filesystem::path resultFolder;
+    std::filesystem::path dataFolder;
+    int race = 0;                 // 1..11
+    bool raceNamesSwitch = true;  // copy the result's race names into RACE.NM
+};
+
+enum class UnpackStatus {
+    Unpacked,      // every file written, the result file deleted, INIT.TMP set
+    NoResultFile,  // INIT.TMP flag set to 0
+    Damaged,       // nothing changed
+    WriteFailed,   // a file could not be written or replaced; nothing changed
+};
+
+struct UnpackOutcome {
+    UnpackStatus status = UnpackStatus::Damaged;
+    std::string reason;                    // one line, for anything but Unpacked
+    std::optional<std::int16_t> turnNumber;  // the GEN section's, once read
+    std::optional<std::int16_t> subVersion;  // extended results
+    std::optional<std::int16_t> ufoCount;    // usable SKORE sections
+
+    bool ok() const { return status == UnpackStatus::Unpacked; }
+};
+
+using UnpackLogSink = std::function<void(const std::string& line)>;
+
+// Unpacks one race: every log line goes to `log`; the ship-id warnings go to
+// ShowWarning and a refused result beeps.
+UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
+
+// The files an unpack writes, built from a checked result. A file is a list
+// of pieces: bytes of its own, or bytes that stand in the result file as they
+// are to be written, so records are never copied twice. Files that are
+// updated rather than rewritten (CONTRL, MDATA, SHIPXY, RACE.NM) keep what
+// lies beyond their new contents; `previousFrom` supplies the previous bytes
+// of a file from a 0-based offset on (empty when the file is missing or
+// shorter). Used by UnpackRace and by the fuzz target.
+using UnpackPiece = std::variant<Bytes, std::span<const std::uint8_t>>;
+
+struct UnpackFile {
+    std::string name;
+    std::vector<UnpackPiece> pieces;
+    std::size_t pieceSize = 0;  // when set, written in pieces of this size, events running between
+
+    std::size_t size() const;
+    std::int64_t byteSum() const;
+    Bytes joined() const;
+    // The pieces as spans, in order.
+    std::vector<std::span<const std::uint8_t>> spans() const;
+};
+
+struct UnpackPlan {
+    std::vector<UnpackFile> files;           // in the order they are written
+    std::optional<std::int16_t> turnNumber;  // once the GEN section was read
+    std::optional<std::int16_t> subVersion;
+    std::optional<std::int16_t> ufoCount;
+    std::optional<std::string> failure;      // the log line of a refused result
+};
+
+struct UnpackPlanInput {
+    const ResultRead* result = nullptr;
+    int race = 0;
+    bool raceNamesSwitch = true;
+    std::function<Bytes(std::string_view name, std::size_t from)> previousFrom;
+    UnpackLogSink log;
+    std::function<void(const std::string& text)> warn;
+};
+
+UnpackPlan PlanUnpack(const UnpackPlanInput& input);
+
+// RN.DAT of a work folder: the int16 at 1 when present, else -1 (on).
+std::int16_t ReadRaceNamesSwitch(const std::filesystem::path& dataFolder);
+
+// A number with a leading blank when it is not negative.
+std::string SignPadded(std::int64_t value);
+
+// --- the program's unpacker ------------------------------------------------------
+
+struct UnpackState {
+    UnpackLogLines log;                  // UnpackLogLines
+    std::int16_t ResultSubVersion = 0;
+    std::int16_t UfoCount = 0;
+    std::int16_t RaceNamesSwitch = -1;   // set by the game list from RN.DAT before it unpacks
+};
+
+UnpackState& CurrentUnpackState();
+
+// Adds a line to the program's log and shows the log in the log window.
+void UnpackLog(const std::string& line);
+
+// Shows the log window and unpacks race `race` with the program's state;
+// sets CurrentTurnNumber, ResultSubVersion and UfoCount as it goes.
+UnpackOutcome UnpackResultFile(const std::filesystem::path& resultFolder, const std::filesystem::path& dataFolder,
+                               std::int16_t race);
+
+}  // namespace vk

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "support/result_writer.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+#include "turns/ui/frmUnpack.h"
+#include "turns/unpack.h"
+
+namespace vk {
+namespace {
+
+class UnpackWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous = SetUnpackWindowHooks({});
+        InstallUnpackWindow();
+    }
+    void TearDown() override {
+        SetUnpackWindowHooks(previous);
+        frmUnpack::UnloadDefault();
+        test::ProcessEvents();
+    }
+    UnpackWindowHooks previous;
+};
+
+TEST_F(UnpackWindow, UnpackShowsTheLogCentredOnTheScreen) {
+    test::TempDir dir;
+    const auto results = dir.makeDir("results"), work = dir.makeDir("work");
+    test::WriteFile(results / "PLAYER2.RST", test::BuildResult(test::FullResultSpec(2, 1, 1, 0, 0)).bytes);
+    ASSERT_TRUE(UnpackResultFile(results, work, 2).ok());
+
+    ASSERT_TRUE(frmUnpack::IsLoaded());
+    frmUnpack& window = frmUnpack::Default();
+    EXPECT_TRUE(window.isVisible());
+    const QString text = window.txtUNPACK->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Looking for  2 ships.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Deleting RST file")));
+    EXPECT_LE(text.count(QLatin1Char('\n')), 12);
+    EXPECT_FALSE(text.contains(QLatin1Char('\r')));
+    EXPECT_EQ(window.txtUNPACK->font().family(), QStringLiteral("Times New Roman"));
+
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_NEAR(frame.center().x(), screen.center().x(), 2);
+    EXPECT_NEAR(frame.center().y(), screen.center().y(), 2);
+}
+
+TEST_F(UnpackWindow, LogTextIsShownAsPlainSingleByteText) {
+    UnpackLog("<b>Caf\xE9</b>");
+    const QString text = frmUnpack::Default().txtUNPACK->Text();
+    EXPECT_TRUE(text.contains(QStringLiteral("<b>Caf\u00E9</b>")));
+}
+
+TEST_F(UnpackWindow, UnloadedWindowIsMadeAnewByTheNextUnpack) {
+    UnpackLog("first");
+    frmUnpack::UnloadDefault();
+    EXPECT_FALSE(frmUnpack::IsLoaded());
+    UnpackLog("second");
+    EXPECT_TRUE(frmUnpack::IsLoaded());
+    EXPECT_TRUE(frmUnpack::Default().txtUNPACK->Text().contains(QStringLiteral("second")));
+}
+
+}  // namespace
+}  // namespace vk

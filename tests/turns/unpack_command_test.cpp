@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/bytes.h"
+#include "support/result_writer.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+struct CommandRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs turnkit with an argument list (no shell), its output streams caught in
+// files of `folder`.
+CommandRun RunTurnkit(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+    const std::string outPath = (folder / "out.txt").string(), errPath = (folder / "err.txt").string();
+    std::vector<std::string> argv = {TURNKIT_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> argp;
+    for (auto& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    CommandRun run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TURNKIT_PATH, &actions, nullptr, argp.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const Bytes out = test::ReadFile(outPath), err = test::ReadFile(errPath);
+    run.out.assign(out.begin(), out.end());
+    run.err.assign(err.begin(), err.end());
+    return run;
+}
+
+class UnpackCommandTest : public ::testing::Test {
+protected:
+    std::vector<std::string> args(const std::string& race) const {
+        return {"unpack", "--program", program.string(), "--results", results.string(),
+                "--game",  game.string(), "--race", race};
+    }
+    test::TempDir dir;
+    std::filesystem::path program = dir.makeDir("program"), results = dir.makeDir("results"),
+                          game = dir.makeDir("game");
+};
+
+TEST_F(UnpackCommandTest, UnpacksAndPrintsTheLog) {
+    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(test::FullResultSpec(3, 2, 1, 1, 1)).bytes);
+    const CommandRun run = RunTurnkit(args("4"), dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, " \nSearching for RST files\nUNPACKING: " + (results / "PLAYER4.RST").string() +
+                           "\nLooking for  3 ships.\nLooking for  2 planets...\nLooking for  1 starbases...\n"
+                           "Searching for message files\n 1 found\nVersion 3.5 RST file detected\n"
+                           "Deleting RST file\n \n");
+    EXPECT_EQ(test::ReadFile(game / "SHIP4.DAT").size(), 2u + 3 * 107 + 10);
+    EXPECT_FALSE(std::filesystem::exists(results / "PLAYER4.RST"));
+}
+
+TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
+    const auto built = test::BuildResult(test::FullResultSpec(3, 2, 1, 1, 1));
+    test::WriteFile(results / "PLAYER4.RST", test::Damaged(built, test::Damage::PlanetSum));
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {args("4"), "turnkit unpack: ERROR! : Player  4's .RST file is unsanitary...\n"},
+        {args("5"), "turnkit unpack: no result file PLAYER5.RST\n"},
+        {args("12"), "turnkit unpack: --race must be a number from 1 to 11\n"},
+        {{"unpack", "--race", "4"}, "turnkit unpack: missing --program\n"},
+    };
+    for (const Case& c : cases) {
+        const CommandRun run = RunTurnkit(c.args, dir.path());
+        EXPECT_NE(run.exitCode, 0) << c.err;
+        EXPECT_EQ(run.err, c.err);
+    }
+    EXPECT_TRUE(std::filesystem::exists(results / "PLAYER4.RST"));
+}
+
+}  // namespace
+}  // namespace vk

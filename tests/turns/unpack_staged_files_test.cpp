@@ -1,0 +1,61 @@
+#include "turns/staged_files.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+using Parts = std::vector<std::span<const std::uint8_t>>;
+
+TEST(StagedFilesTest, WritesInBoundedPiecesAndReplacesTogether) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.dat", "old a");
+    const Bytes big(2500, 7), head{1, 2};
+    StagedFiles staged(dir.path());
+    int pieces = 0;
+    ASSERT_TRUE(staged.stage("A.DAT", Parts{head, big}, 1000, [&] { ++pieces; }));
+    ASSERT_TRUE(staged.stage("b.dat", Parts{head}));
+    EXPECT_EQ(pieces, 4);  // the head, then 1000 + 1000 + 500
+    EXPECT_EQ(test::ReadFile(dir / "a.dat"), Bytes({'o', 'l', 'd', ' ', 'a'})) << "nothing replaced before commit";
+    ASSERT_TRUE(staged.commit());
+
+    Bytes expected = head;
+    expected.insert(expected.end(), big.begin(), big.end());
+    const auto files = test::SnapshotFolder(dir.path());
+    ASSERT_EQ(files.size(), 2u) << "no temporary file or copy is left";
+    EXPECT_EQ(files.at("a.dat"), expected);
+    EXPECT_EQ(files.at("b.dat"), head);
+}
+
+TEST(StagedFilesTest, FailedReplaceRestoresEveryFile) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.dat", "old a");
+    std::filesystem::create_directory(dir / "c.dat");
+    test::WriteFile(dir / "c.dat" / "inside", "x");
+    const auto before = test::SnapshotFolder(dir.path());
+    const Bytes bytes{9, 9};
+    {
+        StagedFiles staged(dir.path());
+        ASSERT_TRUE(staged.stage("a.dat", Parts{bytes}));
+        ASSERT_TRUE(staged.stage("new.dat", Parts{bytes}));
+        ASSERT_TRUE(staged.stage("c.dat", Parts{bytes}));
+        EXPECT_FALSE(staged.commit());
+        EXPECT_EQ(staged.error(), "cannot replace c.dat");
+    }
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+}
+
+TEST(StagedFilesTest, AbandonedStagingLeavesNoTrace) {
+    test::TempDir dir;
+    const Bytes bytes{1};
+    {
+        StagedFiles staged(dir.path());
+        ASSERT_TRUE(staged.stage("a.dat", Parts{bytes}));
+    }
+    EXPECT_TRUE(test::SnapshotFolder(dir.path()).empty());
+}
+
+}  // namespace
+}  // namespace vk
