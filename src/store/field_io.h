@@ -3,6 +3,7 @@
 // FieldReader fills a record from its disk bytes and FieldWriter packs it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,10 +13,15 @@
 
 namespace vk::detail {
 
+// How a reader hands texts over: exactly as stored, or with zero bytes (the
+// never-written places of files laid out in advance) turned into blanks.
+enum class StoredZeros { Keep, AsBlanks };
+
 // Offsets are 0-based from the first byte of the record.
 class FieldReader {
 public:
-    explicit FieldReader(std::span<const std::uint8_t> data) : data_(data) {}
+    explicit FieldReader(std::span<const std::uint8_t> data, StoredZeros zeros = StoredZeros::Keep)
+        : data_(data), zeros_(zeros) {}
 
     void i16(std::size_t offset, std::int16_t& value) const {
         value = static_cast<std::int16_t>(static_cast<std::uint16_t>(byte(offset) | (byte(offset + 1) << 8)));
@@ -30,6 +36,7 @@ public:
     void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
         const auto field = data_.subspan(offset, width);
         value.assign(field.begin(), field.end());
+        if (zeros_ == StoredZeros::AsBlanks) std::replace(value.begin(), value.end(), '\0', ' ');
     }
     template <std::size_t N>
     void i16s(std::size_t offset, std::array<std::int16_t, N>& values) const {
@@ -40,6 +47,7 @@ private:
     std::uint8_t byte(std::size_t offset) const { return data_[offset]; }
 
     std::span<const std::uint8_t> data_;
+    StoredZeros zeros_;
 };
 
 class FieldWriter {

@@ -71,6 +71,8 @@ class PaddedFile {
 public:
     explicit PaddedFile(std::span<const std::uint8_t> file) : file_(file) {}
 
+    std::size_t size() const { return file_.size(); }
+
     std::span<const std::uint8_t> at(std::size_t pos, std::size_t size) {
         if (pos - 1 + size <= file_.size()) return file_.subspan(pos - 1, size);
         buffer_.assign(size, 0);
@@ -151,7 +153,10 @@ void ReadExtraContacts(PaddedFile& file, ContactLoadTarget& contacts) {
     if (std::string(tag.begin(), tag.end()) != kore::kContactTagText) return;
     const std::int32_t n = GetInt32(file.at(kore::kContactCount, 4), 1);
     if (n <= 0 || n > kore::kMaxExtraContacts) return;
-    for (int k = 1; k <= n; ++k) {
+    // Only the records the file really holds.
+    const auto held = file.size() < kore::kContacts ? 0 : (file.size() - (kore::kContacts - 1)) / kTargetRecordSize;
+    const int last = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), held));
+    for (int k = 1; k <= last; ++k) {
         const auto contact = CheckedExtraContact(DecodeTarget(file.at(kore::ContactPosition(k), kTargetRecordSize)));
         if (!AppendContact(contact, contacts)) return;
         AcceptContact(contact, contacts);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/bytes.h"
+#include "store/field_io.h"
 #include "store/record_access.h"
 #include "store/session.h"
 
@@ -46,23 +47,13 @@ RandomAccessFile* OpenSlot(DataSlot slot) {
 
 bool IsBlank(std::string_view text) { return Trim(text).empty(); }
 
-// Field access for the record codecs; offsets are 0-based in the record.
-struct FieldReader {
-    std::span<const std::uint8_t> data;
-    void i16(std::size_t offset, std::int16_t& value) const { value = GetInt16(data, offset + 1); }
-    void text(std::size_t offset, std::size_t width, std::string& value) const {
-        value = GetText(data, offset + 1, width);
-        std::replace(value.begin(), value.end(), '\0', ' ');  // never-written bytes read as blanks
-    }
-};
+using detail::FieldWriter;
 
-struct FieldWriter {
-    std::span<std::uint8_t> data;
-    void i16(std::size_t offset, std::int16_t value) const { PutInt16(data, offset + 1, value); }
-    void text(std::size_t offset, std::size_t width, const std::string& value) const {
-        PutText(data, offset + 1, width, value);
-    }
-};
+// Field access for the record codecs; never-written bytes of these files
+// read as blanks in texts.
+detail::FieldReader Reader(std::span<const std::uint8_t> bytes) {
+    return detail::FieldReader(bytes, detail::StoredZeros::AsBlanks);
+}
 
 template <class IO, class Record>
 void AutoBuildFields(const IO& io, Record& r) {
@@ -197,25 +188,25 @@ std::optional<std::size_t> ShipAutoPosition(std::int32_t shipId) {
 
 Bytes PackAutoBuild(const AutoBuildRecord& record) {
     Bytes b(kAutoBuildSize, 0);
-    AutoBuildFields(FieldWriter{b}, record);
+    AutoBuildFields(FieldWriter(b), record);
     return b;
 }
 
 AutoBuildRecord UnpackAutoBuild(std::span<const std::uint8_t> bytes) {
     AutoBuildRecord r;
-    AutoBuildFields(FieldReader{bytes}, r);
+    if (bytes.size() >= kAutoBuildSize) AutoBuildFields(Reader(bytes), r);  // a short span gives a blank record
     return r;
 }
 
 Bytes PackShipAuto(const ShipAutoRecord& record) {
     Bytes b(kShipAutoSize, 0);
-    ShipAutoFields(FieldWriter{b}, record);
+    ShipAutoFields(FieldWriter(b), record);
     return b;
 }
 
 ShipAutoRecord UnpackShipAuto(std::span<const std::uint8_t> bytes) {
     ShipAutoRecord r;
-    ShipAutoFields(FieldReader{bytes}, r);
+    if (bytes.size() >= kShipAutoSize) ShipAutoFields(Reader(bytes), r);  // a short span gives a blank record
     return r;
 }
 
@@ -249,13 +240,13 @@ std::string TaskDisplayName(const TaskRecord& task, int n) {
 
 Bytes PackTask(const TaskRecord& record) {
     Bytes b(kTaskSize, 0);
-    TaskFields(FieldWriter{b}, record);
+    TaskFields(FieldWriter(b), record);
     return b;
 }
 
 TaskRecord UnpackTask(std::span<const std::uint8_t> bytes) {
     TaskRecord r;
-    TaskFields(FieldReader{bytes}, r);
+    if (bytes.size() >= kTaskSize) TaskFields(Reader(bytes), r);  // a short span gives a blank record
     return r;
 }
 

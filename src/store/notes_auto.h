@@ -95,6 +95,7 @@ bool WriteAutoBuildRecord(RandomAccessFile& file, std::int32_t planetId, const A
 ShipAutoRecord ReadShipAuto(const RandomAccessFile& file, std::int32_t shipId);
 bool WriteShipAutoRecord(RandomAccessFile& file, std::int32_t shipId, const ShipAutoRecord& record);
 
+// Unpacking fewer bytes than a record holds gives a blank record.
 Bytes PackAutoBuild(const AutoBuildRecord& record);
 AutoBuildRecord UnpackAutoBuild(std::span<const std::uint8_t> bytes);
 Bytes PackShipAuto(const ShipAutoRecord& record);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -153,8 +154,11 @@ private:
 
     void loadShipPositions() {
         const auto path = requireFile(fileName("SHIPXY"));
-        Bytes file = ReadWholeFile(path).value_or(Bytes{});
-        file.resize(std::max(file.size(), kMaxShipId * kShipPositionEntrySize), 0);  // a short file reads as empty entries
+        auto read = ReadWholeFile(path);
+        if (!read) fail();
+        Bytes file = std::move(read).value_or(Bytes{});
+        // Entries past the end of a short file read as empty.
+        file.resize(std::max(file.size(), kMaxShipId * kShipPositionEntrySize), 0);
         env_.tables.shipCount = 0;
         for (int id = 1; id <= kMaxShipId; ++id) {
             const auto entry = CheckedPosition(

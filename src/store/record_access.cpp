@@ -1,7 +1,7 @@
 #include "store/record_access.h"
 
-#include <cctype>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "store/fatal.h"
@@ -94,8 +94,25 @@ void CommitRecord(RecordState& state, int k, const Record& record) {
     if (record.Id > 0) WriteRecordChecksum(state, kind);
 }
 
-std::string UpperCase(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+// Upper case of one single-byte (Windows-1252) character, the same on every
+// machine whatever the locale of the process.
+char UpperCaseLetter(char c) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A: return '\x8A';  // s caron
+        case 0x9C: return '\x8C';  // oe
+        case 0x9E: return '\x8E';  // z caron
+        case 0xFF: return '\x9F';  // y diaeresis
+        default: return c;
+    }
+}
+
+// The friendly code as the working copy holds it after a write: its three
+// bytes as written, in upper case.
+std::string WrittenCodeInUpperCase(std::string_view code) {
+    std::string text = PadText(code, kFriendlyCodeLength);
+    for (char& c : text) c = UpperCaseLetter(c);
     return text;
 }
 
@@ -147,7 +164,7 @@ void WriteShipRecord(RecordState& state, int k) {
     CommitRecord(state, k, state.WorkShip);
     // The file keeps the code as written; the working copy continues in
     // upper case.
-    state.WorkShip.FriendlyCode = UpperCase(state.WorkShip.FriendlyCode);
+    state.WorkShip.FriendlyCode = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode);
     if (state.WorkShip.FriendlyCode == "HYP" && state.markHyperjump) state.markHyperjump(state.WorkShip.Id);
 }
 

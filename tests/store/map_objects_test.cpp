@@ -183,6 +183,21 @@ TEST(MapObjects, ExtraContactCountsOutsideTheirRangeAddNothing) {
     }
 }
 
+TEST(MapObjects, ExtraContactsAreReadAsFarAsTheFileHoldsThem) {
+    MapObjectFile kore;
+    kore.extraContacts = {Extra(400, "ALPHA"), Extra(401, "BETA")};
+    kore.announcedContacts = 5;
+    MapFixture f;
+    f.readKore(kore.bytes());
+    EXPECT_EQ(f.contacts.count, 2);
+    EXPECT_EQ(f.contacts.entries[2].Id, 401);
+    Bytes cut = kore.bytes();
+    cut.resize(cut.size() - 1);  // the second record is no longer whole
+    MapFixture g;
+    g.readKore(cut);
+    EXPECT_EQ(g.contacts.count, 1);
+}
+
 TEST(MapObjects, ExtraContactsBeyondTheContactTableFailTheStep) {
     MapObjectFile kore;
     kore.extraContacts = {Extra(400, "A"), Extra(401, "B"), Extra(402, "C")};

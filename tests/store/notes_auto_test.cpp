@@ -215,6 +215,26 @@ TEST(AutoRecords, AutoBuildFieldOffsets) {
     EXPECT_EQ(UnpackAutoBuild(b), (AutoBuildRecord{1, 250, -3, 90}));
 }
 
+TEST(AutoRecords, ZeroTextBytesReadAsBlanksAndShortSpansAsBlankRecords) {
+    Bytes ship = PackShipAuto(SampleShipAuto());
+    ship[60] = ship[61] = ship[62] = 0;  // the first waypoint's code never written
+    ShipAutoRecord expected = SampleShipAuto();
+    expected.FriendlyCode[0] = "   ";
+    EXPECT_EQ(UnpackShipAuto(ship), expected);
+
+    TaskRecord named;
+    named.Name = PadText("Fuel", 30);
+    Bytes task = PackTask(named);
+    std::fill(task.begin() + 4, task.begin() + 30, std::uint8_t{0});
+    EXPECT_EQ(UnpackTask(task), named);
+
+    const Bytes full(kShipAutoSize, 7);
+    EXPECT_EQ(UnpackShipAuto(std::span(full).first(kShipAutoSize - 1)), ShipAutoRecord{});
+    EXPECT_EQ(UnpackAutoBuild(std::span(full).first(kAutoBuildSize - 1)), AutoBuildRecord{});
+    EXPECT_EQ(UnpackTask(std::span(full).first(kTaskSize - 1)), TaskRecord{});
+    EXPECT_EQ(UnpackTask(std::span(full).first(0)), TaskRecord{});
+}
+
 TEST(AutoRecords, WritingOneRecordLeavesNeighboursIntact) {
     TempDir dir;
     RandomAccessFile automation;

@@ -124,7 +124,7 @@ TEST_F(RaceLoadTest, SmallUniverseFillsTheTables) {
     EXPECT_EQ(tables.nativeRaceMap[10], '\0');
     EXPECT_EQ(tables.baseCount, 20);
 
-    // Map objects and the specification.
+    // Map objects and the hull and buildable-hull tables.
     EXPECT_EQ(mapObjects.minefieldCount, 4);
     EXPECT_EQ(mapObjects.ionStormCount, 1);
     EXPECT_EQ(mapObjects.ionStorms[1].MoveDy, -16);
@@ -240,6 +240,28 @@ TEST_F(RaceLoadTest, DroppedPositionsStartAboveTheHighestIdSeen) {
     EXPECT_EQ(ship(300).Owner, 5);
     for (int id : {341, 500, 999}) EXPECT_EQ(ship(id).Owner, 0) << id;
     EXPECT_EQ(ship(341).X, 0);
+}
+
+TEST_F(RaceLoadTest, ExtraContactsOfTheMapObjectFileCountAsSeen) {
+    Universe u = Universe::Small(3);
+    TargetRecord extra;
+    extra.Id = 650;
+    extra.Owner = 7;
+    extra.X = 2222;
+    extra.Y = 2333;
+    extra.Hull = 30;
+    extra.Heading = -1;
+    extra.Name = "FAR AWAY";
+    u.mapObjects->extraContacts = {extra};
+    u.setPosition(600, {1900, 1900, 2, 300});
+    load(u);
+    EXPECT_EQ(contacts.count, 3);
+    EXPECT_EQ(contacts.entries[3].Name, PadText("FAR AWAY", 20));
+    EXPECT_EQ(ship(600).Owner, 2);  // below the highest id seen: kept
+    EXPECT_EQ(ship(650).Owner, 7);
+    EXPECT_EQ(ship(650).X, 2222);
+    EXPECT_EQ(ship(900).Owner, 0);
+    EXPECT_EQ(hullMemory[650], 30);
 }
 
 TEST_F(RaceLoadTest, ContactWithTheHighestIdEntersTheShipTable) {

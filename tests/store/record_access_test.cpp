@@ -215,23 +215,38 @@ TEST_F(RecordAccessTest, StarbaseOfAnotherPlanetIsSilentlyNotWritten) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(RecordAccessTest, HyperjumpCodeIsWrittenAsTypedAndMarked) {
-    std::vector<std::int16_t> marked;
-    state.markHyperjump = [&](std::int16_t id) { marked.push_back(id); };
-    state.CurrentShipId = 600;
-    ReadShip(state, 5);
-    state.WorkShip.FriendlyCode = "hyp";
-    WriteShipRecord(state, 5);
-    EXPECT_EQ(GetText(File("SHIP3.DAT"), RecordPosition(kShipRecordSize, 5) + 4, 3), "hyp");
-    const Bytes ships = File("SHIP3.DAT");
-    EXPECT_EQ(StoredSum(8397),
-              static_cast<std::int32_t>(ByteSum(std::span(ships).subspan(RecordPosition(kShipRecordSize, 5) - 1, 107))));
-    EXPECT_EQ(state.WorkShip.FriendlyCode, "HYP");
-    EXPECT_EQ(marked, std::vector<std::int16_t>{600});
+TEST_F(RecordAccessTest, FriendlyCodeIsWrittenAsTypedAndContinuesInUpperCase) {
+    struct Case {
+        std::string typed;
+        std::string onFile;   // the record's three bytes
+        std::string working;  // WorkShip's code afterwards
+        bool marked;          // hyperjump mark set
+    };
+    const Case cases[] = {
+        {"hyp", "hyp", "HYP", true},
+        {"HyP", "HyP", "HYP", true},
+        {"hypo", "hyp", "HYP", true},  // held at its fixed length of three
+        {"hy", "hy ", "HY ", false},
+        {"abc", "abc", "ABC", false},
+        {"\xE9\xFFz", "\xE9\xFFz", "\xC9\x9FZ", false},  // accented letters too, whatever the locale
+        {"1-?", "1-?", "1-?", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::int16_t> marked;
+        state.markHyperjump = [&](std::int16_t id) { marked.push_back(id); };
+        state.CurrentShipId = 600;
+        ReadShip(state, 5);
+        state.WorkShip.FriendlyCode = c.typed;
+        WriteShipRecord(state, 5);
 
-    state.WorkShip.FriendlyCode = "abc";  // another code marks nothing and clears nothing
-    WriteShipRecord(state, 5);
-    EXPECT_EQ(marked, std::vector<std::int16_t>{600});
+        const Bytes ships = File("SHIP3.DAT");
+        EXPECT_EQ(GetText(ships, RecordPosition(kShipRecordSize, 5) + 4, 3), c.onFile);
+        EXPECT_EQ(StoredSum(8397),
+                  static_cast<std::int32_t>(ByteSum(std::span(ships).subspan(RecordPosition(kShipRecordSize, 5) - 1, 107))));
+        EXPECT_EQ(state.WorkShip.FriendlyCode, c.working);
+        EXPECT_EQ(marked, c.marked ? std::vector<std::int16_t>{600} : std::vector<std::int16_t>{});
+    }
 }
 
 TEST_F(RecordAccessTest, NumbersOutsideTheirTablesStopBeforeAnyWrite) {

@@ -1,6 +1,6 @@
 // Writes a race's unpacked data files for a small universe chosen in code:
 // own ships, planets and starbases (".DAT" and ".DIS"), ship positions,
-// contacts, the map-object and extra-object files, and the specification
+// contacts, the map-object and extra-object files, and the game rule
 // files, so a test starts from a loadable race in a few lines.
 #pragma once
 
@@ -61,7 +61,7 @@ public:
     // Adds an own ship at (x, y) with the given hull; the record is returned
     // for further changes.
     ShipRecord& addShip(std::int16_t id, std::int16_t x, std::int16_t y, std::int16_t hull = 15);
-    // Adds an own planet record (at the coordinates of the specification).
+    // Adds an own planet record (the planet stands where XYPLAN.DAT puts it).
     PlanetRecord& addPlanet(std::int16_t id);
     StarbaseRecord& addStarbase(std::int16_t id);
     TargetRecord& addContact(std::int16_t id, std::int16_t owner, std::int16_t x, std::int16_t y);
@@ -72,7 +72,7 @@ public:
     // specification files into the program folder.
     void write(const std::filesystem::path& gameFolder, const std::filesystem::path& programFolder) const;
 
-    // The planet position of the specification.
+    // The planet position written to XYPLAN.DAT.
     PlanetXY planetPosition(std::int16_t id) const { return spec.planetXY[static_cast<std::size_t>(id)]; }
 
     std::vector<ShipRecord> ships;
