@@ -1,15 +1,17 @@
-// Orders given through the record writers, compiled, and read back with the
-// independent turn reader.
+// A result unpacked, orders given through the record writers, the turn
+// compiled and read back with the independent turn reader.
 #include <gtest/gtest.h>
 
 #include "store/gen_record.h"
 #include "store/record_access.h"
 #include "store/records.h"
 #include "support/record_builders.h"
+#include "support/result_writer.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
 #include "turns/maketurn.h"
+#include "turns/unpack.h"
 
 namespace vk {
 namespace {
@@ -23,16 +25,23 @@ constexpr int kRace = 4;
 
 class RoundTrip : public ::testing::Test {
 protected:
-    RoundTrip() : work(dir.makeDir("work")), turns(dir.makeDir("turns")) {}
+    RoundTrip() : results(dir.makeDir("results")), work(dir.makeDir("work")), turns(dir.makeDir("turns")) {}
 
-    // The race's files as a fresh unpack leaves them.
+    // The race's result, unpacked into the work folder.
     void Unpacked() {
-        test::RaceRecords records = test::RaceRecords::Numbered(kRace, 3, 2, 1);
-        records.planets.push_back(test::MakePlanet(9, kRace + 1));  // a foreign planet in the file
-        test::WriteRaceRecordFiles(work, records);
-        gen = test::MakeGen(kRace, 7);
-        test::WriteGenFile(work, kRace, gen);
-        test::WriteFile(work / "MESS354.DAT", Bytes{0, 0});
+        test::ResultSpec spec;
+        spec.player = kRace;
+        for (int id = 1; id <= 3; ++id) spec.ships.push_back(test::ShipRecordBytes(id, kRace, "SHIP"));
+        spec.planets = {test::PlanetRecordBytes(1, kRace), test::PlanetRecordBytes(2, kRace),
+                        test::PlanetRecordBytes(9, kRace + 1)};  // a foreign planet in the file
+        spec.starbases = {test::StarbaseRecordBytes(1, kRace)};
+        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+        const UnpackOutcome outcome = UnpackRace(UnpackRequest{results, work, kRace, false}, [](const std::string&) {});
+        ASSERT_TRUE(outcome.ok()) << outcome.reason;
+        RandomAccessFile file;
+        ASSERT_TRUE(file.open(GenFilePath(work, kRace)));
+        gen = ReadGenFields(file, kAllGenFields);
+        EXPECT_EQ(gen.Timestamp, spec.timestamp);
     }
 
     MakeTurnRequest Request() const {
@@ -48,13 +57,24 @@ protected:
     }
 
     test::TempDir dir;
+    fs::path results;
     fs::path work;
     fs::path turns;
     GenRecord gen;
 };
 
+TEST_F(RoundTrip, FreshUnpackCompilesToItsBuildOrdersOnly) {
+    Unpacked();
+    MakeTurnState compiler;
+    ASSERT_EQ(MakeTurnFile(Request(), compiler), MakeTurnOutcome::Written);
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"));
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->codes(), std::vector<int>{53});
+}
+
 TEST_F(RoundTrip, OrdersGivenOnScreenArriveAsCommands) {
     Unpacked();
+    std::int16_t factories = 0;
     {
         RecordState state;
         test::OpenRecordSlots(state, work, kRace);
@@ -70,7 +90,8 @@ TEST_F(RoundTrip, OrdersGivenOnScreenArriveAsCommands) {
         // changed too, by some other hand.
         state.CurrentPlanetId = 1;
         ReadPlanet(state, 1);
-        state.WorkPlanet.Factories = static_cast<std::int16_t>(state.WorkPlanet.Factories + 10);
+        factories = static_cast<std::int16_t>(state.WorkPlanet.Factories + 10);
+        state.WorkPlanet.Factories = factories;
         state.WorkPlanet.BuildBase = 1;
         WritePlanetRecord(state, 1);
         state.CurrentPlanetId = 9;
@@ -110,7 +131,7 @@ TEST_F(RoundTrip, OrdersGivenOnScreenArriveAsCommands) {
     EXPECT_EQ(PayloadInt16(turn->commands[1].payload, 0), 5);
     EXPECT_EQ(PayloadText(turn->commands[2].payload, 0, 20), PadText("Explorer", 20));
     EXPECT_EQ(turn->commands[3].id, 1);
-    EXPECT_EQ(PayloadInt16(turn->commands[3].payload, 0), test::MakePlanet(1, kRace).Factories + 10);
+    EXPECT_EQ(PayloadInt16(turn->commands[3].payload, 0), factories);
     EXPECT_EQ(turn->commands[5].id, 1);
     EXPECT_EQ(PayloadInt16(turn->commands[5].payload, 0), 3);
     EXPECT_EQ(PayloadInt16(turn->commands[5].payload, 2), 7);

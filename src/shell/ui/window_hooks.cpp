@@ -5,6 +5,7 @@
 #include "platform/form.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/window_placement.h"
 #include "store/fatal.h"
 #include "store/notify.h"
 
@@ -21,6 +22,7 @@ void InstallWindowHooks() {
         .beep = [] { QApplication::beep(); },
         .pumpEvents = [] { QCoreApplication::processEvents(); },
     });
+    InstallPreferenceWindowHooks();
 }
 
 }  // namespace vk

@@ -1,0 +1,15 @@
+#include "planets/ui/frmPlanet.h"
+
+namespace vk {
+
+frmPlanet::frmPlanet()
+    : PlacedScreen({.name = "frmPlanet", .slot = kSlotPlanet, .openFlag = 1, .scaleIndex = 3,
+                    .defaultWidth = 10200, .defaultHeight = 7650}) {
+    SetCaption("Planet");
+    vsbPlanet = new platform::VScrollBar(this, "vsbPlanet");
+    vsbPlanet->setRange(1, 500);
+    cmdV = new platform::CommandButton(this, "cmdV", "&V");
+    cmdV->setEnabled(false);
+}
+
+}  // namespace vk

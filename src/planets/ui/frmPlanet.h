@@ -1,0 +1,17 @@
+// The planet screen, with the members other windows and the race load set.
+#pragma once
+
+#include "platform/controls.h"
+#include "shell/ui/window_placement.h"
+
+namespace vk {
+
+class frmPlanet : public PlacedScreen<frmPlanet> {
+public:
+    frmPlanet();
+
+    platform::VScrollBar* vsbPlanet;  // value = the planet shown
+    platform::CommandButton* cmdV;    // visual scan of the ship at the clicked point
+};
+
+}  // namespace vk

@@ -1,0 +1,119 @@
+#include "shell/ui/window_placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "planets/ui/frmPlanet.h"
+#include "platform/console_colors.h"
+#include "platform/units.h"
+#include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/config.h"
+
+namespace vk {
+namespace {
+
+platform::WindowState StateOf(const WindowSlot& slot) {
+    return slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal;
+}
+
+bool HasName(const platform::Form& form, std::string_view name) {
+    const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    return form.objectName().compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+void EnablePopupHelp(platform::Form* form, bool enabled) {
+    if (!form) return;
+    if (auto* tips = form->findChild<QWidget*>("Tips1")) tips->setEnabled(enabled);
+}
+
+void PressNormalSize(platform::Form& form) {
+    if (auto* norm = form.findChild<platform::CommandButton*>("cmdNorm")) norm->Press();
+}
+
+}  // namespace
+
+ScreenTwips ScreenSizeTwips() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {1024 * platform::kTwipsPerPixel, 768 * platform::kTwipsPerPixel};
+    const QSize size = screen->geometry().size();
+    return {platform::PixelsToTwips(size.width()), platform::PixelsToTwips(size.height())};
+}
+
+platform::Form* FindLoadedForm(std::string_view name) {
+    const auto forms = platform::LoadedForms();
+    const auto it = std::find_if(forms.begin(), forms.end(), [&](const platform::Form* f) { return HasName(*f, name); });
+    return it == forms.end() ? nullptr : *it;
+}
+
+int CountLoadedWindows(std::string_view name) {
+    const auto forms = platform::LoadedForms();
+    return static_cast<int>(std::count_if(forms.begin(), forms.end(), [&](const platform::Form* f) { return HasName(*f, name); }));
+}
+
+void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening) {
+    form.SetState(StateOf(slot));
+    if (form.State() != platform::WindowState::Normal) return;
+    form.Move(slot.Left, slot.Top);
+    if (slot.Width > 100) {
+        if (markScreenOpening) Shell().Dialog.PickedId = kPickedIdScreenOpening;
+        form.SetHeight(slot.Height);
+        form.SetWidth(slot.Width);
+        if (markScreenOpening) Shell().Dialog.PickedId = 0;
+    } else {
+        PressNormalSize(form);
+    }
+}
+
+void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot) { form.Move(slot.Left, slot.Top); }
+
+void StoreWindowPosition(const platform::Form& form, WindowSlot& slot) {
+    slot.Left = form.Left();
+    slot.Top = form.Top();
+}
+
+void StoreWindowPlacement(const platform::Form& form, WindowSlot& slot) {
+    const platform::WindowState state = form.State();
+    if (state == platform::WindowState::Normal) {
+        StoreWindowPosition(form, slot);
+        slot.Width = form.Width();
+        slot.Height = form.Height();
+    }
+    slot.State = static_cast<std::int16_t>(state);
+}
+
+void ApplyPreferencesToWindows(const Preferences& prefs) {
+    frmPlanet& planet = frmPlanet::Default();
+    frmShip& ship = frmShip::Default();
+    frmSbase& base = frmSbase::Default();
+    platform::Form* race = FindLoadedForm("frmRace");
+
+    const bool popupHelp = prefs.PopupHelpOption != kPopupHelpOff;
+    for (platform::Form* form : {FindLoadedForm("frmbutbar"), static_cast<platform::Form*>(&planet),
+                                 static_cast<platform::Form*>(&base), static_cast<platform::Form*>(&ship)}) {
+        EnablePopupHelp(form, popupHelp);
+    }
+    if (prefs.DarkWindowsOption != 0) {
+        for (platform::Form* form : {static_cast<platform::Form*>(&ship), static_cast<platform::Form*>(&planet),
+                                     static_cast<platform::Form*>(&base)}) {
+            form->SetBackColor(platform::ColorFromValue(0));
+        }
+    }
+    if (race) {
+        if (auto* server = race->findChild<platform::Timer*>("server")) server->SetInterval(prefs.GraphicsServerSpeed);
+    }
+
+    const WindowPlacementTable& places = prefs.WindowPlacement;
+    PlaceWindow(planet, places[kSlotPlanet]);
+    PlaceWindow(ship, places[kSlotShip], true);
+    PlaceWindow(base, places[kSlotSbase]);
+    if (race) PlaceWindow(*race, places[kSlotRace]);
+}
+
+void InstallPreferenceWindowHooks() {
+    SetPreferenceWindowHooks({.screenSize = &ScreenSizeTwips, .applyToWindows = &ApplyPreferencesToWindows});
+    SetLoadedFormsCounter(&CountLoadedWindows);
+}
+
+}  // namespace vk

@@ -1,0 +1,101 @@
+// Puts windows where the player left them: the screen size for the geometry
+// check, a window placed from its WindowPlacement slot and stored back into
+// it, the window part of the preference step, and the base of the planet,
+// ship and starbase screens, which keep position, size and state.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/picture_box.h"
+#include "shell/shell_state.h"
+#include "store/preferences.h"
+
+namespace vk {
+
+// The primary screen's size in twips.
+ScreenTwips ScreenSizeTwips();
+
+// A loaded window by name (case ignored), or nullptr; the number of them.
+platform::Form* FindLoadedForm(std::string_view name);
+int CountLoadedWindows(std::string_view name);
+
+// Places a window that keeps its size: its state becomes the slot's; only
+// when that is normal it moves to the slot's Left and Top and takes the
+// slot's Height and Width when the Width is above 100, else presses its
+// cmdNorm button (its default size). With markScreenOpening, PickedId is
+// -999 while the size is set and 0 afterwards.
+void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening = false);
+// Position-only windows: Left and Top from the slot.
+void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot);
+// Stores Left and Top.
+void StoreWindowPosition(const platform::Form& form, WindowSlot& slot);
+// Stores Left, Top, Width and Height while the window is normal, and its
+// state always.
+void StoreWindowPlacement(const platform::Form& form, WindowSlot& slot);
+
+// The window part of the preference step: popup help on the tool bar and the
+// three screens, dark backgrounds, the race window's timer interval, and the
+// places of the planet, ship, starbase and race windows.
+void ApplyPreferencesToWindows(const Preferences& prefs);
+
+// Connects the core's preference step and loaded-window count to the windows.
+void InstallPreferenceWindowHooks();
+
+// The planet, ship and starbase screens: they own a WindowPlacement slot and
+// a ScreenOpenFlags entry, carry the popup-help box, the scan map and the
+// normal-size and re-layout buttons, and keep their place when they unload.
+template <class T>
+class PlacedScreen : public platform::FormClass<T> {
+public:
+    struct Traits {
+        const char* name;
+        int slot;            // WindowPlacement slot
+        int openFlag;        // ScreenOpenFlags entry
+        int scaleIndex;      // WindowScalePercents entry
+        int defaultWidth;    // twips
+        int defaultHeight;   // twips
+    };
+
+    explicit PlacedScreen(const Traits& traits) : platform::FormClass<T>(traits.name), traits_(traits) {
+        Tips1 = new platform::PictureBox(this, "Tips1");
+        PicMap = new platform::PictureBox(this, "PicMap");
+        cmdNorm = new platform::CommandButton(this, "cmdNorm", "&Normal size");
+        cmdResize = new platform::CommandButton(this, "cmdResize", "Resize");
+        cmdResize->setVisible(false);
+        QObject::connect(cmdNorm, &QPushButton::clicked, this, [this] { cmdNorm_Click(); });
+        QObject::connect(cmdResize, &QPushButton::clicked, this, [this] { cmdResize_Click(); });
+    }
+
+    platform::PictureBox* Tips1;
+    platform::PictureBox* PicMap;
+    platform::CommandButton* cmdNorm;
+    platform::CommandButton* cmdResize;
+    int LayoutPercent = 100;  // text size of the last re-layout
+
+protected:
+    void Form_Load() override {
+        if (Shell().Dialog.PickedId != kPickedIdScreenOpening) cmdResize->Press();
+    }
+
+    void Form_Unload(int&) override {
+        StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
+        Shell().ScreenOpenFlags[traits_.openFlag] = kScreenNotLoaded;
+    }
+
+    void cmdNorm_Click() {
+        this->SetWidth(traits_.defaultWidth);
+        this->SetHeight(traits_.defaultHeight);
+    }
+
+    void cmdResize_Click() { LayoutPercent = CurrentPreferences().WindowScalePercents[traits_.scaleIndex]; }
+
+    const Traits& traits() const { return traits_; }
+
+private:
+    Traits traits_;
+};
+
+}  // namespace vk

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "planets/ui/frmPlanet.h"
+#include "platform/console_colors.h"
+#include "shell/ui/window_placement.h"
+#include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/config.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+
+void PrintTo(const WindowSlot& s, std::ostream* os) {
+    *os << s.Left << "," << s.Top << " " << s.Width << "x" << s.Height << " state " << s.State;
+}
+
+namespace {
+
+// Stand-ins for the race window and the tool bar, with the members the
+// preference step reaches by name.
+class frmRace : public platform::FormClass<frmRace> {
+public:
+    frmRace() : FormClass("frmRace") {
+        server = new platform::Timer(this, "server", 50);
+        cmdNorm = new platform::CommandButton(this, "cmdNorm");
+        connect(cmdNorm, &QPushButton::clicked, this, [this] { ++normPressed; });
+    }
+    platform::Timer* server;
+    platform::CommandButton* cmdNorm;
+    int normPressed = 0;
+};
+
+class frmbutbar : public platform::FormClass<frmbutbar> {
+public:
+    frmbutbar() : FormClass("frmbutbar") { Tips1 = new platform::PictureBox(this, "Tips1"); }
+    platform::PictureBox* Tips1;
+};
+
+class WindowPlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurrentPreferences() = Preferences{};
+        Shell() = ShellState{};
+    }
+    void TearDown() override {
+        for (bool done : {frmShip::UnloadDefault(), frmPlanet::UnloadDefault(), frmSbase::UnloadDefault(),
+                          frmRace::UnloadDefault(), frmbutbar::UnloadDefault()}) {
+            EXPECT_TRUE(done);
+        }
+        test::ProcessEvents();
+        CurrentPreferences() = Preferences{};
+        Shell() = ShellState{};
+    }
+};
+
+TEST_F(WindowPlacementTest, NormalSlotWithSizeRestoresPlaceAndSize) {
+    frmPlanet& planet = frmPlanet::Default();
+    PlaceWindow(planet, WindowSlot{1500, 750, 6000, 4500, kWindowNormal});
+    EXPECT_EQ(planet.State(), platform::WindowState::Normal);
+    EXPECT_EQ(planet.Left(), 1500);
+    EXPECT_EQ(planet.Top(), 750);
+    EXPECT_EQ(planet.Width(), 6000);
+    EXPECT_EQ(planet.Height(), 4500);
+}
+
+TEST_F(WindowPlacementTest, NarrowSlotGivesTheDefaultSize) {
+    frmSbase& base = frmSbase::Default();
+    for (std::int32_t width : {0, 100}) {
+        base.SetWidth(3000);
+        PlaceWindow(base, WindowSlot{0, 0, width, 4500, kWindowNormal});
+        EXPECT_EQ(base.Width(), 10200) << width;
+        EXPECT_EQ(base.Height(), 7650) << width;
+        EXPECT_EQ(base.Left(), 0);
+    }
+    PlaceWindow(base, WindowSlot{0, 0, 101, 3000, kWindowNormal});
+    EXPECT_EQ(base.Width(), 105);  // 101 twips, whole pixels
+    EXPECT_EQ(base.Height(), 3000);
+}
+
+TEST_F(WindowPlacementTest, MaximisedSlotIsNotMoved) {
+    frmShip& ship = frmShip::Default();
+    ship.Move(300, 300);
+    PlaceWindow(ship, WindowSlot{4500, 4500, 6000, 4500, kWindowMaximised}, true);
+    EXPECT_EQ(ship.State(), platform::WindowState::Maximized);
+    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    PlaceWindow(ship, WindowSlot{4500, 3000, 6000, 4500, kWindowNormal}, true);
+    EXPECT_EQ(ship.State(), platform::WindowState::Normal);
+    EXPECT_EQ(ship.Left(), 4500);
+    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+}
+
+TEST_F(WindowPlacementTest, StoringKeepsSizeOnlyWhileNormal) {
+    frmPlanet& planet = frmPlanet::Default();
+    planet.Move(1500, 1200, 6000, 4500);
+    WindowSlot slot{};
+    StoreWindowPlacement(planet, slot);
+    EXPECT_EQ(slot, (WindowSlot{1500, 1200, 6000, 4500, kWindowNormal}));
+
+    planet.SetState(platform::WindowState::Maximized);
+    StoreWindowPlacement(planet, slot);
+    EXPECT_EQ(slot, (WindowSlot{1500, 1200, 6000, 4500, kWindowMaximised}));
+
+    WindowSlot position{0, 0, 77, 88, 0};
+    planet.SetState(platform::WindowState::Normal);
+    planet.Move(1500, 1200);
+    StoreWindowPosition(planet, position);
+    EXPECT_EQ(position, (WindowSlot{1500, 1200, 77, 88, 0}));
+}
+
+TEST_F(WindowPlacementTest, ScreensOwnTheirFlagAndSlot) {
+    frmShip::Default();
+    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);  // the ship screen's load opens its entry
+    frmShip::Default().Move(900, 600, 7500, 6000);
+    ASSERT_TRUE(frmShip::UnloadDefault());
+    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotShip], (WindowSlot{900, 600, 7500, 6000, kWindowNormal}));
+
+    frmSbase::Default().Move(300, 450);
+    Shell().ScreenOpenFlags[6] = kScreenOpen;
+    ASSERT_TRUE(frmSbase::UnloadDefault());
+    EXPECT_EQ(Shell().ScreenOpenFlags[6], kScreenNotLoaded);
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotSbase].Left, 300);
+}
+
+TEST_F(WindowPlacementTest, LoadLaysOutUnlessAScreenOpenerShowsIt) {
+    CurrentPreferences().WindowScalePercents[3] = 150;
+    EXPECT_EQ(frmPlanet::Default().LayoutPercent, 150);
+    ASSERT_TRUE(frmPlanet::UnloadDefault());
+    test::ProcessEvents();
+
+    Shell().Dialog.PickedId = kPickedIdScreenOpening;
+    EXPECT_EQ(frmPlanet::Default().LayoutPercent, 100);
+}
+
+TEST_F(WindowPlacementTest, PreferencesReachTheWindows) {
+    frmRace& race = frmRace::Default();
+    frmbutbar& bar = frmbutbar::Default();
+    Preferences prefs;
+    prefs.PopupHelpOption = kPopupHelpOff;
+    prefs.DarkWindowsOption = -1;
+    prefs.GraphicsServerSpeed = 250;
+    prefs.WindowPlacement[kSlotPlanet] = {1500, 1500, 6000, 4500, kWindowNormal};
+    prefs.WindowPlacement[kSlotShip] = {0, 0, 0, 0, kWindowMaximised};
+    prefs.WindowPlacement[kSlotSbase] = {3000, 1500, 0, 0, kWindowNormal};
+    prefs.WindowPlacement[kSlotRace] = {600, 600, 0, 0, kWindowNormal};
+    ApplyPreferencesToWindows(prefs);
+
+    EXPECT_FALSE(bar.Tips1->isEnabled());
+    EXPECT_FALSE(frmShip::Default().Tips1->isEnabled());
+    EXPECT_FALSE(frmPlanet::Default().Tips1->isEnabled());
+    EXPECT_FALSE(frmSbase::Default().Tips1->isEnabled());
+    EXPECT_EQ(frmShip::Default().palette().color(QPalette::Window), platform::ColorFromValue(0));
+    EXPECT_EQ(race.server->Interval(), 250);
+    EXPECT_EQ(frmPlanet::Default().Left(), 1500);
+    EXPECT_EQ(frmPlanet::Default().Width(), 6000);
+    EXPECT_EQ(frmShip::Default().State(), platform::WindowState::Maximized);
+    EXPECT_EQ(frmSbase::Default().Left(), 3000);
+    EXPECT_EQ(frmSbase::Default().Width(), 10200);
+    EXPECT_EQ(race.Left(), 600);
+    EXPECT_EQ(race.normPressed, 1);
+
+    prefs.PopupHelpOption = 0;
+    ApplyPreferencesToWindows(prefs);
+    EXPECT_TRUE(bar.Tips1->isEnabled());
+    EXPECT_TRUE(frmSbase::Default().Tips1->isEnabled());
+}
+
+TEST_F(WindowPlacementTest, LoadedWindowsAreCountedByName) {
+    InstallPreferenceWindowHooks();
+    EXPECT_EQ(CountLoadedForms("frmShip"), 0);
+    frmShip::Default();
+    EXPECT_EQ(CountLoadedForms("FRMSHIP"), 1);
+    EXPECT_EQ(FindLoadedForm("frmship"), &frmShip::Default());
+    EXPECT_EQ(FindLoadedForm("frmNothing"), nullptr);
+    const ScreenTwips screen = ScreenSizeTwips();
+    EXPECT_GT(screen.width, 0);
+    EXPECT_GT(screen.height, 0);
+    SetLoadedFormsCounter({});
+    SetPreferenceWindowHooks({});
+}
+
+}  // namespace
+}  // namespace vk
