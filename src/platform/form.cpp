@@ -275,6 +275,13 @@ bool Form::event(QEvent* event) {
     case QEvent::WindowDeactivate:
         if (!unloaded_) Form_Deactivate();
         break;
+    case QEvent::WindowStateChange: {
+        // Minimising or restoring from minimised keeps the size, so no resize
+        // event comes; the window still hears of it through Form_Resize.
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (loaded_ && !unloaded_ && ((old & Qt::WindowMinimized) || isMinimized())) Form_Resize();
+        break;
+    }
     default:
         break;
     }

@@ -98,7 +98,7 @@ protected:
     virtual void Form_Unload(int& cancel) {}
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
-    virtual void Form_Resize() {}
+    virtual void Form_Resize() {}  // also on minimising and restoring
     virtual void Form_KeyDown(int& keyCode, int shift) {}
     virtual void Form_KeyPress(int& keyAscii) {}
 
@@ -129,6 +129,7 @@ template <class T>
 class FormClass : public Form {
 public:
     using Form::Form;
+    ~FormClass() override { FormClass::DetachDefault(); }
 
     // The default instance, loaded on first use.
     static T& Default() {

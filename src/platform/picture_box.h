@@ -47,6 +47,8 @@ public:
     int DrawWidth = 1;
     int CurrentX = 0;
     int CurrentY = 0;
+    int ScaleWidth() const { return width(); }  // pixels
+    int ScaleHeight() const { return height(); }
     QColor BackColor() const { return back_; }
     void SetBackColor(const QColor& color);  // also clears, as a new background does
     double FontSize() const { return font().pointSizeF(); }

@@ -43,6 +43,7 @@ protected:
     }
     void Form_Unload(int&) override { log.push_back("unload"); }
     void Form_Activate() override { log.push_back("activate"); }
+    void Form_Resize() override { log.push_back(State() == WindowState::Minimized ? "resize-min" : "resize"); }
     void Form_KeyDown(int& keyCode, int shift) override {
         log.push_back("keydown" + std::to_string(keyCode) + "/" + std::to_string(shift));
     }
@@ -85,6 +86,11 @@ TEST_F(FormTest, DefaultInstanceLoadsOnFirstUseAndFreshAfterUnload) {
     EXPECT_EQ(frmProbe::constructed, before + 2);
 }
 
+TEST_F(FormTest, ADeletedWindowIsNoLongerTheDefault) {
+    delete &frmProbe::Default();
+    EXPECT_FALSE(frmProbe::IsLoaded());
+}
+
 TEST_F(FormTest, QueryUnloadCanCancelAndTheCloseBoxAsksToo) {
     frmProbe& form = frmProbe::Default();
     form.Show();
@@ -117,6 +123,17 @@ TEST_F(FormTest, PlacementInTwipsAndWindowState) {
     EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     form.SetTopMost(false);
     EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(FormTest, MinimisingRaisesResize) {
+    frmProbe& form = frmProbe::Default();
+    form.Show();
+    frmProbe::log.clear();
+    form.SetState(WindowState::Minimized);
+    EXPECT_EQ(form.State(), WindowState::Minimized);
+    EXPECT_EQ(std::count(frmProbe::log.begin(), frmProbe::log.end(), "resize-min"), 1);
+    form.SetState(WindowState::Normal);
+    EXPECT_GE(std::count(frmProbe::log.begin(), frmProbe::log.end(), "resize"), 1);
 }
 
 TEST_F(FormTest, ModalShowReturnsWhenTheWindowUnloads) {
