@@ -7,6 +7,7 @@
 
 #include "store/field_io.h"
 #include "store/record_file.h"
+#include "turns/host_settings.h"
 
 namespace vk {
 namespace {
@@ -26,11 +27,6 @@ void TargetFields(Rec& t, const Io& io) {
 void RequireTargetSize(std::size_t have) {
     if (have < kTargetRecordSize)
         throw std::length_error("contact record: " + std::to_string(have) + " bytes given, 34 needed");
-}
-
-// Scramble values of the extra contacts' names, one per position 1..20.
-constexpr std::uint8_t NameKey(std::size_t position) {
-    return static_cast<std::uint8_t>((position * 37 + 11) & 0x7F);
 }
 
 std::optional<std::int16_t> RoundToInt16(double value) {
@@ -57,9 +53,10 @@ void EncodeTarget(const TargetRecord& target, std::span<std::uint8_t> out) {
 }
 
 std::string ScrambleContactName(std::string_view name) {
+    const Bytes key = HostContactNameKey();  // agreed with the host
     std::string out(name);
-    for (std::size_t i = 0; i < out.size() && i < kShipNameLength; ++i)
-        out[i] = static_cast<char>(static_cast<std::uint8_t>(out[i]) ^ NameKey(i + 1));
+    for (std::size_t i = 0; i < out.size() && i < kShipNameLength && i < key.size(); ++i)
+        out[i] = static_cast<char>(static_cast<std::uint8_t>(out[i]) ^ key[i]);
     return out;
 }
 

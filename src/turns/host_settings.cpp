@@ -66,4 +66,19 @@ std::string StoredPasswordForm(std::string_view typed) { return StoredPasswordFo
 Bytes HostTurnBlockA() { return HexBlock(ProgramSettings().text(kTurnBlockAKey, ""), kTurnBlockASize); }
 Bytes HostTurnBlockB() { return HexBlock(ProgramSettings().text(kTurnBlockBKey, ""), kTurnBlockBSize); }
 
+Bytes HostContactNameKey() {
+    Bytes key(kContactNameKeySize);
+    for (std::size_t j = 1; j <= key.size(); ++j) key[j - 1] = static_cast<std::uint8_t>((j * 37 + 11) & 0x7F);
+    const std::string hex = ProgramSettings().text(kContactNameKeyKey, "");
+    std::size_t digits = 0;
+    for (const char c : hex) {
+        if (c == ' ') continue;
+        if (HexDigit(c) < 0) return key;  // not hex: the built-in key
+        ++digits;
+    }
+    const Bytes given = HexBlock(hex, kContactNameKeySize);
+    std::copy(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(std::min(digits / 2, key.size())), key.begin());
+    return key;
+}
+
 }  // namespace vk

@@ -52,4 +52,12 @@ std::string StoredPasswordForm(std::string_view typed);
 // zero, extra digits and a text that is not hex are ignored (zeros then).
 Bytes HexBlock(const std::string& hex, std::size_t size);
 
+// The names of the extra contacts in the map-object file come scrambled: the
+// character at position j (1..20) is combined by XOR with byte j of this key,
+// written as 40 hex digits. An empty or shorter text gives the built-in key
+// (position j: (37 j + 11) mod 128) for the missing bytes.
+inline constexpr const char* kContactNameKeyKey = "host.contact_name_key";
+inline constexpr std::size_t kContactNameKeySize = 20;
+Bytes HostContactNameKey();
+
 }  // namespace vk

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <numeric>
 #include <utility>
 
+#include "store/contacts.h"
 #include "store/files.h"
+#include "store/records.h"
 
 namespace vk {
 namespace {
@@ -19,15 +22,24 @@ public:
 
     bool header();
     bool gen();
-    bool ships() { return run(ResultSection::Ships, file_.header.ships, rst::kShipSize, file_.ships); }
-    bool contacts() { return run(ResultSection::Contacts, file_.header.contacts, rst::kContactSize, file_.contacts); }
-    bool planets() { return run(ResultSection::Planets, file_.header.planets, rst::kPlanetSize, file_.planets); }
+    bool ships() {
+        return run(ResultSection::Ships, file_.header.ships, rst::kShipSize, kMaxShipId, file_.ships);
+    }
+    bool contacts() {
+        return run(ResultSection::Contacts, file_.header.contacts, rst::kContactSize, kMaxContacts, file_.contacts);
+    }
+    bool planets() {
+        return run(ResultSection::Planets, file_.header.planets, rst::kPlanetSize, kMaxPlanetId, file_.planets);
+    }
     bool starbases() {
-        return run(ResultSection::Starbases, file_.header.starbases, rst::kStarbaseSize, file_.starbases);
+        return run(ResultSection::Starbases, file_.header.starbases, rst::kStarbaseSize, kMaxStarbaseId,
+                   file_.starbases);
     }
     bool messages();
     bool shipPositions();
-    bool combat() { return run(ResultSection::Combat, file_.header.combat, rst::kCombatSize, file_.combat); }
+    bool combat() {
+        return run(ResultSection::Combat, file_.header.combat, rst::kCombatSize, std::numeric_limits<std::int16_t>::max(), file_.combat);
+    }
     bool kore();
     bool skore();
     void leech();
@@ -56,7 +68,7 @@ private:
         if (!cursor.ok()) return std::nullopt;
         return Extent{start, length};
     }
-    bool run(ResultSection section, std::int32_t position, std::size_t recordSize, RecordRun& out);
+    bool run(ResultSection section, std::int32_t position, std::size_t recordSize, int maxCount, RecordRun& out);
 
     ResultRead& out_;
     ResultFile& file_;
@@ -102,12 +114,14 @@ bool SectionReader::gen() {
     return true;
 }
 
-bool SectionReader::run(ResultSection section, std::int32_t position, std::size_t recordSize, RecordRun& out) {
+bool SectionReader::run(ResultSection section, std::int32_t position, std::size_t recordSize, int maxCount,
+                        RecordRun& out) {
     auto c = open(section, position);
     if (!c) return false;
     const std::int16_t count = c->int16();
     if (!c->ok()) return truncated(section, *c);
     if (count < 0) return fail(section, "negative count", c->offset() - 2);
+    if (count > maxCount) return fail(section, "more records than the game has", c->offset() - 2);
     const auto records = take(*c, static_cast<std::size_t>(count) * recordSize);
     if (!records) return truncated(section, *c);
     out = RecordRun{count, recordSize, *records};

@@ -5,6 +5,7 @@
 
 #include "store/files.h"
 #include "store/gen_record.h"
+#include "store/map_objects.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
@@ -14,25 +15,18 @@
 namespace vk {
 namespace {
 
-// KORE<n>.DAT: the fixed part before the extra-contact count, the places of
-// its blocks, and the size of the zeroed file of an older result.
-constexpr std::size_t kKoreFixedSize = 12722;
-constexpr std::size_t kKoreMinefieldsAt = 103;
-constexpr std::size_t kKoreIonStormsAt = 4103;
-constexpr std::size_t kKoreExplosionsAt = 4703;
-constexpr std::size_t kKoreUfosAt = 4903;
-constexpr std::size_t kKoreTagAt = 12703;
-constexpr std::size_t kKoreExtraCountAt = 12723;
-constexpr std::size_t kKoreExtraContactsAt = 12727;
+// KORE<n>.DAT: the fixed part before the extra-contact count, the place of
+// its second signature, the minefields that leave a fingerprint, and the size
+// of the zeroed file of an older result.
+constexpr std::size_t kKoreFixedSize = kore::kContactCount - 1;
 constexpr std::size_t kKoreSignatureAt = 10;
 constexpr int kFingerprintMinefields = 99;
 constexpr std::size_t kOlderKoreSize = 10000;
 // SKORE<n>.DAT.
-constexpr std::size_t kSkoreHeaderSize = 105;
+constexpr std::size_t kSkoreHeaderSize = skore::kUfos - 1;
 // CONTRL<n>.DAT: the int16 the unpacker clears.
 constexpr std::size_t kChecksumMarkAt = 6001;
 constexpr std::size_t kLeechPieceSize = 1000;
-constexpr int kMaxRaceNumber = 11;
 
 void GrowTo(Bytes& bytes, std::size_t size) {
     if (bytes.size() < size) bytes.resize(size, 0);
@@ -72,7 +66,7 @@ public:
     UnpackPlan run() {
         const bool done = gen() && ships() && contacts() && planets() && starbases() && messages() &&
                           shipPositions() && combat() && mapObjects() && finish();
-        if (!done && !plan_.failure) refuse(DamageLine());
+        if (!done && !plan_.failure) refuse(damageLine());
         if (plan_.failure) plan_.files.clear();
         return std::move(plan_);
     }
@@ -114,13 +108,13 @@ private:
         const auto& damage = in_.result->damage;
         return damage && std::find(sections.begin(), sections.end(), damage->section) != sections.end();
     }
-    std::string DamageLine() const {
+    std::string damageLine() const {
         const auto& damage = in_.result->damage;
         const char* where = damage ? ResultSectionName(damage->section) : "?";
         return "ERROR! : Player " + Trimmed(race_) + "'s .RST file is damaged (" + where + ")";
     }
     bool checkDamage(std::initializer_list<ResultSection> sections) {
-        return damagedIn(sections) ? refuse(DamageLine()) : true;
+        return damagedIn(sections) ? refuse(damageLine()) : true;
     }
 
     void storeSum(RecordKind kind, int id, std::int32_t sum) {
@@ -330,18 +324,18 @@ bool Planner::kore() {
     if (!checkDamage({ResultSection::Kore})) return false;
     const ResultKore& k = *file_.kore;
     Bytes kore(kKoreFixedSize, 0);
-    PutBytes(kore, kKoreMinefieldsAt, file_.bytes(k.minefields));
+    PutBytes(kore, kore::kMinefields, file_.bytes(k.minefields));
     FoldFingerprint(kore, file_.bytes(k.minefields));
-    PutBytes(kore, kKoreIonStormsAt, file_.bytes(k.ionStorms));
-    PutBytes(kore, kKoreExplosionsAt, file_.bytes(k.explosions));
-    PutBytes(kore, kKoreUfosAt, file_.bytes(k.ufos));
-    PutText(kore, kKoreTagAt, rst::kKoreTagSize, k.tag);
-    std::size_t signatureAt = kKoreExtraCountAt;
+    PutBytes(kore, kore::kIonStorms, file_.bytes(k.ionStorms));
+    PutBytes(kore, kore::kExplosions, file_.bytes(k.explosions));
+    PutBytes(kore, kore::kUfos, file_.bytes(k.ufos));
+    PutText(kore, kore::kContactTag, rst::kKoreTagSize, k.tag);
+    std::size_t signatureAt = kore::kContactCount;
     if (k.hasExtraContacts()) {
-        GrowTo(kore, kKoreExtraCountAt + 3);
-        PutInt32(kore, kKoreExtraCountAt, k.extraContactCount);
-        PutBytes(kore, kKoreExtraContactsAt, file_.bytes(k.extraContacts));
-        signatureAt = kKoreExtraContactsAt + k.extraContacts.length;
+        GrowTo(kore, kore::kContactCount + 3);
+        PutInt32(kore, kore::kContactCount, k.extraContactCount);
+        PutBytes(kore, kore::kContacts, file_.bytes(k.extraContacts));
+        signatureAt = kore::kContacts + k.extraContacts.length;
     }
     PutBytes(kore, signatureAt, dat_);
     PutInt16(kore, 1, file_.gen.turnNumber);
@@ -362,13 +356,13 @@ void Planner::skore() {
         plan_.ufoCount = count;
         if (file_.subVersion > 0) {
             skore.assign(kSkoreHeaderSize, 0);
-            PutBytes(skore, 97, AsBytes("yAmsz"));
-            PutInt16(skore, 102, count);
-            PutInt16(skore, 104, file_.subVersion);
+            PutBytes(skore, skore::kTag, AsBytes(skore::kTagText));
+            PutInt16(skore, skore::kCount, count);
+            PutInt16(skore, skore::kSubVersion, file_.subVersion);
             if (count > rst::kKoreUfoCount) {
-                PutBytes(skore, kSkoreHeaderSize + 1, file_.bytes(s.ufos));
+                PutBytes(skore, skore::kUfos, file_.bytes(s.ufos));
             } else {
-                PutBytes(skore, kSkoreHeaderSize + 1, AsBytes("no000"));
+                PutBytes(skore, skore::kUfos, AsBytes("no000"));
             }
         }
     }
@@ -492,7 +486,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         if (sink) sink(line);
     };
     const int n = request.race;
-    if (n < 1 || n > kMaxRaceNumber) return Failed(UnpackStatus::WriteFailed, "race must be 1..11", log, false);
+    if (n < 1 || n > kMaxRace) return Failed(UnpackStatus::WriteFailed, "race must be 1..11", log, false);
     const std::string resultName = RaceFileName("PLAYER", n, ".RST");
     log(" ");
     log("Searching for RST files");

@@ -359,6 +359,7 @@ Bytes Damaged(const BuiltResult& built, Damage damage) {
             b.resize(static_cast<std::size_t>(at.skore) + 1 + 78);
             break;
         case Damage::TooShortForHeader: b.resize(30); break;
+        case Damage::TooManyPlanets: Patch16(b, at.planets, 501); break;
     }
     return b;
 }
@@ -368,7 +369,8 @@ std::vector<Damage> AllDamages() {
             Damage::TruncatedShips,    Damage::TruncatedMapObjects,        Damage::NegativeShipCount,
             Damage::NegativePlanetCount, Damage::NegativeMessageCount, Damage::NegativeMessageLength,
             Damage::MessageOutsideFile, Damage::SectionOutsideFile, Damage::ZeroSectionPosition,
-            Damage::NegativeExtraContacts, Damage::TruncatedMoreObjects, Damage::TooShortForHeader};
+            Damage::NegativeExtraContacts, Damage::TruncatedMoreObjects, Damage::TooShortForHeader,
+            Damage::TooManyPlanets};
 }
 
 const char* DamageName(Damage damage) {
@@ -388,6 +390,7 @@ const char* DamageName(Damage damage) {
         case Damage::NegativeExtraContacts: return "NegativeExtraContacts";
         case Damage::TruncatedMoreObjects: return "TruncatedMoreObjects";
         case Damage::TooShortForHeader: return "TooShortForHeader";
+        case Damage::TooManyPlanets: return "TooManyPlanets";
     }
     return "?";
 }

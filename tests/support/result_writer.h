@@ -109,6 +109,7 @@ enum class Damage {
     NegativeExtraContacts,  // KORE's extra-contact count below 0
     TruncatedMoreObjects,   // SKORE objects that run past the end
     TooShortForHeader,
+    TooManyPlanets,         // a planet count above the 500 planets of the game
 };
 
 // A damaged copy of a built result. The damage lies in the named spot; the

@@ -209,6 +209,7 @@ TEST(ResultFileTest, DamageIsFoundInItsSection) {
         {Damage::NegativeExtraContacts, ResultSection::Kore},
         {Damage::TruncatedMoreObjects, ResultSection::Skore},
         {Damage::TooShortForHeader, ResultSection::Header},
+        {Damage::TooManyPlanets, ResultSection::Planets},
     };
     ASSERT_EQ(std::size(cases), test::AllDamages().size());
     for (const Case& c : cases) {

@@ -430,6 +430,7 @@ TEST_F(UnpackTest, DamagedResultChangesNothing) {
         {Damage::NegativeExtraContacts, damaged + "map objects)"},
         {Damage::TruncatedMoreObjects, damaged + "more objects)"},
         {Damage::TooShortForHeader, damaged + "header)"},
+        {Damage::TooManyPlanets, damaged + "planets)"},
     };
     ASSERT_EQ(std::size(cases), test::AllDamages().size());
     for (const Case& c : cases) {
