@@ -1,4 +1,5 @@
-// A full battle of two heavily armed carriers, from set-up to its end.
+// Full battles from set-up to their end: two heavily armed carriers, and a
+// battle that runs to the step limit.
 #include <benchmark/benchmark.h>
 
 #include "combat/battle.h"
@@ -15,9 +16,15 @@ vk::VcrRecord CarrierBattle() {
         VcrSideBuilder("Right Carrier").owner(6).mass(900).crew(2000).shield(100).beams(10, 10).fighters(12, 180));
 }
 
-void BM_CarrierBattle(benchmark::State& bench) {
+// Ten beams a side without a beam type: they never fire, yet every beam
+// takes all its draws in each of the 2001 steps.
+vk::VcrRecord BattleToTheStepLimit() {
+    return vk::test::ShipBattleRecord(17, VcrSideBuilder("Left Dud").beams(0, 10).shield(100),
+                                      VcrSideBuilder("Right Dud").beams(0, 10).shield(100));
+}
+
+void RunBattles(benchmark::State& bench, const vk::VcrRecord& record) {
     const vk::CombatRules rules = vk::test::TestCombatRules();
-    const vk::VcrRecord record = CarrierBattle();
     int steps = 0;
     for (auto _ : bench) {
         vk::CombatState state;
@@ -29,6 +36,11 @@ void BM_CarrierBattle(benchmark::State& bench) {
     }
     bench.counters["steps"] = steps;
 }
+
+void BM_CarrierBattle(benchmark::State& bench) { RunBattles(bench, CarrierBattle()); }
+void BM_BattleToTheStepLimit(benchmark::State& bench) { RunBattles(bench, BattleToTheStepLimit()); }
+
 BENCHMARK(BM_CarrierBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleToTheStepLimit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

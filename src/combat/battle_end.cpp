@@ -44,7 +44,10 @@ void BattleEngine::captureMessage(Side side) {
     s_.message = r.Owner == rules_.currentPlayer ? kWeWereCapturedText : kWeCapturedText;
 }
 
+// Closes a running battle; a battle already closed (or never set up) is left
+// as it is, so fighters never return twice.
 void BattleEngine::end() {
+    if (s_.BattleRunning != 1) return;
     s_.message = kBattleOverText;
     const auto taken = [this](Side side) {
         return record(side).Crew < 1 && record(side).Damage < battle(side).MaxDamage;

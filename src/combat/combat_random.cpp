@@ -24,8 +24,10 @@ std::int16_t CombatRandom(std::int32_t& randomIndex, std::int16_t lo, std::int16
     ++randomIndex;
     if (randomIndex > kCombatRandomCount || randomIndex < 1) randomIndex = 1;
     const std::int32_t product = kCombatRandomTable[static_cast<std::size_t>(randomIndex)] * (hi - lo);
-    const double x = product / 1000.0 + 0.5 + lo;
-    return static_cast<std::int16_t>(std::floor(x));
+    // product / 1000 + 0.5 rounded down; for a product of 0 or more the whole-number
+    // form gives exactly what the floating-point form gives.
+    if (product >= 0) return static_cast<std::int16_t>((product + 500) / 1000 + lo);
+    return static_cast<std::int16_t>(std::floor(product / 1000.0 + 0.5 + lo));
 }
 
 }  // namespace vk

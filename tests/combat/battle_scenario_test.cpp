@@ -232,8 +232,10 @@ TEST(BattleEnd, BeatenAtTheLastStepEndsOnce) {
     EXPECT_EQ(b.state.BattleRunning, 0);
     EXPECT_EQ(b.left().Ammo, 12);
     PlayNextStep(b.state, rules, &counter);
-    EXPECT_EQ(counter.ends, 1) << "an ended battle takes no more steps";
+    EndBattle(b.state, rules, &counter);
+    EXPECT_EQ(counter.ends, 1) << "an ended battle takes no more steps and does not end again";
     EXPECT_EQ(b.state.StepCount, 2001);
+    EXPECT_EQ(b.left().Ammo, 12);
 }
 
 TEST(BattleEnd, BeatenSidesLoseTheirFighters) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "combat/combat_random.h"
 
@@ -64,6 +66,18 @@ TEST(CombatRandom, Draw120RepeatsDraw1) {
         EXPECT_EQ(CombatRandom(index, 1, 200), first) << "seed " << seed;
         EXPECT_EQ(index, firstIndex);
     }
+}
+
+// Every entry with every range in use gives the table value times the range
+// width / 1000, plus 0.5 and lo, rounded down in floating point.
+TEST(CombatRandom, MatchesTheFloatingPointRule) {
+    const std::pair<std::int16_t, std::int16_t> ranges[] = {{0, 1}, {1, 20}, {1, 17}, {1, 100}, {1, 200}, {-5, 5}};
+    for (const auto& [lo, hi] : ranges)
+        for (std::int32_t i = 1; i <= kCombatRandomCount; ++i) {
+            std::int32_t index = i - 1;
+            const double x = kCombatRandomTable[i] * (hi - lo) / 1000.0 + 0.5 + lo;
+            EXPECT_EQ(CombatRandom(index, lo, hi), static_cast<std::int16_t>(std::floor(x))) << i << " " << lo << ".." << hi;
+        }
 }
 
 TEST(CombatRandom, SeedRange) {

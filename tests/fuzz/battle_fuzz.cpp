@@ -81,6 +81,10 @@ void Check(bool condition, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The same bytes as a recording file: any count, any length.
+    for (const vk::VcrRecord& record : vk::DecodeVcrFile({data, size}))
+        Check(vk::DecodeVcrRecord(vk::EncodeVcrRecord(record)) == record, "a record does not survive encoding");
+
     InputReader in(data, size);
     vk::CombatState state;
     state.record.Seed = in.next(0, 119);
