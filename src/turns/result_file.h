@@ -19,10 +19,7 @@ namespace vk {
 
 // Sizes of the result file's parts, in bytes.
 namespace rst {
-inline constexpr std::size_t kOlderHeaderSize = 40;     // eight section positions and the signature
-inline constexpr std::size_t kExtendedHeaderSize = 52;  // plus the KORE, LEECH and SKORE positions
 inline constexpr std::size_t kSignatureLength = 8;
-inline constexpr std::size_t kGenSize = 144;
 inline constexpr std::size_t kShipSize = 107;
 inline constexpr std::size_t kContactSize = 34;
 inline constexpr std::size_t kPlanetSize = 85;
@@ -39,15 +36,12 @@ inline constexpr int kMaxExtraContacts = 500;
 inline constexpr int kKoreUfoCount = 100;     // objects 1..100 live in the KORE section
 inline constexpr int kMaxUfoCount = 1000;     // the object table's size
 
-// KORE section offsets.
-inline constexpr std::size_t kKoreMinefields = 0, kKoreMinefieldsSize = 4000;
-inline constexpr std::size_t kKoreIonStorms = 4000, kKoreIonStormsSize = 600;
-inline constexpr std::size_t kKoreExplosions = 4600, kKoreExplosionsSize = 200;
-inline constexpr std::size_t kKoreRaceNames = 4800;
-inline constexpr std::size_t kKoreUfos = 5482, kKoreUfosSize = 7800;
-inline constexpr std::size_t kKoreTag = 13282, kKoreTagSize = 4;
-inline constexpr std::size_t kKoreExtraCount = 13286;
-inline constexpr std::size_t kKoreExtraContacts = 13290;
+// The blocks of the KORE section, in their order.
+inline constexpr std::size_t kKoreMinefieldsSize = 4000;
+inline constexpr std::size_t kKoreIonStormsSize = 600;
+inline constexpr std::size_t kKoreExplosionsSize = 200;
+inline constexpr std::size_t kKoreUfosSize = 7800;
+inline constexpr std::size_t kKoreTagSize = 4;
 
 inline constexpr const char* kExtendedMark = "VER3.5";
 inline constexpr const char* kExtraContactsTag = "1120";
