@@ -15,6 +15,7 @@
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
+#include "turns/ui/frmUnpack.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
         if (parts.size() == 2) vk::platform::PressWhenShown(parts[0], parts[1]);
     }
     vk::InstallWindowHooks();
+    vk::InstallUnpackWindow();
     SetUpProgramFolder(options);
     QTimer::singleShot(0, &app, [&options] { Start(options); });
     return app.exec();
