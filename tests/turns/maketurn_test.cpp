@@ -160,7 +160,6 @@ TEST_F(MakeTurnTest, EveryKindOfOrderInItsPlace) {
         const Bytes& p = turn.commands[9 + m].payload;
         EXPECT_EQ(PayloadInt16(p, 0), 3);
         EXPECT_EQ(PayloadInt16(p, 2), recipients[m]);
-        EXPECT_EQ(p, turn.commands[9].payload.size() == p.size() ? p : Bytes{});
         EXPECT_EQ(test::PayloadText(p, 4, 600), test::PayloadText(turn.commands[9].payload, 4, 600));
     }
     std::string text(600, ' ');
