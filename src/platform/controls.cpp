@@ -79,12 +79,12 @@ void Label::SetCaption(const QString& caption) {
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) emit Click();
+    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
     QLabel::mouseDoubleClickEvent(event);
-    emit DblClick();
+    Q_EMIT DblClick();
 }
 
 TextBox::TextBox(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
@@ -100,7 +100,7 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlai
 ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
     Name(this, name);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) emit Click();
+        if (row >= 0) Q_EMIT Click();
     });
     connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
 }
@@ -133,7 +133,7 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, bool dropDownList) : QC
     setEditable(!dropDownList);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) emit Click();
+        if (index >= 0) Q_EMIT Click();
     });
     connect(this, &QComboBox::editTextChanged, this, &ComboBox::Change);
 }
@@ -169,7 +169,7 @@ void CheckBox::SetValue(int value) {
 OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption) : QRadioButton(caption, parent) {
     Name(this, name);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) emit Click();
+        if (on) Q_EMIT Click();
     });
 }
 
@@ -267,7 +267,7 @@ void Panel::paintEvent(QPaintEvent* event) {
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) emit Click();
+    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
 }
 
 TabStrip::TabStrip(QWidget* parent, const QString& name, int tabs) : QTabWidget(parent) {
@@ -276,7 +276,7 @@ TabStrip::TabStrip(QWidget* parent, const QString& name, int tabs) : QTabWidget(
     connect(this, &QTabWidget::currentChanged, this, [this](int tab) {
         const int previous = current_;
         current_ = tab;
-        emit Click(previous);
+        Q_EMIT Click(previous);
     });
 }
 
@@ -300,7 +300,7 @@ bool Image::LoadPicture(const QString& path) {
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) emit Click();
+    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
 }
 
 FolderList::FolderList(QWidget* parent, const QString& name) : QListWidget(parent) {
@@ -317,7 +317,7 @@ void FolderList::SetPath(const QString& path) {
     if (absolute == path_) return;
     path_ = absolute;
     Fill();
-    emit Change();
+    Q_EMIT Change();
 }
 
 void FolderList::Fill() {

@@ -44,7 +44,7 @@ public:
     CommandButton(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-    void Press() { emit clicked(false); }
+    void Press() { Q_EMIT clicked(false); }
 };
 using Button3D = CommandButton;
 
@@ -54,7 +54,7 @@ public:
     Label(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
-signals:
+Q_SIGNALS:
     void Click();
     void DblClick();
 
@@ -80,7 +80,7 @@ public:
     int SelLength() const { return static_cast<int>(selectedText().size()); }
     void SetSelection(int start, int length) { setSelection(start, length); }
     void SelectAll() { selectAll(); }
-signals:
+Q_SIGNALS:
     void Change();
 };
 
@@ -90,7 +90,7 @@ public:
     MultiLineTextBox(QWidget* parent, const QString& name);
     QString Text() const { return toPlainText(); }
     void SetText(const QString& text) { setPlainText(text); }
-signals:
+Q_SIGNALS:
     void Change();
 };
 
@@ -109,7 +109,7 @@ public:
     void SetListIndex(int index) { setCurrentRow(index); }
     std::int32_t ItemData(int index) const;
     void SetItemData(int index, std::int32_t value);
-signals:
+Q_SIGNALS:
     void Click();
     void DblClick();
 };
@@ -130,7 +130,7 @@ public:
     void SetText(const QString& text);
     std::int32_t ItemData(int index) const { return itemData(index).toInt(); }
     void SetItemData(int index, std::int32_t value) { setItemData(index, value); }
-signals:
+Q_SIGNALS:
     void Click();
     void Change();
 };
@@ -145,7 +145,7 @@ public:
     void SetValue(int value);
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-signals:
+Q_SIGNALS:
     void Click();
 };
 
@@ -159,7 +159,7 @@ public:
     void SetValue(bool value) { setChecked(value); }
     QString Caption() const { return text(); }
     void SetCaption(const QString& caption) { setText(caption); }
-signals:
+Q_SIGNALS:
     void Click();
 };
 
@@ -178,7 +178,7 @@ public:
     void SetRange(int min, int max);
     void SetSmallChange(int step) { setSingleStep(step); }
     void SetLargeChange(int step) { setPageStep(step); }
-signals:
+Q_SIGNALS:
     void Change();
     void Scroll();
 
@@ -202,9 +202,9 @@ class SpinButton : public QWidget, public Control {
     Q_OBJECT
 public:
     SpinButton(QWidget* parent, const QString& name);
-    void PressUp() { emit SpinUp(); }
-    void PressDown() { emit SpinDown(); }
-signals:
+    void PressUp() { Q_EMIT SpinUp(); }
+    void PressDown() { Q_EMIT SpinDown(); }
+Q_SIGNALS:
     void SpinUp();
     void SpinDown();
 };
@@ -246,7 +246,7 @@ public:
     Panel(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return caption_; }
     void SetCaption(const QString& caption);
-signals:
+Q_SIGNALS:
     void Click();
 
 protected:
@@ -269,7 +269,7 @@ public:
     QString TabCaption(int tab) const { return tabText(tab); }
     void SetTabCaption(int tab, const QString& caption) { setTabText(tab, caption); }
     QWidget& Page(int tab) const;
-signals:
+Q_SIGNALS:
     void Click(int previousTab);
 
 private:
@@ -286,7 +286,7 @@ public:
     void ClearPicture() { clear(); }
     bool HasPicture() const { return !pixmap().isNull(); }
     void SetStretch(bool stretch) { setScaledContents(stretch); }
-signals:
+Q_SIGNALS:
     void Click();
 
 protected:
@@ -301,7 +301,7 @@ public:
     FolderList(QWidget* parent, const QString& name);
     QString Path() const { return path_; }
     void SetPath(const QString& path);
-signals:
+Q_SIGNALS:
     void Change();
 
 private:
@@ -316,7 +316,7 @@ public:
     DriveList(QWidget* parent, const QString& name);
     QString Drive() const { return currentText(); }
     void SetDrive(const QString& drive);
-signals:
+Q_SIGNALS:
     void Change();
 };
 
@@ -380,7 +380,7 @@ public:
     void SetInterval(int milliseconds);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-signals:
+Q_SIGNALS:
     void Tick();
 
 private:

@@ -173,7 +173,7 @@ void PictureBox::paintEvent(QPaintEvent*) {
 void PictureBox::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     FitImage();
-    emit Resize();
+    Q_EMIT Resize();
 }
 
 // Grows or shrinks the backing image to the box's size, keeping what is
@@ -191,21 +191,21 @@ void PictureBox::FitImage() {
 
 void PictureBox::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit MouseDown(ButtonBits(event->button()), ShiftBits(event->modifiers()), at.x(), at.y());
+    Q_EMIT MouseDown(ButtonBits(event->button()), ShiftBits(event->modifiers()), at.x(), at.y());
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), at.x(), at.y());
+    Q_EMIT MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), at.x(), at.y());
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()), at.x(), at.y());
-    if (event->button() == Qt::LeftButton && rect().contains(at)) emit Click();
+    Q_EMIT MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()), at.x(), at.y());
+    if (event->button() == Qt::LeftButton && rect().contains(at)) Q_EMIT Click();
 }
 
-void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { Q_EMIT DblClick(); }
 
 void Ellipse(DeviceContext& dc, int left, int top, int right, int bottom) { dc.Box().Ellipse(left, top, right, bottom); }
 

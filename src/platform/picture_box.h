@@ -78,7 +78,7 @@ public:
     // The drawing so far.
     const QImage& Picture();
 
-signals:
+Q_SIGNALS:
     void Click();
     void DblClick();
     void MouseDown(int button, int shift, int x, int y);

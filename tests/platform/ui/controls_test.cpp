@@ -228,7 +228,7 @@ TEST(FolderLists, ListSubfoldersAndFollowDoubleClicks) {
     EXPECT_EQ(dir1.item(0)->text(), "..");
     EXPECT_EQ(dir1.item(1)->text(), "A_sub");
     EXPECT_EQ(dir1.item(2)->text(), "b_sub");
-    emit dir1.itemDoubleClicked(dir1.item(2));
+    Q_EMIT dir1.itemDoubleClicked(dir1.item(2));
     EXPECT_EQ(dir1.Path(), QString::fromStdString((dir / "b_sub").string()));
     EXPECT_EQ(changes, 2);
 
