@@ -7,7 +7,7 @@
 
 #include "store/field_io.h"
 #include "store/record_file.h"
-#include "turns/host_settings.h"
+#include "store/host_settings.h"
 
 namespace vk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "turns/host_settings.h"
+#include "store/host_settings.h"
 
 namespace vk {
 namespace {

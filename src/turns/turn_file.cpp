@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "turns/host_settings.h"
+#include "store/host_settings.h"
 
 namespace vk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "store/contacts.h"
 #include "store/settings.h"
-#include "turns/host_settings.h"
+#include "store/host_settings.h"
 
 namespace vk {
 namespace {

@@ -1,4 +1,4 @@
-#include "turns/host_settings.h"
+#include "store/host_settings.h"
 
 #include <algorithm>
 #include <cctype>
