@@ -24,10 +24,7 @@ void TargetFields(Rec& t, const Io& io) {
     io.text(14, kShipNameLength, t.Name);
 }
 
-void RequireTargetSize(std::size_t have) {
-    if (have < kTargetRecordSize)
-        throw std::length_error("contact record: " + std::to_string(have) + " bytes given, 34 needed");
-}
+constexpr auto TargetTable = [](auto& t, const auto& io) { TargetFields(t, io); };
 
 std::optional<std::int16_t> RoundToInt16(double value) {
     const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
@@ -41,15 +38,11 @@ std::size_t Index(std::int32_t id) { return static_cast<std::size_t>(id); }
 }  // namespace
 
 TargetRecord DecodeTarget(std::span<const std::uint8_t> data) {
-    RequireTargetSize(data.size());
-    TargetRecord t;
-    TargetFields(t, detail::FieldReader(data.first(kTargetRecordSize)));
-    return t;
+    return detail::DecodeFields<TargetRecord, kTargetRecordSize>(data, TargetTable, "contact record");
 }
 
 void EncodeTarget(const TargetRecord& target, std::span<std::uint8_t> out) {
-    RequireTargetSize(out.size());
-    TargetFields(target, detail::FieldWriter(out.first(kTargetRecordSize)));
+    detail::EncodeFields<TargetRecord, kTargetRecordSize>(target, out, TargetTable, "contact record");
 }
 
 std::string ScrambleContactName(std::string_view name) {

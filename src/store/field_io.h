@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 
@@ -16,6 +17,13 @@ namespace vk::detail {
 // How a reader hands texts over: exactly as stored, or with zero bytes (the
 // never-written places of files laid out in advance) turned into blanks.
 enum class StoredZeros { Keep, AsBlanks };
+
+inline void RequireRecordSize(std::size_t have, std::size_t need, const char* what) {
+    if (have < need) {
+        throw std::length_error(std::string(what) + ": " + std::to_string(have) + " bytes given, " +
+                                std::to_string(need) + " needed");
+    }
+}
 
 // Offsets are 0-based from the first byte of the record.
 class FieldReader {
@@ -75,5 +83,23 @@ private:
 
     std::span<std::uint8_t> data_;
 };
+
+// Decodes the first Size bytes of data through a field table called as
+// fields(record, io); throws std::length_error when data is shorter.
+template <class Rec, std::size_t Size, class Fields>
+Rec DecodeFields(std::span<const std::uint8_t> data, Fields fields, const char* what,
+                 StoredZeros zeros = StoredZeros::Keep) {
+    RequireRecordSize(data.size(), Size, what);
+    Rec r;
+    fields(r, FieldReader(data.first(Size), zeros));
+    return r;
+}
+
+// Packs a record into the first Size bytes of out through the same table.
+template <class Rec, std::size_t Size, class Fields>
+void EncodeFields(const Rec& r, std::span<std::uint8_t> out, Fields fields, const char* what) {
+    RequireRecordSize(out.size(), Size, what);
+    fields(r, FieldWriter(out.first(Size)));
+}
 
 }  // namespace vk::detail

@@ -49,20 +49,6 @@ void ExplosionFields(Rec& e, const Io& io) {
     io.i16(2, e.Y);
 }
 
-template <class Rec, std::size_t Size, class Fields>
-Rec DecodeWith(std::span<const std::uint8_t> data, Fields fields, const char* what) {
-    if (data.size() < Size) throw std::length_error(std::string(what) + ": record too short");
-    Rec r;
-    fields(r, detail::FieldReader(data.first(Size)));
-    return r;
-}
-
-template <class Rec, std::size_t Size, class Fields>
-void EncodeWith(const Rec& r, std::span<std::uint8_t> out, Fields fields, const char* what) {
-    if (out.size() < Size) throw std::length_error(std::string(what) + ": buffer too short");
-    fields(r, detail::FieldWriter(out.first(Size)));
-}
-
 #define VK_FIELDS(table) [](auto& r, const auto& io) { table(r, io); }
 
 // The file's bytes from `pos` on, padded with zeros to `size`: bytes past
@@ -166,28 +152,28 @@ void ReadExtraContacts(PaddedFile& file, ContactLoadTarget& contacts) {
 }  // namespace
 
 UfoRecord DecodeUfo(std::span<const std::uint8_t> data) {
-    return DecodeWith<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
+    return detail::DecodeFields<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
 }
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out) {
-    EncodeWith<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");
+    detail::EncodeFields<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");
 }
 MinefieldRecord DecodeMinefield(std::span<const std::uint8_t> data) {
-    return DecodeWith<MinefieldRecord, kMinefieldRecordSize>(data, VK_FIELDS(MinefieldFields), "minefield record");
+    return detail::DecodeFields<MinefieldRecord, kMinefieldRecordSize>(data, VK_FIELDS(MinefieldFields), "minefield record");
 }
 void EncodeMinefield(const MinefieldRecord& field, std::span<std::uint8_t> out) {
-    EncodeWith<MinefieldRecord, kMinefieldRecordSize>(field, out, VK_FIELDS(MinefieldFields), "minefield record");
+    detail::EncodeFields<MinefieldRecord, kMinefieldRecordSize>(field, out, VK_FIELDS(MinefieldFields), "minefield record");
 }
 IonStormRecord DecodeIonStorm(std::span<const std::uint8_t> data) {
-    return DecodeWith<IonStormRecord, kIonStormRecordSize>(data, VK_FIELDS(IonStormFields), "ion storm record");
+    return detail::DecodeFields<IonStormRecord, kIonStormRecordSize>(data, VK_FIELDS(IonStormFields), "ion storm record");
 }
 void EncodeIonStorm(const IonStormRecord& storm, std::span<std::uint8_t> out) {
-    EncodeWith<IonStormRecord, kIonStormRecordSize>(storm, out, VK_FIELDS(IonStormFields), "ion storm record");
+    detail::EncodeFields<IonStormRecord, kIonStormRecordSize>(storm, out, VK_FIELDS(IonStormFields), "ion storm record");
 }
 ExplosionRecord DecodeExplosion(std::span<const std::uint8_t> data) {
-    return DecodeWith<ExplosionRecord, kExplosionRecordSize>(data, VK_FIELDS(ExplosionFields), "explosion record");
+    return detail::DecodeFields<ExplosionRecord, kExplosionRecordSize>(data, VK_FIELDS(ExplosionFields), "explosion record");
 }
 void EncodeExplosion(const ExplosionRecord& explosion, std::span<std::uint8_t> out) {
-    EncodeWith<ExplosionRecord, kExplosionRecordSize>(explosion, out, VK_FIELDS(ExplosionFields), "explosion record");
+    detail::EncodeFields<ExplosionRecord, kExplosionRecordSize>(explosion, out, VK_FIELDS(ExplosionFields), "explosion record");
 }
 
 #undef VK_FIELDS

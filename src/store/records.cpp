@@ -128,29 +128,6 @@ constexpr auto ShipPositionFields = [](auto& e, const auto& io) {
     io.i16(6, e.Mass);
 };
 
-// --- generic decode/encode over a field table ------------------------------
-
-void RequireSize(std::size_t have, std::size_t need, const char* what) {
-    if (have < need) {
-        throw std::length_error(std::string(what) + ": " + std::to_string(have) + " bytes given, " +
-                                std::to_string(need) + " needed");
-    }
-}
-
-template <class Rec, std::size_t Size, class Fields>
-Rec Decode(std::span<const std::uint8_t> data, Fields fields, const char* what) {
-    RequireSize(data.size(), Size, what);
-    Rec r;
-    fields(r, FieldReader(data.first(Size)));
-    return r;
-}
-
-template <class Rec, std::size_t Size, class Fields>
-void Encode(const Rec& r, std::span<std::uint8_t> out, Fields fields, const char* what) {
-    RequireSize(out.size(), Size, what);
-    fields(r, FieldWriter(out.first(Size)));
-}
-
 // The small records on their own start at offset 0.
 constexpr auto TransferAlone = [](auto& t, const auto& io) { TransferFields(0, t, io); };
 constexpr auto BuildOrderAlone = [](auto& o, const auto& io) { BuildOrderFields(0, o, io); };
@@ -158,48 +135,48 @@ constexpr auto BuildOrderAlone = [](auto& o, const auto& io) { BuildOrderFields(
 }  // namespace
 
 ShipRecord DecodeShip(std::span<const std::uint8_t> data) {
-    return Decode<ShipRecord, kShipRecordSize>(data, ShipFields, "ship record");
+    return detail::DecodeFields<ShipRecord, kShipRecordSize>(data, ShipFields, "ship record");
 }
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out) {
-    Encode<ShipRecord, kShipRecordSize>(ship, out, ShipFields, "ship record");
+    detail::EncodeFields<ShipRecord, kShipRecordSize>(ship, out, ShipFields, "ship record");
 }
 
 PlanetRecord DecodePlanet(std::span<const std::uint8_t> data) {
-    return Decode<PlanetRecord, kPlanetRecordSize>(data, PlanetFields, "planet record");
+    return detail::DecodeFields<PlanetRecord, kPlanetRecordSize>(data, PlanetFields, "planet record");
 }
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out) {
-    Encode<PlanetRecord, kPlanetRecordSize>(planet, out, PlanetFields, "planet record");
+    detail::EncodeFields<PlanetRecord, kPlanetRecordSize>(planet, out, PlanetFields, "planet record");
 }
 
 StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data) {
-    return Decode<StarbaseRecord, kStarbaseRecordSize>(data, StarbaseFields, "starbase record");
+    return detail::DecodeFields<StarbaseRecord, kStarbaseRecordSize>(data, StarbaseFields, "starbase record");
 }
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out) {
-    Encode<StarbaseRecord, kStarbaseRecordSize>(base, out, StarbaseFields, "starbase record");
+    detail::EncodeFields<StarbaseRecord, kStarbaseRecordSize>(base, out, StarbaseFields, "starbase record");
 }
 
 PendingTransfer DecodeTransfer(std::span<const std::uint8_t> data) {
-    return Decode<PendingTransfer, kPendingTransferSize>(data, TransferAlone, "transfer");
+    return detail::DecodeFields<PendingTransfer, kPendingTransferSize>(data, TransferAlone, "transfer");
 }
 void EncodeTransfer(const PendingTransfer& transfer, std::span<std::uint8_t> out) {
-    Encode<PendingTransfer, kPendingTransferSize>(transfer, out, TransferAlone, "transfer");
+    detail::EncodeFields<PendingTransfer, kPendingTransferSize>(transfer, out, TransferAlone, "transfer");
 }
 
 StarbaseBuildOrder DecodeBuildOrder(std::span<const std::uint8_t> data) {
-    return Decode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(data, BuildOrderAlone,
+    return detail::DecodeFields<StarbaseBuildOrder, kStarbaseBuildOrderSize>(data, BuildOrderAlone,
                                                                "build order");
 }
 void EncodeBuildOrder(const StarbaseBuildOrder& order, std::span<std::uint8_t> out) {
-    Encode<StarbaseBuildOrder, kStarbaseBuildOrderSize>(order, out, BuildOrderAlone,
+    detail::EncodeFields<StarbaseBuildOrder, kStarbaseBuildOrderSize>(order, out, BuildOrderAlone,
                                                         "build order");
 }
 
 ShipPositionEntry DecodeShipPosition(std::span<const std::uint8_t> data) {
-    return Decode<ShipPositionEntry, kShipPositionEntrySize>(data, ShipPositionFields,
+    return detail::DecodeFields<ShipPositionEntry, kShipPositionEntrySize>(data, ShipPositionFields,
                                                              "ship position entry");
 }
 void EncodeShipPosition(const ShipPositionEntry& entry, std::span<std::uint8_t> out) {
-    Encode<ShipPositionEntry, kShipPositionEntrySize>(entry, out, ShipPositionFields,
+    detail::EncodeFields<ShipPositionEntry, kShipPositionEntrySize>(entry, out, ShipPositionFields,
                                                       "ship position entry");
 }
 

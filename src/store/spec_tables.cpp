@@ -15,8 +15,8 @@ namespace {
 // --- field lists: each record's layout is written down once ------------------
 // Offsets are 0-based from the record's first byte.
 
-using detail::FieldReader;
-using detail::FieldWriter;
+using detail::DecodeFields;
+using detail::EncodeFields;
 
 template <class Io, class Hull>
 void HullFields(const Io& io, Hull& h) {
@@ -76,18 +76,17 @@ void TorpedoFields(const Io& io, Torpedo& t) {
     io.i16(36, t.DamagePower);
 }
 
+// Spec records are decoded from whole entries only: a short one gives nothing.
 template <class Rec, class Fields>
 std::optional<Rec> Decode(std::span<const std::uint8_t> record, Fields fields) {
     if (record.size() < Rec::kSize) return std::nullopt;
-    Rec rec;
-    fields(FieldReader(record.first(Rec::kSize)), rec);
-    return rec;
+    return DecodeFields<Rec, Rec::kSize>(record, fields, "specification record");
 }
 
 template <class Rec, class Fields>
 Bytes Encode(const Rec& rec, Fields fields) {
     Bytes out(Rec::kSize, 0);
-    fields(FieldWriter(out), rec);
+    EncodeFields<Rec, Rec::kSize>(rec, out, fields, "specification record");
     return out;
 }
 
@@ -170,28 +169,28 @@ constexpr std::array<SpecHead, 4> kSpecHeads{{
 // --- records ------------------------------------------------------------------
 
 std::optional<HullSpec> DecodeHullSpec(std::span<const std::uint8_t> record) {
-    return Decode<HullSpec>(record, [](const auto& io, auto& r) { HullFields(io, r); });
+    return Decode<HullSpec>(record, [](auto& r, const auto& io) { HullFields(io, r); });
 }
 std::optional<EngineSpec> DecodeEngineSpec(std::span<const std::uint8_t> record) {
-    return Decode<EngineSpec>(record, [](const auto& io, auto& r) { EngineFields(io, r); });
+    return Decode<EngineSpec>(record, [](auto& r, const auto& io) { EngineFields(io, r); });
 }
 std::optional<BeamSpec> DecodeBeamSpec(std::span<const std::uint8_t> record) {
-    return Decode<BeamSpec>(record, [](const auto& io, auto& r) { BeamFields(io, r); });
+    return Decode<BeamSpec>(record, [](auto& r, const auto& io) { BeamFields(io, r); });
 }
 std::optional<TorpedoSpec> DecodeTorpedoSpec(std::span<const std::uint8_t> record) {
-    return Decode<TorpedoSpec>(record, [](const auto& io, auto& r) { TorpedoFields(io, r); });
+    return Decode<TorpedoSpec>(record, [](auto& r, const auto& io) { TorpedoFields(io, r); });
 }
 Bytes EncodeHullSpec(const HullSpec& spec) {
-    return Encode(spec, [](const auto& io, auto& r) { HullFields(io, r); });
+    return Encode(spec, [](auto& r, const auto& io) { HullFields(io, r); });
 }
 Bytes EncodeEngineSpec(const EngineSpec& spec) {
-    return Encode(spec, [](const auto& io, auto& r) { EngineFields(io, r); });
+    return Encode(spec, [](auto& r, const auto& io) { EngineFields(io, r); });
 }
 Bytes EncodeBeamSpec(const BeamSpec& spec) {
-    return Encode(spec, [](const auto& io, auto& r) { BeamFields(io, r); });
+    return Encode(spec, [](auto& r, const auto& io) { BeamFields(io, r); });
 }
 Bytes EncodeTorpedoSpec(const TorpedoSpec& spec) {
-    return Encode(spec, [](const auto& io, auto& r) { TorpedoFields(io, r); });
+    return Encode(spec, [](auto& r, const auto& io) { TorpedoFields(io, r); });
 }
 
 // --- tables -------------------------------------------------------------------
@@ -232,24 +231,24 @@ SpecFileLocation LocateSpecFile(const SpecFolders& folders, std::string_view nam
 
 SpecLoad ReadHullTable(SpecTables& tables, const SpecFolders& folders) {
     SpecLoad load = ReadRecordTable(tables.HullSpecTable, folders, kHullSpecFile,
-                                    [](const auto& io, auto& r) { HullFields(io, r); });
+                                    [](auto& r, const auto& io) { HullFields(io, r); });
     if (load.found && !load.fromGameFolder) ApplyHullOverrides(tables.HullSpecTable);
     return load;
 }
 
 SpecLoad ReadEngineTable(SpecTables& tables, const SpecFolders& folders) {
     return ReadRecordTable(tables.EngineSpecTable, folders, kEngineSpecFile,
-                           [](const auto& io, auto& r) { EngineFields(io, r); });
+                           [](auto& r, const auto& io) { EngineFields(io, r); });
 }
 
 SpecLoad ReadBeamTable(SpecTables& tables, const SpecFolders& folders) {
     return ReadRecordTable(tables.BeamSpecTable, folders, kBeamSpecFile,
-                           [](const auto& io, auto& r) { BeamFields(io, r); });
+                           [](auto& r, const auto& io) { BeamFields(io, r); });
 }
 
 SpecLoad ReadTorpedoTable(SpecTables& tables, const SpecFolders& folders) {
     return ReadRecordTable(tables.TorpedoSpecTable, folders, kTorpedoSpecFile,
-                           [](const auto& io, auto& r) { TorpedoFields(io, r); });
+                           [](auto& r, const auto& io) { TorpedoFields(io, r); });
 }
 
 SpecLoad ReadTrueHullTable(SpecTables& tables, const SpecFolders& folders, int race) {
