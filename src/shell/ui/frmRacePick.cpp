@@ -1,0 +1,7 @@
+#include "shell/ui/frmRacePick.h"
+
+namespace vk {
+
+frmRacePick::frmRacePick() : FormClass("frmRacePick") { SetCaption("Races"); }
+
+}  // namespace vk
