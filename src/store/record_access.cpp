@@ -165,7 +165,8 @@ void WriteShipRecord(RecordState& state, int k) {
     // The file keeps the code as written; the working copy continues in
     // upper case.
     state.WorkShip.FriendlyCode = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode);
-    if (state.WorkShip.FriendlyCode == "HYP" && state.markHyperjump) state.markHyperjump(state.WorkShip.Id);
+    if (state.markHyperjump)
+        state.markHyperjump(state.WorkShip.Id, state.WorkShip.FriendlyCode == "HYP" ? kHyperjumpMark : 0);
 }
 
 void WritePlanetRecord(RecordState& state, int k) {
