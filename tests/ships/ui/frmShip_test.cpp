@@ -358,6 +358,47 @@ TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
     EXPECT_EQ(shown, 1);
 }
 
+TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.addShip(8, 1500, 1500);  // beside the tug, own
+    universe.setPosition(8, {1500, 1500, kRace, 100});
+    universe.addContact(301, 6, 1500, 1500);
+    universe.setPosition(301, {1500, 1500, 6, 100});
+    Load(universe);
+    frmShip& screen = Open();
+    std::vector<std::string> calls;
+    ShipLinks().showShipPicker = [&](const std::string& tag) {
+        calls.push_back("picker " + tag);
+        Shell().Dialog.PickedId = 0;  // cancelled
+    };
+    ShipLinks().showShipTransfer = [&] {
+        calls.push_back("ship transfer " + std::to_string(Shell().Dialog.PickedId) + " " + Shell().Dialog.DialogText);
+    };
+    ShipLinks().showVisualScan = [&] { calls.push_back("scan " + std::to_string(Shell().Dialog.PickedId)); };
+    ShipLinks().showHelp = [&](int topic) { calls.push_back("help " + std::to_string(topic)); };
+
+    Key('-');  // ship 8: the tug 7 and contact 301 share its place
+    ASSERT_EQ(Current(), 8);
+    EXPECT_FALSE(screen.cmdS->isHidden());
+    EXPECT_FALSE(screen.cmdL->isHidden());
+    Key('T');  // two others there: the picker, cancelled
+    Key('l');
+    Key('s');  // one other own ship: straight to it
+    EXPECT_EQ(Current(), 7);
+    Key('?');
+    EXPECT_EQ(calls, (std::vector<std::string>{"picker StransX", "picker vscanslX", "help 67"}));
+
+    // A foreign ship beside ship 5, known by its owner only.
+    calls.clear();
+    Key('-');
+    ASSERT_EQ(Current(), 5);
+    CurrentRaceTables().ships[8] = {CurrentRecords().WorkShip.X, CurrentRecords().WorkShip.Y, 6};
+    RefreshShipScreen();
+    Key('t');
+    EXPECT_EQ(calls.size(), 1u);
+    if (!calls.empty()) EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
+}
+
 TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
     Load(test::Universe::Small(kRace));
     frmShip& screen = Open();
