@@ -108,15 +108,13 @@ char UpperCaseLetter(char c) {
     }
 }
 
-// The friendly code as the working copy holds it after a write: its three
-// bytes as written, in upper case.
+}  // namespace
+
 std::string WrittenCodeInUpperCase(std::string_view code) {
     std::string text = PadText(code, kFriendlyCodeLength);
     for (char& c : text) c = UpperCaseLetter(c);
     return text;
 }
-
-}  // namespace
 
 void DataFileSlots::closeAll() {
     for (int slot = 1; slot <= 8; ++slot) files[static_cast<std::size_t>(slot)].close();

@@ -18,6 +18,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "store/bytes.h"
 #include "store/files.h"
@@ -84,6 +86,10 @@ struct RecordState {
 
 // The program's one record state.
 RecordState& CurrentRecords();
+
+// The friendly code as the working copy holds it after a write: its three
+// bytes as written, in upper case (single-byte letters, whatever the locale).
+std::string WrittenCodeInUpperCase(std::string_view code);
 
 // --- readers: record k (1..the file's count) into a working record -------------
 
