@@ -12,6 +12,9 @@
 #include "planets/ui/frmPlanet.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
+#include "ships/ui/frmFcode.h"
+#include "ships/ui/frmMIssion.h"
+#include "ships/ui/frmPickShip.h"
 #include "ships/ui/ship_links.h"
 #include "ships/ui/ship_screen.h"
 #include "starbases/ui/frmSbase.h"
@@ -63,7 +66,17 @@ const PlanetEntry& PlanetEntryOf(std::int16_t id) {
 
 void ShowPicker(const std::string& tag) {
     if (ShipLinks().showShipPicker) ShipLinks().showShipPicker(tag);
-    else Dialog().PickedId = 0;  // no picker: as cancelled
+    else ShowShipPicker(FromAnsi(tag));
+}
+
+void ShowMissionDialog() {
+    if (ShipLinks().showMissionDialog) ShipLinks().showMissionDialog();
+    else frmMIssion::Default().Show(platform::ShowMode::Modal);
+}
+
+void ShowShipCodeDialog() {
+    if (ShipLinks().showFriendlyCodeDialog) ShipLinks().showFriendlyCodeDialog();
+    else ShowFriendlyCodeDialog(QStringLiteral("ShipX"));
 }
 
 Label* ValueLabel(QWidget* parent, const char* name, int x, int y, int w) {
@@ -796,7 +809,7 @@ void frmShip::ChangeShipMission() {
     dialog.PickedId = 0;
     dialog.DialogNumber = 0;
     dialog.DialogNumber2 = 0;
-    Run(ShipLinks().showMissionDialog);
+    ShowMissionDialog();
     const MissionAnswer answer{dialog.PickedId, dialog.DialogNumber, dialog.DialogNumber2};
     ShipRecord& ship = Records().WorkShip;
     const std::int16_t current = Records().CurrentShipId;
@@ -851,7 +864,7 @@ void frmShip::lblFcode_Click() {
     ShipRecord& ship = Records().WorkShip;
     dialog.DialogText = ship.FriendlyCode;
     dialog.PickedId = 0;
-    Run(ShipLinks().showFriendlyCodeDialog);
+    ShowShipCodeDialog();
     lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();
     lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
