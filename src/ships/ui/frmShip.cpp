@@ -90,6 +90,29 @@ void TitleLabel(QWidget* parent, const char* name, const char* caption, int x, i
     label->setGeometry(x, y, w, 16);
 }
 
+// A column of captioned values in a frame, one row every 18 pixels.
+struct ColumnPlace {
+    int left, top, titleWidth, valueWidth;
+};
+struct LabelRow {
+    const char* caption;
+    Label** value;
+    const char* valueName;
+    Label** title = nullptr;  // a caption the screen changes later
+    const char* titleName = "";
+};
+
+void AddLabelColumn(QWidget* frame, ColumnPlace place, std::initializer_list<LabelRow> rows) {
+    int top = place.top;
+    for (const LabelRow& row : rows) {
+        auto* title = new Label(frame, row.titleName, row.caption);
+        title->setGeometry(place.left, top, place.titleWidth, 16);
+        if (row.title) *row.title = title;
+        *row.value = ValueLabel(frame, row.valueName, place.left + place.titleWidth + 2, top, place.valueWidth);
+        top += 18;
+    }
+}
+
 CommandButton* PictureButton(QWidget* parent, const char* name, const char* stand, const char* tip, int x, int y) {
     auto* button = new CommandButton(parent, name, stand);
     button->setToolTip(tip);
@@ -172,36 +195,27 @@ void frmShip::BuildControls() {
     imgShip = new platform::Image(f, "imgShip");
     imgShip->setGeometry(6, 18, 100, 90);
     imgShip->SetStretch(true);
-    TitleLabel(f, "lblEngTitle", "Engines:", 112, 18);
-    lblEngines = ValueLabel(f, "lblEngines", 190, 18, 136);
-    TitleLabel(f, "lblWeapTitle", "Weapons:", 112, 36);
-    lblWeapons = ValueLabel(f, "lblWeapons", 190, 36, 136);
-    lblTB = new Label(f, "lblTB", "Tubes:");
-    lblTB->setGeometry(112, 54, 76, 16);
-    lblTubes = ValueLabel(f, "lblTubes", 190, 54, 136);
-    lblNTB = new Label(f, "lblNTB", "Torpedos:");
-    lblNTB->setGeometry(112, 72, 76, 16);
-    lblFish = ValueLabel(f, "lblFish", 190, 72, 136);
-    TitleLabel(f, "lblDamTitle", "Damage:", 112, 90);
-    lblDamage = ValueLabel(f, "lblDamage", 190, 90, 136);
-    TitleLabel(f, "lblCrewTitle", "Crew:", 112, 108);
-    lblCrew = ValueLabel(f, "lblCrew", 190, 108, 136);
+    AddLabelColumn(f, {112, 18, 76, 136}, {
+        {"Engines:", &lblEngines, "lblEngines"},
+        {"Weapons:", &lblWeapons, "lblWeapons"},
+        {"Tubes:", &lblTubes, "lblTubes", &lblTB, "lblTB"},
+        {"Torpedos:", &lblFish, "lblFish", &lblNTB, "lblNTB"},
+        {"Damage:", &lblDamage, "lblDamage"},
+        {"Crew:", &lblCrew, "lblCrew"},
+    });
     TitleLabel(f, "lblFuelTitle", "Fuel:", 6, 128, 40);
     lblEleN = ValueLabel(f, "lblEleN", 50, 128, 200);
 
     frCargo = new platform::Frame(this, "frCargo", "Cargo");
     frCargo->setGeometry(0, 220, kFrameWidth, 120);
     f = frCargo;
-    TitleLabel(f, "lblColTitle", "Colonists:", 6, 18);
-    lblEleC = ValueLabel(f, "lblEleC", 90, 18, 120);
-    TitleLabel(f, "lblSupTitle", "Supplies:", 6, 36);
-    lblEleS = ValueLabel(f, "lblEleS", 90, 36, 120);
-    TitleLabel(f, "lblCashTitle", "Megacredits:", 6, 54);
-    lblCash = ValueLabel(f, "lblCash", 90, 54, 120);
-    TitleLabel(f, "lblDurTitle", "Duranium:", 6, 72);
-    lblEleD = ValueLabel(f, "lblEleD", 90, 72, 120);
-    TitleLabel(f, "lblTriTitle", "Tritanium:", 6, 90);
-    lblEleT = ValueLabel(f, "lblEleT", 90, 90, 120);
+    AddLabelColumn(f, {6, 18, 84, 110}, {
+        {"Colonists:", &lblEleC, "lblEleC"},
+        {"Supplies:", &lblEleS, "lblEleS"},
+        {"Megacredits:", &lblCash, "lblCash"},
+        {"Duranium:", &lblEleD, "lblEleD"},
+        {"Tritanium:", &lblEleT, "lblEleT"},
+    });
     TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18);
     lblEleM = ValueLabel(f, "lblEleM", 200, 36, 120);
     TitleLabel(f, "lblCargoTitle", "Total:", 200, 54);
@@ -239,18 +253,14 @@ void frmShip::BuildControls() {
     frWaypoint = new platform::Frame(this, "frWaypoint", "Waypoint Info");
     frWaypoint->setGeometry(0, 494, kFrameWidth, 130);
     f = frWaypoint;
-    TitleLabel(f, "lblLocTitle", "Location:", 6, 18, 70);
-    lblLocation = ValueLabel(f, "lblLocation", 80, 18, 246);
-    TitleLabel(f, "lblWpTitle", "Waypoint:", 6, 36, 70);
-    lblWaypoint = ValueLabel(f, "lblWaypoint", 80, 36, 246);
-    TitleLabel(f, "lblDistTitle", "Distance:", 6, 54, 70);
-    lblDistance = ValueLabel(f, "lblDistance", 80, 54, 246);
-    TitleLabel(f, "lblEtaTitle", "ETA:", 6, 72, 70);
-    lblETA = ValueLabel(f, "lblETA", 80, 72, 246);
-    TitleLabel(f, "lblBurnTitle", "Fuel usage:", 6, 90, 70);
-    lblBurn = ValueLabel(f, "lblBurn", 80, 90, 246);
-    TitleLabel(f, "lblMassTitle", "Mass:", 6, 108, 70);
-    lblMass = ValueLabel(f, "lblMass", 80, 108, 246);
+    AddLabelColumn(f, {6, 18, 74, 246}, {
+        {"Location:", &lblLocation, "lblLocation"},
+        {"Waypoint:", &lblWaypoint, "lblWaypoint"},
+        {"Distance:", &lblDistance, "lblDistance"},
+        {"ETA:", &lblETA, "lblETA"},
+        {"Fuel usage:", &lblBurn, "lblBurn"},
+        {"Mass:", &lblMass, "lblMass"},
+    });
 
     frButtons = new platform::Frame(this, "frButtons");
     frButtons->setGeometry(0, 626, kFrameWidth, 36);

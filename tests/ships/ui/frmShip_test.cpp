@@ -24,6 +24,7 @@
 #include "support/turn_reader.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "ship_screen_support.h"
 #include "turns/maketurn.h"
 
 namespace vk {
@@ -41,35 +42,12 @@ protected:
         Reset();
     }
 
-    static void Reset() {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        ShipLinks() = ShipScreenLinks{};
-        CurrentRecords().CurrentShipId = 0;
-        CurrentRecords().CurrentPlanetId = 0;
-    }
+    static void Reset() { test::ResetShipScreenState(); }
 
     void Load(const test::Universe& universe) { loaded = std::make_unique<test::LoadedUniverse>(universe); }
 
-    // What the screen opener does.
-    frmShip& Open() {
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip& screen = frmShip::Default();
-        screen.Show();
-        screen.setButtonLoadTorps(false);
-        screen.checkIfLoadButtonMaybeEnabled();
-        Shell().Dialog.PickedId = 0;
-        Shell().ScreenOpenFlags[5] = kScreenOpen;
-        RefreshShipScreen();
-        DrawShipScanMap();
-        ShowShipNavigation();
-        return screen;
-    }
-
-    static void Key(char c) {
-        int key = c;
-        frmShip::Default().RaiseKeyPress(key);
-    }
+    static frmShip& Open() { return test::OpenShipScreen(); }
+    static void Key(char c) { test::PressKey(frmShip::Default(), c); }
 
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     std::int16_t Current() const { return CurrentRecords().CurrentShipId; }
@@ -80,7 +58,7 @@ protected:
     // Ship record k as stored, and whether CONTRL holds its byte sum.
     ShipRecord StoredShip(int k, bool* sumMatches = nullptr) const {
         const Bytes ships = ShipFile();
-        const auto bytes = std::span(ships).subspan(RecordPosition(kShipRecordSize, k) - 1, kShipRecordSize);
+        const auto bytes = test::ShipRecordBytes(ships, k);
         const ShipRecord ship = DecodeShip(bytes);
         if (sumMatches) {
             const Bytes sums = ChecksumFile();

@@ -26,6 +26,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "ship_screen_support.h"
 
 namespace vk {
 namespace {
@@ -71,43 +72,21 @@ protected:
         loaded.reset();
         Reset();
     }
-    static void Reset() {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        ShipLinks() = ShipScreenLinks{};
-        CurrentRecords().CurrentShipId = 0;
-        CurrentRecords().CurrentPlanetId = 0;
-        SetRaceKindLookup({});
-    }
+    static void Reset() { test::ResetShipScreenState(); }
 
-    frmShip& OpenShipScreenOn(std::int16_t id) {
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip& screen = frmShip::Default();
-        screen.Show();
-        Shell().Dialog.PickedId = 0;
-        Shell().ScreenOpenFlags[5] = kScreenOpen;
+    static frmShip& OpenShipScreenOn(std::int16_t id) {
         CurrentRecords().CurrentShipId = id;
-        RefreshShipScreen();
-        DrawShipScanMap();
-        ShowShipNavigation();
-        return screen;
+        return test::OpenShipScreen();
     }
 
-    ShipRecord StoredShip(std::int16_t id) const {
-        const Bytes ships = test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kRace));
-        const int k = CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex;
-        return DecodeShip(std::span(ships).subspan(RecordPosition(kShipRecordSize, k) - 1, kShipRecordSize));
-    }
+    ShipRecord StoredShip(std::int16_t id) const { return test::StoredShipOf(loaded->gameFolder(), kRace, id); }
 
     std::unique_ptr<test::LoadedUniverse> loaded;
     NotifyHooks previousHooks;
     std::vector<int> sounds;
 };
 
-void Key(frmShip& screen, char c) {
-    int key = c;
-    screen.RaiseKeyPress(key);
-}
+void Key(frmShip& screen, char c) { test::PressKey(screen, c); }
 
 std::string Caption(const platform::CommandButton& b) { return platform::ToAnsi(b.Caption()); }
 
