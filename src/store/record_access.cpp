@@ -35,11 +35,6 @@ RandomAccessFile& OpenSlot(RecordState& state, DataSlot slot, const char* what) 
     return file;
 }
 
-bool ReadOnlySlot(const RecordState& state, DataSlot slot) {
-    const RandomAccessFile& file = state.slots[slot];
-    return file.isOpen() && !file.isWritable();
-}
-
 // The data file of a record kind, which must be open.
 RandomAccessFile& RecordFileOf(RecordState& state, RecordKind kind) {
     switch (kind) {
@@ -93,8 +88,8 @@ void CommitRecord(RecordState& state, int k, const Record& record) {
     constexpr RecordKind kind = KindOf<Record>();
     RandomAccessFile& file = RecordFileOf(state, kind);
     // A race whose files are read-only is only looked at (the load said so):
-    // neither the record nor its sum is written.
-    if (!file.isWritable() || (record.Id > 0 && ReadOnlySlot(state, DataSlot::Checksums))) return;
+    // neither the record nor its sum is written when either cannot be.
+    if (!file.isWritable() || (record.Id > 0 && !state.slots[DataSlot::Checksums].isWritable())) return;
     const std::size_t position = RequireRecordPosition(file, k, Traits::kSize);
     if (file.size() < static_cast<std::int64_t>(position - 1 + Traits::kSize)) RecordOutsideFile(file, k);
     if (record.Id > 0) RequireChecksumPosition(state, kind, record.Id);

@@ -85,12 +85,14 @@ protected:
         CurrentRaceColors() = RaceColors{};
     }
 
-    // Every file of the game folder read-only, and the folder too.
-    void makeReadOnly() {
+    // Every file of the game folder read-only, and the folder too unless asked
+    // to leave it writable.
+    void makeReadOnly(bool folderToo) {
         for (const auto& entry : fs::directory_iterator(game))
             fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-        fs::permissions(game, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+        const auto folder = folderToo ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::all;
+        fs::permissions(game, folder | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                  fs::perms::others_exec);
     }
 
     test::TempDir dir;
@@ -131,8 +133,9 @@ TEST_F(ReadOnlyRaceTest, ReadOnlyFileRefusesWrites) {
     EXPECT_FALSE(fs::exists(game / "MISSING.DAT"));
 }
 
-// The whole race read-only: with the player's own files present, and with
-// them missing (the folder cannot take new files either).
+// The whole race read-only: with the player's own files present (in a
+// read-only folder, or in one that takes new files), and with them missing
+// (the folder cannot take new files either).
 TEST_F(ReadOnlyRaceTest, ReadOnlyRaceLoadsWholeAndNamesWhatCannotBeWritten) {
     const std::string loadWarning =
         "These files cannot be written. Changes to them are not kept: NOTES3.DAT, TEMP.DAT, CONTRL3.DAT, "
@@ -140,8 +143,11 @@ TEST_F(ReadOnlyRaceTest, ReadOnlyRaceLoadsWholeAndNamesWhatCannotBeWritten) {
     struct Case {
         const char* what;
         bool playerFiles;
+        bool folderReadOnly;
     };
-    const Case cases[] = {{"files present", true}, {"player files missing", false}};
+    const Case cases[] = {{"files present", true, true},
+                          {"files present, folder writable", true, false},
+                          {"player files missing", false, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         fs::permissions(game, fs::perms::owner_all, fs::perm_options::add);
@@ -157,7 +163,7 @@ TEST_F(ReadOnlyRaceTest, ReadOnlyRaceLoadsWholeAndNamesWhatCannotBeWritten) {
             SavePrefsAndCloseFiles();
             test::WriteFile(game / "PREF3.DAT", PackPreferences(stored));
         }
-        makeReadOnly();
+        makeReadOnly(c.folderReadOnly);
         const auto before = test::SnapshotFolder(game);
         RunUnprivileged([&] {
             CurrentPreferences() = Preferences{};
