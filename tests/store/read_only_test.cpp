@@ -83,6 +83,7 @@ protected:
         CurrentSession() = saved_;
         CurrentPreferences() = Preferences{};
         CurrentRaceColors() = RaceColors{};
+        CurrentNotesAuto() = NotesAutoState{};
     }
 
     // Every file of the game folder read-only, and the folder too unless asked
@@ -160,6 +161,8 @@ TEST_F(ReadOnlyRaceTest, ReadOnlyRaceLoadsWholeAndNamesWhatCannotBeWritten) {
             // A previous session left every file of the player behind.
             LoadRaceData(3);
             WriteNote(CurrentRecords().slots[DataSlot::Notes], kNoteKindShip, 7, "tow me");
+            CurrentNotesAuto().WorkTask.Name = PadText("Fuel run", 30);
+            SaveTask(2);
             SavePrefsAndCloseFiles();
             test::WriteFile(game / "PREF3.DAT", PackPreferences(stored));
         }
@@ -191,6 +194,15 @@ TEST_F(ReadOnlyRaceTest, ReadOnlyRaceLoadsWholeAndNamesWhatCannotBeWritten) {
             WriteShipRecord(2);
             ClearShipNote(7);
             WriteShipAutoRecord(7);
+            if (c.playerFiles) {
+                CurrentNotesAuto().WorkTask = {};
+                LoadTask(2);
+                EXPECT_EQ(CurrentNotesAuto().WorkTask.Name, PadText("Fuel run", 30));
+                warnings.clear();
+                SaveTask(2);
+                EXPECT_EQ(warnings,
+                          std::vector<std::string>{"TASK3.DAT cannot be written. Changes to it are not kept."});
+            }
 
             warnings.clear();
             SavePrefsAndCloseFiles();
