@@ -215,7 +215,9 @@ TEST_F(ShipDisplayTest, MonthsFuelAndArrival) {
         const NavigationTexts t = navigation();
         EXPECT_EQ(t.eta, c.eta);
         EXPECT_EQ(t.etaColour, c.colour);
-        if (c.fuel) EXPECT_EQ(t.trip.fuel, c.fuel);
+        if (c.fuel) {
+            EXPECT_EQ(t.trip.fuel, c.fuel);
+        }
     }
 }
 
