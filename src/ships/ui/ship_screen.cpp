@@ -167,7 +167,14 @@ void ShowShipCargo() {
 
 void ShowShipNavigation() {
     frmShip& screen = frmShip::Default();
-    OfferHyperjump(screen);
+    // The warp list's handler runs this again from inside; the offer is
+    // made once, by the outermost call.
+    static int depth = 0;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nested;
+    if (depth == 1) OfferHyperjump(screen);
     const ShipRecord& ship = CurrentRecords().WorkShip;
     const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), Sources());
     if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;

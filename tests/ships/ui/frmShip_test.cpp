@@ -314,6 +314,20 @@ TEST_F(ShipScreenTest, HyperjumpOfferSetsTheCodeOnYes) {
     EXPECT_EQ(screen.cbWarp->ListIndex(), 1);
 }
 
+TEST_F(ShipScreenTest, HyperjumpOfferDeclinedIsAskedOnceAndChangesNothing) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.ships[2].WaypointDx = 345;  // ship 120, warp 5: the warp list changes when it is shown
+    universe.ships[2].Neutronium = 1000;
+    universe.spec.engines[5].FuelUse.fill(1);
+    Load(universe);
+    test::ScriptedMsgBox answers({platform::MsgAnswer::No});
+    frmShip& screen = Open();
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(StoredShip(RecordOf(120)).FriendlyCode, "abc");
+    EXPECT_EQ(CurrentRaceTables().ships[120].HyperjumpMark, 0);
+    EXPECT_EQ(Text(screen.lblETA), "14 Months");  // 345 / 25 + 1
+}
+
 TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
     test::Universe universe = test::Universe::Small(kRace);
     universe.ships[0].TorpedoLaunchers = 2;  // ship 5, at planet 10 with its starbase

@@ -17,6 +17,7 @@
 #include "ships/ui/ship_screen.h"
 #include "store/bytes.h"
 #include "store/config.h"
+#include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
@@ -229,6 +230,13 @@ TEST_F(ShipDialogsTest, FriendlyCodeModes) {
     WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.txtFcode->SetText("x1"); d.cmdEnter->Press(); });
     ShowFriendlyCodeDialog("AutoX");
     EXPECT_EQ(Shell().Dialog.DialogText, "x1");
+    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) {
+        d.AuxIndex = 2;
+        d.txtFcode->SetText("mV");
+        d.cmdEnter->Press();
+    });
+    ShowFriendlyCodeDialog("AuxX");
+    EXPECT_EQ(CurrentNotesAuto().WorkShipAuto.FriendlyCode[1], "mV ");
 }
 
 TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
