@@ -47,11 +47,14 @@ inline void PressKey(frmShip& screen, char c) {
     screen.RaiseKeyPress(key);
 }
 
-// Ship record k of race `race`'s ship file as stored.
+// Ship record k of a ship file's bytes.
+// Empty for a record the file does not hold (decoding it then throws).
 inline std::span<const std::uint8_t> ShipRecordBytes(const Bytes& file, int k) {
+    if (k < 1 || RecordPosition(kShipRecordSize, k) - 1 + kShipRecordSize > file.size()) return {};
     return std::span(file).subspan(RecordPosition(kShipRecordSize, k) - 1, kShipRecordSize);
 }
 
+// Ship id's record as stored in race `race`'s ship file.
 inline ShipRecord StoredShipOf(const std::filesystem::path& gameFolder, int race, std::int16_t id) {
     const Bytes file = ReadFile(gameFolder / DataFileName("SHIP", race));
     return DecodeShip(ShipRecordBytes(file, CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex));
