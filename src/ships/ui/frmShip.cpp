@@ -142,7 +142,7 @@ void frmShip::BuildControls() {
     // The base's size buttons follow this window's own rules.
     QObject::disconnect(cmdNorm, nullptr, this, nullptr);
     QObject::disconnect(cmdResize, nullptr, this, nullptr);
-    cmdNorm->SetCaption(QString());
+    cmdNorm->SetCaption(QStringLiteral("A"));
     cmdNorm->setToolTip("Adjust window size to default size");
     connect(cmdNorm, &QPushButton::clicked, this, &frmShip::cmdNorm_Click);
     connect(cmdResize, &QPushButton::clicked, this, &frmShip::cmdResize_Click);
@@ -158,6 +158,8 @@ void frmShip::BuildControls() {
     ledNOTE->SetFillColor(platform::ConsoleColor(14));
     ledNOTE->setVisible(false);
     PicMap->move(0, 22);
+    PicMap->SetBackColor(platform::ConsoleColor(0));
+    Tips1->setVisible(false);  // the popup-help switch; it takes no room
 
     frImageButtons = new platform::Frame(this, "frImageButtons");
     frImageButtons->setGeometry(0, 0, kFrameWidth, 66);
