@@ -19,7 +19,9 @@ TEST(TransferNotice, DialogParametersChooseBetweenQuietAndShown) {
     ReadShip(records, 1);
 
     std::vector<std::string> warnings;
-    const auto hooks = SetNotifyHooks({.warning = [&](const std::string& text) { warnings.push_back(text); }});
+    NotifyHooks recorder;
+    recorder.warning = [&](const std::string& text) { warnings.push_back(text); };
+    const auto hooks = SetNotifyHooks(recorder);
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
     Shell().Dialog.PickedId = kPickedIdQuietTransfer;  // the automation's quiet mode
     Shell().Dialog.DialogText = "before";

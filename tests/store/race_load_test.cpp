@@ -508,7 +508,9 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     EXPECT_EQ(ShipMissionName(1), "EXPLORATION");
 
     std::vector<std::string> warnings;
-    const auto hooks = SetNotifyHooks({.warning = [&](const std::string& text) { warnings.push_back(text); }});
+    NotifyHooks recorder;
+    recorder.warning = [&](const std::string& text) { warnings.push_back(text); };
+    const auto hooks = SetNotifyHooks(recorder);
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
     EXPECT_EQ(TransferCanceledText(true),
               "From ship ID#  5 The transfer to ship ID  7 has been canceled by these new transport orders");
