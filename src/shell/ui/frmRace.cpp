@@ -76,7 +76,7 @@ QRect GridCell(int row, int column) { return {12 + column * 234, 142 + row * 34,
 constexpr std::array<int, 6> kColumnLeft{12, 170, 280, 390, 500, 610};
 constexpr std::array<int, 6> kColumnWidth{150, 100, 100, 100, 100, 96};
 QRect BoardCell(int column, int top) { return {kColumnLeft[column], top, kColumnWidth[column], 14}; }
-int BoardRowTop(int row) { return 354 + 14 * (row - 1); }  // rows 1..11
+int BoardRowTop(int row) { return 356 + 14 * (row - 1); }  // rows 1..11
 
 }  // namespace
 
@@ -139,22 +139,22 @@ void frmRace::BuildControls() {
     cmdOptions = MakeButton(p, "cmdOptions", "Opt&ions", GridCell(3, 0));
     cmdPassword = MakeButton(p, "cmdPassword", "PASSWOR&D", GridCell(3, 1));
     cmdHelp = MakeButton(p, "cmdHelp", "&Help", GridCell(3, 2));
-    cmdRivlet = MakeButton(p, "cmdRivlet", "Rivlet", {12, 280, 110, 28});
-    cmdTALLYX = MakeButton(p, "cmdTALLYX", "Tallyx", {128, 280, 110, 28});
-    cmdRAW = MakeButton(p, "cmdRAW", "ZEV!", {244, 280, 110, 28});
+    cmdRivlet = MakeButton(p, "cmdRivlet", "Rivlet", {12, 278, 110, 30});
+    cmdTALLYX = MakeButton(p, "cmdTALLYX", "Tallyx", {128, 278, 110, 30});
+    cmdRAW = MakeButton(p, "cmdRAW", "ZEV!", {244, 278, 110, 30});
     for (Button3D* tool : {cmdRivlet, cmdTALLYX, cmdRAW}) tool->setVisible(false);
-    cmdBack = MakePictureButton(p, "cmdBack", QStyle::SP_ArrowBack, "Back to the race list", {480, 280, 70, 28});
-    cmdNorm = MakePictureButton(p, "cmdNorm", QStyle::SP_TitleBarNormalButton, "Normal size", {558, 280, 70, 28});
-    cmdFlip = MakePictureButton(p, "cmdFlip", QStyle::SP_ArrowDown, "Tool bar", {636, 280, 70, 28});
+    cmdBack = MakePictureButton(p, "cmdBack", QStyle::SP_ArrowBack, "Back to the race list", {480, 278, 70, 30});
+    cmdNorm = MakePictureButton(p, "cmdNorm", QStyle::SP_TitleBarNormalButton, "Normal size", {558, 278, 70, 30});
+    cmdFlip = MakePictureButton(p, "cmdFlip", QStyle::SP_ArrowDown, "Tool bar", {636, 278, 70, 30});
     cmdResize = new CommandButton(this, "cmdResize", "Resize");
     cmdResize->setVisible(false);
 
-    lblScores.Add(14, MakeLabel(p, "lblScores", {12, 312, 300, 26}, "Scores"));
-    Label58 = MakeLabel(p, "Label58", BoardCell(1, 338), "Score");
-    Label59 = MakeLabel(p, "Label59", BoardCell(2, 338), "Planets");
-    Label60 = MakeLabel(p, "Label60", BoardCell(3, 338), "Bases");
-    Label61 = MakeLabel(p, "Label61", BoardCell(4, 338), "War Ships");
-    Label62 = MakeLabel(p, "Label62", BoardCell(5, 338), "Freighters");
+    lblScores.Add(14, MakeLabel(p, "lblScores", {12, 310, 300, 30}, "Scores"));
+    Label58 = MakeLabel(p, "Label58", BoardCell(1, 341), "Score");
+    Label59 = MakeLabel(p, "Label59", BoardCell(2, 341), "Planets");
+    Label60 = MakeLabel(p, "Label60", BoardCell(3, 341), "Bases");
+    Label61 = MakeLabel(p, "Label61", BoardCell(4, 341), "War Ships");
+    Label62 = MakeLabel(p, "Label62", BoardCell(5, 341), "Freighters");
     for (int row = 1; row <= kMaxRace; ++row) {
         const int top = BoardRowTop(row);
         lblName.Add(row, MakeLabel(p, "lblName", BoardCell(0, top)));
