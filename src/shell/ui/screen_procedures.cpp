@@ -15,6 +15,7 @@
 #include "platform/form.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/ui/pasted_command_view.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
@@ -227,7 +228,7 @@ ScreenProcedures StandInProcedures() {
     p.ShowHelpContents = [](int) {};
     p.PlaySoundEffectWait = [](int slot) { PlaySoundEffect(slot); };
     p.PlayMidi = [](int) {};
-    p.ProcessPastedCommand = [] {};
+    p.ProcessPastedCommand = &ProcessPastedCommand;
     return p;
 }
 

@@ -3,7 +3,8 @@
 // drawing steps and picture loaders, leaving the race's windows, control
 // scaling, the options, the new-password dialog, help and the pasted-command
 // handler. Each is a replaceable entry: the window that owns the procedure
-// installs its own at start-up; until then a small stand-in runs.
+// installs its own at start-up; until then a small stand-in runs (the
+// pasted-command handler is the real one).
 #pragma once
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 
@@ -359,6 +360,40 @@ TEST_F(RaceWindowTest, ALineFromAnotherProcessReachesTheLinkBox) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     ASSERT_EQ(stat(folder.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & (S_IRWXG | S_IRWXO), 0u);
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
+    race_->cmdShip->Press();
+    const int current = CurrentRecords().CurrentShipId;
+    ASSERT_GT(current, 0);
+    char line[80];
+    std::snprintf(line, sizeof line, "SS1%5d%5d%3d%3d%3d%3d%3d%3d%-3s%-20s", 10, -20, current, 1, 0, 0, 7, 2, "xyz",
+                  "RENAMED");
+    race_->txtLINK->SetText(QString::fromLatin1(line));
+    EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
+    frmShip& ship = frmShip::Default();
+    EXPECT_EQ(ship.lblName->text(), "RENAMED              ");
+    EXPECT_EQ(ship.lblFcode->text(), "xyz ");
+    EXPECT_EQ(ship.lblMIssion->text(), QString::fromStdString(ShipMissionName(1) + " "));
+    EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDx, 10);
+
+    {
+        test::ScriptedMsgBox boxes({platform::MsgAnswer::Ok});
+        race_->txtLINK->SetText(QStringLiteral("ORM <b>hello</b>"));
+        ASSERT_EQ(boxes.requests().size(), 1u);
+        EXPECT_EQ(boxes.requests()[0].prompt, "ORM <b>hello</b>");
+        race_->txtLINK->SetText(QStringLiteral("SS1 \u4e2d"));  // not single-byte text: refused
+        EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
+    }
+    race_->txtLINK->SetText(QStringLiteral("BOO"));
+    test::ProcessEvents();
+    EXPECT_FALSE(frmRace::IsLoaded());
 }
 
 }  // namespace
