@@ -12,6 +12,7 @@
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/frmbutbar.h"
+#include "shell/ui/hub_keys.h"
 #include "shell/ui/race_actions.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
@@ -380,12 +381,7 @@ void frmRace::Form_KeyDown(int& keyCode, int) {
 }
 
 void frmRace::Form_KeyPress(int& keyAscii) {
-    struct Key {
-        char key;
-        CommandButton* frmRace::*button;
-        bool onlyEnabled;
-    };
-    static constexpr Key kKeys[] = {
+    static constexpr HubKey<frmRace> kKeys[] = {
         {'s', &frmRace::cmdShip, true},    {'p', &frmRace::cmdPlanet, true}, {'b', &frmRace::cmdBase, true},
         {'c', &frmRace::cmdChart, true},   {'z', &frmRace::cmdChart, true},  {'r', &frmRace::cmdRead, true},
         {'w', &frmRace::cmdWrite, false},  {'-', &frmRace::cmdFind, false},  {'f', &frmRace::cmdFind, false},
@@ -393,14 +389,7 @@ void frmRace::Form_KeyPress(int& keyAscii) {
         {'v', &frmRace::cmdVCR, false},    {'h', &frmRace::cmdHelp, false},  {'g', &frmRace::cmdBack, false},
         {'a', &frmRace::cmdNorm, false},   {'l', &frmRace::cmdFlip, false},  {'i', &frmRace::cmdOptions, false},
     };
-    if (keyAscii <= 0 || keyAscii > 255) return;
-    const char typed = static_cast<char>(std::tolower(keyAscii));
-    for (const Key& key : kKeys) {
-        if (key.key != typed) continue;
-        CommandButton* button = this->*key.button;
-        if (!key.onlyEnabled || button->isEnabled()) button->Press();
-        return;
-    }
+    PressHubKey<frmRace>(*this, kKeys, keyAscii);
 }
 
 // --- timer and link ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "shell/toolbar_layout.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/hub_keys.h"
 #include "shell/ui/race_actions.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
@@ -193,12 +194,7 @@ void frmbutbar::focusInEvent(QFocusEvent* event) {
 
 void frmbutbar::Form_KeyPress(int& keyAscii) {
     GiveWayToOtherHubs(false);
-    struct Key {
-        char key;
-        platform::Button3D* frmbutbar::*button;
-        bool onlyEnabled;
-    };
-    static constexpr Key kKeys[] = {
+    static constexpr HubKey<frmbutbar> kKeys[] = {
         {'s', &frmbutbar::cmdShip, true},   {'p', &frmbutbar::cmdPlanet, true}, {'b', &frmbutbar::cmdSBase, true},
         {'c', &frmbutbar::cmdChart, true},  {'z', &frmbutbar::cmdChart, true},  {'r', &frmbutbar::cmdRMess, true},
         {'w', &frmbutbar::cmdWmess, false}, {'*', &frmbutbar::cmdFind, false},  {'f', &frmbutbar::cmdFind, false},
@@ -206,14 +202,7 @@ void frmbutbar::Form_KeyPress(int& keyAscii) {
         {'o', &frmbutbar::cmdScore, false}, {'h', &frmbutbar::cmdHelp, false},  {'?', &frmbutbar::cmdHelp, false},
         {'g', &frmbutbar::cmdExit, false},  {'l', &frmbutbar::cmdFlip, false},  {27, &frmbutbar::cmdExit, false},
     };
-    if (keyAscii <= 0 || keyAscii > 255) return;
-    const char typed = static_cast<char>(std::tolower(keyAscii));
-    for (const Key& key : kKeys) {
-        if (key.key != typed) continue;
-        platform::Button3D* button = this->*key.button;
-        if (!key.onlyEnabled || button->isEnabled()) button->Press();
-        return;
-    }
+    PressHubKey<frmbutbar>(*this, kKeys, keyAscii);
 }
 
 }  // namespace vk

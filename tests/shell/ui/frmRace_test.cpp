@@ -47,13 +47,6 @@ void WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
-// Types a key into the window, where the player's key would arrive: at the control with the focus.
-void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QApplication::sendEvent(target, &press);
-}
-
 // A race of the small universe, loaded, with its status, message and combat
 // files and the race pictures, and the race window shown and filled.
 class RaceWindowTest : public ::testing::Test {
@@ -223,23 +216,23 @@ TEST_F(RaceWindowTest, StarbaseButtonWritesTheCurrentStarbaseAndStopsWithoutOne)
 
 TEST_F(RaceWindowTest, KeysPressTheirButtonsAndDisabledScreensIgnoreTheirKey) {
     race_->cmdShip->setEnabled(false);
-    TypeKey(*race_, Qt::Key_S, "s");
+    test::TypeKey(*race_, Qt::Key_S, "s");
     EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
-    TypeKey(*race_, Qt::Key_W, "W");  // upper case counts as lower case
+    test::TypeKey(*race_, Qt::Key_W, "W");  // upper case counts as lower case
     EXPECT_EQ(Shell().ScreenOpenFlags[17], kScreenOpen);
-    TypeKey(*race_, Qt::Key_Asterisk, "*");
+    test::TypeKey(*race_, Qt::Key_Asterisk, "*");
     EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
-    TypeKey(*race_, Qt::Key_V, "v");
+    test::TypeKey(*race_, Qt::Key_V, "v");
     EXPECT_EQ(Shell().ScreenOpenFlags[18], kScreenOpen);
-    TypeKey(*race_, Qt::Key_Z, "z");
+    test::TypeKey(*race_, Qt::Key_Z, "z");
     EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
-    TypeKey(*race_, Qt::Key_P, "p");
+    test::TypeKey(*race_, Qt::Key_P, "p");
     EXPECT_EQ(Shell().ScreenOpenFlags[1], kScreenOpen);
     int helpTopic = 0;
     Procedures().ShowHelpContents = [&](int topic) { helpTopic = topic; };
-    TypeKey(*race_, Qt::Key_H, "h");
+    test::TypeKey(*race_, Qt::Key_H, "h");
     EXPECT_EQ(helpTopic, 60);
-    TypeKey(*race_, Qt::Key_L, "l");
+    test::TypeKey(*race_, Qt::Key_L, "l");
     test::ProcessEvents();
     EXPECT_TRUE(frmbutbar::Default().isVisible());
     EXPECT_FALSE(race_->isVisible());
@@ -249,7 +242,7 @@ TEST_F(RaceWindowTest, EscapeGoesBackToTheRaceListAndSavesThePlace) {
     race_->Move(1500, 1200, 9000, 7000);
     test::ProcessEvents();
     const int width = race_->Width();
-    TypeKey(*race_, Qt::Key_Escape, QString(QChar(27)));
+    test::TypeKey(*race_, Qt::Key_Escape, QString(QChar(27)));
     test::ProcessEvents();
     EXPECT_FALSE(frmRace::IsLoaded());
     EXPECT_TRUE(frmRacePick::Default().isVisible());

@@ -17,12 +17,6 @@
 namespace vk {
 namespace {
 
-void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QApplication::sendEvent(target, &press);
-}
-
 class ToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -93,18 +87,18 @@ TEST_F(ToolBarTest, FlipButtonsSwapTheHubs) {
 TEST_F(ToolBarTest, KeysPressTheirButtonsAndEscapeLeavesTheRace) {
     frmbutbar& bar = FlipToBar();
     bar.cmdShip->setEnabled(false);
-    TypeKey(bar, Qt::Key_S, "s");
+    test::TypeKey(bar, Qt::Key_S, "s");
     EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
-    TypeKey(bar, Qt::Key_O, "o");  // the score button does nothing
-    TypeKey(bar, Qt::Key_F, "F");
+    test::TypeKey(bar, Qt::Key_O, "o");  // the score button does nothing
+    test::TypeKey(bar, Qt::Key_F, "F");
     EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
     int topic = 0;
     Procedures().ShowHelpContents = [&](int t) { topic = t; };
-    TypeKey(bar, Qt::Key_Question, "?");
+    test::TypeKey(bar, Qt::Key_Question, "?");
     EXPECT_EQ(topic, 60);
     bar.Move(1230, 450);
     test::ProcessEvents();
-    TypeKey(bar, Qt::Key_Escape, QString(QChar(27)));
+    test::TypeKey(bar, Qt::Key_Escape, QString(QChar(27)));
     test::ProcessEvents();
     EXPECT_FALSE(frmbutbar::IsLoaded());
     EXPECT_FALSE(frmRace::IsLoaded());
