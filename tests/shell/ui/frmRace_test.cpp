@@ -18,7 +18,9 @@
 #include "combat/ui/combat_windows.h"
 #include "messages/ui/message_windows.h"
 #include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_windows.h"
 #include "shell/race_summary.h"
+#include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/frmRace.h"
@@ -387,6 +389,62 @@ TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
     race_->txtLINK->SetText(QStringLiteral("BOO"));
     test::ProcessEvents();
     EXPECT_FALSE(frmRace::IsLoaded());
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) {
+    const auto path = loaded_.programFolder() / "bmp" / "qrx22.bmp";
+    frmBuild& build = frmBuild::Default();
+    build.Show();
+    frmSurvey::Default().Show();
+    Shell().ScreenOpenFlags[2] = kScreenOpen;
+    Shell().ScreenOpenFlags[9] = kScreenOpen;
+    UpdateBuildPicture(path.string(), kPictureAnnounce);
+    EXPECT_FALSE(build.imgPlanet->isVisible());
+    Q_EMIT race_->server->Tick();
+    Q_EMIT race_->server->Tick();
+    EXPECT_FALSE(build.imgPlanet->HasPicture());
+    Q_EMIT race_->server->Tick();
+    EXPECT_TRUE(build.imgPlanet->HasPicture());
+    EXPECT_TRUE(build.imgPlanet->isVisible());
+    EXPECT_TRUE(frmSurvey::Default().imgPlanet->HasPicture());
+    build.imgPlanet->setVisible(false);
+    UpdateBuildPicture(path.string(), kPictureAnnounce);  // already shown: visible at once
+    EXPECT_TRUE(build.imgPlanet->isVisible());
+}
+
+TEST_F(RaceWindowTest, ScanMapClickFindsTheOwnShipAtThePlanet) {
+    race_->cmdPlanet->Press();
+    frmPlanet& planet = frmPlanet::Default();
+    planet.PicMap->resize(200, 200);
+    const int current = CurrentRecords().CurrentPlanetId;
+    const PlanetEntry at = CurrentRaceTables().planets[current];
+    bool shipThere = false;
+    for (int id = 1; id <= CurrentRaceTables().shipCount; ++id) {
+        const ShipEntry& s = CurrentRaceTables().ships[id];
+        shipThere = shipThere || (s.X == at.X && s.Y == at.Y && s.Owner == 3);
+    }
+    ASSERT_TRUE(shipThere);  // ship 5 waits at planet 10
+    float x = 100, y = 100;
+    std::int16_t kind = 1;
+    HandleScanMapClick(x, y, 1, 0, kind);
+    EXPECT_EQ(x, at.X);
+    EXPECT_EQ(y, at.Y);
+    EXPECT_EQ(kind, 1);
+    EXPECT_TRUE(planet.cmdV->isEnabled());
+    x = 110;
+    y = 100;
+    kind = 1;
+    HandleScanMapClick(x, y, 0, 1, kind);  // ten light years east: nobody there
+    EXPECT_EQ(x, at.X + 10);
+    EXPECT_EQ(kind, 0);
+    EXPECT_FALSE(planet.cmdV->isEnabled());
+    EXPECT_EQ(Openers().scan.ScanClickMode, kScanRightClick);
 }
 
 }  // namespace
