@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
 #ifdef __linux__
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,6 +40,23 @@ bool MakePrivateFolder(const QString& folder) {
     return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
+bool IsSocket(const QString& path) {
+#ifdef __linux__
+    struct stat info {};
+    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
+#else
+    return true;
+#endif
+}
+
+bool SomeoneListens(const QString& path) {
+    QLocalSocket probe;
+    probe.connectToServer(path);
+    const bool answered = probe.waitForConnected(200);
+    probe.abort();
+    return answered;
+}
+
 }  // namespace
 
 RaceLink::RaceLink(LineHandler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
@@ -57,15 +76,15 @@ QString RaceLink::DefaultPath() {
 bool RaceLink::Listen(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir(folder).exists() && !MakePrivateFolder(folder)) return false;
+    if (QFileInfo::exists(path)) {
+        if (!IsSocket(path) || SomeoneListens(path)) return false;  // not ours to replace
+        QLocalServer::removeServer(path);  // left behind by a copy that ended
+    }
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
-        // A socket left behind by a copy that ended takes the name.
-        QLocalServer::removeServer(path);
-        if (!server_->listen(path)) {
-            server_.reset();
-            return false;
-        }
+        server_.reset();
+        return false;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     connect(server_.get(), &QLocalServer::newConnection, this, &RaceLink::Accept);

@@ -27,7 +27,8 @@ public:
     ~RaceLink() override;
 
     // Starts listening at `path` (a stale socket of a copy that ended is
-    // replaced); false when the socket cannot be made.
+    // replaced); false when the socket cannot be made or another running
+    // copy listens there.
     bool Listen(const QString& path);
     QString Path() const;
 
