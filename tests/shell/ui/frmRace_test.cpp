@@ -255,7 +255,7 @@ TEST_F(RaceWindowTest, EscapeGoesBackToTheRaceListAndSavesThePlace) {
     EXPECT_EQ(slot.State, kWindowNormal);
     EXPECT_EQ(frmShip::Default().lblName->text(), "Unknown");
     // The preferences were written as the window unloaded.
-    EXPECT_TRUE(std::filesystem::exists(loaded_.gameFolder() / "PREF3.DAT"));
+    EXPECT_EQ(std::filesystem::file_size(loaded_.gameFolder() / "PREF3.DAT"), kPreferencesFileSize);
 }
 
 TEST_F(RaceWindowTest, PasswordResultsShowTheirNoticeAtTheWindowsCorner) {
