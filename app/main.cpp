@@ -12,6 +12,7 @@
 #include "platform/program_folder.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/window_hooks.h"
+#include "ships/ui/ship_screen.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     }
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
+    vk::InstallShipScreenProcedures();
     SetUpProgramFolder(options);
     QTimer::singleShot(0, &app, [&options] { Start(options); });
     return app.exec();

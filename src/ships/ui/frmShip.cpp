@@ -809,7 +809,10 @@ void frmShip::FillEnemyCombo() {
 void frmShip::cbEnemy_Change() {
     if (platform::IsNoLoop(*cbEnemy)) return;
     if (Records().CurrentShipId == 0 || cbEnemy->ListIndex() < 0) return;
-    if (!SetShipEnemy(Records().WorkShip, cbEnemy->ItemData(cbEnemy->ListIndex()))) return;
+    const int enemy = cbEnemy->ItemData(cbEnemy->ListIndex());
+    // Showing a ship selects its own enemy: nothing to write then.
+    if (enemy == Records().WorkShip.PrimaryEnemy) return;
+    if (!SetShipEnemy(Records().WorkShip, enemy)) return;
     AfterOrder();
 }
 

@@ -4,6 +4,7 @@
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/frmShip.h"
@@ -191,6 +192,15 @@ void DrawShipScanMap() {
     const int ch = map.ScaleHeight() / 2;
     map.Line(cw, ch, cw + ship.WaypointDx, ch - ship.WaypointDy, platform::ConsoleColor(kColourYellow));
     map.Circle(cw, ch, 3, platform::ConsoleColor(kColourLightGreen));
+}
+
+void InstallShipScreenProcedures() {
+    ScreenProcedures& procs = Procedures();
+    procs.RefreshShipScreen = &RefreshShipScreen;
+    procs.DrawShipScanMap = &DrawShipScanMap;
+    procs.ShowShipNavigation = &ShowShipNavigation;
+    procs.setButtonLoadTorps = [](std::int16_t state) { frmShip::Default().setButtonLoadTorps(state != 0); };
+    procs.checkIfLoadButtonMaybeEnabled = [] { frmShip::Default().checkIfLoadButtonMaybeEnabled(); };
 }
 
 }  // namespace vk

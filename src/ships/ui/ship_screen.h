@@ -16,4 +16,8 @@ void ShowShipNavigation();
 // The map around the current ship.
 void DrawShipScanMap();
 
+// Puts the ship screen's procedures into the shell's procedure table, in
+// place of the stand-ins the screen openers use until then.
+void InstallShipScreenProcedures();
+
 }  // namespace vk

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "shell/shell_state.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/screen_procedures.h"
 #include "ships/ship_display.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_links.h"
@@ -109,6 +111,20 @@ TEST_F(ShipScreenTest, OpensOnTheHighestOwnShipAndShowsItsTexts) {
     EXPECT_FALSE(screen.cmdB->isHidden());
     EXPECT_FALSE(screen.cmdP->isHidden());
     EXPECT_EQ(Text(screen.lblLocation).substr(0, Text(screen.lblLocation).find(" (")), GetPlanetName(10));
+}
+
+TEST_F(ShipScreenTest, TheScreenOpenerUsesTheseProcedures) {
+    Load(test::Universe::Small(kRace));
+    const ScreenProcedures saved = Procedures();
+    InstallShipScreenProcedures();
+    ShowShipScreen();
+    Procedures() = saved;
+    frmShip& screen = frmShip::Default();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+    EXPECT_EQ(Current(), 120);
+    EXPECT_EQ(Text(screen.lblID), "# 120");
+    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
 }
 
 TEST_F(ShipScreenTest, StepsBothWaysWithWrap) {
