@@ -120,7 +120,7 @@ void frmFcode::cmdCancel_Click() {
 }
 
 void frmFcode::cmdHelp_Click() {
-    if (ShipLinks().showHelp) ShipLinks().showHelp(kHelpTopic);
+    if (ShipLinksInUse().showHelp) ShipLinksInUse().showHelp(kHelpTopic);
 }
 
 void ShowFriendlyCodeDialog(const QString& mode) {

@@ -12,9 +12,6 @@
 #include "planets/ui/frmPlanet.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
-#include "ships/ui/frmFcode.h"
-#include "ships/ui/frmMIssion.h"
-#include "ships/ui/frmPickShip.h"
 #include "ships/ui/ship_links.h"
 #include "ships/ui/ship_screen.h"
 #include "starbases/ui/frmSbase.h"
@@ -27,11 +24,6 @@
 #include "store/spec_tables.h"
 
 namespace vk {
-
-ShipScreenLinks& ShipLinks() {
-    static ShipScreenLinks links;
-    return links;
-}
 
 namespace {
 
@@ -64,20 +56,9 @@ const PlanetEntry& PlanetEntryOf(std::int16_t id) {
     return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)];
 }
 
-void ShowPicker(const std::string& tag) {
-    if (ShipLinks().showShipPicker) ShipLinks().showShipPicker(tag);
-    else ShowShipPicker(FromAnsi(tag));
-}
-
-void ShowMissionDialog() {
-    if (ShipLinks().showMissionDialog) ShipLinks().showMissionDialog();
-    else frmMIssion::Default().Show(platform::ShowMode::Modal);
-}
-
-void ShowShipCodeDialog() {
-    if (ShipLinks().showFriendlyCodeDialog) ShipLinks().showFriendlyCodeDialog();
-    else ShowFriendlyCodeDialog(QStringLiteral("ShipX"));
-}
+void ShowPicker(const std::string& tag) { ShipLinksInUse().showShipPicker(tag); }
+void ShowMissionDialog() { ShipLinksInUse().showMissionDialog(); }
+void ShowShipCodeDialog() { ShipLinksInUse().showFriendlyCodeDialog(); }
 
 Label* ValueLabel(QWidget* parent, const char* name, int x, int y, int w) {
     auto* label = new Label(parent, name);
@@ -373,11 +354,11 @@ void frmShip::Form_Deactivate() { SavePlacement(); }
 void frmShip::CloseCompanions() {
     ShellState& shell = Sh();
     if (shell.ScreenOpenFlags[10] != 0) {
-        Run(ShipLinks().unloadWaypointWindow);
+        Run(ShipLinksInUse().unloadWaypointWindow);
         shell.ScreenOpenFlags[10] = 0;
     }
     if (shell.ScreenOpenFlags[11] != 0) {
-        Run(ShipLinks().unloadTaskWindow);
+        Run(ShipLinksInUse().unloadTaskWindow);
         shell.ScreenOpenFlags[11] = 0;
     }
 }
@@ -470,7 +451,7 @@ void frmShip::SwitchToShip(std::int16_t id) {
         RefreshShipScreen();
         DrawShipScanMap();
         ShowShipNavigation();
-        Run(ShipLinks().updateWaypointWindow);
+        Run(ShipLinksInUse().updateWaypointWindow);
         checkIfLoadButtonMaybeEnabled();
     }
     lblID->repaint();
@@ -486,13 +467,13 @@ void frmShip::MakeShipCurrent(std::int16_t id) {
     RefreshShipScreen();
     DrawShipScanMap();
     ShowShipNavigation();
-    if (IsOpen(10)) Run(ShipLinks().updateWaypointWindow);
+    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
 }
 
 // --- buttons to other windows -----------------------------------------------------
 
 void frmShip::cmdHelp_Click() {
-    if (ShipLinks().showHelp) ShipLinks().showHelp(kHelpTopic);
+    if (ShipLinksInUse().showHelp) ShipLinksInUse().showHelp(kHelpTopic);
 }
 
 namespace {
@@ -513,7 +494,7 @@ void CloseBaseScreenWithoutBase(std::int16_t p) {
 void RefreshBaseOrMarkHidden(std::int16_t p) {
     if (PlanetEntryOf(p).BaseRecordIndex <= 0) return;
     if (IsOpen(6)) {
-        Run(ShipLinks().refreshBaseScreen);
+        Run(ShipLinksInUse().refreshBaseScreen);
     } else {
         Shell().ScreenOpenFlags[6] = kScreenHidden;
         Shell().ScreenOpenFlags[14] = 0;
@@ -533,7 +514,7 @@ void frmShip::cmdP_Click() {
         frmPlanet::Default().Show();
     }
     MakePlanetCurrent(p, false);
-    Run(ShipLinks().refreshPlanetScreen);
+    Run(ShipLinksInUse().refreshPlanetScreen);
     SetPlanetScreenPlanet();
     RefreshBaseOrMarkHidden(p);
     frmPlanet::Default().activateWindow();
@@ -547,11 +528,11 @@ void frmShip::cmdB_Click() {
     const bool planetShown = frmPlanet::IsLoaded() && frmPlanet::Default().isVisible();
     MakePlanetCurrent(p, planetShown);
     if (IsOpen(1)) {
-        Run(ShipLinks().refreshPlanetScreen);
+        Run(ShipLinksInUse().refreshPlanetScreen);
         SetPlanetScreenPlanet();
     }
     Sh().ScreenOpenFlags[6] = kScreenOpen;
-    Run(ShipLinks().refreshBaseScreen);
+    Run(ShipLinksInUse().refreshBaseScreen);
     frmSbase::Default().Show();
     frmSbase::Default().activateWindow();
 }
@@ -568,17 +549,17 @@ void frmShip::cmdC_Click() {
         CloseBaseScreenWithoutBase(own);
         MakePlanetCurrent(own);
         if (IsOpen(1)) {
-            Run(ShipLinks().refreshPlanetScreen);
+            Run(ShipLinksInUse().refreshPlanetScreen);
             SetPlanetScreenPlanet();
         } else {
             RefreshBaseOrMarkHidden(own);
         }
-        if (IsOpen(6) && PlanetEntryOf(own).BaseRecordIndex > 0) Run(ShipLinks().refreshBaseScreen);
+        if (IsOpen(6) && PlanetEntryOf(own).BaseRecordIndex > 0) Run(ShipLinksInUse().refreshBaseScreen);
         Sh().ScreenOpenFlags[4] = kScreenOpen;
-        Run(ShipLinks().showPlanetTransfer);
+        Run(ShipLinksInUse().showPlanetTransfer);
     } else if (foreign > 0) {
         Dialog().PickedId = static_cast<std::int16_t>(-foreign);
-        Run(ShipLinks().showShipTransfer);
+        Run(ShipLinksInUse().showShipTransfer);
     } else {
         return;
     }
@@ -592,12 +573,12 @@ void frmShip::cmdFact_Click() {
     if (p == 0) return;
     MakePlanetCurrent(p);
     const auto refresh = [] {
-        if (IsOpen(1)) Run(ShipLinks().refreshPlanetScreen);
-        if (IsOpen(6)) Run(ShipLinks().refreshBaseScreen);
+        if (IsOpen(1)) Run(ShipLinksInUse().refreshPlanetScreen);
+        if (IsOpen(6)) Run(ShipLinksInUse().refreshBaseScreen);
     };
     refresh();
     Sh().ScreenOpenFlags[2] = kScreenOpen;
-    Run(ShipLinks().showStructures);
+    Run(ShipLinksInUse().showStructures);
     refresh();
     Sh().ScreenOpenFlags[2] = 0;
 }
@@ -612,7 +593,7 @@ void frmShip::cmdSurvey_Click() {
         Sh().ScreenOpenFlags[1] = kScreenHidden;
     }
     Sh().ScreenOpenFlags[9] = kScreenOpen;
-    Run(ShipLinks().showSurvey);
+    Run(ShipLinksInUse().showSurvey);
 }
 
 void frmShip::cmdD_Click() {
@@ -626,11 +607,11 @@ void frmShip::cmdD_Click() {
     if (p == 0) return;
     Sh().ScreenOpenFlags[12] = kScreenOpen;
     Dialog().PickedId = p;
-    Run(ShipLinks().showMineralDetection);
+    Run(ShipLinksInUse().showMineralDetection);
 }
 
 void frmShip::cmdS_Click() {
-    if (IsOpen(10)) Run(ShipLinks().updateWaypointWindow);
+    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
     const std::int16_t current = Records().CurrentShipId;
     const ShipEntry& here = TableEntry(current);
     std::int16_t count = 0;
@@ -643,8 +624,8 @@ void frmShip::cmdS_Click() {
         if (Dialog().DialogNumber == kFleetAnswer) {
             Dialog().DialogNumber = 0;
             Dialog().PickedId = current;
-            if (IsOpen(24)) Run(ShipLinks().refreshFleet);
-            Run(ShipLinks().showFleet);
+            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+            Run(ShipLinksInUse().showFleet);
             return;
         }
         target = Dialog().PickedId;
@@ -680,7 +661,7 @@ void frmShip::cmdT_Click() {
         return;
     }
     if (Dialog().PickedId > 0) {
-        Run(ShipLinks().showShipTransfer);
+        Run(ShipLinksInUse().showShipTransfer);
         RefreshShipScreen();
         ShowShipNavigation();
     }
@@ -696,9 +677,9 @@ void frmShip::cmdL_Click() {
     else return;
     if (Dialog().PickedId <= 0) return;
     if (IsOpen(8)) {
-        Run(ShipLinks().refreshVisualScan);
+        Run(ShipLinksInUse().refreshVisualScan);
     } else {
-        Run(ShipLinks().showVisualScan);
+        Run(ShipLinksInUse().showVisualScan);
         Sh().ScreenOpenFlags[8] = kScreenOpen;
     }
 }
@@ -715,10 +696,10 @@ void frmShip::cmdV_Click() {
     else scan = false;
     if (scan && Dialog().PickedId > 0) {
         if (!IsOpen(8)) {
-            Run(ShipLinks().showVisualScan);
+            Run(ShipLinksInUse().showVisualScan);
             Sh().ScreenOpenFlags[8] = kScreenOpen;
         }
-        Run(ShipLinks().refreshVisualScan);
+        Run(ShipLinksInUse().refreshVisualScan);
     }
     QApplication::processEvents();
     PlaySoundEffect(14);
@@ -726,27 +707,27 @@ void frmShip::cmdV_Click() {
 
 void frmShip::cmdJettison_Click() {
     PlaySoundEffect(2);
-    Run(ShipLinks().showJettison);
+    Run(ShipLinksInUse().showJettison);
     RefreshShipScreen();
     ShowShipNavigation();
 }
 
-void frmShip::cmdInfo_Click() { Run(ShipLinks().showTransferList); }
+void frmShip::cmdInfo_Click() { Run(ShipLinksInUse().showTransferList); }
 
 void frmShip::cmdNote_Click() {
-    Run(ShipLinks().showShipNote);
+    Run(ShipLinksInUse().showShipNote);
 }
 
 void frmShip::cmdFind_Click() {
     PlaySoundEffect(2);
-    Run(ShipLinks().showFinder);
+    Run(ShipLinksInUse().showFinder);
     Sh().ScreenOpenFlags[15] = kScreenOpen;
 }
 
 void frmShip::cmdChart_Click() {
-    if (ShipLinks().showChartOnShip) {
+    if (ShipLinksInUse().showChartOnShip) {
         if (!IsOpen(7)) PlaySoundEffect(4);
-        ShipLinks().showChartOnShip();
+        ShipLinksInUse().showChartOnShip();
         return;
     }
     if (!IsOpen(7)) {
@@ -763,14 +744,14 @@ void frmShip::cmdChart_Click() {
 
 void frmShip::cmdLongWP_Click() {
     Sh().ScreenOpenFlags[10] = kScreenOpen;
-    Run(ShipLinks().showWaypointWindow);
+    Run(ShipLinksInUse().showWaypointWindow);
 }
 
 // --- orders -----------------------------------------------------------------------
 
 void frmShip::AfterOrder() {
     WriteShownShip();
-    if (IsOpen(24)) Run(ShipLinks().refreshFleet);
+    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
 }
 
 void frmShip::cbWarp_Change() {
@@ -781,10 +762,10 @@ void frmShip::cbWarp_Change() {
             ShowShipNavigation();
             WriteShownShip();
             if (IsOpen(8)) {
-                Run(ShipLinks().refreshVisualScan);
+                Run(ShipLinksInUse().refreshVisualScan);
                 Show();
             }
-            if (IsOpen(24)) Run(ShipLinks().refreshFleet);
+            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
         }
     }
     cbWarpCircles_Click();
@@ -840,11 +821,11 @@ void frmShip::ChangeShipMission() {
         case MissionFollowUp::AskInterceptTarget: {
             dialog.DialogText = "Enter Ship ID to Intercept";
             dialog.DialogNumber = 0;
-            Run(ShipLinks().showNumberDialog);
+            Run(ShipLinksInUse().showNumberDialog);
             const std::int16_t n = dialog.DialogNumber;
             if (IsShipId(n)) lblIdTargetMision->SetCaption(QString::number(n));
             if (ApplyInterceptTarget(ship, n, current, Tables().ships)) {
-                if (IsOpen(7) && ShipLinks().chartShowsWaypoints && ShipLinks().chartShowsWaypoints())
+                if (IsOpen(7) && ShipLinksInUse().chartShowsWaypoints && ShipLinksInUse().chartShowsWaypoints())
                     Sh().ChartRedrawPending = 1;
                 DrawShipScanMap();
             }
@@ -864,14 +845,14 @@ void frmShip::lblName_Click() {
     dialog.PickedId = static_cast<std::int16_t>(kShipNameLength);
     dialog.DialogDefault = ship.Name;
     std::string typed = dialog.DialogDefault;
-    if (ShipLinks().showTextDialog) {
-        ShipLinks().showTextDialog();
+    if (ShipLinksInUse().showTextDialog) {
+        ShipLinksInUse().showTextDialog();
         typed = dialog.DialogText;
     }
     SetShipName(ship, typed);
     lblName->SetCaption(FromAnsi(ship.Name));
     WriteShownShip();
-    if (ShipLinks().refreshFinderShips) ShipLinks().refreshFinderShips();
+    if (ShipLinksInUse().refreshFinderShips) ShipLinksInUse().refreshFinderShips();
 }
 
 void frmShip::lblFcode_Click() {
@@ -884,7 +865,7 @@ void frmShip::lblFcode_Click() {
     WriteShownShip();
     lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
     if (IsOpen(7)) Sh().ChartRedrawPending = 1;
-    if (IsOpen(24)) Run(ShipLinks().refreshFleet);
+    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
 }
 
 void frmShip::setButtonLoadTorps(bool state) {
@@ -901,6 +882,6 @@ void frmShip::checkIfLoadButtonMaybeEnabled() {
     setButtonLoadTorps(true);
 }
 
-void frmShip::cmdLoadTorp_Click() { Run(ShipLinks().showLoadTorpedoes); }
+void frmShip::cmdLoadTorp_Click() { Run(ShipLinksInUse().showLoadTorpedoes); }
 
 }  // namespace vk

@@ -1,7 +1,7 @@
 // The ship screen's ways into windows that other parts of the program own
-// or that are still to come: each is a hook with a quiet default, so the
-// screen works on its own and the owners (and tests) connect the real
-// windows. Dialog hooks read and answer through the shared dialog
+// or that are still to come: each is a hook whose default reaches the
+// window where one exists and is quiet otherwise, so the screen works on
+// its own and the owners (and tests) connect the real windows. Dialog hooks read and answer through the shared dialog
 // parameters, as the dialogs themselves do.
 #pragma once
 
@@ -63,7 +63,11 @@ struct ShipScreenLinks {
     std::function<void()> showTextDialog;
 };
 
-// The program's links; empty members use the defaults.
+// The program's links as installed; empty members use the defaults.
 ShipScreenLinks& ShipLinks();
+
+// The links in use: the installed ones, and for each empty member its
+// default (the least forms and procedures that exist, or nothing).
+ShipScreenLinks ShipLinksInUse();
 
 }  // namespace vk

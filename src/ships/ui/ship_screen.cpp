@@ -84,17 +84,17 @@ void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
 
 void RefreshCompanions() {
     ShellState& shell = Shell();
-    if (shell.ScreenOpenFlags[10] == kScreenOpen) Run(ShipLinks().updateWaypointWindow);
-    if (shell.ScreenOpenFlags[11] != 0) Run(ShipLinks().unloadTaskWindow);
+    if (shell.ScreenOpenFlags[10] == kScreenOpen) Run(ShipLinksInUse().updateWaypointWindow);
+    if (shell.ScreenOpenFlags[11] != 0) Run(ShipLinksInUse().unloadTaskWindow);
     shell.ScreenOpenFlags[11] = 0;
     if (shell.ScreenOpenFlags[13] == kScreenOpen) {
-        Run(ShipLinks().reloadShipNote);
+        Run(ShipLinksInUse().reloadShipNote);
         frmShip::Default().Show();
     }
 }
 
 NavigationSources Sources() {
-    ShipScreenLinks& links = ShipLinks();
+    const ShipScreenLinks links = ShipLinksInUse();
     return {
         CurrentContacts(),
         CurrentMapObjects(),

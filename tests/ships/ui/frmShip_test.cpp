@@ -26,6 +26,7 @@
 #include "support/turn_reader.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "tools/ui/search_windows.h"
 #include "ship_screen_support.h"
 #include "turns/maketurn.h"
 
@@ -405,6 +406,21 @@ TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
     Key('t');
     EXPECT_EQ(calls.size(), 1u);
     if (!calls.empty()) EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
+}
+
+TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    Key('*');
+    ASSERT_TRUE(frmFind::IsLoaded());
+    EXPECT_TRUE(frmFind::Default().isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
+    frmTask::Default().Show();
+    Shell().ScreenOpenFlags[11] = kScreenOpen;
+    Key('g');
+    EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(frmFind::UnloadDefault());
 }
 
 TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
