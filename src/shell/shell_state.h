@@ -36,6 +36,9 @@ struct ShellState {
     std::array<std::int16_t, kScreenOpenFlagCount> ScreenOpenFlags{};
     std::int16_t WindowActivatedFlag = 0;  // set by most windows' activation; the chart panel clears it
     std::int16_t ChartRedrawPending = 0;   // set when a change shows on the chart; the chart's timer clears it
+    // 1 only on a 16-bit windowing system whose windows rescale their own
+    // controls; always 0 here. Read by the resize handlers.
+    std::int16_t WindowsVersionFlag = 0;
 };
 
 // The one shell state of the program.
