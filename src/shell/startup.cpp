@@ -1,24 +1,12 @@
 #include "shell/startup.h"
 
-#include <cfenv>
 #include <cmath>
 
 #include "store/files.h"
 #include "store/rule_tables.h"
+#include "turns/snooker.h"
 
 namespace vk {
-namespace {
-
-// Rounds half to even, whatever rounding mode is set.
-double RoundHalfEven(double value) {
-    const int previous = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    std::fesetround(previous);
-    return rounded;
-}
-
-}  // namespace
 
 std::string VersionText() {
     return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
