@@ -39,6 +39,8 @@ struct ShellState {
     // 1 only on a 16-bit windowing system whose windows rescale their own
     // controls; always 0 here. Read by the resize handlers.
     std::int16_t WindowsVersionFlag = 0;
+    // The exit sequence: 0 not begun, 1 running, 2 finished (it runs once).
+    std::int16_t ExitSequenceStage = 0;
 };
 
 // The one shell state of the program.
