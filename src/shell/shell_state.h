@@ -41,6 +41,8 @@ struct ShellState {
     std::int16_t WindowsVersionFlag = 0;
     // The exit sequence: 0 not begun, 1 running, 2 finished (it runs once).
     std::int16_t ExitSequenceStage = 0;
+    // The palette's "Close after pick", kept while the program runs.
+    std::int16_t ClosePaletteAfterPick = 0;
 };
 
 // The one shell state of the program.
