@@ -48,4 +48,12 @@ struct ShellState {
 // The one shell state of the program.
 ShellState& Shell();
 
+// True when the window of ScreenOpenFlags entry `flag` is open (1).
+inline bool IsScreenOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
+
+// ScreenOpenFlags entries the options windows and the exit sequence use.
+inline constexpr int kChartOpenFlag = 7;
+inline constexpr int kMapOptionsOpenFlag = 25;
+inline constexpr int kPaletteOpenFlag = 26;
+
 }  // namespace vk

@@ -24,8 +24,6 @@ namespace {
 
 enum ExitStage : std::int16_t { kNotBegun = 0, kRunning = 1, kFinished = 2 };
 
-bool IsOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
-
 // Windows of the race are found by name, so that this works for every
 // window however it is built.
 void UnloadWindow(std::string_view name) {
@@ -82,16 +80,16 @@ void WriteBackStarbase() {
 void UnloadRaceWindows() {
     ClearWaypointOffsets();
     WriteBackPlanet();
-    if (IsOpen(1)) HideWindow("frmPlanet");
+    if (IsScreenOpen(1)) HideWindow("frmPlanet");
     WriteBackShip();
-    if (IsOpen(3)) UnloadWindow("frmNote");
-    if (IsOpen(4)) UnloadWindow("frmPTrans");
-    if (IsOpen(5)) HideWindow("frmShip");
-    if (IsOpen(6)) HideWindow("frmSbase");
+    if (IsScreenOpen(3)) UnloadWindow("frmNote");
+    if (IsScreenOpen(4)) UnloadWindow("frmPTrans");
+    if (IsScreenOpen(5)) HideWindow("frmShip");
+    if (IsScreenOpen(6)) HideWindow("frmSbase");
     WriteBackStarbase();
     for (const char* name : {"frmColor", "frmOptionMap", "frmFleet"}) UnloadWindow(name);
     for (const auto& [flag, name] : kFlaggedWindows) {
-        if (IsOpen(flag)) UnloadWindow(name);
+        if (IsScreenOpen(flag)) UnloadWindow(name);
     }
     for (const char* name : {"frmOptions", "frmAuto"}) UnloadWindow(name);
     for (int flag = 1; flag <= 20; ++flag) Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] = kScreenNotLoaded;

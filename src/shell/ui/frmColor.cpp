@@ -20,15 +20,9 @@ namespace vk {
 using namespace platform;
 
 namespace {
-
-constexpr int kPaletteOpenFlag = 26;
-constexpr int kMapOptionsOpenFlag = 25;
-constexpr int kChartOpenFlag = 7;
 constexpr int kNameBoxLeft = 3960;  // twips
 constexpr int kNameBoxHeight = 285;
 constexpr int kNameBoxStep = 240;
-
-bool IsOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
 
 // Hands the colour to the opener: a sound, PickedId, and its cmdSetColor.
 void Deliver(int colour, int sound, CommandButton* setColor) {
@@ -101,9 +95,9 @@ void frmColor::Form_MouseDown(int x, int y) {
     }
     const auto colour = PaletteColourAt(x, y, boxes);
     if (!colour) return;
-    if (Tag == kPaletteForMapOptions && IsOpen(kMapOptionsOpenFlag)) {
+    if (Tag == kPaletteForMapOptions && IsScreenOpen(kMapOptionsOpenFlag)) {
         Deliver(*colour, 12, frmOptionMap::Default().cmdSetColor);
-    } else if (Tag == kPaletteForChartPanel && IsOpen(kChartOpenFlag)) {
+    } else if (Tag == kPaletteForChartPanel && IsScreenOpen(kChartOpenFlag)) {
         Deliver(*colour, 13, ChartPanelSetColor());
     }
     if (chkClose->Value()) Unload();

@@ -14,13 +14,10 @@ namespace vk {
 using namespace platform;
 
 namespace {
-
-constexpr int kMapOptionsOpenFlag = 25;
-constexpr int kChartOpenFlag = 7;
 constexpr int kRaces = 11;
 
 void AskChartRedrawWhenOpen() {
-    if (Shell().ScreenOpenFlags[kChartOpenFlag] == kScreenOpen) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
 }
 
 }  // namespace

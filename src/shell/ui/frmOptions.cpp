@@ -20,7 +20,6 @@ using namespace platform;
 namespace {
 
 constexpr std::int32_t kDarkGrey = 4210752;  // red, green and blue 64 each
-constexpr int kChartOpenFlag = 7;
 
 std::function<void()>& ButtonBarLayout() {
     static std::function<void()> layout;
@@ -33,8 +32,6 @@ void LayoutButtonBar() {
 
 std::int16_t SwitchOf(const CheckBox& box) { return box.Value() ? -1 : 0; }
 int CheckOf(std::int16_t value) { return value != 0 ? 1 : 0; }
-bool IsOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
-
 void PressButtonOf(std::string_view window, const char* button) {
     if (Form* form = FindLoadedForm(window)) {
         if (auto* b = form->findChild<CommandButton*>(QString::fromLatin1(button))) b->Press();
@@ -53,7 +50,7 @@ const char* const kTextSizeLabels[] = {"Main Race ", "Ship", "Planet", "Starbase
                                        "Mineral Detect"};
 
 bool IsShown(const TextSizeTarget& target) {
-    if (target.openFlag != 0) return IsOpen(target.openFlag);
+    if (target.openFlag != 0) return IsScreenOpen(target.openFlag);
     const Form* race = FindLoadedForm(target.window);
     return race && race->isVisible();
 }
@@ -259,7 +256,7 @@ void frmOptions::hsbText_Change(int index) {
 void frmOptions::cmdMapOptions_Click() { frmOptionMap::Default().Show(); }
 
 void frmOptions::cmdClose_Click() {
-    if (IsOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
     Unload();
 }
 
