@@ -6,8 +6,9 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
+#include <QFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/form.h"
@@ -26,11 +27,21 @@ QString CanonicalFolder(const std::filesystem::path& folder) {
     return QString::fromStdString((error ? folder : canonical).string());
 }
 
-// The user's private runtime folder when there is one, else the temporary
-// folder (the socket itself is then made user-only).
+// A folder only this user can use: $XDG_RUNTIME_DIR when set, else a folder
+// of ours in the temporary folder, made with mode 0700 and used only when it
+// is a real folder that belongs to this user and no one else can enter.
 QString SocketFolder() {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return runtime.isEmpty() ? QDir::tempPath() : runtime;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) return QString::fromLocal8Bit(runtime);
+    const QString folder = QDir::tempPath() + QStringLiteral("/vorkand-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
 }
 
 bool AskFirstCopy(const QString& name) {
@@ -55,13 +66,19 @@ SingleCopy::~SingleCopy() {
 }
 
 QString SingleCopy::ServerName(const std::filesystem::path& programFolder) {
+    const QString folder = SocketFolder();
+    if (folder.isEmpty()) return {};
     const QByteArray hash =
         QCryptographicHash::hash(CanonicalFolder(programFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
-    return SocketFolder() + QStringLiteral("/vorkand-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+    return folder + QStringLiteral("/vorkand-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
 }
 
 SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolder) {
     const QString name = ServerName(programFolder);
+    if (name.isEmpty()) {
+        std::fprintf(stderr, "vorkand: no private folder for the single-copy socket; going on.\n");
+        return Claim::Unguarded;
+    }
     if (AskFirstCopy(name)) return Claim::Second;
     // Nobody answers: a socket file left by a copy that ended abnormally
     // goes away before this copy listens.
