@@ -351,8 +351,13 @@ TEST_F(RaceWindowTest, HelpMusicAndOptionsReachTheirProcedures) {
     race_->cmdOptions->Press();
     ASSERT_TRUE(frmOptions::IsLoaded());
     EXPECT_TRUE(frmOptions::Default().isVisible());
-    frmOptions::Default().hsbSpeed->SetValue(250);
+    frmOptions& options = frmOptions::Default();
+    options.hsbSpeed->SetValue(250);
     EXPECT_EQ(race_->server->Interval(), 250);
+    race_->cmdResize->Press();  // the first press in a run may only arm the re-layout
+    options.hsbText(0).SetValue(150);  // the race window's text size: laid out again at once
+    EXPECT_DOUBLE_EQ(race_->cmdShip->font().pointSizeF(),
+                     RaceWindowFontPoints(race_->ScaleWidth(), race_->ScaleHeight(), 150, false));
     Sound() = saved;
 }
 
