@@ -14,8 +14,18 @@ namespace {
 constexpr double kLineMargin = 4.0;
 }  // namespace
 
-QtChartCanvas::QtChartCanvas(QImage& image, QColor background)
+namespace {
+std::optional<PixelRaster> DirectRaster(QImage& image, bool wanted) {
+    const bool plain = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+    if (!wanted || !plain || image.devicePixelRatio() != 1.0 || image.isNull()) return std::nullopt;
+    return PixelRaster(reinterpret_cast<std::uint32_t*>(image.bits()), image.width(), image.height(),
+                       static_cast<std::size_t>(image.bytesPerLine() / 4));
+}
+}  // namespace
+
+QtChartCanvas::QtChartCanvas(QImage& image, QColor background, bool directPixels)
     : image_(image),
+      raster_(DirectRaster(image, directPixels)),
       painter_(&image),
       width_(static_cast<std::int32_t>(std::lround(image.width() / image.devicePixelRatio()))),
       height_(static_cast<std::int32_t>(std::lround(image.height() / image.devicePixelRatio()))),
@@ -33,6 +43,7 @@ QColor QtChartCanvas::ToQColor(ChartColor color) {
 }
 
 void QtChartCanvas::Clear() {
+    if (raster_) return raster_->FilledRectangle(0, 0, width_ - 1, height_ - 1, background_.rgb());
     painter_.fillRect(QRectF(0, 0, width_, height_), background_);
 }
 
@@ -74,6 +85,11 @@ void QtChartCanvas::UseBrush() {
 void QtChartCanvas::PaintLine(double x1, double y1, double x2, double y2) {
     if (!ClipLine(x1, y1, x2, y2, width_, height_, kLineMargin)) return;
     ++painted_;
+    if (raster_) {
+        raster_->Line(static_cast<std::int32_t>(std::lround(x1)), static_cast<std::int32_t>(std::lround(y1)),
+                      static_cast<std::int32_t>(std::lround(x2)), static_cast<std::int32_t>(std::lround(y2)), PenValue());
+        return;
+    }
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
@@ -82,6 +98,15 @@ void QtChartCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
 }
 
 void QtChartCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
+    if (raster_) {
+        double ax = x1, ay = y1, bx = x2, by = y2;
+        if (!ClipLine(ax, ay, bx, by, width_, height_, kLineMargin)) return;
+        ++painted_;
+        raster_->Line(static_cast<std::int32_t>(std::lround(ax)), static_cast<std::int32_t>(std::lround(ay)),
+                      static_cast<std::int32_t>(std::lround(bx)), static_cast<std::int32_t>(std::lround(by)),
+                      ToQColor(color).rgb());
+        return;
+    }
     const QPen saved = pen_;
     QPen pen = pen_;
     pen.setColor(ToQColor(color));
@@ -93,6 +118,7 @@ void QtChartCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
 void QtChartCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     if (FarOutside(x1, y1, x2, y2, width_, height_)) return;
     ++painted_;
+    if (raster_) return raster_->RectangleOutline(x1, y1, x2, y2, PenValue());
     const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
     const QBrush saved = painter_.brush();
     painter_.setBrush(Qt::NoBrush);
@@ -103,6 +129,7 @@ void QtChartCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 void QtChartCanvas::FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
     if (FarOutside(x1, y1, x2, y2, width_, height_)) return;
     ++painted_;
+    if (raster_) return raster_->FilledRectangle(x1, y1, x2, y2, ToQColor(color).rgb());
     const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().adjusted(0, 0, 1, 1);
     painter_.fillRect(box, ToQColor(color));
 }
@@ -117,6 +144,13 @@ void QtChartCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
         if (std::max(far, farther) + kLineMargin < r) return;
     }
     ++painted_;
+    const bool circle = right - left == bottom - top && (right - left) % 2 == 0;
+    if (raster_ && circle && fill_ != ChartFill::CrossHatch) {
+        const auto radius = static_cast<std::int32_t>(r);
+        if (fill_ == ChartFill::Solid) raster_->Disc(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), radius, fillColor_.rgb());
+        raster_->CircleOutline(static_cast<std::int32_t>(cx), static_cast<std::int32_t>(cy), radius, PenValue());
+        return;
+    }
     UseBrush();
     painter_.drawEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)));
 }
@@ -124,6 +158,7 @@ void QtChartCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
 void QtChartCanvas::Pixel(std::int32_t x, std::int32_t y, ChartColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     ++painted_;
+    if (raster_) return raster_->Pixel(x, y, ToQColor(color).rgb());
     painter_.fillRect(QRectF(x, y, 1, 1), ToQColor(color));
 }
 

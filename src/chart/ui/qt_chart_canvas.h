@@ -1,6 +1,9 @@
 // The chart canvas on a window's backing image: QPainter with floating-point
 // calls (sharp on high-density screens), console colours, and figures far
-// outside the image dropped or cut before they reach the painter.
+// outside the image dropped or cut before they reach the painter. Where one
+// image pixel is one screen pixel, thin lines, circles and boxes go straight
+// into the image's pixels (the same figures, many times faster); text and
+// hatched fills always go through the painter.
 #pragma once
 
 #include <QBrush>
@@ -10,14 +13,17 @@
 #include <QPainter>
 #include <QPen>
 
+#include <optional>
+
 #include "chart/chart_canvas.h"
+#include "chart/pixel_raster.h"
 
 namespace vk {
 
 class QtChartCanvas : public ChartCanvas {
 public:
     // Paints on `image` (its device pixel ratio is honoured) until destroyed.
-    QtChartCanvas(QImage& image, QColor background = Qt::black);
+    QtChartCanvas(QImage& image, QColor background = Qt::black, bool directPixels = true);
     ~QtChartCanvas() override = default;
 
     std::int32_t PixelWidth() const override { return width_; }
@@ -45,7 +51,10 @@ private:
     void UseBrush();
     void PaintLine(double x1, double y1, double x2, double y2);
 
+    std::uint32_t PenValue() const { return pen_.color().rgb(); }
+
     QImage& image_;
+    std::optional<PixelRaster> raster_;  // set while pixels are written directly
     QPainter painter_;
     std::int32_t width_, height_;
     QColor background_;

@@ -9,6 +9,7 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "chart/ui/qt_chart_canvas.h"
+#include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "store/preferences.h"
 #include "support/ui/window_helpers.h"
@@ -261,6 +262,32 @@ TEST_F(ChartWindowTest, EscapeHidesBothWindowsAndUnloadingOneUnloadsTheOther) {
     EXPECT_EQ(frmChart::Default().Width(), 10500);
     frmChart::UnloadDefault();
     EXPECT_FALSE(frmChartPan::IsLoaded());
+}
+
+TEST(QtChartCanvas, DirectPixelsAndThePainterDrawTheSameFigures) {
+    for (bool direct : {true, false}) {
+        SCOPED_TRACE(direct);
+        QImage image(200, 100, QImage::Format_RGB32);
+        {
+            QtChartCanvas canvas(image, Qt::black, direct);
+            canvas.Clear();
+            canvas.SetDrawColor(ChartColor::Console(14));
+            canvas.Circle(50, 50, 20);
+            canvas.Line(100, 10, 150, 10, ChartColor::Console(12));
+            canvas.SetFillStyle(ChartFill::Solid);
+            canvas.SetFillColor(ChartColor::Console(5));
+            canvas.Circle(150, 60, 10);
+            canvas.FilledRectangle(10, 80, 20, 90, ChartColor::Console(11));
+            canvas.Pixel(199, 99, kPlanetCentreColor);
+        }
+        EXPECT_EQ(image.pixelColor(70, 50), platform::ConsoleColor(14));
+        EXPECT_EQ(image.pixelColor(50, 30), platform::ConsoleColor(14));
+        EXPECT_EQ(image.pixelColor(50, 50), QColor(Qt::black));
+        EXPECT_EQ(image.pixelColor(125, 10), platform::ConsoleColor(12));
+        EXPECT_EQ(image.pixelColor(150, 60), platform::ConsoleColor(5));
+        EXPECT_EQ(image.pixelColor(15, 85), platform::ConsoleColor(11));
+        EXPECT_EQ(image.pixelColor(199, 99), QColor(254, 255, 255));
+    }
 }
 
 TEST(QtChartCanvas, FiguresFarOutsideNeverReachThePainter) {
