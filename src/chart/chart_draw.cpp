@@ -91,6 +91,7 @@ public:
         Layer(chart_layer::kShips, [&] { Ships(); });
         Layer(chart_layer::kContacts, [&] { Contacts(); });
         Layer(chart_layer::kMarks, [&] { Marks(); });
+        if (s_.plot && !s_.plot->dataPlot.empty()) Layer(chart_layer::kDataPlot, [&] { DataPlot(); });
         result_.scrollX = ScrollValueFor(t_.CentreX());
         result_.scrollY = ScrollValueFor(t_.CentreY());
         return result_;
@@ -382,6 +383,16 @@ private:
         if (ax == 0 || bx == 0) return;
         c_.Line(a.x, a.y, b.x, b.y, ChartColor::Console(3));
         result_.distanceText = DistanceText(marks_);
+    }
+
+    // The resource plot's one-time circles, kept until the next plot.
+    void DataPlot() {
+        SetDraw(15);
+        c_.SetFillStyle(ChartFill::Transparent);
+        for (const auto& circle : s_.plot->dataPlot) {
+            const auto p = t_.ToWindow(circle.x, circle.y);
+            c_.Circle(p.x, p.y, circle.radius);
+        }
     }
 
     ChartCanvas& c_;

@@ -34,6 +34,7 @@ inline constexpr const char* kPlanets = "planets";
 inline constexpr const char* kShips = "ships";
 inline constexpr const char* kContacts = "contacts";
 inline constexpr const char* kMarks = "measuring marks";
+inline constexpr const char* kDataPlot = "data plot";
 }  // namespace chart_layer
 
 // Draws the whole chart. A layer that fails is abandoned and the next one

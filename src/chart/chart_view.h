@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -50,10 +51,20 @@ struct ChartMeasureMarks {
 };
 
 // The resource plot's rings on own planets (set by the plot window).
+// One circle of the data plot, drawn around a planet's chart position.
+struct DataPlotCircle {
+    std::int16_t x = 0;  // universe point
+    std::int16_t y = 0;
+    std::int32_t radius = 0;  // pixels
+    bool operator==(const DataPlotCircle&) const = default;
+};
+
 struct ResourcePlot {
     std::int16_t PlotMode = 0;                       // 1..8: rings are shown
+    std::int16_t PlotSource = 0;                     // minerals: 1 surface, 2 ground, 3 both
     std::array<std::int32_t, 8> PlotThresholds{};    // entries 1..7; 0 = no ring
     std::array<std::int32_t, 501> PlotValue{};       // by planet id
+    std::vector<DataPlotCircle> dataPlot;            // kept until the next data plot
 };
 
 // The chart's program-wide state. The centre, the size corrections and the
