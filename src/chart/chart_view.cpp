@@ -99,6 +99,12 @@ std::string ZoomText(std::int32_t zoom) {
 std::int32_t ClampToUniverse(std::int32_t value) { return std::clamp(value, 0, kUniverseLimit); }
 std::int32_t ScrollValueFor(std::int32_t centre) { return std::clamp(centre, 900, 3100); }
 
+double PanelScaleFactor(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t percent) {
+    const auto quarters = [](double f) { return std::floor(4 * f) / 4; };
+    const double factor = std::min(quarters(innerWidth / 300.0), quarters(innerHeight / 210.0)) * percent / 100.0;
+    return std::max(factor, 0.1);
+}
+
 void StartChartView(ChartViewState& view, std::int32_t& centreX, std::int32_t& centreY) {
     if (view.Zoom != 0) return;
     view.Zoom = kDefaultChartZoom;

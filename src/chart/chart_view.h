@@ -157,6 +157,10 @@ std::int32_t ClampToUniverse(std::int32_t value);
 // A scroll bar's value for a centre coordinate: limited to 900..3100.
 std::int32_t ScrollValueFor(std::int32_t centre);
 
+// The control panel's text scale: the smaller of width / 300 and height / 210,
+// each cut down to a quarter, times the percent setting; at least 0.1.
+double PanelScaleFactor(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t percent);
+
 // The first opening of the chart since the program started: zoom 4 around
 // (2000, 2000).
 void StartChartView(ChartViewState& view, std::int32_t& centreX, std::int32_t& centreY);

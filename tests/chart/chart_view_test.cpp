@@ -171,3 +171,17 @@ TEST(EdgeScroll, MarginsAndSteps) {
 
 }  // namespace
 }  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST(ChartPanelScale, FactorsCutToQuarters) {
+    EXPECT_EQ(PanelScaleFactor(300, 210, 100), 1.0);
+    EXPECT_EQ(PanelScaleFactor(449, 314, 100), 1.25);
+    EXPECT_EQ(PanelScaleFactor(620, 230, 100), 1.0);
+    EXPECT_EQ(PanelScaleFactor(300, 210, 150), 1.5);
+    EXPECT_EQ(PanelScaleFactor(10, 10, 100), 0.1);
+}
+
+}  // namespace
+}  // namespace vk

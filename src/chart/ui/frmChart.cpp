@@ -9,15 +9,20 @@
 #include <cctype>
 #include <exception>
 
+#include "chart/chart_overlay.h"
 #include "chart/chart_scene.h"
+#include "chart/chart_select.h"
 #include "chart/ui/chart_pointer.h"
 #include "chart/ui/frmChartPan.h"
+#include "chart/ui/frmPickOBJ.h"
 #include "chart/ui/qt_chart_canvas.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
 #include "store/notify.h"
 #include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
 
 namespace vk {
 
@@ -68,6 +73,18 @@ bool CursorInLockRange() {
 ChartLayers LayersFromSwitches(std::int16_t bits) {
     return {(bits & kChkGrid) != 0, (bits & kChkMine) != 0, (bits & kChkION) != 0,
             (bits & kChkBoom) != 0, (bits & kChkWayPoint) != 0, (bits & kChkHYP) != 0};
+}
+
+// The selected own ship's record for the overlay's hyperjump line: a copy of
+// the working ship when it is the current one, else read from its file.
+std::optional<ShipRecord> ReadOverlayShip(std::int32_t shipId) {
+    if (!IsShipId(shipId)) return std::nullopt;
+    const auto index = CurrentRaceTables().ships[static_cast<std::size_t>(shipId)].RecordIndex;
+    if (index <= 0) return std::nullopt;
+    auto& records = CurrentRecords();
+    if (shipId == records.CurrentShipId) records.WorkShip2 = records.WorkShip;
+    else ReadShip2(index);
+    return records.WorkShip2;
 }
 
 }  // namespace
@@ -243,9 +260,7 @@ void frmChart::BlueMap() {
         picture_ = QImage(pixels, QImage::Format_RGB32);
         picture_.setDevicePixelRatio(ratio);
     }
-    const ChartLayers layers = frmChartPan::IsLoaded() ? frmChartPan::Default().Layers()
-                                                       : LayersFromSwitches(CurrentPreferences().ChartPanelSwitches);
-    auto scene = ProgramChartScene(layers);
+    auto scene = ProgramChartScene(CurrentLayers());
     auto& chart = CurrentChart();
     ChartRedrawResult result;
     {
@@ -261,19 +276,36 @@ void frmChart::BlueMap() {
     update();
 }
 
-void frmChart::BlueX(int) {
+ChartLayers frmChart::CurrentLayers() const {
+    return frmChartPan::IsLoaded() ? frmChartPan::Default().Layers()
+                                   : LayersFromSwitches(CurrentPreferences().ChartPanelSwitches);
+}
+
+void frmChart::BlueX(int mode) {
     auto& view = CurrentChart().view;
-    view.CursorX = ClampToUniverse(view.CursorX);
-    view.CursorY = ClampToUniverse(view.CursorY);
-    ChartCentreX() = ClampToUniverse(ChartCentreX());
-    ChartCentreY() = ClampToUniverse(ChartCentreY());
+    ClampChartView(view, ChartCentreX(), ChartCentreY());
     if (picture_.isNull()) return;
-    QImage& image = picture_;
-    QPainter painter(&image);
-    const auto p = Transform().ToWindow(view.CursorX, view.CursorY);
-    painter.setPen(QPen(platform::ConsoleColor(14), 1.0));
-    painter.drawLine(QPointF(p.x - 8, p.y), QPointF(p.x + 8, p.y));
-    painter.drawLine(QPointF(p.x, p.y - 8), QPointF(p.x, p.y + 8));
+    const auto scene = ProgramChartScene(CurrentLayers());
+    {
+        QtChartCanvas canvas(picture_);
+        canvas.SetFontSize(ChartFontSize(Transform().Zoom()));
+        DrawCursorOverlay(canvas, scene, Transform(), view, mode, ReadOverlayShip);
+    }
+    update();
+}
+
+void frmChart::DrawHyperRings(std::int32_t x, std::int32_t y) {
+    if (picture_.isNull()) return;
+    const auto t = Transform();
+    const auto p = t.ToWindow(x, y);
+    {
+        QtChartCanvas canvas(picture_);
+        canvas.SetDrawColor(ChartColor::Console(14));
+        canvas.Circle(p.x, p.y, t.Length(350));
+        canvas.SetDrawColor(ChartColor::Console(6));
+        canvas.Circle(p.x, p.y, t.Length(340));
+        canvas.Circle(p.x, p.y, t.Length(360));
+    }
     update();
 }
 
@@ -430,22 +462,62 @@ void frmChart::Form_MouseDown(int button, int shift, double x, double y) {
     if (auto* lock = ShipLockButton()) lock->setVisible(CursorInLockRange());
 }
 
-void frmChart::SelectAtPoint(int x, int y, int) {
+void frmChart::SelectAtPoint(int x, int y, int shift) {
     auto& view = CurrentChart().view;
+    BlueX(0);
     const auto point = Transform().ToUniverse(x, y);
     view.CursorX = point.x;
     view.CursorY = point.y;
+    const auto scene = ProgramChartScene(CurrentLayers());
+    const auto hits = LeftClickHits(scene, point, Transform().Zoom(), shift);
+    view.ClearSelection();
+    if (hits.Total() <= 1) {
+        SelectSingleHits(view, hits);
+    } else {
+        frmPickOBJ::Default().Show(platform::ShowMode::Modal);
+        const bool onTop = frmChartPan::IsLoaded() && frmChartPan::Default().chkOntop->Value();
+        if (!onTop) Shell().ChartRedrawPending = 1;
+    }
+    SnapCursorToSelection(view, scene);
+    frmChartPan::Default().cmdStats->Press();
     BlueX(1);
+    activateWindow();
+    setFocus();
 }
 
 void frmChart::RightClickSelect(int x, int y) {
+    auto& view = CurrentChart().view;
     const auto point = Transform().ToUniverse(x, y);
     if (CurrentPreferences().RightClickCentreOption != 0) {
         ChartCentreX() = point.x;
         ChartCentreY() = point.y;
         BlueMap();
+        BlueX(1);
+        return;
     }
+    BlueX(0);
+    view.CursorX = point.x;
+    view.CursorY = point.y;
+    const auto scene = ProgramChartScene(CurrentLayers());
+    const auto hits = RightClickHits(scene, point, Transform().Zoom());
+    view.SelectedPlanetId = 0;
+    view.SelectedShipId = 0;
+    if (hits.Total() > 1) frmPickOBJ::Default().Show(platform::ShowMode::Modal);
+    else SelectSingleHits(view, hits);
+    ChartViewState snap = view;
+    if (view.SelectedShipId > 0) snap.SelectedPlanetId = 0;
+    if (view.SelectedShipId > 0 || view.SelectedPlanetId > 0) {
+        snap.SelectedMinefieldId = snap.SelectedStormId = snap.SelectedExplosionId = 0;
+        snap.SelectedMarkerId = snap.SelectedTargetIndex = 0;
+        SnapCursorToSelection(snap, scene);
+        view.CursorX = snap.CursorX;
+        view.CursorY = snap.CursorY;
+    }
+    auto& panel = frmChartPan::Default();
+    panel.cmdStats->Press();
     BlueX(1);
+    if (view.SelectedShipId > 0) panel.cmdShip->Press();
+    if (view.SelectedPlanetId > 0) panel.cmdPlanet->Press();
 }
 
 void frmChart::mouseMoveEvent(QMouseEvent*) { Form_MouseMove(); }

@@ -27,6 +27,10 @@ public:
     void BlueMap();
     // The cursor overlay after a redraw (mode 1) or on its own.
     void BlueX(int mode);
+    // The three hyperjump circles around a universe point, drawn at once.
+    void DrawHyperRings(std::int32_t x, std::int32_t y);
+    // The layer switches of the panel (or the stored ones while it is not loaded).
+    ChartLayers CurrentLayers() const;
     // The transform of the window as it is now.
     ChartTransform Transform() const;
 
