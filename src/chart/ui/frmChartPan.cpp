@@ -285,8 +285,8 @@ void frmChartPan::Form_Load() {
 void frmChartPan::ApplyStoredSwitches() {
     const std::int16_t bits = CurrentPreferences().ChartPanelSwitches;
     if (bits <= 0) return;
-    for (const auto& s : kSwitches)
-        if (bits & s.bit) (this->*s.box)->SetValue(1);
+    // A stored word holds every switch, so a clear bit unchecks its box.
+    for (const auto& s : kSwitches) (this->*s.box)->SetValue((bits & s.bit) ? 1 : 0);
     Shell().Dialog.PickedId = kOntopLoading;
     const bool onTop = (bits & kNotOnTopBit) == 0;
     chkOntop->SetValue(onTop ? 1 : 0);

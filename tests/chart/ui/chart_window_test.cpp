@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
+#include "chart/ui/chart_fixture.h"
 #include "chart/ui/chart_pointer.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
@@ -18,56 +19,8 @@
 namespace vk {
 namespace {
 
-// The pointer as a test places it.
-class FakePointer : public ChartPointer {
-public:
-    QPoint CursorPos() const override { return pos; }
-    QWidget* WindowAt(QPoint) const override { return window; }
-    QPoint pos;
-    QWidget* window = nullptr;
-};
-
-void TypeKey(QWidget& widget, Qt::Key key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&widget, &press);
-}
-
-class ChartWindowTest : public ::testing::Test {
-protected:
-    ChartWindowTest() : universe_(test::Universe::Small()) {}
-
-    void SetUp() override {
-        CurrentChart() = ChartState{};
-        Shell() = ShellState{};
-        CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
-        CurrentPreferences().ChartPanelSwitches = 0;
-        pointer_ = std::make_shared<FakePointer>();
-        SetChartPointer(pointer_);
-    }
-
-    void TearDown() override {
-        frmChart::UnloadDefault();
-        frmChartPan::UnloadDefault();
-        test::ProcessEvents();
-        SetChartPointer(nullptr);
-    }
-
-    // Opens the chart with the timer stopped, so that the test gives the ticks.
-    frmChart& Open() {
-        auto& chart = frmChart::Default();
-        chart.Timer1->SetEnabled(false);
-        test::ProcessEvents();
-        chart.Timer1->SetEnabled(false);
-        return chart;
-    }
-
-    void Ticks(frmChart& chart, int n) {
-        for (int i = 0; i < n; ++i) chart.Timer1_Timer();
-    }
-
-    test::LoadedUniverse universe_;
-    std::shared_ptr<FakePointer> pointer_;
-};
+using test::ChartWindowTest;
+using test::TypeKey;
 
 TEST_F(ChartWindowTest, FirstOpeningShowsZoomFourAroundTheMiddleAndDrawsTheRace) {
     ChartCentreX() = 1500;
