@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "chart/chart_draw.h"
+#include "chart/scene_fixture.h"
 #include "chart/ui/qt_chart_canvas.h"
 
 namespace vk {
@@ -17,22 +18,15 @@ namespace {
 
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
-constexpr std::int16_t kPlayer = 4;
+using test::kPlayer;
 
 std::int16_t Spread(int i, int salt) { return static_cast<std::int16_t>(1000 + (i * 7919 + salt * 104729) % 2000); }
 
-struct FullUniverse {
-    RaceTables tables;
-    MapObjects objects;
-    ContactTable contacts;
-    std::array<std::int16_t, 501> planetColors{};
-    std::string notes = std::string(500, '.');
-    std::vector<std::string> names = std::vector<std::string>(501, "Planet name");
-    ResourcePlot plot;
-    HyperCircleList rings;
-    ChartMeasureMarks marks{1900, 1900, 2100, 2050};
-
+struct FullUniverse : test::SceneFixture {
     FullUniverse() {
+        marks = {1900, 1900, 2100, 2050};
+        stormFile = std::string(1000, 'n');
+        names.assign(501, "Planet name");
         for (int id = 1; id <= kMaxPlanetId; ++id) {
             auto& p = tables.planets[static_cast<std::size_t>(id)];
             p.X = Spread(id, 1);
@@ -88,25 +82,6 @@ struct FullUniverse {
         rings.Add(1500, 2500);
     }
 
-    ChartScene Scene() {
-        ChartScene s;
-        s.currentPlayer = kPlayer;
-        s.ships = &tables.ships;
-        s.shipCount = tables.shipCount;
-        s.planets = &tables.planets;
-        s.objects = &objects;
-        s.contacts = &contacts;
-        s.planetColors = &planetColors;
-        for (int i = 0; i <= 12; ++i) s.raceColors[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i + 2);
-        s.planetNotes = notes;
-        s.nativeRaces = tables.nativeRaceMap;
-        s.planetNames = &names;
-        for (int i = 1; i <= 12; ++i) s.raceAdjectives[static_cast<std::size_t>(i)] = "Adjective";
-        s.stormNames = StormNameTable(std::string(1000, 'n'));
-        s.layers = {true, true, true, true, true, true};
-        s.plot = &plot;
-        return s;
-    }
 };
 
 ChartTransform TransformAt(std::int32_t zoom) {

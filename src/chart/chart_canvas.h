@@ -58,6 +58,17 @@ public:
     virtual void Text(std::int32_t x, std::int32_t y, std::string_view text) = 0;
 
     void Circle(std::int32_t x, std::int32_t y, std::int32_t r) { Ellipse(x - r, y - r, x + r, y + r); }
+    // A horizontal and a vertical line of half-length `arm` through (x, y).
+    void Cross(std::int32_t x, std::int32_t y, std::int32_t arm) {
+        Line(x - arm, y, x + arm, y);
+        Line(x, y - arm, x, y + arm);
+    }
+    // The cross and both diagonals, each reaching `s` from (x, y).
+    void Star(std::int32_t x, std::int32_t y, std::int32_t s) {
+        Cross(x, y, s);
+        Line(x - s, y + s, x + s, y - s);
+        Line(x + s, y + s, x - s, y - s);
+    }
 };
 
 // Whether a figure with this bounding box lies so far outside a canvas of

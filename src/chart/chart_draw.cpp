@@ -38,6 +38,20 @@ std::string DistanceText(const ChartMeasureMarks& m) {
     return SpacedNumber(RoundEven(std::sqrt(dx * dx + dy * dy)));
 }
 
+std::int32_t PlanetNearJumpPoint(const PlanetTable& planets, std::int32_t x, std::int32_t y) {
+    std::int64_t best = 200;
+    std::int32_t found = 0;
+    for (int p = 1; p <= kMaxPlanetId; ++p) {
+        const auto& planet = planets[static_cast<std::size_t>(p)];
+        const std::int64_t ex = std::int64_t{x} - planet.X, ey = std::int64_t{y} - planet.Y;
+        if (ex * ex + ey * ey < best) {
+            best = ex * ex + ey * ey;
+            found = p;
+        }
+    }
+    return found;
+}
+
 std::optional<HyperjumpTarget> HyperjumpLineOf(ShipEntry& ship, const PlanetTable& planets) {
     const double wx = ship.WaypointDx, wy = ship.WaypointDy;
     const std::int32_t d = RoundEven(std::sqrt(wx * wx + wy * wy));
@@ -46,16 +60,7 @@ std::optional<HyperjumpTarget> HyperjumpLineOf(ShipEntry& ship, const PlanetTabl
     HyperjumpTarget t{RoundEven(f * ship.WaypointDx), RoundEven(f * ship.WaypointDy)};
     std::int32_t planetId = 0;
     if (ship.HyperjumpMark == 1000) {
-        std::int64_t best = 200;
-        for (int p = 1; p <= kMaxPlanetId; ++p) {
-            const auto& planet = planets[static_cast<std::size_t>(p)];
-            const std::int64_t ex = std::int64_t{ship.X} + t.dx - planet.X, ey = std::int64_t{ship.Y} + t.dy - planet.Y;
-            const std::int64_t v = ex * ex + ey * ey;
-            if (v < best) {
-                best = v;
-                planetId = p;
-            }
-        }
+        planetId = PlanetNearJumpPoint(planets, ship.X + t.dx, ship.Y + t.dy);
         ship.HyperjumpMark = static_cast<std::int16_t>(10000 + planetId);
     } else {
         planetId = ship.HyperjumpMark - 10000;
@@ -116,15 +121,8 @@ private:
     }
     void ForgetDraw() { draw_ = -1; }
 
-    void Cross(ChartPoint p, std::int32_t arm) {
-        c_.Line(p.x - arm, p.y, p.x + arm, p.y);
-        c_.Line(p.x, p.y - arm, p.x, p.y + arm);
-    }
-    void Star(ChartPoint p, std::int32_t s) {
-        Cross(p, s);
-        c_.Line(p.x - s, p.y + s, p.x + s, p.y - s);
-        c_.Line(p.x + s, p.y + s, p.x - s, p.y - s);
-    }
+    void Cross(ChartPoint p, std::int32_t arm) { c_.Cross(p.x, p.y, arm); }
+    void Star(ChartPoint p, std::int32_t s) { c_.Star(p.x, p.y, s); }
     void HeadingLine(ChartPoint p, std::int32_t dx, std::int32_t dy, int colour) {
         c_.Line(p.x, p.y, p.x + t_.Length(dx), p.y - t_.Length(dy), ChartColor::Console(colour));
     }

@@ -22,16 +22,7 @@ std::optional<ChartPoint> OverlayHyperjump(const ShipRecord& record, const ShipE
     if (d <= 20) return std::nullopt;
     const float f = 350.0f / static_cast<float>(d);
     ChartPoint jump{RoundEven(record.WaypointDx * f), RoundEven(record.WaypointDy * f)};
-    std::int64_t best = 200;
-    int found = 0;
-    for (int p = 1; p <= kMaxPlanetId; ++p) {
-        const auto& planet = planets[static_cast<std::size_t>(p)];
-        const std::int64_t ex = std::int64_t{ship.X} + jump.x - planet.X, ey = std::int64_t{ship.Y} + jump.y - planet.Y;
-        if (ex * ex + ey * ey < best) {
-            best = ex * ex + ey * ey;
-            found = p;
-        }
-    }
+    const auto found = PlanetNearJumpPoint(planets, ship.X + jump.x, ship.Y + jump.y);
     if (found > 0) {
         const auto& planet = planets[static_cast<std::size_t>(found)];
         jump = {planet.X - record.X, planet.Y - record.Y};
@@ -78,15 +69,8 @@ private:
     void SetDraw(ChartColor colour) { c_.SetDrawColor(colour); }
     void SetDraw(int colour) { c_.SetDrawColor(ChartColor::Console(colour)); }
     void Box(ChartPoint p, std::int32_t half) { c_.Rectangle(p.x - half, p.y - half, p.x + half, p.y + half); }
-    void CrossAt(ChartPoint p, std::int32_t arm) {
-        c_.Line(p.x - arm, p.y, p.x + arm, p.y);
-        c_.Line(p.x, p.y - arm, p.x, p.y + arm);
-    }
-    void Star(ChartPoint p, std::int32_t s) {
-        CrossAt(p, s);
-        c_.Line(p.x - s, p.y + s, p.x + s, p.y - s);
-        c_.Line(p.x + s, p.y + s, p.x - s, p.y - s);
-    }
+    void CrossAt(ChartPoint p, std::int32_t arm) { c_.Cross(p.x, p.y, arm); }
+    void Star(ChartPoint p, std::int32_t s) { c_.Star(p.x, p.y, s); }
     bool AtCursor(std::int32_t x, std::int32_t y) const { return x == v_.CursorX && y == v_.CursorY; }
     bool Own(std::int32_t owner) const { return owner > 0 && owner == s_.currentPlayer; }
     const ShipEntry* SelectedShip() const {

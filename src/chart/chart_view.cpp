@@ -2,6 +2,7 @@
 #include "chart/chart_view.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "store/preferences.h"
@@ -109,6 +110,26 @@ void StartChartView(ChartViewState& view, std::int32_t& centreX, std::int32_t& c
     if (view.Zoom != 0) return;
     view.Zoom = kDefaultChartZoom;
     centreX = centreY = kDefaultChartCentre;
+}
+
+int LowerCaseKey(int keyAscii) { return keyAscii >= 0 && keyAscii < 256 ? std::tolower(keyAscii) : keyAscii; }
+
+int ApplyMeasureKey(ChartState& chart, int key, bool clearRings) {
+    switch (key) {
+    case 'm':
+        chart.marks.MarkAX = chart.view.CursorX;
+        chart.marks.MarkAY = chart.view.CursorY;
+        return 4;
+    case 'n':
+        chart.marks.MarkBX = chart.view.CursorX;
+        chart.marks.MarkBY = chart.view.CursorY;
+        return 3;
+    case ',':
+        chart.marks = {};
+        if (clearRings) chart.rings.Clear();
+        return 4;
+    default: return 0;
+    }
 }
 
 ChartMargins CalcChartMargins(std::int32_t leftPx, std::int32_t topPx, std::int32_t widthPx, std::int32_t heightPx) {

@@ -165,6 +165,16 @@ double PanelScaleFactor(std::int32_t innerWidth, std::int32_t innerHeight, std::
 // (2000, 2000).
 void StartChartView(ChartViewState& view, std::int32_t& centreX, std::int32_t& centreY);
 
+// --- keys ----------------------------------------------------------------------
+
+// A typed character in lower case (codes outside 0..255 unchanged).
+int LowerCaseKey(int keyAscii);
+
+// The measuring keys of the chart and its panel: "m" puts mark A on the
+// cursor, "n" mark B, "," clears both marks (and the hyperjump rings when
+// asked). The sound slot to play, or 0 when the key is none of these.
+int ApplyMeasureKey(ChartState& chart, int key, bool clearRings);
+
 // --- edge auto-scroll ---------------------------------------------------------
 
 // The edge lines of the chart window in screen pixels.

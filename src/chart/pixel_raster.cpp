@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace vk {
 
@@ -48,18 +49,14 @@ void PixelRaster::FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t
     for (std::int32_t y = std::max(y1, 0); y <= std::min(y2, height_ - 1); ++y) HorizontalSpan(x1, x2, y, colour);
 }
 
-void PixelRaster::CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour) {
-    if (r <= 0) return Pixel(cx, cy, colour);
+namespace {
+
+// The midpoint circle: calls plot(x, y) for each step of one octant, x >= y.
+template <class Plot>
+void MidpointOctant(std::int32_t r, Plot plot) {
     std::int32_t x = r, y = 0, err = 1 - r;
     while (x >= y) {
-        Pixel(cx + x, cy + y, colour);
-        Pixel(cx - x, cy + y, colour);
-        Pixel(cx + x, cy - y, colour);
-        Pixel(cx - x, cy - y, colour);
-        Pixel(cx + y, cy + x, colour);
-        Pixel(cx - y, cy + x, colour);
-        Pixel(cx + y, cy - x, colour);
-        Pixel(cx - y, cy - x, colour);
+        plot(x, y);
         ++y;
         if (err < 0) {
             err += 2 * y + 1;
@@ -70,22 +67,28 @@ void PixelRaster::CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r
     }
 }
 
+}  // namespace
+
+void PixelRaster::CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour) {
+    if (r <= 0) return Pixel(cx, cy, colour);
+    MidpointOctant(r, [&](std::int32_t x, std::int32_t y) {
+        for (auto [dx, dy] : {std::pair{x, y}, {y, x}}) {
+            Pixel(cx + dx, cy + dy, colour);
+            Pixel(cx - dx, cy + dy, colour);
+            Pixel(cx + dx, cy - dy, colour);
+            Pixel(cx - dx, cy - dy, colour);
+        }
+    });
+}
+
 void PixelRaster::Disc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour) {
     if (r <= 0) return Pixel(cx, cy, colour);
-    std::int32_t x = r, y = 0, err = 1 - r;
-    while (x >= y) {
-        HorizontalSpan(cx - x, cx + x, cy + y, colour);
-        HorizontalSpan(cx - x, cx + x, cy - y, colour);
-        HorizontalSpan(cx - y, cx + y, cy + x, colour);
-        HorizontalSpan(cx - y, cx + y, cy - x, colour);
-        ++y;
-        if (err < 0) {
-            err += 2 * y + 1;
-        } else {
-            --x;
-            err += 2 * (y - x) + 1;
+    MidpointOctant(r, [&](std::int32_t x, std::int32_t y) {
+        for (auto [dx, dy] : {std::pair{x, y}, {y, x}}) {
+            HorizontalSpan(cx - dx, cx + dx, cy + dy, colour);
+            HorizontalSpan(cx - dx, cx + dx, cy - dy, colour);
         }
-    }
+    });
 }
 
 }  // namespace vk

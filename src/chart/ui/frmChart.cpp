@@ -391,27 +391,15 @@ void frmChart::Form_KeyPress(int& keyAscii) { ChartShortcutKey(keyAscii); }
 void frmChart::ChartShortcutKey(int& keyAscii) {
     auto& chart = CurrentChart();
     if (keyAscii == platform::vbKeyReturn) FocusWindow(&frmChartPan::Default());
-    const int key = keyAscii >= 0 && keyAscii < 256 ? std::tolower(keyAscii) : keyAscii;
+    const int key = LowerCaseKey(keyAscii);
     keyAscii = 0;
+    if (const int sound = ApplyMeasureKey(chart, key, false)) {
+        PlaySoundEffect(sound);
+        BlueMap();
+        return;
+    }
     switch (key) {
     case 'd': Shell().ChartRedrawPending = 1; break;
-    case 'n':
-        PlaySoundEffect(3);
-        chart.marks.MarkBX = chart.view.CursorX;
-        chart.marks.MarkBY = chart.view.CursorY;
-        BlueMap();
-        break;
-    case 'm':
-        PlaySoundEffect(4);
-        chart.marks.MarkAX = chart.view.CursorX;
-        chart.marks.MarkAY = chart.view.CursorY;
-        BlueMap();
-        break;
-    case ',':
-        PlaySoundEffect(4);
-        chart.marks = {};
-        BlueMap();
-        break;
     case 'c': {
         auto& panel = frmChartPan::Default();
         panel.Show();

@@ -401,28 +401,15 @@ void frmChartPan::PressIfVisible(platform::CommandButton* button) {
 void frmChartPan::Toggle(platform::CheckBox* box) { box->SetValue(box->Value() ? 0 : 1); }
 
 void frmChartPan::Form_KeyPress(int& keyAscii) {
-    const int key = keyAscii >= 0 && keyAscii < 256 ? std::tolower(keyAscii) : keyAscii;
-    auto& chart = CurrentChart();
+    const int key = LowerCaseKey(keyAscii);
+    if (const int sound = ApplyMeasureKey(CurrentChart(), key, true)) {
+        PlaySoundEffect(sound);
+        if (frmChart::IsLoaded()) frmChart::Default().BlueMap();
+        keyAscii = 0;
+        return;
+    }
     switch (key) {
     case 'd': Shell().ChartRedrawPending = 1; break;
-    case 'm':
-        PlaySoundEffect(4);
-        chart.marks.MarkAX = chart.view.CursorX;
-        chart.marks.MarkAY = chart.view.CursorY;
-        if (frmChart::IsLoaded()) frmChart::Default().BlueMap();
-        break;
-    case 'n':
-        PlaySoundEffect(3);
-        chart.marks.MarkBX = chart.view.CursorX;
-        chart.marks.MarkBY = chart.view.CursorY;
-        if (frmChart::IsLoaded()) frmChart::Default().BlueMap();
-        break;
-    case ',':
-        PlaySoundEffect(4);
-        chart.marks = {};
-        chart.rings.Clear();
-        if (frmChart::IsLoaded()) frmChart::Default().BlueMap();
-        break;
     case 'g': cmdClose->Press(); break;
     case 'y': PressIfVisible(cmdSurvey); break;
     case '\'': OpenChartObjectNotes(); break;

@@ -56,7 +56,7 @@ void frmPickOBJ::FillList() {
 }
 
 void frmPickOBJ::Form_KeyPress(int& keyAscii) {
-    const int key = keyAscii >= 0 && keyAscii < 256 ? std::tolower(keyAscii) : keyAscii;
+    const int key = LowerCaseKey(keyAscii);
     if (key == 'o' || key == platform::vbKeyReturn) {
         keyAscii = 0;
         cmdOK->Press();

@@ -119,7 +119,7 @@ void frmPlotMineral::Form_Load() {
 void frmPlotMineral::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmPlotMineral::Form_KeyPress(int& keyAscii) {
-    const int key = keyAscii >= 0 && keyAscii < 256 ? std::tolower(keyAscii) : keyAscii;
+    const int key = LowerCaseKey(keyAscii);
     if (key == 'h') {
         keyAscii = 0;
         cmdHelp->Press();
