@@ -52,12 +52,18 @@ std::int32_t PlanetNearJumpPoint(const PlanetTable& planets, std::int32_t x, std
     return found;
 }
 
-std::optional<HyperjumpTarget> HyperjumpLineOf(ShipEntry& ship, const PlanetTable& planets) {
-    const double wx = ship.WaypointDx, wy = ship.WaypointDy;
+std::optional<HyperjumpTarget> JumpToward(std::int32_t dx, std::int32_t dy) {
+    const double wx = dx, wy = dy;
     const std::int32_t d = RoundEven(std::sqrt(wx * wx + wy * wy));
     if (d <= 20) return std::nullopt;
     const float f = 350.0f / static_cast<float>(d);
-    HyperjumpTarget t{RoundEven(f * ship.WaypointDx), RoundEven(f * ship.WaypointDy)};
+    return HyperjumpTarget{RoundEven(f * dx), RoundEven(f * dy)};
+}
+
+std::optional<HyperjumpTarget> HyperjumpLineOf(ShipEntry& ship, const PlanetTable& planets) {
+    const auto jump = JumpToward(ship.WaypointDx, ship.WaypointDy);
+    if (!jump) return std::nullopt;
+    HyperjumpTarget t = *jump;
     std::int32_t planetId = 0;
     if (ship.HyperjumpMark == 1000) {
         planetId = PlanetNearJumpPoint(planets, ship.X + t.dx, ship.Y + t.dy);

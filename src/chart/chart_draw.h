@@ -64,6 +64,9 @@ struct HyperjumpTarget {
     std::int32_t dx = 0;
     std::int32_t dy = 0;
 };
+// The jump of 350 light years toward a waypoint offset; nothing when the
+// waypoint is 20 light years away or less.
+std::optional<HyperjumpTarget> JumpToward(std::int32_t dx, std::int32_t dy);
 // The planet closest to a jump point within a squared distance below 200
 // (the first of equals), or 0.
 std::int32_t PlanetNearJumpPoint(const PlanetTable& planets, std::int32_t x, std::int32_t y);

@@ -17,11 +17,9 @@ void ClampChartView(ChartViewState& view, std::int32_t& centreX, std::int32_t& c
 
 std::optional<ChartPoint> OverlayHyperjump(const ShipRecord& record, const ShipEntry& ship, const PlanetTable& planets) {
     if (record.FriendlyCode != "HYP" || record.Neutronium < 50) return std::nullopt;
-    const double wx = record.WaypointDx, wy = record.WaypointDy;
-    const std::int32_t d = RoundEven(std::sqrt(wx * wx + wy * wy));
-    if (d <= 20) return std::nullopt;
-    const float f = 350.0f / static_cast<float>(d);
-    ChartPoint jump{RoundEven(record.WaypointDx * f), RoundEven(record.WaypointDy * f)};
+    const auto toward = JumpToward(record.WaypointDx, record.WaypointDy);
+    if (!toward) return std::nullopt;
+    ChartPoint jump{toward->dx, toward->dy};
     const auto found = PlanetNearJumpPoint(planets, ship.X + jump.x, ship.Y + jump.y);
     if (found > 0) {
         const auto& planet = planets[static_cast<std::size_t>(found)];
