@@ -103,6 +103,33 @@ DescribeSources ProgramDescribeSources() {
     return s;
 }
 
+// The least colour palette, until the options windows bring the real one:
+// sixteen colour buttons; a choice goes to the panel's cmdSetColor when the
+// palette's tag names the panel.
+class ChartColorPalette : public platform::FormClass<ChartColorPalette> {
+public:
+    ChartColorPalette() : FormClass(QStringLiteral("frmColor")) {
+        SetCaption(QStringLiteral("Colors"));
+        auto* grid = new QGridLayout(this);
+        for (int c = 0; c < 16; ++c) {
+            auto* swatch = new platform::CommandButton(this, QStringLiteral("cmdColor"));
+            platform::SetBackColor(*swatch, platform::ConsoleColor(c));
+            grid->addWidget(swatch, c / 4, c % 4);
+            connect(swatch, &QPushButton::clicked, this, [this, c] { Choose(c); });
+        }
+    }
+    void Choose(int colour) {
+        Shell().Dialog.PickedId = static_cast<std::int16_t>(colour);
+        if (Tag == QLatin1String("frmChartPanX") && frmChartPan::IsLoaded()) frmChartPan::Default().cmdSetColor->Press();
+    }
+};
+
+void ShowColorPaletteStandIn() {
+    auto& palette = ChartColorPalette::Default();
+    palette.Show();
+    palette.Tag = QStringLiteral("frmChartPanX");
+}
+
 }  // namespace
 
 ChartWindowHooks& CurrentChartHooks() {
@@ -527,10 +554,13 @@ void frmChartPan::cmdHYPCLEAR_Click() {
 }
 
 void frmChartPan::cmdColor_Click() {
-    RunHook(CurrentChartHooks().showColorPalette);
+    const auto& hook = CurrentChartHooks().showColorPalette;
+    if (hook) hook();
+    else ShowColorPaletteStandIn();
 }
 
 void frmChartPan::cmdSetColor_Click() {
+    // (The palette puts its colour into PickedId first.)
     const std::int32_t colour = Shell().Dialog.PickedId;
     const std::int32_t planet = CurrentChart().view.SelectedPlanetId;
     if (colour < 0 || colour > 15 || !IsPlanetId(planet)) return;
