@@ -147,11 +147,17 @@ frmChartPan::frmChartPan() : FormClass(QStringLiteral("frmChartPan")) {
 void frmChartPan::BuildLayout() {
     using namespace platform;
     auto* outer = new QGridLayout(this);
+    // The panel keeps the size it is given; its text scales to it instead.
+    outer->setSizeConstraint(QLayout::SetNoConstraint);
+    outer->setContentsMargins(2, 2, 2, 2);
+    outer->setSpacing(1);
     VSElastic1 = new Panel(this, QStringLiteral("VSElastic1"));
     VSE2 = new Panel(this, QStringLiteral("VSE2"));
     outer->addWidget(VSElastic1, 0, 0);
     outer->addWidget(VSE2, 1, 0);
     auto* grid = new QGridLayout(VSElastic1);
+    grid->setSpacing(1);
+    grid->setContentsMargins(0, 0, 0, 0);
     VSE1 = new Panel(VSElastic1, QStringLiteral("VSE1"));
     auto* inner = new QGridLayout(VSE1);
     grid->addWidget(VSE1, 0, 0, 1, 4);

@@ -174,6 +174,26 @@ TEST_F(ChartPanelTest, ThePaletteMarksTheSelectedPlanetWithAColour) {
     palette->Unload();
 }
 
+TEST_F(ChartPanelTest, DefaultSizeEndsAtTheMinimumAndThePickerSitsBesideThePanel) {
+    auto& panel = OpenBoth();
+    panel.cmdNorm->Press();
+    test::ProcessEvents();
+    EXPECT_EQ(panel.Width(), 5250);
+    EXPECT_EQ(panel.Height(), 4800);
+    EXPECT_EQ(panel.Caption(), "Star Chart Control Panel");
+
+    panel.Move(300, 600);
+    auto& right = frmPickOBJ::Default();
+    EXPECT_EQ(right.Left(), panel.Left() + panel.Width());
+    EXPECT_EQ(right.Top(), panel.Top());
+    right.Unload();
+    test::ProcessEvents();
+    const int screen = ScreenSizeTwips().width;
+    panel.Move(screen - panel.Width(), 600);
+    auto& left = frmPickOBJ::Default();
+    EXPECT_EQ(left.Left(), panel.Left() - left.Width());
+}
+
 TEST_F(ChartPanelTest, ObjectsChosenElsewhereAreTakenOverAndDescribed) {
     auto& panel = OpenBoth();
     Shell().Dialog.PickedId = 300;
