@@ -29,7 +29,6 @@ namespace vk {
 namespace {
 
 constexpr int kBarThickness = 17;
-constexpr int kChartOpenFlag = 7;
 constexpr int kPlanetOpenFlag = 1;
 constexpr int kShipOpenFlag = 5;
 constexpr int kBaseOpenFlag = 6;

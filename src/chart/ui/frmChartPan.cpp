@@ -12,12 +12,17 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmPlotMineral.h"
 #include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_windows.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmColor.h"
+#include "shell/ui/frmOptionMap.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
+#include "tools/ui/search_windows.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -101,33 +106,6 @@ DescribeSources ProgramDescribeSources() {
         return flag != 0;
     };
     return s;
-}
-
-// The least colour palette, until the options windows bring the real one:
-// sixteen colour buttons; a choice goes to the panel's cmdSetColor when the
-// palette's tag names the panel.
-class ChartColorPalette : public platform::FormClass<ChartColorPalette> {
-public:
-    ChartColorPalette() : FormClass(QStringLiteral("frmColor")) {
-        SetCaption(QStringLiteral("Colors"));
-        auto* grid = new QGridLayout(this);
-        for (int c = 0; c < 16; ++c) {
-            auto* swatch = new platform::CommandButton(this, QStringLiteral("cmdColor"));
-            platform::SetBackColor(*swatch, platform::ConsoleColor(c));
-            grid->addWidget(swatch, c / 4, c % 4);
-            connect(swatch, &QPushButton::clicked, this, [this, c] { Choose(c); });
-        }
-    }
-    void Choose(int colour) {
-        Shell().Dialog.PickedId = static_cast<std::int16_t>(colour);
-        if (Tag == QLatin1String("frmChartPanX") && frmChartPan::IsLoaded()) frmChartPan::Default().cmdSetColor->Press();
-    }
-};
-
-void ShowColorPaletteStandIn() {
-    auto& palette = ChartColorPalette::Default();
-    palette.Show();
-    palette.Tag = QStringLiteral("frmChartPanX");
 }
 
 }  // namespace
@@ -560,9 +538,9 @@ void frmChartPan::cmdHYPCLEAR_Click() {
 }
 
 void frmChartPan::cmdColor_Click() {
-    const auto& hook = CurrentChartHooks().showColorPalette;
-    if (hook) hook();
-    else ShowColorPaletteStandIn();
+    auto& palette = frmColor::Default();
+    palette.Show();
+    palette.Tag = kPaletteForChartPanel;
 }
 
 void frmChartPan::cmdSetColor_Click() {
@@ -577,7 +555,7 @@ void frmChartPan::cmdSetColor_Click() {
 }
 
 void frmChartPan::cmdFind_Click() {
-    RunHook(CurrentChartHooks().showFinder);
+    frmFind::Default().Show();
     OpenFlag(kFinderFlag) = kScreenOpen;
 }
 
@@ -598,7 +576,7 @@ void frmChartPan::cmdPlotMinerals_Click() {
     chkOntop->SetValue(onTop);
 }
 
-void frmChartPan::cmdExtra_Click() { RunHook(CurrentChartHooks().showMapOptions); }
+void frmChartPan::cmdExtra_Click() { frmOptionMap::Default().Show(); }
 
 // --- description -----------------------------------------------------------------
 
@@ -641,6 +619,24 @@ bool frmChartPan::PreparePlanetJump(bool anyOwner) {
 }
 
 namespace {
+void RefreshPlanetScreen() {
+    auto& p = Procedures();
+    p.RefreshPlanetScreen();
+    p.DrawPlanetScanMap();
+    p.DescribePlanetPoint();
+}
+
+void RefreshBaseScreen() {
+    auto& p = Procedures();
+    p.RefreshBaseScreen();
+    p.DrawBaseScanMap();
+    p.DescribeBasePoint();
+}
+
+void PressIfThere(QWidget& window, const char* button) {
+    if (auto* b = window.findChild<platform::CommandButton*>(QString::fromLatin1(button))) b->Press();
+}
+
 bool CurrentPlanetHasBase() {
     const auto id = CurrentRecords().CurrentPlanetId;
     return IsPlanetId(id) && CurrentRaceTables().planets[static_cast<std::size_t>(id)].BaseRecordIndex > 0;
@@ -655,20 +651,19 @@ void CloseBuildOrder() {
 
 void frmChartPan::cmdPlanet_Click() {
     if (!PreparePlanetJump(false)) return;
-    auto& hooks = CurrentChartHooks();
     auto& planet = frmPlanet::Default();
     if (!IsOpen(kPlanetFlag)) {
         OpenFlag(kPlanetFlag) = kScreenOpen;
         planet.Show();
     }
-    RunHook(hooks.refreshPlanetScreen);
+    RefreshPlanetScreen();
     {
         platform::NoLoop quiet(*planet.vsbPlanet);
         planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
     }
     const bool baseWasOpen = IsOpen(kBaseFlag);
     if (baseWasOpen && CurrentPlanetHasBase()) {
-        RunHook(hooks.refreshBaseScreen);
+        RefreshBaseScreen();
     } else if (baseWasOpen) {
         frmSbase::Default().Hide();
         OpenFlag(kBaseFlag) = kScreenHidden;
@@ -685,7 +680,7 @@ void frmChartPan::cmdSBase_Click() {
         auto& base = frmSbase::Default();
         base.Show();
         if (wasOpen) FocusWindow(base);
-        RunHook(CurrentChartHooks().refreshBaseScreen);
+        RefreshBaseScreen();
         OpenFlag(kBaseFlag) = kScreenOpen;
     } else if (IsOpen(kBaseFlag)) {
         OpenFlag(kBaseFlag) = kScreenHidden;
@@ -696,14 +691,15 @@ void frmChartPan::cmdSBase_Click() {
 
 void frmChartPan::cmdFact_Click() {
     if (!PreparePlanetJump(false)) return;
-    auto& hooks = CurrentChartHooks();
     const auto refreshOpen = [&] {
-        if (IsOpen(kPlanetFlag)) RunHook(hooks.refreshPlanetScreen);
-        if (IsOpen(kBaseFlag)) RunHook(hooks.refreshBaseScreen);
+        if (IsOpen(kPlanetFlag)) RefreshPlanetScreen();
+        if (IsOpen(kBaseFlag)) RefreshBaseScreen();
     };
     refreshOpen();
+    auto& build = frmBuild::Default();
+    PressIfThere(build, "cmdRefresh");
     OpenFlag(kStructuresFlag) = kScreenOpen;
-    RunHook(hooks.showStructures);
+    build.Show(platform::ShowMode::Modal);
     refreshOpen();
 }
 
@@ -713,7 +709,9 @@ void frmChartPan::cmdSurvey_Click() {
         frmPlanet::Default().Hide();
         OpenFlag(kPlanetFlag) = kScreenHidden;
     }
-    RunHook(CurrentChartHooks().showSurvey);
+    auto& survey = frmSurvey::Default();
+    survey.Show();
+    PressIfThere(survey, "cmdRefresh");
 }
 
 void frmChartPan::cmdShip_Click() {
@@ -735,7 +733,10 @@ void frmChartPan::cmdShip_Click() {
     const auto id = static_cast<std::int16_t>(view.SelectedShipId);
     SwitchCurrentShip(CurrentRecords(), ships, id);
     if (ships[static_cast<std::size_t>(id)].RecordIndex <= 0) return;
-    RunHook(CurrentChartHooks().refreshShipScreen);
+    auto& procedures = Procedures();
+    procedures.RefreshShipScreen();
+    procedures.DrawShipScanMap();
+    procedures.ShowShipNavigation();
     if (IsOpen(kWaypointFlag)) {
         Shell().Dialog.PickedId = 0;
         RunHook(CurrentChartHooks().selectMainWaypoint);

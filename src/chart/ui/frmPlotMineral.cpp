@@ -5,12 +5,12 @@
 #include <cctype>
 
 #include "chart/resource_plot.h"
-#include "chart/ui/chart_hooks.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -196,7 +196,7 @@ void frmPlotMineral::cmdOK_Click() {
 }
 
 void frmPlotMineral::cmdHelp_Click() {
-    if (CurrentChartHooks().showHelp) CurrentChartHooks().showHelp(kHelpTopic);
+    Procedures().ShowHelpContents(kHelpTopic);
 }
 
 void frmPlotMineral::cbCharts_Change() {

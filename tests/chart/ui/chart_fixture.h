@@ -35,13 +35,6 @@ public:
     QWidget* window = nullptr;
 };
 
-// Types a key into a window as the keyboard would: to its focused control.
-inline void TypeKey(QWidget& window, Qt::Key key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QApplication::sendEvent(target, &press);
-}
-
 class ChartWindowTest : public ::testing::Test {
 protected:
     ChartWindowTest() : universe_(fixture_) {}

@@ -6,6 +6,7 @@
 
 #include "chart/resource_plot.h"
 #include "chart/ui/chart_fixture.h"
+#include "shell/ui/frmColor.h"
 #include "shell/ui/window_placement.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -162,16 +163,15 @@ TEST_F(ChartPanelTest, ThePaletteMarksTheSelectedPlanetWithAColour) {
     auto& panel = OpenBoth();
     CurrentChart().view.SelectedPlanetId = 30;
     panel.cmdColor->Press();
-    auto* palette = FindLoadedForm("frmColor");
-    ASSERT_NE(palette, nullptr);
-    auto buttons = palette->findChildren<platform::CommandButton*>(QStringLiteral("cmdColor"));
-    ASSERT_EQ(buttons.size(), 16);
-    buttons[12]->Press();
+    ASSERT_TRUE(frmColor::IsLoaded());
+    EXPECT_EQ(frmColor::Default().Tag, kPaletteForChartPanel);
+    Shell().Dialog.PickedId = 12;  // as the palette hands a colour over
+    panel.cmdSetColor->Press();
     EXPECT_EQ(CurrentRaceColors().PlanetColors[30], 12);
     Shell().Dialog.PickedId = 16;  // outside the palette: ignored
     panel.cmdSetColor->Press();
     EXPECT_EQ(CurrentRaceColors().PlanetColors[30], 12);
-    palette->Unload();
+    frmColor::UnloadDefault();
 }
 
 TEST_F(ChartPanelTest, DefaultSizeEndsAtTheMinimumAndThePickerSitsBesideThePanel) {

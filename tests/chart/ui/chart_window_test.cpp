@@ -82,7 +82,7 @@ TEST_F(ChartWindowTest, ArrowKeysMoveTheCentreByTheZoomsStep) {
         CurrentChart().view.Zoom = c.zoom;
         ChartCentreX() = 2000;
         ChartCentreY() = 2000;
-        TypeKey(chart, c.key);
+        TypeKey(chart, c.key, QString());
         EXPECT_EQ(ChartCentreX(), 2000 + c.dx);
         EXPECT_EQ(ChartCentreY(), 2000 + c.dy);
         EXPECT_EQ(chart.scrX->Value(), 2000 + c.dx);
@@ -200,7 +200,7 @@ TEST_F(ChartWindowTest, EscapeHidesBothWindowsAndUnloadingOneUnloadsTheOther) {
     auto& chart = Open();
     frmChartPan::Default().Show();
     chart.Timer1->SetEnabled(true);
-    TypeKey(chart, Qt::Key_Escape);
+    TypeKey(chart, Qt::Key_Escape, QString());
     EXPECT_FALSE(chart.isVisible());
     EXPECT_FALSE(frmChartPan::Default().isVisible());
     EXPECT_FALSE(chart.Timer1->Enabled());
