@@ -93,7 +93,6 @@ frmChart::frmChart() : FormClass(QStringLiteral("frmChart")) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     resize(800, 600);
-    platform::SetBackColor(*this, Qt::black);
 
     scrX = new platform::HScrollBar(this, QStringLiteral("scrX"));
     scrX->SetRange(900, 3100);
