@@ -740,6 +740,7 @@ void frmShip::cmdChart_Click() {
     }
     Dialog().PickedId = Records().CurrentShipId;
     Dialog().DialogNumber = 1;
+    frmChartPan::Default().cmdFindRefresh->Press();
 }
 
 void frmShip::cmdLongWP_Click() {

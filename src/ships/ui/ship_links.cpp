@@ -1,5 +1,7 @@
 #include "ships/ui/ship_links.h"
 
+#include "chart/chart_view.h"
+#include "chart/ui/frmChartPan.h"
 #include "planets/ui/planet_windows.h"
 #include "platform/ansi_text.h"
 #include "shell/ui/screen_procedures.h"
@@ -25,6 +27,12 @@ ShipScreenLinks& ShipLinks() {
 
 ShipScreenLinks ShipLinksInUse() {
     ShipScreenLinks links = ShipLinks();
+    Default<std::function<std::optional<std::array<std::int32_t, 2>>()>>(links.chartCursor, [] {
+        const ChartViewState& view = CurrentChart().view;
+        return std::optional<std::array<std::int32_t, 2>>({view.CursorX, view.CursorY});
+    });
+    Default<std::function<bool()>>(links.chartShowsWaypoints,
+                                   [] { return frmChartPan::IsLoaded() && frmChartPan::Default().chkWayPoint->Value() == 1; });
     Default<std::function<void()>>(links.showMissionDialog,
                                    [] { frmMIssion::Default().Show(platform::ShowMode::Modal); });
     Default<std::function<void()>>(links.showFriendlyCodeDialog, [] { ShowFriendlyCodeDialog(QStringLiteral("ShipX")); });

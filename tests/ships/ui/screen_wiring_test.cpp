@@ -1,0 +1,164 @@
+// The ship screen, the star chart and the shell's openers joined together
+// over a loaded race, as a player goes between them: the ship screen's chart
+// button centres the chart on the ship, the chart's jumps open the real ship
+// screen, the chart's cursor and waypoint layer steer the ship screen, and
+// leaving the race closes them all.
+#include <gtest/gtest.h>
+
+#include "chart/chart_view.h"
+#include "chart/ui/chart_hooks.h"
+#include "chart/ui/frmChart.h"
+#include "chart/ui/frmChartPan.h"
+#include "shell/shell_state.h"
+#include "shell/ui/exit_sequence.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/screen_procedures.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_screen.h"
+#include "store/preferences.h"
+#include "store/record_access.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+#include "ship_screen_support.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+
+class ScreenWiringTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetShipScreenState();
+        CurrentChart() = ChartState{};
+        CurrentChartHooks() = ChartWindowHooks{};
+        CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
+        savedProcedures_ = Procedures();
+        InstallShipScreenProcedures();
+        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kRace));
+    }
+
+    void TearDown() override {
+        frmChart::UnloadDefault();
+        frmChartPan::UnloadDefault();
+        frmShip::UnloadDefault();
+        test::ProcessEvents();
+        Procedures() = savedProcedures_;
+        CurrentChartHooks() = ChartWindowHooks{};
+        loaded_.reset();
+        test::ResetShipScreenState();
+    }
+
+    // The chart's timer is stopped so that no redraw runs between the steps.
+    static void StopChartTimer() {
+        if (frmChart::IsLoaded()) frmChart::Default().Timer1->SetEnabled(false);
+    }
+
+    static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
+    static std::int16_t Current() { return CurrentRecords().CurrentShipId; }
+    static std::array<std::int32_t, 2> Centre() { return {ChartCentreX(), ChartCentreY()}; }
+    static std::array<std::int32_t, 2> Cursor() { return {CurrentChart().view.CursorX, CurrentChart().view.CursorY}; }
+
+    ScreenProcedures savedProcedures_;
+    std::unique_ptr<test::LoadedUniverse> loaded_;
+};
+
+TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
+    frmShip& screen = test::OpenShipScreen();
+    ASSERT_EQ(Current(), 120);
+    EXPECT_TRUE(screen.cmdLock->isHidden()) << "no chart cursor yet";
+
+    test::PressKey(screen, 'z');  // cmdChart: opens the chart on ship 120 at (1600, 1400)
+    StopChartTimer();
+    ASSERT_TRUE(frmChart::IsLoaded());
+    ASSERT_TRUE(frmChartPan::IsLoaded());
+    frmChartPan& panel = frmChartPan::Default();
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+    EXPECT_EQ(CurrentChart().view.SelectedShipId, 120);
+    EXPECT_EQ(Centre(), (std::array<std::int32_t, 2>{1600, 1400}));
+    EXPECT_EQ(Cursor(), (std::array<std::int32_t, 2>{1600, 1400}));
+    EXPECT_EQ(Text(panel.lblClass), " Ship");
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+
+    // Another ship, the chart already open: it follows without opening again.
+    Shell().ChartRedrawPending = 0;
+    test::PressKey(screen, '-');
+    ASSERT_EQ(Current(), 7);
+    EXPECT_FALSE(screen.cmdLock->isHidden()) << "the chart cursor lies inside the lock area";
+    screen.cmdChart->Press();
+    EXPECT_EQ(CurrentChart().view.SelectedShipId, 7);
+    EXPECT_EQ(Centre(), (std::array<std::int32_t, 2>{1500, 1500}));
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+
+    // A cursor at the chart's edge hides the lock button at the next refresh.
+    CurrentChart().view.CursorX = 650;
+    test::PressKey(screen, '+');
+    EXPECT_TRUE(screen.cmdLock->isHidden());
+}
+
+TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoints) {
+    ShowStarChart();
+    StopChartTimer();
+    frmShip& screen = test::OpenShipScreen();
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
+    ShipLinks().showNumberDialog = [] { Shell().Dialog.DialogNumber = 5; };
+    for (const int layer : {0, 1}) {
+        SCOPED_TRACE(layer);
+        frmChartPan::Default().chkWayPoint->SetValue(layer);
+        Shell().ChartRedrawPending = 0;
+        screen.lblMIssion_Click();
+        EXPECT_EQ(CurrentRecords().WorkShip.InterceptTarget, 5);
+        EXPECT_EQ(Shell().ChartRedrawPending, layer);
+    }
+}
+
+TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
+    ShowStarChart();
+    StopChartTimer();
+    frmChartPan& panel = frmChartPan::Default();
+    struct Jump {
+        std::int16_t ship;
+        const char* id;
+        const char* location;
+    };
+    for (const Jump& jump : {Jump{7, "# 7", "Deep Space ( 1500 , 1500 ) "}, Jump{120, "# 120", "Deep Space ( 1600 , 1400 ) "}}) {
+        SCOPED_TRACE(jump.ship);
+        const std::int16_t before = Current();
+        if (before > 0) CurrentRecords().WorkShip.Warp = 2;  // an order given on the ship screen
+        Shell().Dialog.PickedId = jump.ship;
+        Shell().Dialog.DialogNumber = 1;
+        panel.cmdFindRefresh->Press();
+        ASSERT_FALSE(panel.cmdShip->isHidden());
+        panel.cmdShip->Press();
+        frmShip& screen = frmShip::Default();
+        EXPECT_TRUE(screen.isVisible());
+        EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+        EXPECT_EQ(Current(), jump.ship);
+        EXPECT_EQ(Text(screen.lblID), jump.id);
+        EXPECT_EQ(Text(screen.lblLocation), jump.location);
+        if (before > 0) {
+            EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, before).Warp, 2);
+        }
+    }
+}
+
+TEST_F(ScreenWiringTest, LeavingTheRaceClosesTheChartAndHidesTheShipScreenAfterWritingTheShip) {
+    ShowShipScreen();
+    ShowStarChart();
+    StopChartTimer();
+    ASSERT_EQ(Current(), 120);
+    CurrentRecords().WorkShip.Warp = 4;  // an order still in the working copy
+    UnloadRaceWindows();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmChart::IsLoaded());
+    EXPECT_FALSE(frmChartPan::IsLoaded());
+    EXPECT_FALSE(frmShip::Default().isVisible());
+    for (const int flag : {5, 7}) EXPECT_EQ(Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)], kScreenNotLoaded);
+    EXPECT_EQ(Current(), 0);
+    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
+}
+
+}  // namespace
+}  // namespace vk
