@@ -11,6 +11,9 @@
 #include "chart/ui/frmChartPan.h"
 #include "shell/shell_state.h"
 #include "shell/ui/exit_sequence.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmRacePick.h"
+#include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
 #include "ships/ui/frmShip.h"
@@ -144,20 +147,36 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
     }
 }
 
-TEST_F(ScreenWiringTest, LeavingTheRaceClosesTheChartAndHidesTheShipScreenAfterWritingTheShip) {
-    ShowShipScreen();
-    ShowStarChart();
-    StopChartTimer();
-    ASSERT_EQ(Current(), 120);
-    CurrentRecords().WorkShip.Warp = 4;  // an order still in the working copy
-    UnloadRaceWindows();
+TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesThem) {
+    qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
+    frmRace& race = frmRace::Default();
+    race.Show();
+    ShowRaceSummary();
     test::ProcessEvents();
+
+    race.cmdShip->Press();
+    frmShip& screen = frmShip::Default();
+    EXPECT_TRUE(screen.isVisible());
+    ASSERT_EQ(Current(), 120);
+    EXPECT_EQ(Text(screen.lblID), "# 120");
+    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
+    race.cmdChart->Press();
+    StopChartTimer();
+    EXPECT_TRUE(frmChart::Default().isVisible());
+    EXPECT_TRUE(frmChartPan::Default().isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+
+    CurrentRecords().WorkShip.Warp = 4;  // an order still in the working copy
+    race.cmdBack->Press();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmRace::IsLoaded());
     EXPECT_FALSE(frmChart::IsLoaded());
     EXPECT_FALSE(frmChartPan::IsLoaded());
-    EXPECT_FALSE(frmShip::Default().isVisible());
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(Text(screen.lblID), "X");
     for (const int flag : {5, 7}) EXPECT_EQ(Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)], kScreenNotLoaded);
-    EXPECT_EQ(Current(), 0);
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
+    frmRacePick::UnloadDefault();
 }
 
 }  // namespace
