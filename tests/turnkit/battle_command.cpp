@@ -2,6 +2,7 @@
 // end and prints how it ended.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "combat/battle.h"
@@ -59,20 +60,16 @@ int Battle(const std::vector<std::string>& args) {
     if (!program || !vcr || !recordText)
         return Fail("usage: turnkit battle --program DIR --vcr FILE --record K [--trace]");
 
-    int recordNo = 0;
-    try {
-        std::size_t used = 0;
-        recordNo = std::stoi(*recordText, &used);
-        if (used != recordText->size()) return Fail("record number is not a number: " + *recordText);
-    } catch (const std::exception&) {
-        return Fail("record number is not a number: " + *recordText);
-    }
+    const auto recordNumber = ParseNumber(*recordText, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!recordNumber) return Fail("record number is not a number: " + *recordText);
+    const int recordNo = *recordNumber;
 
     const std::filesystem::path vcrPath(*vcr);
     const auto player = vk::RaceOfVcrFileName(vcrPath.filename().string());
     if (!player) return Fail("the file name does not name a player (VCR<n>.DAT): " + vcrPath.filename().string());
-    const auto records = vk::ReadVcrFile(vcrPath);
-    if (!records) return Fail("cannot read " + vcrPath.string());
+    std::string problem;
+    const auto records = vk::ReadVcrFile(vcrPath, &problem);
+    if (!records) return Fail("cannot read " + vcrPath.string() + ": " + problem);
     if (recordNo < 1 || recordNo > static_cast<int>(records->size()))
         return Fail("record " + *recordText + " is not in " + vcrPath.string() + " (" +
                     std::to_string(records->size()) + " records)");

@@ -44,7 +44,9 @@ const char* OutcomeText(vk::MakeTurnOutcome outcome) {
         case vk::MakeTurnOutcome::DataFilesMissing: return "data files not found";
         case vk::MakeTurnOutcome::ShipFilesMissing: return "ship files missing";
         case vk::MakeTurnOutcome::DamagedData: return "damaged data file";
-        case vk::MakeTurnOutcome::WriteFailed: return "turn file could not be written";
+        case vk::MakeTurnOutcome::WriteFailed: return "turn file, checksums or lock could not be written";
+        case vk::MakeTurnOutcome::UnreadableData: return "a data file cannot be read";
+        case vk::MakeTurnOutcome::LogNotWritten: return "turn file written, but its log could not be";
         case vk::MakeTurnOutcome::Busy: return "another compile is running";
         case vk::MakeTurnOutcome::InvalidRace: return "no such race";
     }
@@ -66,16 +68,12 @@ int MakeTurn(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: turnkit maketurn --program DIR --game DIR --turns DIR --race N\n");
         return 2;
     }
-    int race = 0;
-    try {
-        race = std::stoi(*raceText);
-    } catch (...) {
-        race = 0;
-    }
-    if (race < 1 || race > 11) {
-        std::fprintf(stderr, "turnkit maketurn: race must be 1..11\n");
+    const auto raceNumber = ParseNumber(*raceText, 1, 11);
+    if (!raceNumber) {
+        std::fprintf(stderr, "turnkit maketurn: race must be a number from 1 to 11\n");
         return 2;
     }
+    const int race = *raceNumber;
 
     vk::Session& session = vk::CurrentSession();
     session.programFolder = *program;

@@ -253,14 +253,14 @@ TEST_F(MakeTurnTest, MissingShipFileIsNamedAndNoTurnIsWritten) {
         fs::remove(work / name);
         WriteFile(turns / "PLAYER3.TRN", std::string("old"));
         Bytes contrl = ReadFile(work / "CONTRL3.DAT");
-        PutInt32(contrl, 2001 + 4 * 16, 0);  // planet 17's sum, rewritten all the same
+        PutInt32(contrl, 2001 + 4 * 16, 0);  // planet 17's sum: a refused compile leaves it
         WriteFile(work / "CONTRL3.DAT", contrl);
 
         EXPECT_EQ(Compile(), MakeTurnOutcome::ShipFilesMissing) << name;
         EXPECT_EQ(AsText(Turn()), "old");
         EXPECT_EQ(Log(), Lines(Opening() + std::vector<std::string>{std::string("Error:  ") + name + " is missing!",
                                                                     "  ", "  "}));
-        EXPECT_NE(GetInt32(ReadFile(work / "CONTRL3.DAT"), 2001 + 4 * 16), 0);
+        EXPECT_EQ(ReadFile(work / "CONTRL3.DAT"), contrl);
     }
 }
 

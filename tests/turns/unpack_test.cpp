@@ -371,13 +371,20 @@ TEST_F(UnpackTest, ShipWithBadIdIsKeptButNotSummed) {
     EXPECT_EQ(Slice(file("SHIP3.DIS"), 3 + 107, 107), spec.ships[1]);
 }
 
-TEST_F(UnpackTest, ResultOfAnotherRaceIsUnpackedAsAsked) {
-    ResultSpec spec = RichSpec();
-    spec.player = 7;
-    putResult(BuildResult(spec).bytes, 5);
-    ASSERT_TRUE(unpack(5).ok());
-    EXPECT_EQ(GetInt16(file("GEN5.DAT"), 107), 7);
-    EXPECT_FALSE(file("SHIP5.DAT").empty());
+TEST_F(UnpackTest, ResultOfAnotherRaceIsRefused) {
+    for (const std::int16_t player : {7, 0, 12, -1}) {
+        ResultSpec spec = RichSpec();
+        spec.player = player;
+        putResult(BuildResult(spec).bytes, 5);
+        const auto before = test::SnapshotFolder(dir.path());
+        beeps = 0;
+        const UnpackOutcome out = unpack(5);
+        EXPECT_EQ(out.status, UnpackStatus::Damaged) << player;
+        EXPECT_EQ(out.reason, "ERROR! : PLAYER5.RST is the result of player " + std::to_string(player));
+        EXPECT_EQ(lines.back(), out.reason);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before) << player;
+    }
 }
 
 TEST_F(UnpackTest, ExistingFilesAreReplacedWhateverTheirCase) {
@@ -465,7 +472,7 @@ TEST_F(UnpackTest, FileThatCannotBeReplacedChangesNothing) {
     const auto before = test::SnapshotFolder(dir.path());
     const UnpackOutcome out = unpack();
     EXPECT_EQ(out.status, UnpackStatus::WriteFailed);
-    EXPECT_EQ(lines.back(), "ERROR! : cannot replace VCR3.DAT");
+    EXPECT_EQ(lines.back(), "ERROR! : VCR3.DAT is a folder, not a file");
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
