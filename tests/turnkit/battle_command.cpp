@@ -7,6 +7,7 @@
 
 #include "combat/battle.h"
 #include "combat/vcr_record.h"
+#include "store/files.h"
 #include "store/spec_tables.h"
 #include "turnkit.h"
 
@@ -34,6 +35,9 @@ std::string LoadProgramSpecs(vk::SpecTables& specs, const std::filesystem::path&
         {vk::kHullSpecFile, &vk::ReadHullTable, false},
     };
     for (const Table& t : tables) {
+        // Something that is not a file where a table belongs is an error, not a missing table.
+        const std::filesystem::path path = vk::ResolveFile(programFolder, t.file);
+        if (vk::IsOddEntry(path)) return vk::WholeFileProblem(path, vk::kDataFileReadLimit);
         const vk::SpecLoad load = t.read(specs, folders);
         if (!load.found && t.required) return std::string(t.file) + " not found in " + programFolder.string();
         if (!load.damage.empty()) return std::string(t.file) + ": " + load.damage;
@@ -77,6 +81,12 @@ int Battle(const std::vector<std::string>& args) {
     vk::SpecTables specs;
     if (const std::string problem = LoadProgramSpecs(specs, *program); !problem.empty()) return Fail(problem);
     const std::filesystem::path gameFolder = vcrPath.has_parent_path() ? vcrPath.parent_path() : ".";
+    // The race table is optional, but one that stands there must be readable.
+    if (const auto kinds = vk::ResolveFile(gameFolder, "FRIDAY.DAT");
+        vk::IsOddEntry(kinds) || vk::FileExistsNoCase(gameFolder, "FRIDAY.DAT")) {
+        if (const std::string problem = vk::WholeFileProblem(kinds, vk::kDataFileReadLimit); !problem.empty())
+            return Fail(problem);
+    }
     const vk::CombatRules rules = vk::CombatRulesFromSpecs(specs, vk::ReadRaceKinds(gameFolder),
                                                            static_cast<std::int16_t>(*player));
 

@@ -82,7 +82,12 @@ int MakeTurn(const std::vector<std::string>& args) {
     vk::ProgramSettings() = vk::LoadSettings(*program);
 
     const std::string genName = vk::RaceFileName(vk::kGenFileStem, race, ".DAT");
-    const auto gen = vk::ReadWholeFile(vk::ResolveFile(*game, genName));
+    const vk::FileRead genRead = vk::ReadFileChecked(vk::ResolveFile(*game, genName), vk::kDataFileReadLimit);
+    if (!genRead.bytes && !genRead.missing) {
+        std::fprintf(stderr, "turnkit maketurn: %s; nothing compiled\n", genRead.error.c_str());
+        return 1;
+    }
+    const auto& gen = genRead.bytes;
     if (!gen || gen->size() < vk::kGenRecordSize || vk::DecodeGen(*gen).TurnNumber <= 0) {
         std::fprintf(stderr, "turnkit maketurn: %s holds no current turn; nothing compiled\n", genName.c_str());
         return 1;
@@ -96,7 +101,15 @@ int MakeTurn(const std::vector<std::string>& args) {
         state.gameName = SlotGameName(*program, *game);
         const auto outcome = vk::MakeTurnFile(vk::ProgramMakeTurnRequest(*game, *turns, race, state), state);
         std::printf("race %d: %s\n", race, OutcomeText(outcome));
-        return outcome == vk::MakeTurnOutcome::Written ? 0 : 1;
+        if (outcome == vk::MakeTurnOutcome::Written) return 0;
+        // The log's last words say why.
+        for (auto line = state.window.lines.rbegin(); line != state.window.lines.rend(); ++line) {
+            const std::string text = vk::TrimRight(*line);
+            if (text.empty()) continue;
+            std::fprintf(stderr, "turnkit maketurn: %s\n", text.c_str());
+            break;
+        }
+        return 1;
     } catch (const vk::FatalStop&) {
         return 4;
     }

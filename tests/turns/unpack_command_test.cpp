@@ -1,49 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "store/bytes.h"
 #include "support/result_writer.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace vk {
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CommandRun;
 
-// Runs turnkit with an argument list (no shell), its output streams caught in
-// files of `folder`.
-CommandRun RunTurnkit(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    const std::string outPath = (folder / "out.txt").string(), errPath = (folder / "err.txt").string();
-    std::vector<std::string> argv = {TURNKIT_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (auto& a : argv) argp.push_back(a.data());
-    argp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    CommandRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TURNKIT_PATH, &actions, nullptr, argp.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes out = test::ReadFile(outPath), err = test::ReadFile(errPath);
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
+CommandRun RunTurnkit(std::vector<std::string> args, const std::filesystem::path& folder) {
+    args.insert(args.begin(), TURNKIT_PATH);
+    return test::RunCommand(args, folder);
 }
 
 class UnpackCommandTest : public ::testing::Test {
