@@ -102,6 +102,10 @@ bool IsOddEntry(const fs::path& path) {
     return ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
+bool CanCreateFilesIn(const fs::path& folder) {
+    return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
+}
+
 FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
     FileRead out;
     out.error = EntryProblem(path, limit, &out.missing);

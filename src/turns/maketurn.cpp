@@ -276,7 +276,7 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     const std::pair<const fs::path*, const Bytes*> writes[] = {
         {&contrlPath, &checksums_}, {&turnPath_, &image}, {&lockPath, &lock}};
     for (const auto& [path, bytes] : writes) {
-        if (IsOddEntry(*path)) {
+        if (IsOddEntry(*path) || !CanCreateFilesIn(path->parent_path())) {
             return stopWithError("Error:  " + path->string() + " could not be written!", MakeTurnOutcome::WriteFailed);
         }
     }

@@ -412,10 +412,6 @@ bool ClearChecksumMark(const fs::path& dataFolder, int race) {
            sums.writeInt16(kChecksumMarkAt, 0);
 }
 
-bool FolderWritable(const fs::path& folder) {
-    return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
-}
-
 // Why a file that is updated in place (or created) cannot be, or an empty
 // text when it can. Opening never blocks and changes nothing.
 std::string UpdateProblem(const fs::path& folder, std::string_view name) {
@@ -423,7 +419,7 @@ std::string UpdateProblem(const fs::path& folder, std::string_view name) {
     if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        return FolderWritable(folder) ? std::string{} : "cannot create " + path.string();
+        return CanCreateFilesIn(folder) ? std::string{} : "cannot create " + path.string();
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return "cannot write " + path.string();
@@ -435,7 +431,7 @@ std::string UpdateProblem(const fs::path& folder, std::string_view name) {
 std::string ReplaceProblem(const fs::path& folder, std::string_view name) {
     const fs::path path = ResolveFile(folder, name);
     if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
-    return FolderWritable(folder) ? std::string{} : "cannot write to " + folder.string();
+    return CanCreateFilesIn(folder) ? std::string{} : "cannot write to " + folder.string();
 }
 
 // Everything the unpack must still do after it starts replacing files: each
@@ -445,7 +441,7 @@ std::string CommitProblem(const UnpackRequest& request, const UnpackPlan& plan, 
         if (std::string problem = ReplaceProblem(request.dataFolder, f.name); !problem.empty()) return problem;
     }
     if (std::string problem = UpdateProblem(request.dataFolder, kInitFileName); !problem.empty()) return problem;
-    if (!FolderWritable(resultPath.parent_path())) return "cannot delete " + resultPath.string();
+    if (!CanCreateFilesIn(resultPath.parent_path())) return "cannot delete " + resultPath.string();
     return {};
 }
 
