@@ -4,14 +4,10 @@
 // file, and every other file of the folders is left as it was.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <map>
 #include <set>
 
 #include "store/files.h"
+#include "support/odd_files.h"
 #include "support/result_writer.h"
 #include "support/run_command.h"
 #include "support/spec_builder.h"
@@ -24,66 +20,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class Odd { Folder, Fifo, DanglingLink, HugeSparse, Empty };
-
-const char* OddName(Odd odd) {
-    switch (odd) {
-        case Odd::Folder: return "folder";
-        case Odd::Fifo: return "FIFO";
-        case Odd::DanglingLink: return "dangling link";
-        case Odd::HugeSparse: return "huge sparse file";
-        case Odd::Empty: return "empty file";
-    }
-    return "?";
-}
-
-constexpr Odd kOdds[] = {Odd::Folder, Odd::Fifo, Odd::DanglingLink, Odd::HugeSparse, Odd::Empty};
-
-// Replaces whatever stands at `path` by the odd thing.
-void PutOdd(const fs::path& path, Odd odd) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    switch (odd) {
-        case Odd::Folder:
-            fs::create_directory(path);
-            test::WriteFile(path / "inside", "x");  // not empty, so it cannot simply be replaced
-            break;
-        case Odd::Fifo:
-            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-            break;
-        case Odd::DanglingLink:
-            fs::create_symlink(path.parent_path() / "nowhere", path);
-            break;
-        case Odd::HugeSparse: {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ASSERT_GE(fd, 0);
-            ASSERT_EQ(::ftruncate(fd, off_t{3} << 30), 0);  // 3 GiB of nothing
-            ::close(fd);
-            break;
-        }
-        case Odd::Empty:
-            test::WriteFile(path, "");
-            break;
-    }
-}
-
-// What stands in a folder tree: regular files with their bytes, anything
-// else (or a file too large to read here) by its kind and size alone.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
-        const auto status = entry.symlink_status();
-        if (fs::is_regular_file(status) && entry.file_size() < (std::uintmax_t{1} << 24)) {
-            const Bytes bytes = test::ReadFile(entry.path());
-            out[name] = std::string(bytes.begin(), bytes.end());
-        } else {
-            out[name] = "type " + std::to_string(static_cast<int>(status.type())) +
-                        (fs::is_regular_file(status) ? " size " + std::to_string(entry.file_size()) : "");
-        }
-    }
-    return out;
-}
+using test::Odd;
+using test::kOdds;
 
 // One file a command reads, and the odd forms it may take without an error
 // (an empty file where an empty file is a valid one).
@@ -106,11 +44,11 @@ protected:
         fs::copy(root, pristine, fs::copy_options::recursive);
         for (const Row& row : rows) {
             for (const Odd odd : kOdds) {
-                SCOPED_TRACE(std::string(row.name) + " as a " + OddName(odd));
+                SCOPED_TRACE(std::string(row.name) + " as a " + test::OddName(odd));
                 fs::remove_all(root);
                 fs::copy(pristine, root, fs::copy_options::recursive);
-                PutOdd(folder(row.folder) / row.name, odd);
-                auto before = Snapshot(root);
+                ASSERT_TRUE(test::PutOdd(folder(row.folder) / row.name, odd));
+                auto before = test::SnapshotEntries(root);
                 const test::CommandRun run = test::RunCommand(command, scratch, 30);
                 ASSERT_FALSE(run.timedOut);
                 ASSERT_GE(run.exitCode, 0) << "crashed: " << run.err;
@@ -121,7 +59,7 @@ protected:
                 EXPECT_NE(run.exitCode, 0) << run.out;
                 const std::string said = odd == Odd::Empty && row.emptyText ? row.emptyText : row.name;
                 EXPECT_NE((run.out + run.err).find(said), std::string::npos) << run.out << run.err;
-                auto after = Snapshot(root);
+                auto after = test::SnapshotEntries(root);
                 for (const std::string& name : ignored) before.erase(name), after.erase(name);
                 EXPECT_EQ(after, before);
             }
