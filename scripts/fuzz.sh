@@ -13,6 +13,13 @@ if (($# < 2)); then
 fi
 target=$1 seconds=$2
 shift 2
+# libFuzzer's runtime comes with clang's compiler-rt package, which the
+# normal build does not need.
+runtime=$(clang++ -print-file-name=libclang_rt.fuzzer-x86_64.a)
+if [ ! -f "$runtime" ]; then
+  echo "libFuzzer's runtime is missing: install clang's compiler-rt package (libclang-rt-14-dev)" >&2
+  exit 1
+fi
 build=build/fuzz
 if [ ! -f "$build/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
