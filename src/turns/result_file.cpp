@@ -261,7 +261,7 @@ ResultRead ParseResultFile(Bytes data) {
     const bool ok = reader.header() && reader.gen() && reader.ships() && reader.contacts() && reader.planets() &&
                     reader.starbases() && reader.messages() && reader.shipPositions() && reader.combat();
     if (!ok || !out.file.extended) return out;
-    (void)(reader.kore() && reader.skore() && reader.leech());
+    if (reader.kore() && reader.skore()) reader.leech();
     return out;
 }
 
