@@ -15,6 +15,7 @@
 #include "store/record_access.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "ships/ui/stored_ship.h"
 
 namespace vk {
 namespace {
@@ -66,17 +67,7 @@ protected:
         return fleet;
     }
 
-    // The record of ship id as stored, after checking that CONTRL holds its
-    // byte sum (a record never written has no entry yet, or a zero one).
-    ShipRecord Stored(std::int16_t id) const {
-        const Bytes file = test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kRace));
-        const std::size_t at = static_cast<std::size_t>(RecordOf(id) - 1) * kShipRecordSize + 2;
-        const ShipRecord ship = DecodeShip(std::span(file).subspan(at, kShipRecordSize));
-        const Bytes sums = test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kRace));
-        const std::size_t sumAt = *ChecksumPosition(RecordKind::Ship, id);
-        if (sums.size() >= sumAt + 3 && GetInt32(sums, sumAt) != 0) EXPECT_EQ(GetInt32(sums, sumAt), RecordChecksum(ship)) << "ship " << id;
-        return ship;
-    }
+    ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kRace, id); }
 
     static void Select(frmFleet& fleet, std::int16_t id) {
         for (std::size_t i = 0; i < fleet.FleetOrder.size(); ++i)
