@@ -10,6 +10,7 @@
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
+#include "ships/ui/ship_window_parts.h"
 #include "store/notes_auto.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -42,29 +43,22 @@ constexpr double kNormalText = 8.25;
 constexpr std::int16_t kOptionOn = -1;
 constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
 
-bool IsOpen(int entry) { return Shell().ScreenOpenFlags[entry] == kScreenOpen; }
+using shipui::IsOpen;
+using shipui::Run;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipTable& Ships() { return CurrentRaceTables().ships; }
 bool IsOwn(std::int16_t id) { return IsOwnShipWithRecord(Ships(), Player(), id); }
 int RecordOf(std::int16_t id) { return Ships()[static_cast<std::size_t>(id)].RecordIndex; }
 
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 std::int16_t Normalised(std::int16_t option) { return option != 0 ? kOptionOn : 0; }
 
 CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& caption, int x, int y, int w = 84) {
-    auto* button = new CommandButton(parent, name, caption);
-    button->setGeometry(x, y, w, 26);
-    return button;
+    return shipui::ButtonAt(parent, name, caption, QRect(x, y, w, 26));
 }
 
 Label* LabelAt(QWidget* parent, const char* name, int x, int y, int w, const QString& caption = {}) {
-    auto* label = new Label(parent, name, caption);
-    label->setGeometry(x, y, w, 20);
-    return label;
+    return shipui::LabelAt(parent, name, QRect(x, y, w, 20), caption);
 }
 
 CheckBox* CheckAt(QWidget* parent, const char* name, const QString& caption, int x, int y) {
@@ -205,16 +199,13 @@ void frmFleet::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
-        for (const char* name : {"frmRace", "frmbutbar"}) {
-            platform::Form* form = FindLoadedForm(name);
-            if (form && form->isVisible()) form->raise();
-        }
+        shipui::BringRaceWindowsForward();
     }
 }
 
 void frmFleet::Form_KeyPress(int& keyAscii) {
     if (TypingFcode != 0) return;
-    const int c = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii;
+    const int c = shipui::LowerKey(keyAscii);
     CommandButton* button = nullptr;
     CheckBox* option = nullptr;
     switch (c) {

@@ -7,6 +7,7 @@
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_window_parts.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
@@ -32,18 +33,14 @@ constexpr int kOpenFlag = 8;
 constexpr int kChartOpenFlag = 7;
 constexpr int kNextShipSound = 14;
 
-bool IsOpen(int entry) { return Shell().ScreenOpenFlags[entry] == kScreenOpen; }
+using shipui::IsOpen;
 
 Label* At(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& caption = {}) {
-    auto* label = new Label(parent, name, caption);
-    label->setGeometry(x, y, w, h);
-    return label;
+    return shipui::LabelAt(parent, name, QRect(x, y, w, h), caption);
 }
 
 CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& caption, int x, int y, int w, int h) {
-    auto* button = new CommandButton(parent, name, caption);
-    button->setGeometry(x, y, w, h);
-    return button;
+    return shipui::ButtonAt(parent, name, caption, QRect(x, y, w, h));
 }
 
 void StartDetached(const ViewerLaunch& launch) {
@@ -136,15 +133,12 @@ void frmVScan::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
-        for (const char* name : {"frmRace", "frmbutbar"}) {
-            platform::Form* form = FindLoadedForm(name);
-            if (form && form->isVisible()) form->raise();
-        }
+        shipui::BringRaceWindowsForward();
     }
 }
 
 void frmVScan::Form_KeyPress(int& keyAscii) {
-    const int c = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii;
+    const int c = shipui::LowerKey(keyAscii);
     if (c == 'g') {
         keyAscii = 0;
         cmdClose->Press();

@@ -5,6 +5,7 @@
 #include "ships/fleet.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_window_parts.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
@@ -34,14 +35,11 @@ constexpr int kPickAtPoint = 1;
 constexpr int kPickRecentre = 2;
 constexpr int kPickStart = 0;
 
-bool IsOpen(int entry) { return Shell().ScreenOpenFlags[entry] == kScreenOpen; }
+using shipui::IsOpen;
+using shipui::Run;
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
 std::int16_t Current() { return CurrentRecords().CurrentShipId; }
-
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 QColor ToQColor(MapColor c) {
     return c.isRgb ? QColor(c.red, c.green, c.blue) : platform::ConsoleColor(c.index);

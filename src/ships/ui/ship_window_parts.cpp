@@ -1,0 +1,35 @@
+#include "ships/ui/ship_window_parts.h"
+
+#include "shell/shell_state.h"
+#include "shell/ui/window_placement.h"
+
+namespace vk::shipui {
+
+bool IsOpen(int entry) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(entry)] == kScreenOpen; }
+
+void Run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+int LowerKey(int keyAscii) { return keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii; }
+
+void BringRaceWindowsForward() {
+    for (const char* name : {"frmRace", "frmbutbar"}) {
+        platform::Form* form = FindLoadedForm(name);
+        if (form && form->isVisible()) form->raise();
+    }
+}
+
+platform::CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* button = new platform::CommandButton(parent, name, caption);
+    button->setGeometry(place);
+    return button;
+}
+
+platform::Label* LabelAt(QWidget* parent, const char* name, QRect place, const QString& caption) {
+    auto* label = new platform::Label(parent, name, caption);
+    label->setGeometry(place);
+    return label;
+}
+
+}  // namespace vk::shipui

@@ -1,0 +1,26 @@
+// Small pieces the fleet, scan and local-map windows share: open-flag tests,
+// hooks that may be empty, the Home key, lower-cased key letters and
+// controls placed at fixed pixel positions.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <functional>
+
+#include "platform/controls.h"
+
+namespace vk::shipui {
+
+// ScreenOpenFlags entry `entry` says the window is open and shown.
+bool IsOpen(int entry);
+// Runs a hook when one is installed.
+void Run(const std::function<void()>& hook);
+// The key's character with A..Z lower-cased.
+int LowerKey(int keyAscii);
+// Home: the race window and the tool bar come forward when they are visible.
+void BringRaceWindowsForward();
+
+platform::CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& caption, QRect place);
+platform::Label* LabelAt(QWidget* parent, const char* name, QRect place, const QString& caption = {});
+
+}  // namespace vk::shipui
