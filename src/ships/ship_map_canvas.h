@@ -47,6 +47,20 @@ struct MapFigure {
     MapFill fill = MapFill::Transparent;
     MapColor fillColor;
     bool operator==(const MapFigure&) const = default;
+
+    static MapFigure Of(MapFigureKind kind, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                        MapColor color, MapFill fill = MapFill::Transparent, MapColor fillColor = {}) {
+        MapFigure f;
+        f.kind = kind;
+        f.x1 = x1;
+        f.y1 = y1;
+        f.x2 = x2;
+        f.y2 = y2;
+        f.color = color;
+        f.fill = fill;
+        f.fillColor = fillColor;
+        return f;
+    }
 };
 
 class RecordingMapCanvas : public ShipMapCanvas {
@@ -54,22 +68,22 @@ public:
     RecordingMapCanvas(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
     std::int32_t Width() const override { return width_; }
     std::int32_t Height() const override { return height_; }
-    void Clear() override { figures_.push_back({MapFigureKind::Clear}); }
+    void Clear() override { figures_.push_back(MapFigure{}); }
     void SetFill(MapFill style, MapColor color) override {
         fill_ = style;
         fillColor_ = color;
     }
     void Circle(std::int32_t x, std::int32_t y, std::int32_t radius, MapColor outline) override {
-        figures_.push_back({MapFigureKind::Circle, x, y, radius, 0, outline, fill_, fillColor_});
+        figures_.push_back(MapFigure::Of(MapFigureKind::Circle, x, y, radius, 0, outline, fill_, fillColor_));
     }
     void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) override {
-        figures_.push_back({MapFigureKind::Line, x1, y1, x2, y2, color});
+        figures_.push_back(MapFigure::Of(MapFigureKind::Line, x1, y1, x2, y2, color));
     }
     void Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) override {
-        figures_.push_back({MapFigureKind::Box, x1, y1, x2, y2, color});
+        figures_.push_back(MapFigure::Of(MapFigureKind::Box, x1, y1, x2, y2, color));
     }
     void Pixel(std::int32_t x, std::int32_t y, MapColor color) override {
-        figures_.push_back({MapFigureKind::Pixel, x, y, 0, 0, color});
+        figures_.push_back(MapFigure::Of(MapFigureKind::Pixel, x, y, 0, 0, color));
     }
     const std::vector<MapFigure>& Figures() const { return figures_; }
 

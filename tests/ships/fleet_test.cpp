@@ -141,7 +141,9 @@ TEST(FleetMission, TowAndInterceptTargets) {
         EXPECT_EQ(ship.TowTarget, c.tow) << c.typed;
         EXPECT_EQ(ship.Mission, c.mission) << c.typed;
         EXPECT_EQ(warning.has_value(), c.warned) << c.typed;
-        if (warning) EXPECT_EQ(*warning, "Ship ID#9 is not in the area");
+        if (warning) {
+            EXPECT_EQ(*warning, "Ship ID#9 is not in the area");
+        }
     }
 
     ship.Mission = 8;

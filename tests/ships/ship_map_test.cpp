@@ -143,9 +143,9 @@ TEST_F(ScanMapTest, OtherShipsGetTheCurrentWarpCircleAndTheirSymbols) {
     auto figures = Draw();
     EXPECT_EQ(CircleRadii(figures, MapColor::Console(0), 250, 130), std::vector<int>{36});
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure{MapFigureKind::Pixel, 250, 130, 0, 0, MapColor::Console(0)}));
+                           MapFigure::Of(MapFigureKind::Pixel, 250, 130, 0, 0, MapColor::Console(0))));
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure{MapFigureKind::Pixel, 251, 130, 0, 0, MapColor::Console(0)}));
+                           MapFigure::Of(MapFigureKind::Pixel, 251, 130, 0, 0, MapColor::Console(0))));
     EXPECT_EQ(CircleRadii(figures, MapColor::Console(0), 150, 170), (std::vector<int>{36, 7}));
     EXPECT_EQ(CircleRadii(figures, MapColor::Console(10), 100, 50), (std::vector<int>{36, 5}));
     EXPECT_TRUE(CircleRadii(figures, MapColor::Console(0), 500, 150).empty());
@@ -204,7 +204,7 @@ TEST_F(ScanMapTest, PlanetsMarkersMinefieldsAndTheWaypointNavigation) {
     EXPECT_EQ(CircleRadii(figures, MapColor::Console(9), 230, 110), std::vector<int>{4});
     EXPECT_EQ(CircleRadii(figures, MapColor::Console(11), 230, 110), std::vector<int>{6});
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure{MapFigureKind::Box, 143, 193, 157, 207, MapColor::Console(15)}));
+                           MapFigure::Of(MapFigureKind::Box, 143, 193, 157, 207, MapColor::Console(15))));
     EXPECT_TRUE(CircleRadii(figures, MapColor::Console(13), 300, 150).empty()) << "mines off";
 
     showMines = true;
@@ -232,16 +232,16 @@ TEST(ShipPickMap, SymbolsOfPlanetsAndShips) {
     const auto& f = canvas.Figures();
     const auto has = [&](const MapFigure& want) { return std::count(f.begin(), f.end(), want) == 1; };
     const MapColor red = MapColor::Console(12), green = MapColor::Console(10);
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 100, 100, 0, 0, MapColor::Console(15)}));
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 100, 101, 0, 0, MapColor::Console(15)}));
-    EXPECT_TRUE(has({MapFigureKind::Circle, 100, 100, 4, 0, MapColor::Console(9)}));
-    EXPECT_TRUE(has({MapFigureKind::Circle, 100, 100, 6, 0, MapColor::Console(11)}));
-    EXPECT_TRUE(has({MapFigureKind::Circle, 100, 100, 7, 0, red}));
-    EXPECT_TRUE(has({MapFigureKind::Circle, 100, 100, 5, 0, green}));
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 110, 110, 0, 0, green}));
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 111, 110, 0, 0, green}));
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 90, 90, 0, 0, red}));
-    EXPECT_TRUE(has({MapFigureKind::Pixel, 91, 90, 0, 0, red}));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 100, 100, 0, 0, MapColor::Console(15))));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 100, 101, 0, 0, MapColor::Console(15))));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 4, 0, MapColor::Console(9))));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 6, 0, MapColor::Console(11))));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 7, 0, red)));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 5, 0, green)));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 110, 110, 0, 0, green)));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 111, 110, 0, 0, green)));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 90, 90, 0, 0, red)));
+    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 91, 90, 0, 0, red)));
 }
 
 }  // namespace

@@ -475,6 +475,17 @@ void frmFleet::ApplyFleetFcode() {
     if (IsOpen(kShipScreenFlag)) Run(FleetScreenLinks().refreshShipScreen);
 }
 
+void ShowFleetScreen() {
+    frmFleet& fleet = frmFleet::Default();
+    fleet.Show();
+    fleet.raise();
+    fleet.cmdFill->Press();
+}
+
+void RefreshFleetScreen() {
+    if (IsOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
+}
+
 // --- the number dialog's stand-in ------------------------------------------------------
 
 frmNumberStandIn::frmNumberStandIn() : FormClass(QStringLiteral("frmNumberStandIn")) {

@@ -111,6 +111,12 @@ private:
     void AfterWaypointChange();
 };
 
+// Opens the fleet screen on the position of the ship in PickedId (or
+// re-centres it when it is open) and shows it modelessly.
+void ShowFleetScreen();
+// Rebuilds the list of an open fleet screen (its cmdFill), after a ship changed.
+void RefreshFleetScreen();
+
 // The number dialog's stand-in: a prompt, a number box and Enter; closing it
 // without Enter leaves DialogNumber as it was.
 class frmNumberStandIn : public platform::FormClass<frmNumberStandIn> {

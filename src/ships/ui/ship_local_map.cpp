@@ -28,7 +28,6 @@ namespace {
 constexpr int kChartFlag = 7;
 constexpr int kScanFlag = 8;
 constexpr int kWaypointFlag = 10;
-constexpr int kFleetFlag = 24;
 constexpr int kLockSound = 4;
 constexpr int kMarkerFoundSound = 3;
 constexpr int kPickAtPoint = 1;
@@ -84,7 +83,7 @@ void StoreWaypointInTable() {
 // Writes the current ship and brings the fleet and scan windows up to date.
 void Commit() {
     SaveCurrentShip(Player());
-    if (IsOpen(kFleetFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
+    RefreshFleetScreen();
     if (IsOpen(kScanFlag)) {
         CheckVisualScan();
         Run(MapLinks().focusShipScreen);

@@ -61,10 +61,8 @@ protected:
     // What the ship screen does to open the fleet on ship `id`.
     frmFleet& Open(std::int16_t id) {
         Shell().Dialog.PickedId = id;
-        frmFleet& fleet = frmFleet::Default();
-        fleet.Show();
-        fleet.cmdFill->Press();
-        return fleet;
+        ShowFleetScreen();
+        return frmFleet::Default();
     }
 
     ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kRace, id); }
@@ -108,6 +106,11 @@ TEST_F(FleetWindowTest, ListsTheOwnShipsAtThePointInBattleOrder) {
     EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
     EXPECT_TRUE(fleet.lstShip->List(3).startsWith("ID 7   SHIP 7"));
     EXPECT_EQ(fleet.SelectedShip, 9) << "the selection survives the rebuild";
+
+    Shell().Dialog.PickedId = 20;
+    ShowFleetScreen();
+    EXPECT_EQ(fleet.FleetOrder, std::vector<std::int16_t>{20}) << "a fleet of one, on the new ship's point";
+    EXPECT_EQ(fleet.SelectedShip, 20);
 
     Key(fleet, 'g');
     EXPECT_EQ(Shell().ScreenOpenFlags[24], kScreenNotLoaded);

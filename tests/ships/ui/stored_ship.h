@@ -22,8 +22,9 @@ inline ShipRecord StoredShip(const std::filesystem::path& gameFolder, int race, 
     const ShipRecord ship = DecodeShip(std::span(file).subspan(at, kShipRecordSize));
     const Bytes sums = ReadFile(gameFolder / DataFileName("CONTRL", race));
     const std::size_t sumAt = *ChecksumPosition(RecordKind::Ship, id);
-    if (sums.size() >= sumAt + 3 && GetInt32(sums, sumAt) != 0)
+    if (sums.size() >= sumAt + 3 && GetInt32(sums, sumAt) != 0) {
         EXPECT_EQ(GetInt32(sums, sumAt), RecordChecksum(ship)) << "checksum of ship " << id;
+    }
     return ship;
 }
 
