@@ -13,6 +13,7 @@
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/spec_tables.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "ships/ui/stored_ship.h"
@@ -261,6 +262,33 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     EXPECT_EQ(Stored(9).FriendlyCode, "999");
     EXPECT_EQ(Stored(11).FriendlyCode, "000");
     ExpectCurrentShipKept();
+}
+
+TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 10);
+    std::vector<int> shown;
+    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    FleetScreenLinks().setShipScreenEnemy = [&](int enemy) { shown.push_back(enemy); };
+    FleetScreenLinks().showEnemyDialog = [] { CurrentRecords().WorkShip.PrimaryEnemy = 6; };
+    Key(fleet, 'e');
+    EXPECT_EQ(Stored(10).PrimaryEnemy, 6);
+    EXPECT_EQ(fleet.lblEnemy->Caption().toStdString(), RaceName(6, 3));
+    EXPECT_TRUE(shown.empty()) << "the ship screen shows another ship";
+    ExpectCurrentShipKept();
+
+    Key(fleet, 'h');
+    EXPECT_EQ(fleet.chkHName->Value(), 1);
+    EXPECT_TRUE(fleet.lstShip->List(0).contains("[Hull Type]"));
+    Key(fleet, 'l');
+    EXPECT_DOUBLE_EQ(fleet.lstShip->font().pointSizeF(), 10);
+    Key(fleet, 'L');
+    EXPECT_DOUBLE_EQ(fleet.lstShip->font().pointSizeF(), 8.25);
+    Key(fleet, 'n');
+    fleet.Unload();
+    EXPECT_EQ(CurrentPreferences().FleetHullNames, -1);
+    EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
+    EXPECT_EQ(CurrentPreferences().FleetLargeText, 0);
 }
 
 TEST_F(FleetWindowTest, TheShipButtonMakesTheChosenShipCurrent) {

@@ -1,6 +1,7 @@
 // The visual scan window over a loaded race: own and foreign ships with
 // their texts and heading gauge, stepping through the ships at a point, the
 // viewer started with its argument list, and the ways the window closes.
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/session.h"
+#include "store/spec_tables.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
@@ -125,6 +127,28 @@ TEST_F(VisualScanWindowTest, TheViewerStartsWithTheHullAsItsArgument) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, viewer);
     EXPECT_EQ(started[0].arguments, std::vector<std::string>{"15"});
+}
+
+TEST_F(VisualScanWindowTest, PicturesLoadOnlyWhenPresentAndSwitchedOn) {
+    const auto pictures = loaded->programFolder() / "bmp";
+    std::filesystem::create_directories(pictures);
+    CurrentSession().pictureFolder = pictures;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    // Hull 15's picture number in the standard tables, and 153 for hull 105.
+    const int hull15 = CurrentSpecTables().HullSpecTable[15].PictureNumber;
+    ASSERT_TRUE(picture.save(QString::fromStdString((pictures / ("QRX" + std::to_string(hull15) + ".bmp")).string()), "BMP"));
+    frmVScan& scan = Scan(12);
+    EXPECT_TRUE(scan.imgShip->HasPicture());
+    scan.cmdUp->Press();  // contact 40, hull 105: no qrx153.BMP, the picture stays
+    EXPECT_EQ(scan.ScannedHull, 105);
+    EXPECT_TRUE(scan.imgShip->HasPicture());
+
+    frmVScan::UnloadDefault();
+    test::ProcessEvents();
+    CurrentPreferences().NoBitmapsOption = -1;
+    EXPECT_FALSE(Scan(12).imgShip->HasPicture()) << "pictures switched off";
+    CurrentSession().pictureFolder.clear();
 }
 
 TEST_F(VisualScanWindowTest, ClosesByKeyAndForAShipWithoutContact) {
