@@ -36,14 +36,12 @@ using platform::ToAnsi;
 
 constexpr int kOpenFlag = 24;
 constexpr int kShipScreenFlag = 5;
-constexpr int kChartFlag = 7;
 constexpr int kPanelHeight = 150;
 constexpr double kLargeText = 10;
 constexpr double kNormalText = 8.25;
 constexpr std::int16_t kOptionOn = -1;
 constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
 
-using shipui::IsOpen;
 using shipui::Run;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
@@ -81,7 +79,7 @@ std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
 }
 
 bool ChartShowsWaypoints() {
-    return IsOpen(kChartFlag) && FleetScreenLinks().chartShowsWaypoints && FleetScreenLinks().chartShowsWaypoints();
+    return IsScreenOpen(kChartOpenFlag) && FleetScreenLinks().chartShowsWaypoints && FleetScreenLinks().chartShowsWaypoints();
 }
 
 }  // namespace
@@ -314,7 +312,7 @@ void frmFleet::chkLarge_Click() {
 // --- orders ----------------------------------------------------------------------
 
 bool frmFleet::ShipScreenShows(std::int16_t id) const {
-    return IsOpen(kShipScreenFlag) && CurrentRecords().CurrentShipId == id;
+    return IsScreenOpen(kShipScreenFlag) && CurrentRecords().CurrentShipId == id;
 }
 
 void frmFleet::cmdMission_Click() {
@@ -334,7 +332,7 @@ void frmFleet::cmdMission_Click() {
         } else if (followUp == FleetMissionFollowUp::AskInterceptTarget) {
             if (ApplyFleetInterceptTarget(ship, AskNumber("Enter Ship ID to Intercept", 0), Ships())) {
                 if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
-                if (IsOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
+                if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
             }
         }
         missionText = ShipMissionName(ship.Mission);
@@ -387,7 +385,7 @@ void frmFleet::cmdXY_Click() {
 }
 
 void frmFleet::AfterWaypointChange() {
-    if (IsOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
+    if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
     if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
 }
 
@@ -430,7 +428,7 @@ void frmFleet::cmdShip_Click() {
 }
 
 void frmFleet::cmdClose_Click() {
-    if (IsOpen(kChartFlag)) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
     Unload();
 }
 
@@ -472,7 +470,7 @@ void frmFleet::ApplyFleetFcode() {
         });
     }
     FcodeChanged = 0;
-    if (IsOpen(kShipScreenFlag)) Run(FleetScreenLinks().refreshShipScreen);
+    if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().refreshShipScreen);
 }
 
 void ShowFleetScreen() {
@@ -483,7 +481,7 @@ void ShowFleetScreen() {
 }
 
 void RefreshFleetScreen() {
-    if (IsOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
+    if (IsScreenOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
 }
 
 // --- the number dialog's stand-in ------------------------------------------------------

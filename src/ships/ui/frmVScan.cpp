@@ -30,10 +30,8 @@ using platform::FromAnsi;
 using platform::Label;
 
 constexpr int kOpenFlag = 8;
-constexpr int kChartOpenFlag = 7;
 constexpr int kNextShipSound = 14;
 
-using shipui::IsOpen;
 
 Label* At(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& caption = {}) {
     return shipui::LabelAt(parent, name, QRect(x, y, w, h), caption);
@@ -180,7 +178,7 @@ void frmVScan::cmdDATA_Click() {
 
 void frmVScan::cmdClose_Click() {
     Unload();
-    if (IsOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
 }
 
 bool frmVScan::ShowScannedShip() {
@@ -226,7 +224,7 @@ void frmVScan::ShowPicture(int pictureNumber) {
 }
 
 void ShowVisualScan() {
-    if (!IsOpen(kOpenFlag)) {
+    if (!IsScreenOpen(kOpenFlag)) {
         frmVScan& scan = frmVScan::Default();
         scan.Show();
         Shell().ScreenOpenFlags[kOpenFlag] = kScreenOpen;
@@ -236,7 +234,7 @@ void ShowVisualScan() {
 }
 
 void CheckVisualScan() {
-    if (IsOpen(kOpenFlag) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
+    if (IsScreenOpen(kOpenFlag) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
 }  // namespace vk

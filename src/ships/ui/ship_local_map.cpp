@@ -25,7 +25,6 @@ ShipMapLinks& MapLinks() {
 
 namespace {
 
-constexpr int kChartFlag = 7;
 constexpr int kScanFlag = 8;
 constexpr int kWaypointFlag = 10;
 constexpr int kLockSound = 4;
@@ -34,7 +33,6 @@ constexpr int kPickAtPoint = 1;
 constexpr int kPickRecentre = 2;
 constexpr int kPickStart = 0;
 
-using shipui::IsOpen;
 using shipui::Run;
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
@@ -65,11 +63,11 @@ void RedrawMapAndNavigation(platform::PictureBox& map) {
 }
 
 void NotifyWaypointWindow() {
-    if (IsOpen(kWaypointFlag)) Run(MapLinks().updateWaypointWindow);
+    if (IsScreenOpen(kWaypointFlag)) Run(MapLinks().updateWaypointWindow);
 }
 
 void NotifyChart() {
-    if (IsOpen(kChartFlag) && MapLinks().chartShowsWaypoints && MapLinks().chartShowsWaypoints())
+    if (IsScreenOpen(kChartOpenFlag) && MapLinks().chartShowsWaypoints && MapLinks().chartShowsWaypoints())
         Shell().ChartRedrawPending = 1;
 }
 
@@ -84,7 +82,7 @@ void StoreWaypointInTable() {
 void Commit() {
     SaveCurrentShip(Player());
     RefreshFleetScreen();
-    if (IsOpen(kScanFlag)) {
+    if (IsScreenOpen(kScanFlag)) {
         CheckVisualScan();
         Run(MapLinks().focusShipScreen);
     }
@@ -118,7 +116,7 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     if (MapLinks().enablePickButton) MapLinks().enablePickButton(true);
     RedrawMapAndNavigation(map);
     const ShipEntry& ship = tables.ships[static_cast<std::size_t>(chosen)];
-    if (IsOpen(kWaypointFlag) && MapLinks().waypointWindowOnNewShip) MapLinks().waypointWindowOnNewShip(ship.X, ship.Y);
+    if (IsScreenOpen(kWaypointFlag) && MapLinks().waypointWindowOnNewShip) MapLinks().waypointWindowOnNewShip(ship.X, ship.Y);
 }
 
 }  // namespace

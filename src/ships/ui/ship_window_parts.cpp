@@ -5,8 +5,6 @@
 
 namespace vk::shipui {
 
-bool IsOpen(int entry) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(entry)] == kScreenOpen; }
-
 void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }

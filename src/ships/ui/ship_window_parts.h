@@ -1,5 +1,5 @@
-// Small pieces the fleet, scan and local-map windows share: open-flag tests,
-// hooks that may be empty, the Home key, lower-cased key letters and
+// Small pieces the fleet, scan and local-map windows share: hooks that may
+// be empty, the Home key, lower-cased key letters and
 // controls placed at fixed pixel positions.
 #pragma once
 
@@ -11,8 +11,6 @@
 
 namespace vk::shipui {
 
-// ScreenOpenFlags entry `entry` says the window is open and shown.
-bool IsOpen(int entry);
 // Runs a hook when one is installed.
 void Run(const std::function<void()>& hook);
 // The key's character with A..Z lower-cased.
