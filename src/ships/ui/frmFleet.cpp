@@ -8,6 +8,7 @@
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
 #include "ships/ui/ship_window_parts.h"
@@ -76,6 +77,13 @@ std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
         frmNumberStandIn::UnloadDefault();
     }
     return Dialog().DialogNumber;
+}
+
+void RedrawShipScreen() {
+    shipui::RunOr(FleetScreenLinks().redrawShipScreen, [] {
+        Procedures().DrawShipScanMap();
+        Procedures().ShowShipNavigation();
+    });
 }
 
 bool ChartShowsWaypoints() {
@@ -332,7 +340,7 @@ void frmFleet::cmdMission_Click() {
         } else if (followUp == FleetMissionFollowUp::AskInterceptTarget) {
             if (ApplyFleetInterceptTarget(ship, AskNumber("Enter Ship ID to Intercept", 0), Ships())) {
                 if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
-                if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
+                if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
             }
         }
         missionText = ShipMissionName(ship.Mission);
@@ -360,7 +368,7 @@ void frmFleet::cmdWarp_Click() {
     if (!warp) return;
     EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { ship.Warp = *warp; });
     FillFleetList();
-    if (ShipScreenShows(SelectedShip)) Run(FleetScreenLinks().redrawShipScreen);
+    if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
 }
 
 void frmFleet::cmdGet_Click() {
@@ -385,7 +393,7 @@ void frmFleet::cmdXY_Click() {
 }
 
 void frmFleet::AfterWaypointChange() {
-    if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().redrawShipScreen);
+    if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
     if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
 }
 
@@ -470,7 +478,7 @@ void frmFleet::ApplyFleetFcode() {
         });
     }
     FcodeChanged = 0;
-    if (IsScreenOpen(kShipScreenFlag)) Run(FleetScreenLinks().refreshShipScreen);
+    if (IsScreenOpen(kShipScreenFlag)) shipui::RunOr(FleetScreenLinks().refreshShipScreen, Procedures().RefreshShipScreen);
 }
 
 void ShowFleetScreen() {

@@ -23,9 +23,10 @@ struct FleetLinks {
     std::function<void()> showCoordinateDialog;  // Tag "FleetX": X in PickedId, Y in DialogNumber; -666 = Cancel
     std::function<void()> showNumberDialog;      // prompt DialogText, answer DialogNumber
     std::function<bool()> chartShowsWaypoints;   // the chart panel's chkWayPoint
-    // The ship screen: redraw its map and navigation; refresh it; its mission
-    // label and enemy list; show it on the current ship (also updating the
-    // waypoint window).
+    // The ship screen: redraw its map and navigation and refresh it (both
+    // fall back to the shell's Procedures() entries); its mission label and
+    // enemy list; show it on the current ship (also updating the waypoint
+    // window).
     std::function<void()> redrawShipScreen;
     std::function<void()> refreshShipScreen;
     std::function<void(const std::string& missionText)> setShipScreenMission;

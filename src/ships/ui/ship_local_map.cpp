@@ -2,6 +2,7 @@
 
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "ships/fleet.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmVScan.h"
@@ -38,6 +39,8 @@ std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race);
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
 std::int16_t Current() { return CurrentRecords().CurrentShipId; }
 
+void ShowNavigation() { shipui::RunOr(MapLinks().showNavigation, Procedures().ShowShipNavigation); }
+
 QColor ToQColor(MapColor c) {
     return c.isRgb ? QColor(c.red, c.green, c.blue) : platform::ConsoleColor(c.index);
 }
@@ -55,15 +58,17 @@ bool DoubleSpeed(std::int16_t id) {
 
 // Step 1 of the waypoint notification: the map and the navigation panel.
 void RedrawMapAndNavigation(platform::PictureBox& map) {
-    ShipMapLinks& links = MapLinks();
-    if (links.drawScanMap) links.drawScanMap();
-    else DrawShipScanMapInto(map, {});
+    shipui::RunOr(MapLinks().drawScanMap, Procedures().DrawShipScanMap);
     map.repaint();
-    Run(links.showNavigation);
+    ShowNavigation();
 }
 
 void NotifyWaypointWindow() {
-    if (IsScreenOpen(kWaypointFlag)) Run(MapLinks().updateWaypointWindow);
+    if (!IsScreenOpen(kWaypointFlag)) return;
+    shipui::RunOr(MapLinks().updateWaypointWindow, [] {
+        Shell().Dialog.PickedId = Procedures().SelectedWaypoint();
+        Procedures().PressWaypointUpdateScroll();
+    });
 }
 
 void NotifyChart() {
@@ -111,7 +116,7 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     SaveCurrentShip(Player());
     if (!IsOwnShipWithRecord(tables.ships, Player(), chosen)) return;
     CurrentRecords().CurrentShipId = chosen;
-    Run(MapLinks().refreshShipScreen);
+    shipui::RunOr(MapLinks().refreshShipScreen, Procedures().RefreshShipScreen);
     state.PickMode = 0;
     if (MapLinks().enablePickButton) MapLinks().enablePickButton(true);
     RedrawMapAndNavigation(map);
@@ -163,7 +168,7 @@ void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
                        prefs.FillMinefieldsOption != 0,
                        circles,
                        DoubleSpeed,
-                       [] { Run(MapLinks().showNavigation); }};
+                       ShowNavigation};
     PictureBoxMapCanvas canvas(map);
     DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene);
 }

@@ -16,6 +16,8 @@
 
 namespace vk {
 
+// Empty members do nothing, except that the ship screen's procedures and the
+// waypoint window's update fall back to the shell's Procedures() entries.
 struct ShipMapLinks {
     // The ship screen's own procedures: DrawShipScanMap, ShowShipNavigation,
     // RefreshShipScreen, and enabling its cmdX; giving it the focus back.

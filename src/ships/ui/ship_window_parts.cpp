@@ -9,6 +9,8 @@ void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
+void RunOr(const std::function<void()>& hook, const std::function<void()>& fallback) { Run(hook ? hook : fallback); }
+
 int LowerKey(int keyAscii) { return keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii; }
 
 void BringRaceWindowsForward() {

@@ -13,6 +13,8 @@ namespace vk::shipui {
 
 // Runs a hook when one is installed.
 void Run(const std::function<void()>& hook);
+// Runs the hook when one is installed, else the fallback (when there is one).
+void RunOr(const std::function<void()>& hook, const std::function<void()>& fallback);
 // The key's character with A..Z lower-cased.
 int LowerKey(int keyAscii);
 // Home: the race window and the tool bar come forward when they are visible.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "ships/ship_map.h"
 #include "ships/ui/ship_local_map.h"
 #include "store/bytes.h"
@@ -76,6 +77,7 @@ protected:
         Shell() = ShellState{};
         CurrentPreferences() = Preferences{};
         MapLinks() = ShipMapLinks{};
+        Procedures() = StandInProcedures();
         CurrentShipMap() = ShipMapState{};
         CurrentRecords().CurrentShipId = 0;
     }
@@ -135,6 +137,17 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
     Work().WaypointDx = 1000;
     ShipMapKeyDown(*map, 39, 0);
     EXPECT_EQ(Work().WaypointDx, 1000) << "a thousand away: the arrows stop";
+    // Without its own hooks the map reaches the ship screen through the shell's procedures.
+    int procedures = 0;
+    MapLinks().drawScanMap = nullptr;
+    Procedures().DrawShipScanMap = [&] { ++procedures; };
+    Procedures().ShowShipNavigation = [&] { ++procedures; };
+    Shell().ScreenOpenFlags[10] = kScreenOpen;
+    Procedures().SelectedWaypoint = [] { return std::int16_t{3}; };
+    Procedures().PressWaypointUpdateScroll = [&] { procedures += 10; };
+    ShipMapKeyDown(*map, 40, 0);
+    EXPECT_EQ(procedures, 12);
+    EXPECT_EQ(Shell().Dialog.PickedId, 3);
     Work().Warp = 2;
     ShipMapKeyDown(*map, 65, 0);
     EXPECT_EQ(Stored(1).Warp, 2) << "another key still writes the ship";
