@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "ships/text_forms.h"
+#include "ships/ship_display.h"
+#include "ships/ship_orders.h"
+#include "store/bytes.h"
 #include "store/notes_auto.h"
 
 namespace vk {
@@ -26,13 +28,13 @@ bool IsKnownOtherShip(const ShipTable& ships, std::int16_t target, std::int16_t 
 
 std::string WaypointColumn(const ShipRecord& ship) {
     if (ship.WaypointDx == 0 && ship.WaypointDy == 0) return " (----,----)";
-    const std::string point = text::Plain(ship.X + ship.WaypointDx) + "," + text::Plain(ship.Y + ship.WaypointDy);
-    return " (" + text::Fit(point + ")       ", 10);
+    const std::string point = PlainForm(ship.X + ship.WaypointDx) + "," + PlainForm(ship.Y + ship.WaypointDy);
+    return " (" + PadText(point + ")       ", 10);
 }
 
 std::string SecondWeaponColumn(const ShipRecord& ship, const SpecTables& specs) {
     if (ship.TorpedoType >= 1 && ship.TorpedoType <= kTorpedoCount)
-        return text::Fit(TorpedoSpecOf(specs, ship.TorpedoType).Name, 20);
+        return PadText(TorpedoSpecOf(specs, ship.TorpedoType).Name, 20);
     if (ship.FighterBays > 0) return "   Fighters         ";
     return std::string(20, ' ');
 }
@@ -50,13 +52,13 @@ int BattleOrderKey(std::string_view code) {
     return value;
 }
 
-std::vector<FleetMember> FleetInBattleOrder(const ShipTable& ships, std::int16_t player, std::int16_t x,
+std::vector<FleetMember> FleetInBattleOrder(const RaceTables& tables, std::int16_t player, std::int16_t x,
                                             std::int16_t y,
                                             const std::function<ShipRecord(std::int16_t id)>& readRecord) {
     std::vector<FleetMember> members;
     for (int id = 1; id <= kMaxShipId; ++id) {
-        const ShipEntry& e = ships[static_cast<std::size_t>(id)];
-        if (e.X != x || e.Y != y || !IsOwnShipWithRecord(ships, player, static_cast<std::int16_t>(id))) continue;
+        const ShipEntry& e = tables.ships[static_cast<std::size_t>(id)];
+        if (e.X != x || e.Y != y || !IsShownShip(tables, player, id)) continue;
         const auto sid = static_cast<std::int16_t>(id);
         members.push_back({sid, readRecord(sid)});
     }
@@ -75,24 +77,24 @@ std::string FleetHeaderLine(FleetColumns columns) {
 }
 
 std::string FleetShipLine(const ShipRecord& ship, const SpecTables& specs, FleetColumns columns) {
-    std::string line = text::Fit("ID" + text::BlankLed(ship.Id), 6);
-    if (columns.shipNames) line += " " + text::Fit(ship.Name, kShipNameLength);
-    line += " " + text::Fit(ship.FriendlyCode, kFriendlyCodeLength);
-    if (columns.hullNames) line += " " + text::Fit(HullSpecOf(specs, ship.Hull).Name, 30);
-    line += " " + text::Plain(ship.Warp) + " ";
+    std::string line = PadText("ID" + StrForm(ship.Id), 6);
+    if (columns.shipNames) line += " " + PadText(ship.Name, kShipNameLength);
+    line += " " + PadText(ship.FriendlyCode, kFriendlyCodeLength);
+    if (columns.hullNames) line += " " + PadText(HullSpecOf(specs, ship.Hull).Name, 30);
+    line += " " + PlainForm(ship.Warp) + " ";
     line += WaypointColumn(ship);
-    line += " " + text::Plain(ship.BeamCount) + " " + (ship.BeamCount < 10 ? " " : "");
-    line += ship.BeamType >= 1 && ship.BeamType <= kBeamCount ? text::Fit(BeamSpecOf(specs, ship.BeamType).Name, 20)
+    line += " " + PlainForm(ship.BeamCount) + " " + (ship.BeamCount < 10 ? " " : "");
+    line += ship.BeamType >= 1 && ship.BeamType <= kBeamCount ? PadText(BeamSpecOf(specs, ship.BeamType).Name, 20)
                                                               : std::string(20, ' ');
-    line += " " + text::Fit(text::Plain(ship.Ammunition), 4);
-    line += "/" + text::Fit(text::BlankLed(ship.TorpedoLaunchers + ship.FighterBays), 3);
+    line += " " + PadText(PlainForm(ship.Ammunition), 4);
+    line += "/" + PadText(StrForm(ship.TorpedoLaunchers + ship.FighterBays), 3);
     line += SecondWeaponColumn(ship, specs);
-    line += " " + text::Fit(text::Plain(ship.Damage) + "%", 4);
+    line += " " + PadText(PlainForm(ship.Damage) + "%", 4);
     return line;
 }
 
 std::string CopiedWaypointText(std::int16_t x, std::int16_t y) {
-    return "(" + text::BlankLed(x) + " ," + text::BlankLed(y) + " )";
+    return "(" + StrForm(x) + " ," + StrForm(y) + " )";
 }
 
 FleetMissionFollowUp ApplyFleetMission(ShipRecord& ship, std::int16_t m, std::int16_t number, std::int16_t number2) {
@@ -113,7 +115,7 @@ std::optional<std::string> ApplyFleetTowTarget(ShipRecord& ship, std::int16_t ty
     if (IsKnownOtherShip(ships, typed, ship.Id)) {
         const ShipEntry& target = EntryOf(ships, typed);
         if (target.X == ship.X && target.Y == ship.Y) ship.TowTarget = typed;
-        else warning = "Ship ID#" + text::Plain(typed) + " is not in the area";
+        else warning = "Ship ID#" + PlainForm(typed) + " is not in the area";
     }
     if (ship.TowTarget == 0) ship.Mission = 0;
     return warning;
@@ -145,28 +147,15 @@ void SetWaypointTo(ShipRecord& ship, std::int16_t x, std::int16_t y, ShipTable& 
     entry.WaypointDy = ship.WaypointDy;
 }
 
-std::string PendingCodeFrom(std::string_view typed) { return text::Fit(typed, kFriendlyCodeLength); }
-
-bool IsOwnShipWithRecord(const ShipTable& ships, std::int16_t player, std::int16_t id) {
-    if (!IsShipId(id)) return false;
-    const ShipEntry& e = ships[static_cast<std::size_t>(id)];
-    return e.Owner == player && e.RecordIndex > 0;
-}
-
-void SaveCurrentShip(std::int16_t player) {
-    const std::int16_t current = CurrentRecords().CurrentShipId;
-    const ShipTable& ships = CurrentRaceTables().ships;
-    if (!IsOwnShipWithRecord(ships, player, current)) return;
-    WriteShipRecord(ships[static_cast<std::size_t>(current)].RecordIndex);
-    WriteShipAutoRecord(current);
-}
+std::string PendingCodeFrom(std::string_view typed) { return PadText(typed, kFriendlyCodeLength); }
 
 void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change) {
-    const ShipTable& ships = CurrentRaceTables().ships;
-    if (!IsOwnShipWithRecord(ships, player, id)) return;
+    const RaceTables& tables = CurrentRaceTables();
+    const ShipTable& ships = tables.ships;
+    if (!IsShownShip(tables, player, id)) return;
     RecordState& records = CurrentRecords();
     const std::int16_t previous = records.CurrentShipId;
-    SaveCurrentShip(player);
+    WriteShownShip();
     records.CurrentShipId = id;
     const int record = ships[static_cast<std::size_t>(id)].RecordIndex;
     ReadShip(record);
@@ -175,7 +164,7 @@ void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function
     WriteShipRecord(record);
     WriteShipAutoRecord(id);
     records.CurrentShipId = previous;
-    if (!IsOwnShipWithRecord(ships, player, previous)) return;
+    if (!IsShownShip(tables, player, previous)) return;
     ReadShip(ships[static_cast<std::size_t>(previous)].RecordIndex);
     ReadShipAuto(previous);
 }

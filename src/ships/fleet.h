@@ -30,7 +30,7 @@ struct FleetMember {
     std::int16_t id = 0;
     ShipRecord ship;
 };
-std::vector<FleetMember> FleetInBattleOrder(const ShipTable& ships, std::int16_t player, std::int16_t x,
+std::vector<FleetMember> FleetInBattleOrder(const RaceTables& tables, std::int16_t player, std::int16_t x,
                                             std::int16_t y,
                                             const std::function<ShipRecord(std::int16_t id)>& readRecord);
 
@@ -80,16 +80,10 @@ std::string PendingCodeFrom(std::string_view typed);
 
 // --- editing another ship -------------------------------------------------------
 
-// Whether id is one of the player's ships with a record.
-bool IsOwnShipWithRecord(const ShipTable& ships, std::int16_t player, std::int16_t id);
-
 // Runs `change` on ship `id`'s record as the current ship: saves the current
 // ship (when own), makes `id` current, reads its records, changes, writes
 // them, and makes the previous ship current again (reading it back when
 // own). Nothing happens for a ship that is not own with a record.
 void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change);
-
-// Saves the current ship's record and automation record when it is own.
-void SaveCurrentShip(std::int16_t player);
 
 }  // namespace vk

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "ships/text_forms.h"
+#include "ships/ship_display.h"
+#include "store/bytes.h"
 #include "store/config.h"
 #include "store/files.h"
 
@@ -31,7 +32,7 @@ void FillHeading(ScannedShipView& view, std::optional<int> heading) {
         view.gauge.reset();
         return;
     }
-    view.heading = "Heading:" + text::BlankLed(*heading);
+    view.heading = "Heading:" + StrForm(*heading);
     view.gauge = HeadingGaugeValue(*heading);
 }
 
@@ -41,10 +42,10 @@ void FillCommon(ScannedShipView& view, std::int16_t id, std::int16_t owner, std:
     view.hull = hull;
     view.x = x;
     view.y = y;
-    view.idNumber = "ID:" + text::BlankLed(id);
+    view.idNumber = "ID:" + StrForm(id);
     view.hullName = spec.Name;
     view.race = sources.fullRaceName ? sources.fullRaceName(owner) : std::string();
-    view.warp = "Warp:" + text::BlankLed(warp);
+    view.warp = "Warp:" + StrForm(warp);
     view.xText = "X:" + FormatThousands(static_cast<std::int64_t>(x));
     view.yText = "Y:" + FormatThousands(static_cast<std::int64_t>(y));
     view.pictureNumber = ScanPictureNumber(hull, spec.PictureNumber);

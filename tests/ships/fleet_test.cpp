@@ -20,7 +20,8 @@ ShipRecord ShipWithCode(std::int16_t id, std::string code) {
 }
 
 TEST(FleetBattleOrder, NumericCodesFirstThenTheRestByShipId) {
-    ShipTable ships{};
+    RaceTables tables;
+    ShipTable& ships = tables.ships;
     std::map<std::int16_t, ShipRecord> records;
     const std::pair<std::int16_t, const char*> codes[] = {
         {7, "010"}, {8, "002"}, {9, "ABC"}, {10, "1 2"}, {11, "000"}, {12, "100"}, {13, "100"}};
@@ -32,7 +33,7 @@ TEST(FleetBattleOrder, NumericCodesFirstThenTheRestByShipId) {
     ships[15] = {300, 401, kPlayer, 0, 15};  // elsewhere
     ships[16] = {300, 400, kPlayer, 0, 0};   // own but without a record
     std::vector<std::int16_t> read;
-    const auto members = FleetInBattleOrder(ships, kPlayer, 300, 400, [&](std::int16_t id) {
+    const auto members = FleetInBattleOrder(tables, kPlayer, 300, 400, [&](std::int16_t id) {
         read.push_back(id);
         return records.at(id);
     });

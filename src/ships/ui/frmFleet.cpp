@@ -11,6 +11,7 @@
 #include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
+#include "ships/ship_orders.h"
 #include "ships/ui/ship_window_parts.h"
 #include "store/notes_auto.h"
 #include "store/preferences.h"
@@ -47,7 +48,7 @@ using shipui::Run;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipTable& Ships() { return CurrentRaceTables().ships; }
-bool IsOwn(std::int16_t id) { return IsOwnShipWithRecord(Ships(), Player(), id); }
+bool IsOwn(std::int16_t id) { return IsShownShip(CurrentRaceTables(), Player(), id); }
 int RecordOf(std::int16_t id) { return Ships()[static_cast<std::size_t>(id)].RecordIndex; }
 
 std::int16_t Normalised(std::int16_t option) { return option != 0 ? kOptionOn : 0; }
@@ -257,7 +258,7 @@ void frmFleet::cmdFill_Click() {
 
 void frmFleet::FillFleetList() {
     const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
-    const auto members = FleetInBattleOrder(Ships(), Player(), FleetX, FleetY, [](std::int16_t id) {
+    const auto members = FleetInBattleOrder(CurrentRaceTables(), Player(), FleetX, FleetY, [](std::int16_t id) {
         ReadShip2(RecordOf(id));
         return CurrentRecords().WorkShip2;
     });
@@ -366,7 +367,7 @@ void frmFleet::cmdWarp_Click() {
     if (SelectedShip == 0) return;
     const auto warp = FleetWarpAnswer(AskNumber(kWarpPrompt, -1));
     if (!warp) return;
-    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { ship.Warp = *warp; });
+    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     FillFleetList();
     if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
 }
@@ -410,7 +411,7 @@ void frmFleet::cmdAppAll_Click() {
     if (CopiedWaypointX < 1) return;
     RecordState& records = CurrentRecords();
     const std::int16_t previous = records.CurrentShipId;
-    SaveCurrentShip(Player());
+    WriteShownShip();
     for (std::int16_t id : FleetOrder) {
         if (!IsOwn(id)) continue;
         records.CurrentShipId = id;
@@ -429,7 +430,7 @@ void frmFleet::cmdAppAll_Click() {
 
 void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
-    SaveCurrentShip(Player());
+    WriteShownShip();
     CurrentRecords().CurrentShipId = SelectedShip;
     Run(FleetScreenLinks().showShipScreenOnCurrent);
     Run(FleetScreenLinks().showShipScreen);

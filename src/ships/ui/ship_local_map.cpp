@@ -3,7 +3,7 @@
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_procedures.h"
-#include "ships/fleet.h"
+#include "ships/ship_orders.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmVScan.h"
 #include "ships/ui/ship_window_parts.h"
@@ -48,7 +48,7 @@ QColor ToQColor(MapColor c) {
 bool DoubleSpeed(std::int16_t id) {
     if (id == Work().Id) return IsDoubleSpeedHull(Work().Hull);
     const ShipEntry& e = CurrentRaceTables().ships[static_cast<std::size_t>(id)];
-    if (IsOwnShipWithRecord(CurrentRaceTables().ships, Player(), id)) {
+    if (IsShownShip(CurrentRaceTables(), Player(), id)) {
         ReadShip2(e.RecordIndex);
         return IsDoubleSpeedHull(CurrentRecords().WorkShip2.Hull);
     }
@@ -85,7 +85,7 @@ void StoreWaypointInTable() {
 
 // Writes the current ship and brings the fleet and scan windows up to date.
 void Commit() {
-    SaveCurrentShip(Player());
+    WriteShownShip();
     RefreshFleetScreen();
     if (IsScreenOpen(kScanFlag)) {
         CheckVisualScan();
@@ -113,8 +113,8 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
         chosen = Shell().Dialog.PickedId;
     }
     if (chosen <= 0) return;
-    SaveCurrentShip(Player());
-    if (!IsOwnShipWithRecord(tables.ships, Player(), chosen)) return;
+    WriteShownShip();
+    if (!IsShownShip(tables, Player(), chosen)) return;
     CurrentRecords().CurrentShipId = chosen;
     shipui::RunOr(MapLinks().refreshShipScreen, Procedures().RefreshShipScreen);
     state.PickMode = 0;
