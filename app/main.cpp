@@ -22,6 +22,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
 #include "ships/ui/ship_screen.h"
+#include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -147,6 +148,7 @@ int main(int argc, char** argv) {
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
     vk::InstallShipScreenProcedures();
+    vk::InstallShipWindowLinks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

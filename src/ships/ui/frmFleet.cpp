@@ -12,7 +12,11 @@
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
 #include "ships/ship_orders.h"
+#include "ships/ui/frmPEnemy.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
 #include "ships/ui/ship_window_parts.h"
+#include "shell/ui/screen_openers_ui.h"
 #include "store/notes_auto.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -73,6 +77,8 @@ std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
     Dialog().DialogNumber = unanswered;
     if (FleetScreenLinks().showNumberDialog) {
         FleetScreenLinks().showNumberDialog();
+    } else if (ShipLinks().showNumberDialog) {
+        ShipLinks().showNumberDialog();
     } else {
         frmNumberStandIn::Default().Show(platform::ShowMode::Modal);
         frmNumberStandIn::UnloadDefault();
@@ -88,7 +94,9 @@ void RedrawShipScreen() {
 }
 
 bool ChartShowsWaypoints() {
-    return IsScreenOpen(kChartOpenFlag) && FleetScreenLinks().chartShowsWaypoints && FleetScreenLinks().chartShowsWaypoints();
+    const auto& shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
+                                                               : ShipLinks().chartShowsWaypoints;
+    return IsScreenOpen(kChartOpenFlag) && shows && shows();
 }
 
 }  // namespace
@@ -332,7 +340,7 @@ void frmFleet::cmdMission_Click() {
         Dialog().PickedId = 0;
         Dialog().DialogNumber = 0;
         Dialog().DialogNumber2 = 0;
-        Run(FleetScreenLinks().showMissionDialog);
+        shipui::RunOr(FleetScreenLinks().showMissionDialog, [] { ShipLinksInUse().showMissionDialog(); });
         const auto followUp =
             ApplyFleetMission(ship, Dialog().PickedId, Dialog().DialogNumber, Dialog().DialogNumber2);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {
@@ -347,20 +355,27 @@ void frmFleet::cmdMission_Click() {
         missionText = ShipMissionName(ship.Mission);
         lblMIssion->SetCaption(FromAnsi(missionText));
     });
-    if (ShipScreenShows(SelectedShip) && FleetScreenLinks().setShipScreenMission)
-        FleetScreenLinks().setShipScreenMission(missionText);
+    if (!ShipScreenShows(SelectedShip)) return;
+    if (FleetScreenLinks().setShipScreenMission) FleetScreenLinks().setShipScreenMission(missionText);
+    else frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
 }
 
 void frmFleet::cmdEnemy_Click() {
     if (SelectedShip == 0) return;
     int enemy = 0;
     EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
-        Run(FleetScreenLinks().showEnemyDialog);
+        shipui::RunOr(FleetScreenLinks().showEnemyDialog, [] { frmPEnemy::Default().Show(platform::ShowMode::Modal); });
         enemy = ship.PrimaryEnemy;
         lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
     });
-    if (ShipScreenShows(SelectedShip) && FleetScreenLinks().setShipScreenEnemy)
+    if (!ShipScreenShows(SelectedShip)) return;
+    if (FleetScreenLinks().setShipScreenEnemy) {
         FleetScreenLinks().setShipScreenEnemy(enemy);
+    } else {
+        platform::ComboBox& list = *frmShip::Default().cbEnemy;
+        platform::NoLoop quiet(list);
+        list.SetListIndex(enemy);
+    }
 }
 
 void frmFleet::cmdWarp_Click() {
@@ -432,8 +447,8 @@ void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
     WriteShownShip();
     CurrentRecords().CurrentShipId = SelectedShip;
-    Run(FleetScreenLinks().showShipScreenOnCurrent);
-    Run(FleetScreenLinks().showShipScreen);
+    shipui::RunOr(FleetScreenLinks().showShipScreenOnCurrent, [] { ShowShipScreen(); });
+    shipui::RunOr(FleetScreenLinks().showShipScreen, [] { frmShip::Default().Show(); });
 }
 
 void frmFleet::cmdClose_Click() {

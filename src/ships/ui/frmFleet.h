@@ -14,9 +14,10 @@
 namespace vk {
 
 // Ways out of the fleet screen to dialogs and windows owned elsewhere. The
-// dialogs answer through the dialog parameters; an empty member gives the
-// answer of a dialog closed without a choice. The number dialog defaults to
-// a small stand-in of its own.
+// dialogs answer through the dialog parameters. An empty member uses the
+// ship screen's: its mission dialog, frmPEnemy, its number dialog (else a
+// small stand-in of this file), its chart links, its labels, the ship screen
+// opener; an empty coordinate dialog answers Cancel.
 struct FleetLinks {
     std::function<void()> showMissionDialog;     // PickedId (0 = keep), DialogNumber, DialogNumber2
     std::function<void()> showEnemyDialog;       // stores the choice in WorkShip's PrimaryEnemy

@@ -233,6 +233,10 @@ void ShowVisualScan() {
     frmVScan::Default().cmdRefresh->Press();
 }
 
+void RefreshVisualScan() {
+    if (frmVScan::IsLoaded()) frmVScan::Default().cmdRefresh->Press();
+}
+
 void CheckVisualScan() {
     if (IsScreenOpen(kOpenFlag) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }

@@ -72,6 +72,8 @@ private:
 
 // Opens the scan on the ship in PickedId, or refreshes it when it is open.
 void ShowVisualScan();
+// Shows the ship in PickedId on an open scan (its cmdRefresh).
+void RefreshVisualScan();
 // Refreshes an open scan when it shows the current ship.
 void CheckVisualScan();
 

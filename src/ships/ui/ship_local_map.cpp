@@ -6,6 +6,8 @@
 #include "ships/ship_orders.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmVScan.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
 #include "ships/ui/ship_window_parts.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
@@ -38,6 +40,11 @@ using shipui::Run;
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
 std::int16_t Current() { return CurrentRecords().CurrentShipId; }
+
+void EnablePickButton(bool enabled) {
+    if (MapLinks().enablePickButton) MapLinks().enablePickButton(enabled);
+    else frmShip::Default().cmdX->setEnabled(enabled);
+}
 
 void ShowNavigation() { shipui::RunOr(MapLinks().showNavigation, Procedures().ShowShipNavigation); }
 
@@ -72,7 +79,8 @@ void NotifyWaypointWindow() {
 }
 
 void NotifyChart() {
-    if (IsScreenOpen(kChartOpenFlag) && MapLinks().chartShowsWaypoints && MapLinks().chartShowsWaypoints())
+    const auto& shows = MapLinks().chartShowsWaypoints ? MapLinks().chartShowsWaypoints : ShipLinks().chartShowsWaypoints;
+    if (IsScreenOpen(kChartOpenFlag) && shows && shows())
         Shell().ChartRedrawPending = 1;
 }
 
@@ -89,7 +97,7 @@ void Commit() {
     RefreshFleetScreen();
     if (IsScreenOpen(kScanFlag)) {
         CheckVisualScan();
-        Run(MapLinks().focusShipScreen);
+        shipui::RunOr(MapLinks().focusShipScreen, [] { frmShip::Default().activateWindow(); });
     }
 }
 
@@ -110,6 +118,7 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     if (here.count > 1) {
         Shell().Dialog.PickedId = chosen;
         if (MapLinks().showShipPicker) MapLinks().showShipPicker("xjumpX");
+        else ShipLinksInUse().showShipPicker("xjumpX");
         chosen = Shell().Dialog.PickedId;
     }
     if (chosen <= 0) return;
@@ -118,7 +127,7 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     CurrentRecords().CurrentShipId = chosen;
     shipui::RunOr(MapLinks().refreshShipScreen, Procedures().RefreshShipScreen);
     state.PickMode = 0;
-    if (MapLinks().enablePickButton) MapLinks().enablePickButton(true);
+    EnablePickButton(true);
     RedrawMapAndNavigation(map);
     const ShipEntry& ship = tables.ships[static_cast<std::size_t>(chosen)];
     if (IsScreenOpen(kWaypointFlag) && MapLinks().waypointWindowOnNewShip) MapLinks().waypointWindowOnNewShip(ship.X, ship.Y);
@@ -242,12 +251,13 @@ void ShipMapKeyDown(platform::PictureBox& map, int keyCode, int shift) {
 
 void ShipMapPickButton(platform::PictureBox& map) {
     CurrentShipMap().PickMode = 1;
-    if (MapLinks().enablePickButton) MapLinks().enablePickButton(false);
+    EnablePickButton(false);
     DrawShipLocalMap(map, kPickStart, 0, 0);
 }
 
 void ShipMapLockOnCursor(platform::PictureBox& map) {
-    const auto cursor = MapLinks().chartCursor ? MapLinks().chartCursor() : std::nullopt;
+    const auto& source = MapLinks().chartCursor ? MapLinks().chartCursor : ShipLinks().chartCursor;
+    const auto cursor = source ? source() : std::nullopt;
     if (!cursor || !CursorLockable((*cursor)[0], (*cursor)[1])) return;
     PlaySoundEffect(kLockSound);
     SetWaypointOffset((*cursor)[0] - Work().X, (*cursor)[1] - Work().Y);

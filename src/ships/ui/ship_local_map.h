@@ -16,8 +16,9 @@
 
 namespace vk {
 
-// Empty members do nothing, except that the ship screen's procedures and the
-// waypoint window's update fall back to the shell's Procedures() entries.
+// An empty member uses the ship screen (its cmdX, its focus, its chart links
+// and ship picker) or the shell's Procedures() entries (the ship screen's
+// refresh, map and navigation, the waypoint window's update).
 struct ShipMapLinks {
     // The ship screen's own procedures: DrawShipScanMap, ShowShipNavigation,
     // RefreshShipScreen, and enabling its cmdX; giving it the focus back.

@@ -2,6 +2,9 @@
 
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/frmFleet.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_links.h"
 
 namespace vk::shipui {
 
@@ -33,3 +36,18 @@ platform::Label* LabelAt(QWidget* parent, const char* name, QRect place, const Q
 }
 
 }  // namespace vk::shipui
+
+namespace vk {
+
+void InstallShipWindowLinks() {
+    ShipScreenLinks& links = ShipLinks();
+    const auto fill = [](std::function<void()>& hook, void (*entry)()) {
+        if (!hook) hook = entry;
+    };
+    fill(links.showVisualScan, &ShowVisualScan);
+    fill(links.refreshVisualScan, &RefreshVisualScan);
+    fill(links.showFleet, &ShowFleetScreen);
+    fill(links.refreshFleet, &RefreshFleetScreen);
+}
+
+}  // namespace vk

@@ -24,3 +24,11 @@ platform::CommandButton* ButtonAt(QWidget* parent, const char* name, const QStri
 platform::Label* LabelAt(QWidget* parent, const char* name, QRect place, const QString& caption = {});
 
 }  // namespace vk::shipui
+
+namespace vk {
+
+// Gives the ship screen's links the visual scan and the fleet screen
+// (members another part of the program has set are kept). Run at start-up.
+void InstallShipWindowLinks();
+
+}  // namespace vk

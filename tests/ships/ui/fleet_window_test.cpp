@@ -8,6 +8,9 @@
 #include "shell/shell_state.h"
 #include "ships/fleet.h"
 #include "ships/ui/frmFleet.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_window_parts.h"
 #include "shell/ui/frmWarning.h"
 #include "store/bytes.h"
 #include "store/preferences.h"
@@ -54,6 +57,7 @@ protected:
         Shell() = ShellState{};
         CurrentPreferences() = Preferences{};
         FleetScreenLinks() = FleetLinks{};
+        ShipLinks() = ShipScreenLinks{};
         CurrentRecords().CurrentShipId = 0;
     }
 
@@ -291,14 +295,35 @@ TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
     EXPECT_EQ(CurrentPreferences().FleetLargeText, 0);
 }
 
+TEST_F(FleetWindowTest, TheShipScreenReachesTheFleetAndTheScanThroughItsLinks) {
+    int kept = 0;
+    ShipLinks().refreshFleet = [&] { ++kept; };
+    InstallShipWindowLinks();
+    ShipLinks().refreshFleet();
+    EXPECT_EQ(kept, 1) << "a link set elsewhere is kept";
+    Shell().Dialog.PickedId = 8;
+    ShipLinks().showFleet();
+    ASSERT_TRUE(frmFleet::IsLoaded());
+    EXPECT_EQ(frmFleet::Default().FleetOrder.size(), 5u);
+    Shell().Dialog.PickedId = 20;
+    ShipLinks().showVisualScan();
+    ASSERT_TRUE(frmVScan::IsLoaded());
+    EXPECT_EQ(frmVScan::Default().ScannedShipId, 20);
+    Shell().Dialog.PickedId = 7;
+    ShipLinks().refreshVisualScan();
+    EXPECT_EQ(frmVScan::Default().ScannedShipId, 7);
+    frmVScan::UnloadDefault();
+}
+
 TEST_F(FleetWindowTest, TheShipButtonMakesTheChosenShipCurrent) {
     int shown = 0;
+    FleetScreenLinks().showShipScreenOnCurrent = [&] { shown += 10; };
     FleetScreenLinks().showShipScreen = [&] { ++shown; };
     frmFleet& fleet = Open(7);
     Select(fleet, 10);
     Key(fleet, 's');
     EXPECT_EQ(CurrentRecords().CurrentShipId, 10);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(shown, 11);
     int escape = platform::vbKeyEscape;
     fleet.RaiseKeyDown(escape, 0);
     EXPECT_FALSE(frmFleet::IsLoaded() && !frmFleet::Default().IsUnloaded());
