@@ -1,0 +1,252 @@
+#include "ships/cargo_transfer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "store/config.h"
+
+namespace vk {
+namespace {
+
+constexpr int kCargoRoomRows[] = {kRowDuranium, kRowTritanium, kRowMolybdenum, kRowSupplies, kRowColonists,
+                                  kRowAmmunition};
+
+std::int32_t LimitOf(const CargoColumn& column, RoomKind kind) {
+    switch (kind) {
+        case RoomKind::Fuel: return column.maxFuel;
+        case RoomKind::Megacredits: return column.maxMegacredits;
+        case RoomKind::Cargo: break;
+    }
+    return column.maxCargo;
+}
+
+std::int16_t ToInt16(std::int32_t value) {
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, std::numeric_limits<std::int16_t>::min(),
+                                                              std::numeric_limits<std::int16_t>::max()));
+}
+
+// One band of the arrow grid: inclusive twips and what it stands for.
+struct Band {
+    int from;
+    int to;
+    int value;
+};
+
+constexpr Band kStepBands[] = {
+    {0, 425, 1},        {445, 800, 10},     {820, 1160, 100},  {1180, 1550, 1000},
+    {2830, 3200, -1000}, {3220, 3560, -100}, {3580, 3920, -10}, {3940, 4350, -1},
+};
+constexpr Band kRowBands[] = {
+    {0, 320, 1},       {340, 700, 2},     {720, 1070, 3},    {1090, 1490, 4},
+    {1510, 1880, 5},   {1900, 2270, 6},   {2290, 2630, 7},   {2650, 2960, 8},
+};
+
+int BandValue(const Band (&bands)[8], double twips) {
+    if (!(twips > -1e6 && twips < 1e6)) return 0;
+    const long rounded = std::lround(twips);
+    for (const Band& band : bands)
+        if (rounded >= band.from && rounded <= band.to) return band.value;
+    return 0;
+}
+
+}  // namespace
+
+RoomKind RoomKindOf(int row) {
+    if (row == kRowNeutronium) return RoomKind::Fuel;
+    if (row == kRowMegacredits) return RoomKind::Megacredits;
+    return RoomKind::Cargo;
+}
+
+bool IsCargoRow(int row) { return row >= 1 && row <= kCargoRowCount; }
+bool IsCargoRoomRow(int row) { return IsCargoRow(row) && RoomKindOf(row) == RoomKind::Cargo; }
+
+std::int64_t CargoLoad(const CargoColumn& column) {
+    std::int64_t load = 0;
+    for (int row : kCargoRoomRows) load += column[row];
+    return load;
+}
+
+std::int64_t RoomFor(const CargoColumn& column, int row) {
+    const RoomKind kind = RoomKindOf(row);
+    const std::int64_t used = kind == RoomKind::Cargo ? CargoLoad(column) : column[row];
+    return static_cast<std::int64_t>(LimitOf(column, kind)) - used;
+}
+
+std::int32_t MoveCargo(CargoColumn& from, CargoColumn& to, int row, std::int32_t n) {
+    if (!IsCargoRow(row) || n <= 0) return 0;
+    const std::int64_t moved = std::min<std::int64_t>({n, from[row], RoomFor(to, row)});
+    if (moved <= 0) return 0;
+    from[row] -= static_cast<std::int32_t>(moved);
+    to[row] += static_cast<std::int32_t>(moved);
+    return static_cast<std::int32_t>(moved);
+}
+
+std::int32_t StepCargo(CargoColumn& ship, CargoColumn& other, int row, std::int32_t step) {
+    if (step > 0) return MoveCargo(other, ship, row, step);
+    if (step < 0 && step != std::numeric_limits<std::int32_t>::min()) return -MoveCargo(ship, other, row, -step);
+    return 0;
+}
+
+CargoColumn ShipColumn(const ShipRecord& ship, const HullSpec& hull) {
+    CargoColumn column;
+    column[kRowNeutronium] = ship.Neutronium;
+    column[kRowDuranium] = ship.Duranium;
+    column[kRowTritanium] = ship.Tritanium;
+    column[kRowMolybdenum] = ship.Molybdenum;
+    column[kRowSupplies] = ship.Supplies;
+    column[kRowColonists] = ship.Colonists;
+    column[kRowMegacredits] = ship.Megacredits;
+    column[kRowAmmunition] = ship.Ammunition;
+    column.maxFuel = hull.FuelTank;
+    column.maxCargo = hull.Cargo;
+    column.maxMegacredits = kMegacreditLimit;
+    return column;
+}
+
+void StoreShipColumn(const CargoColumn& column, ShipRecord& ship) {
+    ship.Neutronium = ToInt16(column[kRowNeutronium]);
+    ship.Duranium = ToInt16(column[kRowDuranium]);
+    ship.Tritanium = ToInt16(column[kRowTritanium]);
+    ship.Molybdenum = ToInt16(column[kRowMolybdenum]);
+    ship.Supplies = ToInt16(column[kRowSupplies]);
+    ship.Colonists = ToInt16(column[kRowColonists]);
+    ship.Megacredits = ToInt16(column[kRowMegacredits]);
+    ship.Ammunition = ToInt16(column[kRowAmmunition]);
+}
+
+CargoColumn PlanetColumn(const PlanetRecord& planet) {
+    CargoColumn column;
+    column[kRowNeutronium] = planet.Neutronium;
+    column[kRowDuranium] = planet.Duranium;
+    column[kRowTritanium] = planet.Tritanium;
+    column[kRowMolybdenum] = planet.Molybdenum;
+    column[kRowSupplies] = planet.Supplies;
+    column[kRowColonists] = planet.Colonists;
+    column[kRowMegacredits] = planet.Megacredits;
+    return column;
+}
+
+void StorePlanetColumn(const CargoColumn& column, PlanetRecord& planet) {
+    planet.Neutronium = column[kRowNeutronium];
+    planet.Duranium = column[kRowDuranium];
+    planet.Tritanium = column[kRowTritanium];
+    planet.Molybdenum = column[kRowMolybdenum];
+    planet.Supplies = column[kRowSupplies];
+    planet.Colonists = column[kRowColonists];
+    planet.Megacredits = column[kRowMegacredits];
+}
+
+CargoColumn OrderColumn(const PendingTransfer& order) {
+    CargoColumn column;
+    column[kRowNeutronium] = order.Neutronium;
+    column[kRowDuranium] = order.Duranium;
+    column[kRowTritanium] = order.Tritanium;
+    column[kRowMolybdenum] = order.Molybdenum;
+    column[kRowSupplies] = order.Supplies;
+    column[kRowColonists] = order.Colonists;
+    column.maxFuel = kOrderLimit;
+    column.maxCargo = kOrderLimit;
+    column.maxMegacredits = 0;
+    return column;
+}
+
+void StoreOrderColumn(const CargoColumn& column, PendingTransfer& order, std::int16_t targetId) {
+    order.Neutronium = ToInt16(column[kRowNeutronium]);
+    order.Duranium = ToInt16(column[kRowDuranium]);
+    order.Tritanium = ToInt16(column[kRowTritanium]);
+    order.Molybdenum = ToInt16(column[kRowMolybdenum]);
+    order.Supplies = ToInt16(column[kRowSupplies]);
+    order.Colonists = ToInt16(column[kRowColonists]);
+    order.TargetId = targetId;
+}
+
+CargoColumn SpaceColumn() {
+    CargoColumn column;
+    column.maxFuel = kSpaceLimit;
+    column.maxCargo = kSpaceLimit;
+    column.maxMegacredits = kMegacreditLimit;
+    return column;
+}
+
+int GridStep(double xTwips) { return BandValue(kStepBands, xTwips); }
+int GridRow(double yTwips) { return BandValue(kRowBands, yTwips); }
+
+int GridRowTop(int row) {
+    for (const Band& band : kRowBands)
+        if (band.value == row) return band.from;
+    return 0;
+}
+
+ArrowKeyAction ArrowKey(int keyCode, int shift, int selectedRow, int lastRow, int leftStep) {
+    ArrowKeyAction action;
+    action.row = selectedRow == 0 ? 1 : selectedRow;
+    switch (keyCode) {
+        case kKeyLeft: action.step = leftStep; break;
+        case kKeyRight: action.step = -leftStep; break;
+        case kKeyUp:
+            if (action.row > 1) {
+                --action.row;
+                action.moved = true;
+            }
+            break;
+        case kKeyDown:
+            if (action.row < lastRow) {
+                ++action.row;
+                action.moved = true;
+            }
+            break;
+        default: break;
+    }
+    if (shift == kShiftAlone) action.step *= 100;
+    return action;
+}
+
+std::string SpacedNumber(std::int64_t value) {
+    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+}
+
+std::string GroupedNumber(std::int64_t value) { return FormatThousands(value); }
+
+std::string CargoCapacityText(std::int32_t hullCargo, std::int32_t ammunition) {
+    return SpacedNumber(static_cast<std::int64_t>(hullCargo) - ammunition) + " / " + SpacedNumber(hullCargo);
+}
+
+const char* ShipScreenLabelName(int row) {
+    static constexpr const char* kNames[] = {"",        "lblEleN", "lblEleD", "lblEleT", "lblEleM",
+                                             "lblEleS", "lblEleC", "lblCash", "lblFish"};
+    return IsCargoRow(row) ? kNames[row] : "";
+}
+
+std::string ShipScreenCargoText(int row, std::int32_t amount, std::int32_t fuelTank) {
+    const std::string grouped = GroupedNumber(amount);
+    switch (row) {
+        case kRowNeutronium: return grouped + " / " + GroupedNumber(fuelTank) + " KT";
+        case kRowColonists: return grouped + " clans";
+        case kRowMegacredits:
+        case kRowAmmunition: return grouped;
+        default: return grouped + " kt";
+    }
+}
+
+TransferSummary DescribeTransfer(const ShipRecord& ship) {
+    TransferSummary summary;
+    const auto fill = [&](const PendingTransfer& order, const char* status, const char* kind) {
+        summary.status = status;
+        summary.target = "Ship #" + SpacedNumber(ship.Id) + kind + SpacedNumber(order.TargetId);
+        const std::int16_t amounts[] = {order.Neutronium, order.Duranium, order.Tritanium,
+                                        order.Molybdenum, order.Supplies, order.Colonists};
+        for (std::size_t i = 0; i < summary.amounts.size(); ++i) summary.amounts[i] = std::to_string(amounts[i]);
+    };
+    if (ship.ShipTransfer.TargetId > 0) {
+        fill(ship.ShipTransfer, "Ship to ship transfer", " to Ship #");
+    } else if (ship.PlanetTransfer.TargetId > 0) {
+        fill(ship.PlanetTransfer, "Ship to planet transfer", " to Planet #");
+    } else {
+        summary.status = "No transfers are active";
+        summary.amounts.fill(" 0");
+    }
+    return summary;
+}
+
+}  // namespace vk
