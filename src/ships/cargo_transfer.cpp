@@ -229,6 +229,27 @@ std::string ShipScreenCargoText(int row, std::int32_t amount, std::int32_t fuelT
     }
 }
 
+namespace {
+
+std::string PeopleText(std::int32_t clans) { return FormatThousands(std::string_view(SpacedNumber(clans) + "00")); }
+
+}  // namespace
+
+LabelText PlanetScreenCargoLabel(int row, std::int32_t amount) {
+    static constexpr const char* kNames[] = {"", "lblEleN", "lblEleD", "lblEleT", "lblEleM", "lblEleS", "lblPop", "lblMoney"};
+    if (row < kRowNeutronium || row > kRowMegacredits) return {};
+    if (row == kRowColonists) return {kNames[row], PeopleText(amount)};
+    return {kNames[row], GroupedNumber(amount) + (row == kRowMegacredits ? " MC" : "")};
+}
+
+LabelText MineralDetectCargoLabel(int row, std::int32_t amount) {
+    static constexpr const char* kNames[] = {"", "lblN", "lblD", "lblT", "lblM", "lblS", "lblC", "lblmc"};
+    if (row < kRowNeutronium || row > kRowMegacredits) return {};
+    if (row == kRowColonists) return {kNames[row], PeopleText(amount)};
+    const char* unit = row == kRowSupplies ? " kt" : row == kRowMegacredits ? " mc" : "";
+    return {kNames[row], GroupedNumber(amount) + unit};
+}
+
 TransferSummary DescribeTransfer(const ShipRecord& ship) {
     TransferSummary summary;
     const auto fill = [&](const PendingTransfer& order, const char* status, const char* kind) {

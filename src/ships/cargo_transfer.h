@@ -120,6 +120,16 @@ std::string CargoCapacityText(std::int32_t hullCargo, std::int32_t ammunition);
 const char* ShipScreenLabelName(int row);
 std::string ShipScreenCargoText(int row, std::int32_t amount, std::int32_t fuelTank);
 
+// A label of another window and its text for a row's planet amount: the
+// planet screen (lblEleN .. lblMoney) and the mineral detection window
+// (lblN .. lblmc). Colonists show as people, the clans with "00".
+struct LabelText {
+    const char* label = "";
+    std::string text;
+};
+LabelText PlanetScreenCargoLabel(int row, std::int32_t amount);
+LabelText MineralDetectCargoLabel(int row, std::int32_t amount);
+
 // The pending transfer of a ship as the active transfers list shows it.
 struct TransferSummary {
     std::string status;

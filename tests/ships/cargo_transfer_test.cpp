@@ -220,6 +220,14 @@ TEST(CargoTexts, NumbersAndLabels) {
     EXPECT_EQ(ShipScreenCargoText(kRowColonists, 1500, 0), GroupedNumber(1500) + " clans");
     EXPECT_EQ(ShipScreenCargoText(kRowMegacredits, 10000, 0), GroupedNumber(10000));
     EXPECT_STREQ(ShipScreenLabelName(kRowAmmunition), "lblFish");
+    const LabelText people = PlanetScreenCargoLabel(kRowColonists, 123);
+    EXPECT_STREQ(people.label, "lblPop");
+    EXPECT_EQ(people.text, FormatThousands(std::string_view("12300")));
+    EXPECT_EQ(PlanetScreenCargoLabel(kRowMegacredits, 5).text, GroupedNumber(5) + " MC");
+    EXPECT_STREQ(MineralDetectCargoLabel(kRowMegacredits, 5).label, "lblmc");
+    EXPECT_EQ(MineralDetectCargoLabel(kRowSupplies, 5).text, GroupedNumber(5) + " kt");
+    EXPECT_EQ(MineralDetectCargoLabel(kRowDuranium, 5).text, GroupedNumber(5));
+    EXPECT_STREQ(MineralDetectCargoLabel(kRowAmmunition, 5).label, "");
     EXPECT_STREQ(ShipScreenLabelName(9), "");
 }
 

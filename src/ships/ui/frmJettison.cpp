@@ -1,0 +1,167 @@
+#include "ships/ui/frmJettison.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cctype>
+
+#include "platform/units.h"
+#include "shell/shell_state.h"
+#include "shell/ui/window_placement.h"
+#include "store/notify.h"
+#include "store/record_access.h"
+
+namespace vk {
+
+using namespace platform;
+
+namespace {
+
+constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
+    "", "lblN1", "lblD1", "lblT1", "lblM1", "lblS1", "lblC1", "lblMC1", "lblF1"};
+constexpr std::array<const char*, kCargoRowCount + 1> kSpaceNames = {
+    "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
+constexpr int kWindowHeight = kCargoFooterY + 3 * 330 + 600;
+
+}  // namespace
+
+frmJettison::frmJettison() : FormClass(QStringLiteral("frmJettison")) {
+    KeyPreview = true;
+    SetCaption(QStringLiteral("Jettison Cargo"));
+    MakeFixedDialog(*this, kCargoWindowWidth, kWindowHeight);
+    lblShip1 = new Label(this, "lblShip1");
+    lblShip2 = new Label(this, "lblShip2", QStringLiteral("SPACE"));
+    PlaceTwips(*lblShip1, kCargoLeftColumnX, 250, kCargoColumnWidth + 600, 300);
+    PlaceTwips(*lblShip2, kCargoRightColumnX, 250, kCargoColumnWidth, 300);
+    ImgMain = MakeArrowGrid(this, kCargoRowCount);
+    rows = MakeCargoRowLabels(this, kShipNames, kSpaceNames, kCargoRowCount);
+    lblFish = new Label(this, "lblFish");
+    PlaceTwips(*lblFish, kCargoGridX + 1600, kCargoGridY + GridRowTop(kRowAmmunition), 1200, 300);
+    imgBott = MakeGridBottom(this);
+    shpBox = MakeRowMarker(this, "shpBox");
+
+    int line = 0;
+    for (const char* caption : {"Room Left", "Max Fuel", "Max Cargo"})
+        PlaceTwips(*new Label(this, "lblFooter", caption), kCargoGridX + 1500, kCargoFooterY + 330 * line++, 1400, 300);
+    lblCargoRoom1 = MakeFooterLabel(this, "lblCargoRoom1", kCargoLeftColumnX, 0);
+    lblMaxFuel1 = MakeFooterLabel(this, "lblMaxFuel1", kCargoLeftColumnX, 1);
+    lblMaxCargo1 = MakeFooterLabel(this, "lblMaxCargo1", kCargoLeftColumnX, 2);
+    Label1 = new Label(this, "Label1", QStringLiteral("Shift = 100 units"));
+    PlaceTwips(*Label1, kCargoLeftColumnX, kWindowHeight - 450, 2000, 300);
+
+    cmdSpace = new CommandButton(this, "cmdSpace", QStringLiteral("&Space Cargo"));
+    cmdHelp = new CommandButton(this, "cmdHelp", QStringLiteral("?"));
+    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
+    PlaceTwips(*cmdSpace, kCargoRightColumnX, kCargoFooterY, kCargoColumnWidth, 400);
+    PlaceTwips(*cmdHelp, kCargoWindowWidth - 2900, kWindowHeight - 500, 600, 400);
+    PlaceTwips(*cmdClose, kCargoWindowWidth - 2150, kWindowHeight - 500, 2000, 400);
+    connect(cmdSpace, &QPushButton::clicked, this, &frmJettison::cmdSpace_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmJettison::cmdHelp_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmJettison::cmdClose_Click);
+    connect(ImgMain, &PictureBox::MouseUp, this,
+            [this](int button, int shift, int x, int y) { ImgMain_MouseUp(button, shift, GridTwips(x), GridTwips(y)); });
+}
+
+void frmJettison::Form_Load() {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    Move((PixelsToTwips(screen.width()) - Width()) / 2, (PixelsToTwips(screen.height()) - Height()) / 2);
+}
+
+// An activation only shows the amounts: the column is emptied when an
+// opening starts, never by a later activation of the same opening.
+void frmJettison::Form_Activate() {
+    if (!prepared_) SetupJettison();
+    ShowJettisonAmounts();
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmJettison::SetupJettison() {
+    Cargo.setup();
+    prepared_ = true;
+    SetText(*lblShip1, CurrentRecords().WorkShip.Name);
+    SetText(*lblFish, AmmoRowName(Cargo.ammo()));
+    const bool ammoRow = Cargo.rowShown(kRowAmmunition);
+    for (Label* label : {lblFish, rows.left[kRowAmmunition], rows.right[kRowAmmunition]}) label->setVisible(ammoRow);
+    PlaceUnder(*imgBott, *rows.left[ammoRow ? kRowAmmunition : kRowMegacredits]);
+    const CargoColumn& ship = Cargo.ship();
+    SetText(*lblMaxFuel1, GroupedNumber(ship.maxFuel));
+    SetText(*lblMaxCargo1, CargoCapacityText(ship.maxCargo, ship[kRowAmmunition]));
+    ShowJettisonAmounts();
+}
+
+void frmJettison::ShowJettisonAmounts() {
+    for (int row = 1; row <= kCargoRowCount; ++row) {
+        SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(Cargo.ship()[row]));
+        SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Cargo.space()[row]));
+    }
+    SetText(*lblCargoRoom1, GroupedNumber(RoomFor(Cargo.ship(), kRowDuranium)));
+}
+
+void frmJettison::ShowRow(int row) {
+    const CargoColumn& ship = Cargo.ship();
+    SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
+    SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Cargo.space()[row]));
+    if (IsCargoRoomRow(row)) SetText(*lblCargoRoom1, GroupedNumber(RoomFor(ship, kRowDuranium)));
+    SetLabelOf("frmShip", ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
+}
+
+void frmJettison::MoveRow(int row, std::int32_t amount) {
+    if (MoveBusy == 1 || !Cargo.rowShown(row)) return;
+    MoveBusy = 1;
+    Cargo.move(row, amount);
+    ShowRow(row);
+    PumpEvents();
+    MoveBusy = 0;
+}
+
+void frmJettison::ImgMain_MouseUp(int, int, double x, double y) {
+    const int row = GridRow(y);
+    if (row != 0) MoveRow(row, GridStep(x));
+}
+
+void frmJettison::Form_KeyDown(int& keyCode, int shift) {
+    if (keyCode < kKeyLeft || keyCode > kKeyDown || keyBusy_) return;
+    keyBusy_ = true;
+    const int lastRow = Cargo.rowShown(kRowAmmunition) ? kRowAmmunition : kRowMegacredits;
+    const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, lastRow, 1);
+    SelectedRow = action.row;
+    if (action.moved) PlaceRowMarker(*shpBox, *rows.left[static_cast<std::size_t>(SelectedRow)]);
+    if (action.step != 0) MoveRow(SelectedRow, action.step);
+    keyBusy_ = false;
+}
+
+void frmJettison::Form_KeyPress(int& keyAscii) {
+    const int key = std::tolower(keyAscii);
+    if (key == 'g') Unload();
+    if (key == 'h' || key == '?') ShowHelpTopic(kCargoHelpTopic);
+    if (key == 's') JettisonAll();
+}
+
+void frmJettison::JettisonAll() {
+    Cargo.commit();
+    ShowJettisonAmounts();
+}
+
+void frmJettison::cmdSpace_Click() { JettisonAll(); }
+
+void frmJettison::cmdHelp_Click() { ShowHelpTopic(kCargoHelpTopic); }
+
+void frmJettison::cmdClose_Click() {
+    RequestChartRedrawIfOpen();
+    Unload();
+}
+
+// Every way out (the buttons, "g", the close box, leaving the race) puts the
+// ship back as its record holds it.
+void frmJettison::Form_Unload(int&) {
+    Cargo.restore();
+    prepared_ = false;
+    MoveBusy = 0;
+}
+
+void OpenJettison() {
+    frmJettison& window = frmJettison::Default();
+    window.SetupJettison();
+    window.Show(ShowMode::Modal);
+}
+
+}  // namespace vk
