@@ -105,7 +105,7 @@ void frmPTrans::Form_Activate() {
         flags[kShipBuilding] = 0;
     }
     MoveBusy = 0;
-    if (!Transfer.open()) SetupPlanetTransfer();
+    if (!Transfer.open() && isVisible()) SetupPlanetTransfer();
     ShowPlanetTransferAmounts();
     Shell().WindowActivatedFlag = 1;
 }
