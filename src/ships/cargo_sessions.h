@@ -132,6 +132,7 @@ public:
     const CargoColumn& ship() const { return ship_; }
     const CargoColumn& space() const { return space_; }
     bool rowShown(int row) const { return IsCargoRow(row) && (row != kRowAmmunition || ammo_ != AmmoKind::None); }
+    int lastRow() const { return ammo_ == AmmoKind::None ? kRowMegacredits : kRowAmmunition; }
 
 private:
     AmmoKind ammo_ = AmmoKind::None;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "store/config.h"
 
@@ -88,63 +89,62 @@ std::int32_t StepCargo(CargoColumn& ship, CargoColumn& other, int row, std::int3
     return 0;
 }
 
-CargoColumn ShipColumn(const ShipRecord& ship, const HullSpec& hull) {
+namespace {
+
+// Where each row lives in the records.
+template <class Record, class Field>
+struct RowField {
+    int row;
+    Field Record::*field;
+};
+constexpr RowField<ShipRecord, std::int16_t> kShipFields[] = {
+    {kRowNeutronium, &ShipRecord::Neutronium}, {kRowDuranium, &ShipRecord::Duranium},
+    {kRowTritanium, &ShipRecord::Tritanium},   {kRowMolybdenum, &ShipRecord::Molybdenum},
+    {kRowSupplies, &ShipRecord::Supplies},     {kRowColonists, &ShipRecord::Colonists},
+    {kRowMegacredits, &ShipRecord::Megacredits}, {kRowAmmunition, &ShipRecord::Ammunition}};
+constexpr RowField<PlanetRecord, std::int32_t> kPlanetFields[] = {
+    {kRowNeutronium, &PlanetRecord::Neutronium}, {kRowDuranium, &PlanetRecord::Duranium},
+    {kRowTritanium, &PlanetRecord::Tritanium},   {kRowMolybdenum, &PlanetRecord::Molybdenum},
+    {kRowSupplies, &PlanetRecord::Supplies},     {kRowColonists, &PlanetRecord::Colonists},
+    {kRowMegacredits, &PlanetRecord::Megacredits}};
+constexpr RowField<PendingTransfer, std::int16_t> kOrderFields[] = {
+    {kRowNeutronium, &PendingTransfer::Neutronium}, {kRowDuranium, &PendingTransfer::Duranium},
+    {kRowTritanium, &PendingTransfer::Tritanium},   {kRowMolybdenum, &PendingTransfer::Molybdenum},
+    {kRowSupplies, &PendingTransfer::Supplies},     {kRowColonists, &PendingTransfer::Colonists}};
+
+template <class Record, class Field, std::size_t N>
+CargoColumn ColumnOf(const Record& record, const RowField<Record, Field> (&fields)[N]) {
     CargoColumn column;
-    column[kRowNeutronium] = ship.Neutronium;
-    column[kRowDuranium] = ship.Duranium;
-    column[kRowTritanium] = ship.Tritanium;
-    column[kRowMolybdenum] = ship.Molybdenum;
-    column[kRowSupplies] = ship.Supplies;
-    column[kRowColonists] = ship.Colonists;
-    column[kRowMegacredits] = ship.Megacredits;
-    column[kRowAmmunition] = ship.Ammunition;
+    for (const auto& f : fields) column[f.row] = record.*f.field;
+    return column;
+}
+
+template <class Record, class Field, std::size_t N>
+void StoreColumn(const CargoColumn& column, Record& record, const RowField<Record, Field> (&fields)[N]) {
+    for (const auto& f : fields) {
+        if constexpr (std::is_same_v<Field, std::int16_t>) record.*f.field = ToInt16(column[f.row]);
+        else record.*f.field = column[f.row];
+    }
+}
+
+}  // namespace
+
+CargoColumn ShipColumn(const ShipRecord& ship, const HullSpec& hull) {
+    CargoColumn column = ColumnOf(ship, kShipFields);
     column.maxFuel = hull.FuelTank;
     column.maxCargo = hull.Cargo;
     column.maxMegacredits = kMegacreditLimit;
     return column;
 }
 
-void StoreShipColumn(const CargoColumn& column, ShipRecord& ship) {
-    ship.Neutronium = ToInt16(column[kRowNeutronium]);
-    ship.Duranium = ToInt16(column[kRowDuranium]);
-    ship.Tritanium = ToInt16(column[kRowTritanium]);
-    ship.Molybdenum = ToInt16(column[kRowMolybdenum]);
-    ship.Supplies = ToInt16(column[kRowSupplies]);
-    ship.Colonists = ToInt16(column[kRowColonists]);
-    ship.Megacredits = ToInt16(column[kRowMegacredits]);
-    ship.Ammunition = ToInt16(column[kRowAmmunition]);
-}
+void StoreShipColumn(const CargoColumn& column, ShipRecord& ship) { StoreColumn(column, ship, kShipFields); }
 
-CargoColumn PlanetColumn(const PlanetRecord& planet) {
-    CargoColumn column;
-    column[kRowNeutronium] = planet.Neutronium;
-    column[kRowDuranium] = planet.Duranium;
-    column[kRowTritanium] = planet.Tritanium;
-    column[kRowMolybdenum] = planet.Molybdenum;
-    column[kRowSupplies] = planet.Supplies;
-    column[kRowColonists] = planet.Colonists;
-    column[kRowMegacredits] = planet.Megacredits;
-    return column;
-}
+CargoColumn PlanetColumn(const PlanetRecord& planet) { return ColumnOf(planet, kPlanetFields); }
 
-void StorePlanetColumn(const CargoColumn& column, PlanetRecord& planet) {
-    planet.Neutronium = column[kRowNeutronium];
-    planet.Duranium = column[kRowDuranium];
-    planet.Tritanium = column[kRowTritanium];
-    planet.Molybdenum = column[kRowMolybdenum];
-    planet.Supplies = column[kRowSupplies];
-    planet.Colonists = column[kRowColonists];
-    planet.Megacredits = column[kRowMegacredits];
-}
+void StorePlanetColumn(const CargoColumn& column, PlanetRecord& planet) { StoreColumn(column, planet, kPlanetFields); }
 
 CargoColumn OrderColumn(const PendingTransfer& order) {
-    CargoColumn column;
-    column[kRowNeutronium] = order.Neutronium;
-    column[kRowDuranium] = order.Duranium;
-    column[kRowTritanium] = order.Tritanium;
-    column[kRowMolybdenum] = order.Molybdenum;
-    column[kRowSupplies] = order.Supplies;
-    column[kRowColonists] = order.Colonists;
+    CargoColumn column = ColumnOf(order, kOrderFields);
     column.maxFuel = kOrderLimit;
     column.maxCargo = kOrderLimit;
     column.maxMegacredits = 0;
@@ -152,12 +152,7 @@ CargoColumn OrderColumn(const PendingTransfer& order) {
 }
 
 void StoreOrderColumn(const CargoColumn& column, PendingTransfer& order, std::int16_t targetId) {
-    order.Neutronium = ToInt16(column[kRowNeutronium]);
-    order.Duranium = ToInt16(column[kRowDuranium]);
-    order.Tritanium = ToInt16(column[kRowTritanium]);
-    order.Molybdenum = ToInt16(column[kRowMolybdenum]);
-    order.Supplies = ToInt16(column[kRowSupplies]);
-    order.Colonists = ToInt16(column[kRowColonists]);
+    StoreColumn(column, order, kOrderFields);
     order.TargetId = targetId;
 }
 

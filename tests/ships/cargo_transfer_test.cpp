@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "store/config.h"
@@ -123,8 +124,8 @@ TEST(MoveCargo, RandomMovesKeepSumsLimitsAndSigns) {
             const std::int32_t moved = StepCargo(a, b, row, step);
             ASSERT_LE(std::abs(moved), std::abs(step)) << target.what;
             ASSERT_TRUE(moved == 0 || (moved > 0) == (step > 0)) << target.what;
-            if (moved > 0) ASSERT_LE(moved, roomA) << target.what;
-            if (moved < 0) ASSERT_LE(-moved, roomB) << target.what;
+            ASSERT_LE(std::max(moved, 0), roomA) << target.what;
+            ASSERT_LE(std::max(-moved, 0), roomB) << target.what;
             for (int r = 1; r <= kCargoRowCount; ++r) {
                 ASSERT_EQ(a[r] + b[r], sums[static_cast<std::size_t>(r)]) << target.what << " row " << r;
                 ASSERT_GE(a[r], 0) << target.what;

@@ -118,6 +118,24 @@ void PlaceUnder(QWidget& picture, const QWidget& label) {
     picture.move(picture.x(), label.y() + label.height() + platform::TwipsToPixels(2));
 }
 
+void ShowColumns(const CargoRowLabels& rows, const CargoColumn& left, const CargoColumn& right, int lastRow) {
+    for (int row = 1; row <= lastRow; ++row) {
+        SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(left[row]));
+        SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(right[row]));
+    }
+}
+
+void CargoArrowKeys::KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
+                             const CargoRowLabels& rows, const std::function<void(int row, std::int32_t step)>& move) {
+    if (keyCode < kKeyLeft || keyCode > kKeyDown || busy_) return;
+    busy_ = true;
+    const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, lastRow, leftStep);
+    SelectedRow = action.row;
+    if (action.moved) PlaceRowMarker(marker, *rows.left[static_cast<std::size_t>(SelectedRow)]);
+    if (action.step != 0) move(SelectedRow, action.step);
+    busy_ = false;
+}
+
 void SetText(platform::Label& label, const std::string& text) { label.SetCaption(platform::FromAnsi(text)); }
 
 void SetLabelOf(const char* formName, const char* labelName, const std::string& text) {

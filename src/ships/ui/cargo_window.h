@@ -57,6 +57,24 @@ platform::Panel* MakeGridBottom(QWidget* parent);
 // Puts the picture under a label (2 twips below its bottom).
 void PlaceUnder(QWidget& picture, const QWidget& label);
 
+// Shows rows 1..lastRow of the two columns as grouped numbers.
+void ShowColumns(const CargoRowLabels& rows, const CargoColumn& left, const CargoColumn& right, int lastRow);
+
+// The arrow keys of a cargo window: the selected row (kept while the window
+// stays loaded), the row marker, and a busy flag that drops a key arriving
+// while the last one still runs.
+class CargoArrowKeys {
+public:
+    int SelectedRow = 0;
+    // Runs an arrow key (other keys do nothing): moves the row and its
+    // marker, then calls `move` with the selected row and the step, if any.
+    void KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
+                 const CargoRowLabels& rows, const std::function<void(int row, std::int32_t step)>& move);
+
+private:
+    bool busy_ = false;
+};
+
 // A label's caption from a single-byte text.
 void SetText(platform::Label& label, const std::string& text);
 // The caption of a label of another loaded window; nothing when the window

@@ -81,7 +81,7 @@ void frmJettison::SetupJettison() {
     SetText(*lblFish, AmmoRowName(Cargo.ammo()));
     const bool ammoRow = Cargo.rowShown(kRowAmmunition);
     for (Label* label : {lblFish, rows.left[kRowAmmunition], rows.right[kRowAmmunition]}) label->setVisible(ammoRow);
-    PlaceUnder(*imgBott, *rows.left[ammoRow ? kRowAmmunition : kRowMegacredits]);
+    PlaceUnder(*imgBott, *rows.left[static_cast<std::size_t>(Cargo.lastRow())]);
     const CargoColumn& ship = Cargo.ship();
     SetText(*lblMaxFuel1, GroupedNumber(ship.maxFuel));
     SetText(*lblMaxCargo1, CargoCapacityText(ship.maxCargo, ship[kRowAmmunition]));
@@ -89,10 +89,7 @@ void frmJettison::SetupJettison() {
 }
 
 void frmJettison::ShowJettisonAmounts() {
-    for (int row = 1; row <= kCargoRowCount; ++row) {
-        SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(Cargo.ship()[row]));
-        SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Cargo.space()[row]));
-    }
+    ShowColumns(rows, Cargo.ship(), Cargo.space(), kCargoRowCount);
     SetText(*lblCargoRoom1, GroupedNumber(RoomFor(Cargo.ship(), kRowDuranium)));
 }
 
@@ -119,14 +116,8 @@ void frmJettison::ImgMain_MouseUp(int, int, double x, double y) {
 }
 
 void frmJettison::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode < kKeyLeft || keyCode > kKeyDown || keyBusy_) return;
-    keyBusy_ = true;
-    const int lastRow = Cargo.rowShown(kRowAmmunition) ? kRowAmmunition : kRowMegacredits;
-    const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, lastRow, 1);
-    SelectedRow = action.row;
-    if (action.moved) PlaceRowMarker(*shpBox, *rows.left[static_cast<std::size_t>(SelectedRow)]);
-    if (action.step != 0) MoveRow(SelectedRow, action.step);
-    keyBusy_ = false;
+    Keys.KeyDown(keyCode, shift, Cargo.lastRow(), 1, *shpBox,
+                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmJettison::Form_KeyPress(int& keyAscii) {

@@ -36,7 +36,7 @@ public:
 
     Jettison Cargo;
     std::int16_t MoveBusy = 0;
-    int SelectedRow = 0;
+    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     // Starts an opening: an empty jettison column for the current ship.
     void SetupJettison();
@@ -59,7 +59,6 @@ private:
     void ShowRow(int row);
     void JettisonAll();
     bool prepared_ = false;
-    bool keyBusy_ = false;
 };
 
 // Opens the window for the current ship (WorkShip); returns when it has

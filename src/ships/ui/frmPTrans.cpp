@@ -122,10 +122,7 @@ void frmPTrans::SetupPlanetTransfer() {
 }
 
 void frmPTrans::ShowPlanetTransferAmounts() {
-    for (int row = 1; row <= kRows; ++row) {
-        SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Transfer.ship()[row]));
-        SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(Transfer.planet()[row]));
-    }
+    ShowColumns(rows, Transfer.planet(), Transfer.ship(), kRows);
     SetText(*lblCargoRoom, GroupedNumber(RoomFor(Transfer.ship(), kRowDuranium)));
 }
 
@@ -187,13 +184,8 @@ void frmPTrans::cmdSellAll_Click() {
 }
 
 void frmPTrans::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode < kKeyLeft || keyCode > kKeyDown || keyBusy_) return;
-    keyBusy_ = true;
-    const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, kRows, -1);
-    SelectedRow = action.row;
-    if (action.moved) PlaceRowMarker(*shpBOX, *rows.left[static_cast<std::size_t>(SelectedRow)]);
-    if (action.step != 0) MoveRow(SelectedRow, action.step);
-    keyBusy_ = false;
+    Keys.KeyDown(keyCode, shift, kRows, -1, *shpBOX,
+                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmPTrans::Form_KeyPress(int& keyAscii) {

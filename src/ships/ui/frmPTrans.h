@@ -35,7 +35,7 @@ public:
 
     PlanetTransfer Transfer;
     std::int16_t MoveBusy = 0;
-    int SelectedRow = 0;
+    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     void cmdGrab_Click();
     void cmdSellAll_Click();
@@ -58,7 +58,6 @@ private:
     void ShowSale();
     void CommitPlanetTransfer();
     void WriteRecords();
-    bool keyBusy_ = false;
 };
 
 // Opens the transporter for the current ship and the current planet

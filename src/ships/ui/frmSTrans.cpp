@@ -104,10 +104,7 @@ void frmSTrans::SetupShipTransfer() {
 }
 
 void frmSTrans::ShowShipTransferAmounts() {
-    for (int row = 1; row <= kCargoRowCount; ++row) {
-        SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(Transfer.ship()[row]));
-        SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Transfer.target()[row]));
-    }
+    ShowColumns(rows, Transfer.ship(), Transfer.target(), kCargoRowCount);
     SetText(*lblCargoRoom1, GroupedNumber(RoomFor(Transfer.ship(), kRowDuranium)));
     SetText(*lblCargoRoom2, Transfer.kind() == TransferTarget::OwnShip
                                 ? GroupedNumber(RoomFor(Transfer.target(), kRowDuranium))
@@ -140,13 +137,8 @@ void frmSTrans::ImgMain_MouseUp(int, int, double x, double y) {
 }
 
 void frmSTrans::Form_KeyDown(int& keyCode, int shift) {
-    if (keyCode < kKeyLeft || keyCode > kKeyDown || keyBusy_) return;
-    keyBusy_ = true;
-    const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, Transfer.lastRow(), 1);
-    SelectedRow = action.row;
-    if (action.moved) PlaceRowMarker(*shpBox, *rows.left[static_cast<std::size_t>(SelectedRow)]);
-    if (action.step != 0) MoveRow(SelectedRow, action.step);
-    keyBusy_ = false;
+    Keys.KeyDown(keyCode, shift, Transfer.lastRow(), 1, *shpBox,
+                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmSTrans::Form_KeyPress(int& keyAscii) {

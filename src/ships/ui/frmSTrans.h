@@ -40,7 +40,7 @@ public:
 
     ShipTransfer Transfer;
     std::int16_t MoveBusy = 0;
-    int SelectedRow = 0;  // of the arrow keys, kept while the window is loaded
+    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     void cmdGrab_Click();
     void cmdClose_Click();
@@ -62,7 +62,6 @@ private:
     void ShowShipTransferAmounts();
     void ShowRow(int row);
     void CommitShipTransfer();
-    bool keyBusy_ = false;
 };
 
 // Opens the transporter for the current ship (WorkShip): `pickedId` is the

@@ -91,7 +91,7 @@ TEST_F(CargoWindows, ShipTransporterBetweenOwnShipsByGridAndKeys) {
         EXPECT_EQ(Caption(w.rows.right[kRowDuranium]), Grouped(120));
         TypeKey(w, Qt::Key_Down, "");        // row 2
         TypeKey(w, Qt::Key_Left, "", Qt::ShiftModifier);  // +100 back to the freighter
-        EXPECT_EQ(w.SelectedRow, 2);
+        EXPECT_EQ(w.Keys.SelectedRow, 2);
         EXPECT_EQ(Caption(w.rows.left[kRowDuranium]), Grouped(100));
         EXPECT_EQ(Caption(w.lblCargoRoom2), "460");  // the target's room after a move, plain
         w.cmdClose->Press();
@@ -127,7 +127,7 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
         EXPECT_FALSE(w.lblFish->isVisibleTo(&w));
         TypeKey(w, Qt::Key_Right, "");       // the first key: row 1, one neutronium to the order
         for (int i = 0; i < 6; ++i) TypeKey(w, Qt::Key_Down, "");  // stops at colonists
-        EXPECT_EQ(w.SelectedRow, kRowColonists);
+        EXPECT_EQ(w.Keys.SelectedRow, kRowColonists);
         TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);  // 100 colonists asked, 20 aboard
         ClickGrid(*w.ImgMain, 2500, 2400);   // the hidden megacredit row does nothing
         TypeKey(w, Qt::Key_G, "G");
