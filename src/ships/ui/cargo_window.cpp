@@ -94,6 +94,18 @@ platform::PictureBox* MakeArrowGrid(QWidget* parent, int rows) {
 
 double GridTwips(int pixels) { return platform::PixelsToTwips(pixels); }
 
+platform::Label* MakeHint(QWidget* parent) {
+    auto* hint = new platform::Label(parent, "Label1", QStringLiteral("Shift = 100 units"));
+    PlaceTwips(*hint, kCargoLeftColumnX, kCargoWindowHeight - 450, 2000, 300);
+    return hint;
+}
+
+platform::CommandButton* MakeCloseButton(QWidget* parent) {
+    auto* button = new platform::CommandButton(parent, "cmdClose", QStringLiteral("Close"));
+    PlaceTwips(*button, kCargoWindowWidth - 2150, kCargoWindowHeight - 500, 2000, 400);
+    return button;
+}
+
 platform::Shape* MakeRowMarker(QWidget* parent, const char* name) {
     auto* marker = new platform::Shape(parent, name);
     marker->SetBorderColor(platform::ConsoleColor(12));

@@ -49,6 +49,10 @@ platform::PictureBox* MakeArrowGrid(QWidget* parent, int rows);
 // The twips of a grid mouse position in pixels.
 double GridTwips(int pixels);
 
+// The hint "Shift = 100 units" and the close button at the window's foot.
+platform::Label* MakeHint(QWidget* parent);
+platform::CommandButton* MakeCloseButton(QWidget* parent);
+
 // The marker `shpBox` around the selected row and the picture under the
 // last row shown.
 platform::Shape* MakeRowMarker(QWidget* parent, const char* name);
@@ -73,6 +77,74 @@ public:
 
 private:
     bool busy_ = false;
+};
+
+inline constexpr int kCargoWindowHeight = kCargoFooterY + 3 * 330 + 600;
+
+// What sets the cargo windows apart from each other.
+struct CargoWindowLayout {
+    const char* name;
+    const char* caption;
+    int rows;  // rows of the grid: 7 or 8
+    std::array<const char*, kCargoRowCount + 1> leftNames;
+    std::array<const char*, kCargoRowCount + 1> rightNames;
+    const char* markerName;
+    int leftStep;  // the step toward the left column: +1, or -1 where the left column is the target
+};
+
+// The base of the cargo windows: a fixed dialog with the arrow grid, the
+// rows of amount labels beside it, the row marker, the hint, the close
+// button, and the grid's and arrow keys' moves, which go to MoveRow.
+template <class T>
+class CargoWindow : public platform::FormClass<T> {
+public:
+    explicit CargoWindow(const CargoWindowLayout& layout)
+        : platform::FormClass<T>(QString::fromLatin1(layout.name)), gridRows_(layout.rows), leftStep_(layout.leftStep) {
+        this->KeyPreview = true;
+        this->SetCaption(QString::fromLatin1(layout.caption));
+        MakeFixedDialog(*this, kCargoWindowWidth, kCargoWindowHeight);
+        ImgMain = MakeArrowGrid(this, layout.rows);
+        rows = MakeCargoRowLabels(this, layout.leftNames, layout.rightNames, layout.rows);
+        imgBott = MakeGridBottom(this);
+        RowMarker = MakeRowMarker(this, layout.markerName);
+        Label1 = MakeHint(this);
+        cmdClose = MakeCloseButton(this);
+        QObject::connect(ImgMain, &platform::PictureBox::MouseUp, this, [this](int button, int shift, int x, int y) {
+            ImgMain_MouseUp(button, shift, GridTwips(x), GridTwips(y));
+        });
+        QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    }
+
+    CargoRowLabels rows;
+    platform::PictureBox* ImgMain;
+    platform::Panel* imgBott;
+    platform::Shape* RowMarker;  // shpBox
+    platform::Label* Label1;
+    platform::CommandButton* cmdClose;
+    std::int16_t MoveBusy = 0;
+    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
+
+    // One row move; the sign is the window's (see leftStep).
+    virtual void MoveRow(int row, std::int32_t step) = 0;
+    virtual void cmdClose_Click() = 0;
+    // A click on the arrow grid, in twips from its top-left corner: the row
+    // by Y (outside the rows nothing), the step by X (0 between the bands).
+    void ImgMain_MouseUp(int, int, double x, double y) {
+        const int row = GridRow(y);
+        if (row >= 1 && row <= gridRows_) MoveRow(row, leftStep_ * GridStep(x));
+    }
+
+protected:
+    // The last row the arrow keys reach.
+    virtual int LastRow() const = 0;
+    void Form_KeyDown(int& keyCode, int shift) override {
+        Keys.KeyDown(keyCode, shift, LastRow(), leftStep_, *RowMarker, rows,
+                     [this](int row, std::int32_t step) { MoveRow(row, step); });
+    }
+
+private:
+    int gridRows_;
+    int leftStep_;
 };
 
 // A label's caption from a single-byte text.

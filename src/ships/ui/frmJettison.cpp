@@ -20,24 +20,18 @@ constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
     "", "lblN1", "lblD1", "lblT1", "lblM1", "lblS1", "lblC1", "lblMC1", "lblF1"};
 constexpr std::array<const char*, kCargoRowCount + 1> kSpaceNames = {
     "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
-constexpr int kWindowHeight = kCargoFooterY + 3 * 330 + 600;
+constexpr CargoWindowLayout kLayout{"frmJettison", "Jettison Cargo", kCargoRowCount, kShipNames, kSpaceNames,
+                                    "shpBox", 1};
 
 }  // namespace
 
-frmJettison::frmJettison() : FormClass(QStringLiteral("frmJettison")) {
-    KeyPreview = true;
-    SetCaption(QStringLiteral("Jettison Cargo"));
-    MakeFixedDialog(*this, kCargoWindowWidth, kWindowHeight);
+frmJettison::frmJettison() : CargoWindow(kLayout) {
     lblShip1 = new Label(this, "lblShip1");
     lblShip2 = new Label(this, "lblShip2", QStringLiteral("SPACE"));
     PlaceTwips(*lblShip1, kCargoLeftColumnX, 250, kCargoColumnWidth + 600, 300);
     PlaceTwips(*lblShip2, kCargoRightColumnX, 250, kCargoColumnWidth, 300);
-    ImgMain = MakeArrowGrid(this, kCargoRowCount);
-    rows = MakeCargoRowLabels(this, kShipNames, kSpaceNames, kCargoRowCount);
     lblFish = new Label(this, "lblFish");
     PlaceTwips(*lblFish, kCargoGridX + 1600, kCargoGridY + GridRowTop(kRowAmmunition), 1200, 300);
-    imgBott = MakeGridBottom(this);
-    shpBox = MakeRowMarker(this, "shpBox");
 
     int line = 0;
     for (const char* caption : {"Room Left", "Max Fuel", "Max Cargo"})
@@ -45,20 +39,13 @@ frmJettison::frmJettison() : FormClass(QStringLiteral("frmJettison")) {
     lblCargoRoom1 = MakeFooterLabel(this, "lblCargoRoom1", kCargoLeftColumnX, 0);
     lblMaxFuel1 = MakeFooterLabel(this, "lblMaxFuel1", kCargoLeftColumnX, 1);
     lblMaxCargo1 = MakeFooterLabel(this, "lblMaxCargo1", kCargoLeftColumnX, 2);
-    Label1 = new Label(this, "Label1", QStringLiteral("Shift = 100 units"));
-    PlaceTwips(*Label1, kCargoLeftColumnX, kWindowHeight - 450, 2000, 300);
 
     cmdSpace = new CommandButton(this, "cmdSpace", QStringLiteral("&Space Cargo"));
     cmdHelp = new CommandButton(this, "cmdHelp", QStringLiteral("?"));
-    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
     PlaceTwips(*cmdSpace, kCargoRightColumnX, kCargoFooterY, kCargoColumnWidth, 400);
-    PlaceTwips(*cmdHelp, kCargoWindowWidth - 2900, kWindowHeight - 500, 600, 400);
-    PlaceTwips(*cmdClose, kCargoWindowWidth - 2150, kWindowHeight - 500, 2000, 400);
+    PlaceTwips(*cmdHelp, kCargoWindowWidth - 2900, kCargoWindowHeight - 500, 600, 400);
     connect(cmdSpace, &QPushButton::clicked, this, &frmJettison::cmdSpace_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmJettison::cmdHelp_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmJettison::cmdClose_Click);
-    connect(ImgMain, &PictureBox::MouseUp, this,
-            [this](int button, int shift, int x, int y) { ImgMain_MouseUp(button, shift, GridTwips(x), GridTwips(y)); });
 }
 
 void frmJettison::Form_Load() {
@@ -108,16 +95,6 @@ void frmJettison::MoveRow(int row, std::int32_t amount) {
     ShowRow(row);
     PumpEvents();
     MoveBusy = 0;
-}
-
-void frmJettison::ImgMain_MouseUp(int, int, double x, double y) {
-    const int row = GridRow(y);
-    if (row != 0) MoveRow(row, GridStep(x));
-}
-
-void frmJettison::Form_KeyDown(int& keyCode, int shift) {
-    Keys.KeyDown(keyCode, shift, Cargo.lastRow(), 1, *shpBox,
-                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmJettison::Form_KeyPress(int& keyAscii) {

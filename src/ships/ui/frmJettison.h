@@ -13,46 +13,37 @@
 
 namespace vk {
 
-class frmJettison : public platform::FormClass<frmJettison> {
+class frmJettison : public CargoWindow<frmJettison> {
     Q_OBJECT
 public:
     frmJettison();
 
-    // Amount labels by row: the ship (lblN1 .. lblF1) and space (lblN2 .. lblF2).
-    CargoRowLabels rows;
+    // rows: the ship (lblN1 .. lblF1) left, space (lblN2 .. lblF2) right.
     platform::Label* lblShip1;
     platform::Label* lblShip2;
     platform::Label* lblFish;
     platform::Label* lblMaxFuel1;
     platform::Label* lblMaxCargo1;
     platform::Label* lblCargoRoom1;
-    platform::Label* Label1;
-    platform::PictureBox* ImgMain;
-    platform::Panel* imgBott;
-    platform::Shape* shpBox;
     platform::CommandButton* cmdSpace;
     platform::CommandButton* cmdHelp;
-    platform::CommandButton* cmdClose;
 
     Jettison Cargo;
-    std::int16_t MoveBusy = 0;
-    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     // Starts an opening: an empty jettison column for the current ship.
     void SetupJettison();
     void cmdSpace_Click();
     void cmdHelp_Click();
-    void cmdClose_Click();
-    void ImgMain_MouseUp(int button, int shift, double x, double y);
+    void cmdClose_Click() override;
     // One row move: below 0 into space, above 0 back into the ship.
-    void MoveRow(int row, std::int32_t amount);
+    void MoveRow(int row, std::int32_t amount) override;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_KeyPress(int& keyAscii) override;
     void Form_Unload(int& cancel) override;
+    int LastRow() const override { return Cargo.lastRow(); }
 
 private:
     void ShowJettisonAmounts();

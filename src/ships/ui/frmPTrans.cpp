@@ -24,7 +24,8 @@ constexpr std::array<const char*, kCargoRowCount + 1> kPlanetNames = {
 constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
     "", "lblSN", "lblSD", "lblST", "lblSM", "lblSS", "lblSC", "lblSMC", ""};
 constexpr int kRows = kRowMegacredits;
-constexpr int kWindowHeight = kCargoFooterY + 3 * 330 + 600;
+constexpr CargoWindowLayout kLayout{"frmPTrans", "Ship to Planet Transporter", kRows, kPlanetNames, kShipNames,
+                                    "shpBOX", -1};  // the left column is the planet's
 
 // The ScreenOpenFlags entries this window reads and keeps.
 enum OpenFlag : int { kPlanetScreen = 1, kOwnFlag = 4, kShipScreen = 5, kBaseScreen = 6, kMineralDetect = 12,
@@ -38,11 +39,7 @@ void ShowNotAtPlanet() {
 
 }  // namespace
 
-frmPTrans::frmPTrans() : FormClass(QStringLiteral("frmPTrans")) {
-    KeyPreview = true;
-    SetCaption(QStringLiteral("Ship to Planet Transporter"));
-    MakeFixedDialog(*this, kCargoWindowWidth, kWindowHeight);
-
+frmPTrans::frmPTrans() : CargoWindow(kLayout) {
     lblPlanet = new Label(this, "lblPlanet");
     lblShip = new Label(this, "lblShip");
     lblClass = new Label(this, "lblClass");
@@ -53,11 +50,7 @@ frmPTrans::frmPTrans() : FormClass(QStringLiteral("frmPTrans")) {
     lblClass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(*new Label(this, "lblPlanetHeading", QStringLiteral("Planet")), kCargoLeftColumnX, 400, 1200, 280);
     PlaceTwips(*new Label(this, "lblShipHeading", QStringLiteral("Ship")), kCargoRightColumnX, 400, 1200, 280);
-    ImgMain = MakeArrowGrid(this, kRows);
-    rows = MakeCargoRowLabels(this, kPlanetNames, kShipNames, kRows);
-    imgBott = MakeGridBottom(this);
     PlaceUnder(*imgBott, *rows.left[kRows]);
-    shpBOX = MakeRowMarker(this, "shpBOX");
 
     const int captionX = kCargoRightColumnX - 1500;
     int line = 0;
@@ -66,20 +59,13 @@ frmPTrans::frmPTrans() : FormClass(QStringLiteral("frmPTrans")) {
     lblCargoRoom = MakeFooterLabel(this, "lblCargoRoom", kCargoRightColumnX, 0);
     lblMaxFuel = MakeFooterLabel(this, "lblMaxFuel", kCargoRightColumnX, 1);
     lblMaxCargo = MakeFooterLabel(this, "lblMaxCargo", kCargoRightColumnX, 2);
-    Label1 = new Label(this, "Label1", QStringLiteral("Shift = 100 units"));
-    PlaceTwips(*Label1, kCargoLeftColumnX, kWindowHeight - 450, 2000, 300);
 
     cmdGrab = new CommandButton(this, "cmdGrab");
     cmdGrab->setVisible(false);
     cmdSellAll = new CommandButton(this, "cmdSellAll", QStringLiteral("Sell Supplies"));
-    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
     PlaceTwips(*cmdSellAll, kCargoLeftColumnX, kCargoFooterY, 1800, 400);
-    PlaceTwips(*cmdClose, kCargoWindowWidth - 2150, kWindowHeight - 500, 2000, 400);
     connect(cmdGrab, &QPushButton::clicked, this, &frmPTrans::cmdGrab_Click);
     connect(cmdSellAll, &QPushButton::clicked, this, &frmPTrans::cmdSellAll_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmPTrans::cmdClose_Click);
-    connect(ImgMain, &PictureBox::MouseUp, this,
-            [this](int button, int shift, int x, int y) { ImgMain_MouseUp(button, shift, GridTwips(x), GridTwips(y)); });
 }
 
 void frmPTrans::Form_Load() { RestoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotPTrans]); }
@@ -157,11 +143,6 @@ void frmPTrans::MoveRow(int row, std::int32_t amount) {
     MoveBusy = 0;
 }
 
-void frmPTrans::ImgMain_MouseUp(int, int, double x, double y) {
-    const int row = GridRow(y);
-    if (row >= 1 && row <= kRows) MoveRow(row, -GridStep(x));  // the left half goes to the planet
-}
-
 void frmPTrans::ShowSale() {
     ShowRow(kRowSupplies);
     ShowRow(kRowMegacredits);
@@ -181,11 +162,6 @@ void frmPTrans::cmdSellAll_Click() {
         }
     }
     ShowSale();
-}
-
-void frmPTrans::Form_KeyDown(int& keyCode, int shift) {
-    Keys.KeyDown(keyCode, shift, kRows, -1, *shpBOX,
-                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmPTrans::Form_KeyPress(int& keyAscii) {

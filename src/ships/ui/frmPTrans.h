@@ -12,44 +12,35 @@
 
 namespace vk {
 
-class frmPTrans : public platform::FormClass<frmPTrans> {
+class frmPTrans : public CargoWindow<frmPTrans> {
     Q_OBJECT
 public:
     frmPTrans();
 
-    // Amount labels by row 1..7: the planet (lblPN .. lblPMC) left, the ship (lblSN .. lblSMC) right.
-    CargoRowLabels rows;
+    // rows 1..7: the planet (lblPN .. lblPMC) left, the ship (lblSN .. lblSMC) right.
     platform::Label* lblPlanet;
     platform::Label* lblShip;
     platform::Label* lblClass;
     platform::Label* lblMaxFuel;
     platform::Label* lblMaxCargo;
     platform::Label* lblCargoRoom;
-    platform::Label* Label1;
-    platform::PictureBox* ImgMain;
-    platform::Panel* imgBott;
-    platform::Shape* shpBOX;
     platform::CommandButton* cmdGrab;
     platform::CommandButton* cmdSellAll;
-    platform::CommandButton* cmdClose;
 
     PlanetTransfer Transfer;
-    std::int16_t MoveBusy = 0;
-    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     void cmdGrab_Click();
     void cmdSellAll_Click();
-    void cmdClose_Click();
-    void ImgMain_MouseUp(int button, int shift, double x, double y);
+    void cmdClose_Click() override;
     // One row move: below 0 from the ship to the planet, above 0 to the ship.
-    void MoveRow(int row, std::int32_t amount);
+    void MoveRow(int row, std::int32_t amount) override;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_KeyPress(int& keyAscii) override;
     void Form_Unload(int& cancel) override;
+    int LastRow() const override { return kRowMegacredits; }
 
 private:
     void SetupPlanetTransfer();

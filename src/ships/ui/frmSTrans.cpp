@@ -18,26 +18,19 @@ constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
 constexpr std::array<const char*, kCargoRowCount + 1> kTargetNames = {
     "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
 constexpr int kFooterCaptionX = kCargoGridX + 1500;
-constexpr int kWindowHeight = kCargoFooterY + 3 * 330 + 600;
+constexpr CargoWindowLayout kLayout{"frmSTrans", "Ship to Ship Transporter", kCargoRowCount, kShipNames, kTargetNames,
+                                    "shpBox", 1};
 
 }  // namespace
 
-frmSTrans::frmSTrans() : FormClass(QStringLiteral("frmSTrans")) {
-    KeyPreview = true;
-    SetCaption(QStringLiteral("Ship to Ship Transporter"));
-    MakeFixedDialog(*this, kCargoWindowWidth, kWindowHeight);
-
+frmSTrans::frmSTrans() : CargoWindow(kLayout) {
     lblShip1 = new Label(this, "lblShip1");
     lblShip2 = new Label(this, "lblShip2");
     PlaceTwips(*lblShip1, kCargoLeftColumnX, 250, kCargoColumnWidth + 600, 300);
     PlaceTwips(*lblShip2, kCargoRightColumnX - 600, 250, kCargoColumnWidth + 600, 300);
     lblShip2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    ImgMain = MakeArrowGrid(this, kCargoRowCount);
-    rows = MakeCargoRowLabels(this, kShipNames, kTargetNames, kCargoRowCount);
     lblFish = new Label(this, "lblFish");
     PlaceTwips(*lblFish, kCargoGridX + 1600, kCargoGridY + GridRowTop(kRowAmmunition), 1200, 300);
-    imgBott = MakeGridBottom(this);
-    shpBox = MakeRowMarker(this, "shpBox");
 
     new Label(this, "Label28", QStringLiteral("Room Left"));
     new Label(this, "Label30", QStringLiteral("Max Fuel"));
@@ -51,21 +44,14 @@ frmSTrans::frmSTrans() : FormClass(QStringLiteral("frmSTrans")) {
     lblCargoRoom2 = MakeFooterLabel(this, "lblCargoRoom2", kCargoRightColumnX, 0);
     lblMaxFuel2 = MakeFooterLabel(this, "lblMaxFuel2", kCargoRightColumnX, 1);
     lblMaxCargo2 = MakeFooterLabel(this, "lblMaxCargo2", kCargoRightColumnX, 2);
-    Label1 = new Label(this, "Label1", QStringLiteral("Shift = 100 units"));
-    PlaceTwips(*Label1, kCargoLeftColumnX, kWindowHeight - 450, 2000, 300);
 
     cmdGrab = new CommandButton(this, "cmdGrab");
     cmdGrab->setVisible(false);
     cmdHelp = new CommandButton(this, "cmdHelp", QStringLiteral("?"));
-    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
-    PlaceTwips(*cmdHelp, kCargoWindowWidth - 2900, kWindowHeight - 500, 600, 400);
-    PlaceTwips(*cmdClose, kCargoWindowWidth - 2150, kWindowHeight - 500, 2000, 400);
+    PlaceTwips(*cmdHelp, kCargoWindowWidth - 2900, kCargoWindowHeight - 500, 600, 400);
 
     connect(cmdGrab, &QPushButton::clicked, this, &frmSTrans::cmdGrab_Click);
-    connect(cmdClose, &QPushButton::clicked, this, &frmSTrans::cmdClose_Click);
     connect(cmdHelp, &QPushButton::clicked, this, &frmSTrans::cmdHelp_Click);
-    connect(ImgMain, &PictureBox::MouseUp, this,
-            [this](int button, int shift, int x, int y) { ImgMain_MouseUp(button, shift, GridTwips(x), GridTwips(y)); });
 }
 
 void frmSTrans::Form_Load() { SetupShipTransfer(); }
@@ -129,16 +115,6 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
     ShowRow(row);
     PumpEvents();
     MoveBusy = 0;
-}
-
-void frmSTrans::ImgMain_MouseUp(int, int, double x, double y) {
-    const int row = GridRow(y);
-    if (row != 0) MoveRow(row, GridStep(x));
-}
-
-void frmSTrans::Form_KeyDown(int& keyCode, int shift) {
-    Keys.KeyDown(keyCode, shift, Transfer.lastRow(), 1, *shpBox,
-                 rows, [this](int row, std::int32_t step) { MoveRow(row, step); });
 }
 
 void frmSTrans::Form_KeyPress(int& keyAscii) {

@@ -14,13 +14,12 @@
 
 namespace vk {
 
-class frmSTrans : public platform::FormClass<frmSTrans> {
+class frmSTrans : public CargoWindow<frmSTrans> {
     Q_OBJECT
 public:
     frmSTrans();
 
-    // Amount labels by row: the ship (lblN1 .. lblF1) and the target (lblN2 .. lblF2).
-    CargoRowLabels rows;
+    // rows: the ship (lblN1 .. lblF1) left, the target (lblN2 .. lblF2) right.
     platform::Label* lblShip1;
     platform::Label* lblShip2;
     platform::Label* lblCargoRoom1;
@@ -30,32 +29,23 @@ public:
     platform::Label* lblMaxCargo1;
     platform::Label* lblMaxCargo2;
     platform::Label* lblFish;
-    platform::Label* Label1;
-    platform::PictureBox* ImgMain;
-    platform::Panel* imgBott;
-    platform::Shape* shpBox;
     platform::CommandButton* cmdGrab;
-    platform::CommandButton* cmdClose;
     platform::CommandButton* cmdHelp;
 
     ShipTransfer Transfer;
-    std::int16_t MoveBusy = 0;
-    CargoArrowKeys Keys;  // the selected row stays while the window is loaded
 
     void cmdGrab_Click();
-    void cmdClose_Click();
+    void cmdClose_Click() override;
     void cmdHelp_Click();
-    // A click on the arrow grid, in twips from its top-left corner.
-    void ImgMain_MouseUp(int button, int shift, double x, double y);
     // One row move: below 0 toward the target, above 0 toward the ship.
-    void MoveRow(int row, std::int32_t step);
+    void MoveRow(int row, std::int32_t step) override;
 
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
     void Form_KeyPress(int& keyAscii) override;
     void Form_Unload(int& cancel) override;
+    int LastRow() const override { return Transfer.lastRow(); }
 
 private:
     void SetupShipTransfer();
