@@ -13,6 +13,7 @@
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
+#include "platform/console_colors.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -58,6 +59,7 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(ship.WaypointDx, 50);
     EXPECT_EQ(ship.WaypointDy, 50);
     EXPECT_EQ(w.lblXY->Caption(), "X:  1161   Y:  1272");
+    EXPECT_EQ(w.picMap->Picture().pixelColor(225, 175), platform::ConsoleColor(14));  // the line to the waypoint
     TypeKey(w, Qt::Key_Up, "");
     EXPECT_EQ(ship.WaypointDy, 51);
     for (int i = 0; i < 25; ++i) TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);
@@ -99,27 +101,37 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFile(race.game() / "TASK3.DAT").empty(); }));
     EXPECT_EQ(LoadTask(race.game(), 3, 2).Name, PadText("Task  2", 30));
 
-    TypeKey(w, Qt::Key_N, "n");
+    // With no main waypoint, switching on changes nothing of it and plays no sound;
+    // switched off again, the waypoint keeps its position.
+    auto& record = CurrentNotesAuto().WorkShipAuto;
+    w.optNone->SetValue(true);  // a key would first snap the main waypoint by the lock as it stands
+    w.optAW(1).SetValue(true);
+    w.chkOnOff->SetValue(1);
+    w.chkOnOff->SetValue(0);
+    EXPECT_TRUE(race.sounds.empty());
+    EXPECT_EQ(record.X[0], 1111);
+    EXPECT_EQ(w.chkOnOff->Caption(), "OFF");
+    w.optMain->SetValue(true);
+
     ClickMap(*w.picMap, 210, 200);  // a main waypoint, which switching an automatic one on cancels
     w.optAW(2).SetValue(true);
     EXPECT_EQ(CurrentWaypointState().AuxIndex, 2);
     EXPECT_TRUE(w.panAUX->isVisibleTo(&w));
     EXPECT_EQ(w.cmdLock->Caption(), "Clear 2");
     w.chkOnOff->SetValue(1);
-    auto& record = CurrentNotesAuto().WorkShipAuto;
     EXPECT_EQ(record.On[1], 1);
     EXPECT_EQ(record.X[1], 1111);  // a never-set waypoint starts at the ship
     EXPECT_EQ(CurrentRecords().WorkShip.WaypointDx, 0);
     EXPECT_EQ(race.sounds, std::vector<int>{2});
     EXPECT_EQ(w.chkOnOff->Caption(), "ON");
 
-    // The map was centred on the main waypoint (1121, 1222) when the slot was
-    // shown: a click 30 east and 20 north of the centre.
+    // The map is centred on slot 1, the last set waypoint before slot 2: a
+    // click 30 east and 20 north of the centre.
     ClickMap(*w.picMap, 230, 180);
-    EXPECT_EQ(record.X[1], 1151);
+    EXPECT_EQ(record.X[1], 1141);
     EXPECT_EQ(record.Y[1], 1242);
     TypeKey(w, Qt::Key_Left, "", Qt::ShiftModifier);
-    EXPECT_EQ(record.X[1], 1141);
+    EXPECT_EQ(record.X[1], 1131);
 
     w.cmdMission->Press();
     EXPECT_EQ(record.Mission[1], 7);
