@@ -11,6 +11,7 @@
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/config.h"
+#include "store/map_objects.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -209,6 +210,28 @@ TEST(WaypointMap, ModeZeroSnapsTheMainWaypointAndTheShipTableFollows) {
     EXPECT_EQ(records.WorkShip.WaypointDx, 0);
     ASSERT_TRUE(labels.objectName);
     EXPECT_EQ(labels.objectName->rfind("SHIP 5", 0), 0u);
+}
+
+TEST(WaypointMap, AForeignShipWithoutContactIsNamedByItsRaceAndBigMarkersAreCut) {
+    test::CargoRace race;
+    race.selectShip(test::kLoner);  // at (1111, 1222)
+    auto& tables = CurrentRaceTables();
+    tables.ships[301] = {1121, 1222, 7, 250};
+    tables.shipCount = std::max<std::int16_t>(tables.shipCount, 301);
+    auto& objects = CurrentMapObjects();
+    objects.ufos[1].record.Colour = 5;
+    objects.ufos[1].record.X = 1150;
+    objects.ufos[1].record.Y = 1250;
+    objects.ufos[1].record.Radius = 5000;
+    objects.ufoCount = std::max<std::int16_t>(objects.ufoCount, 1);
+    SetMainWaypointOffset(9, 0);
+    RecordingCanvas canvas;
+    const auto labels = UpdateWaypointInfo(0, WaypointLock::Ship, true, canvas);
+    EXPECT_EQ(MainWaypoint(), (MapPoint{1121, 1222}));
+    ASSERT_TRUE(labels.objectName);
+    EXPECT_EQ(*labels.objectName, ShipAtWaypointText(RaceName(7, 1), 301, 250, false));
+    EXPECT_EQ(objects.ufos[1].record.Radius, 3000);
+    EXPECT_TRUE(canvas.has({'C', 239, 172, 3000, 0, 5}));
 }
 
 TEST(WaypointMap, TheAutomaticViewSnapsItsSlotAndMeasuresItsLeg) {
