@@ -17,9 +17,6 @@ namespace vk {
 namespace {
 
 constexpr int kSoundSale = 14;
-constexpr int kSoundJettison1 = 13;
-constexpr int kSoundJettison2 = 8;
-constexpr int kSoundColonistsLost = 31;
 
 bool TransportSafety() { return CurrentPreferences().TransportSafetyOption != 0; }
 
@@ -280,9 +277,6 @@ std::int32_t Jettison::move(int row, std::int32_t amount) {
 
 bool Jettison::commit() {
     const bool colonists = space_[kRowColonists] > 0;
-    PlaySoundEffect(kSoundJettison1);
-    PlaySoundEffect(kSoundJettison2);
-    if (colonists) PlaySoundEffect(kSoundColonistsLost);
     space_ = SpaceColumn();
     const std::int16_t id = CurrentRecords().CurrentShipId;
     if (id >= 1 && ShipRecordWritable(id)) WriteCurrentShip();

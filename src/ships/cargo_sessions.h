@@ -123,7 +123,7 @@ public:
     // A row move: below 0 from the ship into space, above 0 back.
     std::int32_t move(int row, std::int32_t amount);
     // Throws the column away and writes the ship. Returns whether colonists
-    // went with it.
+    // went with it (the window then plays one more sound).
     bool commit();
     // Puts the working ship back as its record holds it.
     void restore();

@@ -19,7 +19,6 @@ constexpr int kCentre = 200;
 constexpr int kYellow = 14, kGreen = 10, kLightRed = 12, kWhite = 15, kMagenta = 13, kBrown = 6;
 constexpr int kBlue = 9, kCyan = 11;
 constexpr int kMaxMarkerRadius = 3000;
-constexpr int kChartOpenFlag = 7;
 
 // How the two views differ in drawing planets and ships.
 enum class MapStyle { Main, Auto };
@@ -177,7 +176,7 @@ MapPoint ShipPoint() {
 void RequestWaypointRedraw() {
     auto& shell = Shell();
     const bool waypointLayer = (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0;
-    if (shell.ScreenOpenFlags[kChartOpenFlag] == kScreenOpen && waypointLayer) shell.ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag) && waypointLayer) shell.ChartRedrawPending = 1;
 }
 
 std::string ShipLabel(std::int16_t id) {

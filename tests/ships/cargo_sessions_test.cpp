@@ -280,7 +280,6 @@ TEST(Jettison, MovesAreUndoneByRestoreAndThrownAwayByCommit) {
     EXPECT_EQ(jettison.move(kRowColonists, -100), -20);
     EXPECT_EQ(jettison.move(kRowMegacredits, -20000), -9950);
     EXPECT_TRUE(jettison.commit());
-    EXPECT_EQ(race.sounds, (std::vector<int>{13, 8, 31}));
     EXPECT_EQ(jettison.space(), SpaceColumn());
     const Bytes ship = ShipBytesOnDisk(race.game(), test::kFreighter);
     EXPECT_EQ(FieldAt(ship, 43), 0);   // colonists

@@ -6,6 +6,7 @@
 #include "platform/console_colors.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 
 namespace vk {
@@ -16,7 +17,6 @@ namespace {
 
 constexpr int kRowLabelHeight = 300;
 constexpr int kFooterLineHeight = 330;
-constexpr int kChartOpenFlag = 7;
 
 const char* const kRowNames[] = {"", "Neutronium", "Duranium", "Tritanium", "Molybdenum",
                                  "Supplies", "Colonists", "Megacredits", ""};
@@ -36,11 +36,6 @@ int RowLabelTop(int row) {
     const int bandTop = GridRowTop(row);
     const int bandBottom = row < kCargoRowCount ? GridRowTop(row + 1) : kGridHeight;
     return kCargoGridY + (bandTop + bandBottom) / 2 - kRowLabelHeight / 2;
-}
-
-HelpHandler& Help() {
-    static HelpHandler handler;
-    return handler;
 }
 
 }  // namespace
@@ -166,14 +161,10 @@ void UnloadWindow(const char* formName) {
     if (platform::Form* form = FindLoadedForm(formName)) form->Unload();
 }
 
-HelpHandler SetHelpHandler(HelpHandler handler) { return std::exchange(Help(), std::move(handler)); }
-
-void ShowHelpTopic(int topic) {
-    if (Help()) Help()(topic);
-}
+void ShowCargoHelp() { Procedures().ShowHelpContents(kCargoHelpTopic); }
 
 void RequestChartRedrawIfOpen() {
-    if (Shell().ScreenOpenFlags[kChartOpenFlag] == kScreenOpen) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
 }
 
 }  // namespace vk

@@ -1,7 +1,7 @@
 // What the cargo windows share: the fixed dialog frame, the arrow grid
 // between the two columns with its rows of amount labels, the row marker,
 // writing a label or pressing a button of another window by name, and the
-// help topic of the cargo windows.
+// help of the cargo windows.
 #pragma once
 
 #include <QString>
@@ -157,11 +157,8 @@ void PressButtonOf(const char* formName, const char* buttonName);
 // Unloads a loaded window by name.
 void UnloadWindow(const char* formName);
 
-// The help of the cargo windows. The shell installs what opens help; the
-// default does nothing.
-using HelpHandler = std::function<void(int topic)>;
-HelpHandler SetHelpHandler(HelpHandler handler);
-void ShowHelpTopic(int topic);
+// Opens the help topic of the cargo windows.
+void ShowCargoHelp();
 
 // Sets the chart's redraw request while the chart is open.
 void RequestChartRedrawIfOpen();

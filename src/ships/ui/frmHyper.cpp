@@ -17,10 +17,9 @@ using namespace platform;
 
 namespace {
 
-constexpr int kChartFlag = 7;
 constexpr int kSoundCourseSet = 2;
 
-bool ChartOpen() { return Shell().ScreenOpenFlags[kChartFlag] == kScreenOpen; }
+bool ChartOpen() { return IsScreenOpen(kChartOpenFlag); }
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "store/notify.h"
 #include "store/record_access.h"
@@ -22,6 +23,10 @@ constexpr std::array<const char*, kCargoRowCount + 1> kSpaceNames = {
     "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
 constexpr CargoWindowLayout kLayout{"frmJettison", "Jettison Cargo", kCargoRowCount, kShipNames, kSpaceNames,
                                     "shpBox", 1};
+
+constexpr int kSoundJettison = 13;
+constexpr int kSoundSpace = 8;
+constexpr int kSoundColonistsLost = 31;
 
 }  // namespace
 
@@ -100,18 +105,22 @@ void frmJettison::MoveRow(int row, std::int32_t amount) {
 void frmJettison::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'g') Unload();
-    if (key == 'h' || key == '?') ShowHelpTopic(kCargoHelpTopic);
+    if (key == 'h' || key == '?') ShowCargoHelp();
     if (key == 's') JettisonAll();
 }
 
+// The sounds play to their end before the column is emptied on screen.
 void frmJettison::JettisonAll() {
+    const bool colonists = Cargo.space()[kRowColonists] > 0;
+    for (int slot : {kSoundJettison, kSoundSpace}) Procedures().PlaySoundEffectWait(slot);
+    if (colonists) Procedures().PlaySoundEffectWait(kSoundColonistsLost);
     Cargo.commit();
     ShowJettisonAmounts();
 }
 
 void frmJettison::cmdSpace_Click() { JettisonAll(); }
 
-void frmJettison::cmdHelp_Click() { ShowHelpTopic(kCargoHelpTopic); }
+void frmJettison::cmdHelp_Click() { ShowCargoHelp(); }
 
 void frmJettison::cmdClose_Click() {
     RequestChartRedrawIfOpen();

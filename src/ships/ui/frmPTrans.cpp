@@ -31,8 +31,6 @@ constexpr CargoWindowLayout kLayout{"frmPTrans", "Ship to Planet Transporter", k
 enum OpenFlag : int { kPlanetScreen = 1, kOwnFlag = 4, kShipScreen = 5, kBaseScreen = 6, kMineralDetect = 12,
                       kShipBuilding = 14 };
 
-bool IsOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
-
 void ShowNotAtPlanet() {
     MsgBox(QStringLiteral("Ship\\Planet ID error"), MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
 }
@@ -118,13 +116,13 @@ void frmPTrans::ShowRow(int row) {
     SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(planet));
     SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
     if (IsCargoRoomRow(row)) SetText(*lblCargoRoom, GroupedNumber(RoomFor(ship, kRowDuranium)));
-    if (IsOpen(kPlanetScreen)) {
+    if (IsScreenOpen(kPlanetScreen)) {
         const LabelText text = PlanetScreenCargoLabel(row, planet);
         SetLabelOf("frmPlanet", text.label, text.text);
     }
-    if (IsOpen(kShipScreen))
+    if (IsScreenOpen(kShipScreen))
         SetLabelOf("frmShip", ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
-    if (IsOpen(kMineralDetect)) {
+    if (IsScreenOpen(kMineralDetect)) {
         const LabelText text = MineralDetectCargoLabel(row, planet);
         SetLabelOf("frmMDetect", text.label, text.text);
     }
@@ -155,7 +153,7 @@ void frmPTrans::cmdSellAll_Click() {
     }
     Transfer.sellSupplies();
     const std::int16_t planetId = CurrentRecords().CurrentPlanetId;
-    if (IsOpen(kPlanetScreen) && IsPlanetId(planetId) &&
+    if (IsScreenOpen(kPlanetScreen) && IsPlanetId(planetId) &&
         CurrentRaceTables().planets[static_cast<std::size_t>(planetId)].SuppliesSold > 0) {
         if (Form* planet = FindLoadedForm("frmPlanet")) {
             if (auto* undo = planet->findChild<CommandButton*>("cmdUNDOSELL")) undo->setVisible(true);
@@ -167,7 +165,7 @@ void frmPTrans::cmdSellAll_Click() {
 void frmPTrans::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'g') CommitPlanetTransfer();
-    if (key == 'h' || key == '?') ShowHelpTopic(kCargoHelpTopic);
+    if (key == 'h' || key == '?') ShowCargoHelp();
     if (key == '$') {
         if (Transfer.atPlanet()) {
             Transfer.sellSupplies(true);
@@ -180,7 +178,7 @@ void frmPTrans::Form_KeyPress(int& keyAscii) {
 
 void frmPTrans::WriteRecords() {
     Transfer.commit();
-    if (IsOpen(kBaseScreen)) PressButtonOf("frmSbase", "cmdUpDateTech");
+    if (IsScreenOpen(kBaseScreen)) PressButtonOf("frmSbase", "cmdUpDateTech");
     MoveBusy = 0;
     StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotPTrans]);
 }

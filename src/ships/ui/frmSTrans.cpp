@@ -120,7 +120,7 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
 void frmSTrans::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'g') CommitShipTransfer();
-    if (key == 'h' || key == '?') ShowHelpTopic(kCargoHelpTopic);
+    if (key == 'h' || key == '?') ShowCargoHelp();
 }
 
 void frmSTrans::cmdClose_Click() {
@@ -128,7 +128,7 @@ void frmSTrans::cmdClose_Click() {
     CommitShipTransfer();
 }
 
-void frmSTrans::cmdHelp_Click() { ShowHelpTopic(kCargoHelpTopic); }
+void frmSTrans::cmdHelp_Click() { ShowCargoHelp(); }
 
 void frmSTrans::CommitShipTransfer() {
     Transfer.commit();

@@ -6,6 +6,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/cargo_window.h"
 #include "ships/ui/frmHyper.h"
@@ -29,7 +30,7 @@ constexpr int kMapSize = 401;
 constexpr int kGreen = 10, kLightRed = 12, kWhite = 15;
 constexpr int kSoundWaypointCancelled = 2;
 // ScreenOpenFlags entries.
-enum : int { kShipScreenFlag = 5, kChartFlag = 7, kWaypointFlag = 10, kTaskFlag = 11, kFleetFlag = 24 };
+enum : int { kShipScreenFlag = 5, kWaypointFlag = 10, kTaskFlag = 11, kFleetFlag = 24 };
 
 WaypointWindowHooks& Hooks() {
     static WaypointWindowHooks hooks;
@@ -40,11 +41,9 @@ void Run(const std::function<void()>& hook) {
     if (hook) hook();
 }
 
-bool FlagOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
-
 // The chart redraws when it is open and shows waypoints.
 void RequestWaypointChartRedraw() {
-    if (FlagOpen(kChartFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0)
+    if (IsScreenOpen(kChartOpenFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0)
         Shell().ChartRedrawPending = 1;
 }
 
@@ -52,6 +51,12 @@ ShipAutoRecord& Auto() { return CurrentNotesAuto().WorkShipAuto; }
 MapPoint ShipPosition() { return {CurrentRecords().WorkShip.X, CurrentRecords().WorkShip.Y}; }
 
 QColor Colour(int index) { return ConsoleColor(index); }
+
+// The ship screen's scan map and navigation panel after a waypoint change.
+void RefreshShipScreenMaps() {
+    Procedures().DrawShipScanMap();
+    Procedures().ShowShipNavigation();
+}
 
 CommandButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 110) {
     auto* button = new CommandButton(parent, name, caption);
@@ -274,11 +279,11 @@ void frmWayPoint::ShowAutoTask(int k) {
     auto& state = CurrentWaypointState();
     auto& notes = CurrentNotesAuto();
     const std::int16_t task = Auto().Task[AutoSlot(k)];
-    if (FlagOpen(kTaskFlag) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
+    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
     state.SelectedTaskNumber = task < 0 || task > kTaskCount ? 0 : task;
     if (state.SelectedTaskNumber < 1) notes.WorkTask.Name = std::string(notes.WorkTask.Name.size(), ' ');
     else LoadTask(state.SelectedTaskNumber);
-    if (FlagOpen(kTaskFlag) && state.SelectedTaskNumber > 0) PressButtonOf("frmTask", "cmdRefresh");
+    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) PressButtonOf("frmTask", "cmdRefresh");
     SetText(*lblTask, "Task: " + Trim(notes.WorkTask.Name));
 }
 
@@ -293,9 +298,9 @@ void frmWayPoint::chkOnOff_Click() {
         if (ship.WaypointDx != 0 || ship.WaypointDy != 0) {
             SetMainWaypointOffset(0, 0);
             PlaySoundEffect(kSoundWaypointCancelled);
-            if (FlagOpen(kShipScreenFlag)) {
+            if (IsScreenOpen(kShipScreenFlag)) {
                 vk::UpdateWaypointInfo(2, Lock(), false, canvas_);
-                Run(Hooks().shipScreenRefresh);
+                RefreshShipScreenMaps();
             }
             RequestWaypointChartRedraw();
         }
@@ -309,7 +314,7 @@ void frmWayPoint::chkOnOff_Click() {
 }
 
 void frmWayPoint::AfterMainWaypointChange() {
-    Run(Hooks().shipScreenRefresh);
+    RefreshShipScreenMaps();
     CopyOffsetsToShipTable();
     RequestWaypointChartRedraw();
 }
@@ -328,7 +333,7 @@ void frmWayPoint::cmdMainXY_Click() {
     ShowCoordinateDialog("MainWPX");
     ShowMainWaypoint(1);
     ShowPlanetAt(MainWaypoint());
-    if (FlagOpen(kShipScreenFlag)) ShowMainWaypoint(1);
+    if (IsScreenOpen(kShipScreenFlag)) ShowMainWaypoint(1);
     AfterMainWaypointChange();
 }
 
@@ -433,7 +438,7 @@ void frmWayPoint::cmdClose_Click() {
     ShowWaypointSlot(0);
     Shell().ScreenOpenFlags[kWaypointFlag] = kScreenNotLoaded;
     Unload();
-    if (FlagOpen(kChartFlag)) Shell().ChartRedrawPending = 1;
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
 }
 
 void frmWayPoint::Timer1_Timer() {
@@ -456,7 +461,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
         SetMainWaypointOffset(x - 200, 200 - y);
         ShowMainWaypoint(0);
         AfterMainWaypointChange();
-        if (FlagOpen(kFleetFlag)) PressButtonOf("frmFleet", "cmdFill");
+        if (IsScreenOpen(kFleetFlag)) PressButtonOf("frmFleet", "cmdFill");
     } else if ((button & 1) != 0 && state.AuxIndex > 0) {
         const std::size_t i = AutoSlot(state.AuxIndex);
         Auto().X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
@@ -525,7 +530,15 @@ void frmWayPoint::Form_Unload(int&) {
     if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
+void InstallWaypointProcedures() {
+    Procedures().SelectedWaypoint = [] { return CurrentWaypointState().AuxIndex; };
+    Procedures().PressWaypointUpdateScroll = [] {
+        if (frmWayPoint::IsLoaded()) frmWayPoint::Default().cmdUpdateScroll->Press();
+    };
+}
+
 void OpenWaypointWindow() {
+    InstallWaypointProcedures();
     frmWayPoint& window = frmWayPoint::Default();
     window.Show();
     Shell().ScreenOpenFlags[kWaypointFlag] = kScreenOpen;

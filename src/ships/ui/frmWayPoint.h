@@ -23,7 +23,6 @@ struct WaypointWindowHooks {
     std::function<void()> friendlyCodeDialog;  // frmFcode in mode "AuxX"
     std::function<void()> numberDialog;        // frmGetInt: prompt DialogText, answer DialogNumber
     std::function<void()> taskWindow;          // frmTask shown modelessly
-    std::function<void()> shipScreenRefresh;   // DrawShipScanMap and ShowShipNavigation
 };
 WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
 
@@ -121,6 +120,9 @@ private:
     bool keyBusy_ = false;
 };
 
+// Installs the waypoint window's procedures for the screen openers: the
+// automatic waypoint shown and the press of cmdUpdateScroll.
+void InstallWaypointProcedures();
 // Opens the waypoint window for the current ship (the ship screen's cmdLongWP).
 void OpenWaypointWindow();
 // The waypoint window's procedure for every caller: loads the window

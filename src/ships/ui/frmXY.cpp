@@ -22,7 +22,6 @@ using namespace platform;
 namespace {
 
 constexpr std::int16_t kFleetCancelled = -666;
-constexpr int kChartFlag = 7;
 
 // The whole number in a box, limited to the universe; a box that holds no
 // number counts as 0.
@@ -135,7 +134,7 @@ void frmXY::cmdEnter_Click() {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(x - ship.X, y - ship.Y);
         UpdateWaypointInfo(1);
-        if (shell.ScreenOpenFlags[kChartFlag] == kScreenOpen && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint))
+        if (IsScreenOpen(kChartOpenFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint))
             shell.ChartRedrawPending = 1;
     } else if (Tag == "FleetX") {
         shell.Dialog.PickedId = static_cast<std::int16_t>(x);

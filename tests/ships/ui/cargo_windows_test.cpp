@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
 #include "ships/ui/frmINFO.h"
 #include "ships/ui/frmJettison.h"
@@ -130,6 +131,12 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
         EXPECT_EQ(w.Keys.SelectedRow, kRowColonists);
         TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);  // 100 colonists asked, 20 aboard
         ClickGrid(*w.ImgMain, 2500, 2400);   // the hidden megacredit row does nothing
+        std::vector<int> topics;
+        Procedures().ShowHelpContents = [&](int topic) { topics.push_back(topic); };
+        TypeKey(w, Qt::Key_Question, "?");
+        w.cmdHelp->Press();
+        EXPECT_EQ(topics, (std::vector<int>{84, 84}));
+        Procedures() = StandInProcedures();
         TypeKey(w, Qt::Key_G, "G");
     });
     OpenShipTransporter(test::kForeign, "STRANGER");

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
 #include "ships/cargo_sessions.h"
 #include "ships/ui/frmHyper.h"
@@ -54,7 +55,11 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     TypeKey(w, Qt::Key_N, "n");
     EXPECT_TRUE(w.optNone->Value());
 
+    int scanMaps = 0;
+    Procedures().DrawShipScanMap = [&] { ++scanMaps; };
     ClickMap(*w.picMap, 250, 150);
+    Procedures() = StandInProcedures();
+    EXPECT_EQ(scanMaps, 1);  // the ship screen follows the new waypoint
     auto& ship = CurrentRecords().WorkShip;
     EXPECT_EQ(ship.WaypointDx, 50);
     EXPECT_EQ(ship.WaypointDy, 50);
