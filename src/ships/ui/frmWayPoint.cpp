@@ -12,6 +12,7 @@
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmXY.h"
 #include "store/notes_auto.h"
+#include "tools/ui/search_windows.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -398,7 +399,8 @@ void frmWayPoint::cmdFcode_Click() {
 
 void frmWayPoint::cmdTask_Click() {
     Shell().ScreenOpenFlags[kTaskFlag] = kScreenOpen;
-    Run(Hooks().taskWindow);
+    if (Hooks().taskWindow) Hooks().taskWindow();
+    else frmTask::Default().Show();
     PressButtonOf("frmTask", "cmdRefresh");
 }
 

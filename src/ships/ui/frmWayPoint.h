@@ -22,7 +22,7 @@ struct WaypointWindowHooks {
     std::function<void()> missionDialog;       // frmMission: PickedId, DialogNumber, DialogNumber2
     std::function<void()> friendlyCodeDialog;  // frmFcode in mode "AuxX"
     std::function<void()> numberDialog;        // frmGetInt: prompt DialogText, answer DialogNumber
-    std::function<void()> taskWindow;          // frmTask shown modelessly
+    std::function<void()> taskWindow;          // frmTask shown modelessly (default: its least form)
 };
 WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
 
