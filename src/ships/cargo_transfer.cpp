@@ -197,10 +197,6 @@ ArrowKeyAction ArrowKey(int keyCode, int shift, int selectedRow, int lastRow, in
     return action;
 }
 
-std::string SpacedNumber(std::int64_t value) {
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
-}
-
 std::string GroupedNumber(std::int64_t value) { return FormatThousands(value); }
 
 std::string CargoCapacityText(std::int32_t hullCargo, std::int32_t ammunition) {

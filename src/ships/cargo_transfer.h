@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "chart/chart_draw.h"
 #include "store/records.h"
 #include "store/spec_tables.h"
 
@@ -112,7 +113,7 @@ ArrowKeyAction ArrowKey(int keyCode, int shift, int selectedRow, int lastRow, in
 
 // --- texts --------------------------------------------------------------------
 
-std::string SpacedNumber(std::int64_t value);   // " 12", "-3"
+// SpacedNumber (" 12", "-3") is the chart's.
 std::string GroupedNumber(std::int64_t value);  // "1,234 "
 // "<free> / <capacity>" for the Max Cargo labels, both spaced.
 std::string CargoCapacityText(std::int32_t hullCargo, std::int32_t ammunition);

@@ -20,6 +20,29 @@ constexpr int kYellow = 14, kGreen = 10, kLightRed = 12, kWhite = 15, kMagenta =
 constexpr int kBlue = 9, kCyan = 11;
 constexpr int kMaxMarkerRadius = 3000;
 
+// Figures in console colours on the chart's canvas.
+class MapPen {
+public:
+    explicit MapPen(ChartCanvas& canvas) : c_(canvas) {}
+    void clear() { c_.Clear(); }
+    void line(int x1, int y1, int x2, int y2, int colour) { c_.Line(x1, y1, x2, y2, ChartColor::Console(colour)); }
+    void box(int x1, int y1, int x2, int y2, int colour) {
+        c_.SetDrawColor(ChartColor::Console(colour));
+        c_.Rectangle(x1, y1, x2, y2);
+    }
+    void circle(int x, int y, int radius, int colour, ChartFill fill = ChartFill::Transparent, int fillColour = 0) {
+        c_.SetFillStyle(fill);
+        c_.SetFillColor(ChartColor::Console(fillColour));
+        c_.SetDrawColor(ChartColor::Console(colour));
+        c_.Circle(x, y, radius);
+        c_.SetFillStyle(ChartFill::Transparent);
+    }
+    void pixel(int x, int y, int colour) { c_.Pixel(x, y, ChartColor::Console(colour)); }
+
+private:
+    ChartCanvas& c_;
+};
+
 // How the two views differ in drawing planets and ships.
 enum class MapStyle { Main, Auto };
 
@@ -29,8 +52,8 @@ ShipEntry& ShipEntryOf(std::int16_t id) {
     return CurrentRaceTables().ships[static_cast<std::size_t>(IsShipId(id) ? id : 0)];
 }
 
-WaypointCanvas::Fill MineFill() {
-    return CurrentPreferences().FillMinefieldsOption != 0 ? WaypointCanvas::Fill::Cross : WaypointCanvas::Fill::None;
+ChartFill MineFill() {
+    return CurrentPreferences().FillMinefieldsOption != 0 ? ChartFill::CrossHatch : ChartFill::Transparent;
 }
 
 // A circle of radius r around (x, y) reaches into the visible square.
@@ -38,7 +61,7 @@ bool Reaches(int x, int y, int r, MapPoint c) {
     return x + r > c.x - 199 && x - r < c.x + 199 && y + r > c.y - 199 && y - r < c.y + 199;
 }
 
-void DrawMinefields(WaypointCanvas& canvas, MapPoint centre) {
+void DrawMinefields(MapPen& canvas, MapPoint centre) {
     const auto& objects = CurrentMapObjects();
     for (int m = 1; m <= objects.minefieldCount && m <= kMaxMinefields; ++m) {
         const auto& field = objects.minefields[static_cast<std::size_t>(m)];
@@ -49,7 +72,7 @@ void DrawMinefields(WaypointCanvas& canvas, MapPoint centre) {
     }
 }
 
-void DrawStorms(WaypointCanvas& canvas, MapPoint centre) {
+void DrawStorms(MapPen& canvas, MapPoint centre) {
     const auto& objects = CurrentMapObjects();
     for (int s = 1; s <= objects.ionStormCount && s <= kMaxIonStorms; ++s) {
         const auto& storm = objects.ionStorms[static_cast<std::size_t>(s)];
@@ -61,7 +84,7 @@ void DrawStorms(WaypointCanvas& canvas, MapPoint centre) {
     }
 }
 
-void DrawMarkers(WaypointCanvas& canvas, MapPoint centre) {
+void DrawMarkers(MapPen& canvas, MapPoint centre) {
     auto& objects = CurrentMapObjects();
     for (int u = 1; u <= objects.ufoCount && u < static_cast<int>(objects.ufos.size()); ++u) {
         auto& entry = objects.ufos[static_cast<std::size_t>(u)];
@@ -82,7 +105,7 @@ void DrawMarkers(WaypointCanvas& canvas, MapPoint centre) {
     }
 }
 
-void DrawPlanets(WaypointCanvas& canvas, MapPoint centre, MapStyle style) {
+void DrawPlanets(MapPen& canvas, MapPoint centre, MapStyle style) {
     const auto& planets = CurrentRaceTables().planets;
     const auto& colours = CurrentRaceColors().PlanetColors;
     for (int id = 1; id <= kMaxPlanetId; ++id) {
@@ -91,7 +114,7 @@ void DrawPlanets(WaypointCanvas& canvas, MapPoint centre, MapStyle style) {
         const MapPoint p = MapPixel({planet.X, planet.Y}, centre);
         const int colour = colours[static_cast<std::size_t>(id)];
         const bool marked = colour >= 1 && colour <= 15;
-        if (marked) canvas.circle(p.x, p.y, 4, colour, WaypointCanvas::Fill::Solid, colour);
+        if (marked) canvas.circle(p.x, p.y, 4, colour, ChartFill::Solid, colour);
         if (!marked || style == MapStyle::Auto) {
             canvas.pixel(p.x, p.y, kWhite);
             canvas.pixel(p.x, p.y + 1, kWhite);
@@ -105,7 +128,7 @@ void DrawPlanets(WaypointCanvas& canvas, MapPoint centre, MapStyle style) {
 
 // The ships around the centre; the automatic view also marks the current
 // ship with its main waypoint, whose pixel it returns.
-std::optional<MapPoint> DrawShips(WaypointCanvas& canvas, MapPoint centre, MapStyle style) {
+std::optional<MapPoint> DrawShips(MapPen& canvas, MapPoint centre, MapStyle style) {
     const auto& tables = CurrentRaceTables();
     const auto& records = CurrentRecords();
     std::optional<MapPoint> mainPixel;
@@ -137,14 +160,14 @@ std::optional<MapPoint> DrawShips(WaypointCanvas& canvas, MapPoint centre, MapSt
     return mainPixel;
 }
 
-void DrawCross(WaypointCanvas& canvas, MapPoint q, int colour) {
+void DrawCross(MapPen& canvas, MapPoint q, int colour) {
     canvas.line(q.x, q.y - 10, q.x, q.y + 10, colour);
     canvas.line(q.x - 10, q.y, q.x + 10, q.y, colour);
 }
 
 // The route through the automatic waypoints that are on, from `start`.
 // Returns the leg of slot `shown` in light years when it is on.
-std::optional<std::int64_t> DrawAutoChain(WaypointCanvas& canvas, MapPoint centre, MapPoint start, int shown,
+std::optional<std::int64_t> DrawAutoChain(MapPen& canvas, MapPoint centre, MapPoint start, int shown,
                                           WaypointMapLabels& labels) {
     auto& record = CurrentNotesAuto().WorkShipAuto;
     MapPoint previous = start;
@@ -225,7 +248,8 @@ void SetMainWaypointOffset(std::int32_t dx, std::int32_t dy) {
     CopyOffsetsToShipTable();
 }
 
-WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool mainView, WaypointCanvas& canvas) {
+WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool mainView, ChartCanvas& chartCanvas) {
+    MapPen canvas(chartCanvas);
     WaypointMapLabels labels;
     const auto& tables = CurrentRaceTables();
     const MapPoint ship = ShipPoint();
@@ -282,7 +306,8 @@ WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool 
     return labels;
 }
 
-WaypointMapLabels ShowWaypointMap(WaypointLock lock, WaypointCanvas& canvas) {
+WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& chartCanvas) {
+    MapPen canvas(chartCanvas);
     WaypointMapLabels labels;
     auto& state = CurrentWaypointState();
     const int k = std::clamp<int>(state.AuxIndex, 1, kAutoWaypoints);

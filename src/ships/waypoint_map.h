@@ -1,8 +1,8 @@
 // The waypoint window's map and the procedures that keep it: the main view
 // of the current ship (UpdateWaypointInfo, which may first snap the main
 // waypoint onto a planet or ship) and the automatic view of one automatic
-// waypoint (ShowWaypointMap). Drawing goes through a small canvas of
-// pixels and console colours, so the map is tested without a window.
+// waypoint (ShowWaypointMap). The map is drawn on the chart's canvas, one
+// pixel per light year, so it is tested without a window.
 #pragma once
 
 #include <array>
@@ -10,21 +10,12 @@
 #include <optional>
 #include <string>
 
+#include "chart/chart_canvas.h"
 #include "ships/waypoint.h"
 
 namespace vk {
 
-// The drawing surface of the waypoint map: 401 by 401 pixels, one per light year.
-class WaypointCanvas {
-public:
-    enum class Fill { None, Solid, Cross };
-    virtual ~WaypointCanvas() = default;
-    virtual void clear() = 0;
-    virtual void line(int x1, int y1, int x2, int y2, int colour) = 0;
-    virtual void box(int x1, int y1, int x2, int y2, int colour) = 0;
-    virtual void circle(int x, int y, int radius, int colour, Fill fill = Fill::None, int fillColour = 0) = 0;
-    virtual void pixel(int x, int y, int colour) = 0;
-};
+inline constexpr int kWaypointMapSize = 401;  // pixels square
 
 // The waypoint window's shared values.
 struct WaypointWindowState {
@@ -53,10 +44,10 @@ struct WaypointMapLabels {
 // UpdateWaypointInfo on the current ship: mode 0 may snap the main waypoint
 // by `lock` (the ship table follows); then the map is drawn, in the main
 // view (`mainView`) around the ship.
-WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool mainView, WaypointCanvas& canvas);
+WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool mainView, ChartCanvas& canvas);
 // ShowWaypointMap: the automatic view of slot AuxIndex, first moving it onto
 // the nearest planet or ship by `lock`.
-WaypointMapLabels ShowWaypointMap(WaypointLock lock, WaypointCanvas& canvas);
+WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& canvas);
 
 // The ship's main waypoint and its offsets kept equal in the ship table.
 MapPoint MainWaypoint();

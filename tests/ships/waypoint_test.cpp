@@ -160,29 +160,29 @@ TEST(TaskLibrary, ANewRaceGetsTenNamedTasks) {
     EXPECT_EQ(LoadTask(dir.path(), 4, 3).Name, mine.Name);
 }
 
-// Keeps what the map draws.
-class RecordingCanvas : public WaypointCanvas {
-public:
-    struct Shape {
-        char kind;
-        int x1, y1, x2, y2, colour;
-        bool operator==(const Shape&) const = default;
-    };
-    void clear() override { shapes.clear(); }
-    void line(int x1, int y1, int x2, int y2, int c) override { shapes.push_back({'L', x1, y1, x2, y2, c}); }
-    void box(int x1, int y1, int x2, int y2, int c) override { shapes.push_back({'B', x1, y1, x2, y2, c}); }
-    void circle(int x, int y, int r, int c, Fill, int) override { shapes.push_back({'C', x, y, r, 0, c}); }
-    void pixel(int x, int y, int c) override { shapes.push_back({'P', x, y, 0, 0, c}); }
-    bool has(const Shape& s) const { return std::find(shapes.begin(), shapes.end(), s) != shapes.end(); }
-    std::vector<Shape> shapes;
-};
+// Whether the canvas holds a line, or a circle, in a console colour.
+bool HasLine(const RecordingCanvas& canvas, int x1, int y1, int x2, int y2, int colour) {
+    for (const ChartFigure& f : canvas.Figures())
+        if (f.kind == FigureKind::Line && f.x1 == x1 && f.y1 == y1 && f.x2 == x2 && f.y2 == y2 &&
+            f.color == ChartColor::Console(colour))
+            return true;
+    return false;
+}
+
+bool HasCircle(const RecordingCanvas& canvas, int x, int y, int radius, int colour) {
+    for (const ChartFigure& f : canvas.Figures())
+        if (f.kind == FigureKind::Ellipse && f.CentreX() == x && f.CentreY() == y && f.Radius() == radius &&
+            f.color == ChartColor::Console(colour))
+            return true;
+    return false;
+}
 
 TEST(WaypointMap, ModeZeroSnapsTheMainWaypointAndTheShipTableFollows) {
     test::CargoRace race;
     race.selectShip(test::kLoner);  // at (1111, 1222)
     auto& records = CurrentRecords();
     const auto home = CurrentRaceTables().planets[test::kHomePlanet];
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(kWaypointMapSize, kWaypointMapSize);
     const MapPoint nearHome{home.X + 3, home.Y - 2};
     const bool homeInBox = std::abs(home.X - 1111) <= 200 && std::abs(home.Y - 1222) <= 200;
     SetMainWaypointOffset(nearHome.x - 1111, nearHome.y - 1222);
@@ -191,7 +191,7 @@ TEST(WaypointMap, ModeZeroSnapsTheMainWaypointAndTheShipTableFollows) {
     EXPECT_EQ(MainWaypoint(), nearHome);  // mode 1 never moves it
     EXPECT_FALSE(labels.objectName);
     EXPECT_EQ(labels.xy, WaypointXYText(nearHome));
-    EXPECT_TRUE(canvas.has({'L', 200, 200, 200 + nearHome.x - 1111, 200 - (nearHome.y - 1222), 14}));
+    EXPECT_TRUE(HasLine(canvas, 200, 200, 200 + nearHome.x - 1111, 200 - (nearHome.y - 1222), 14));
 
     labels = UpdateWaypointInfo(0, WaypointLock::Planet, true, canvas);
     if (homeInBox) {
@@ -225,13 +225,13 @@ TEST(WaypointMap, AForeignShipWithoutContactIsNamedByItsRaceAndBigMarkersAreCut)
     objects.ufos[1].record.Radius = 5000;
     objects.ufoCount = std::max<std::int16_t>(objects.ufoCount, 1);
     SetMainWaypointOffset(9, 0);
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(kWaypointMapSize, kWaypointMapSize);
     const auto labels = UpdateWaypointInfo(0, WaypointLock::Ship, true, canvas);
     EXPECT_EQ(MainWaypoint(), (MapPoint{1121, 1222}));
     ASSERT_TRUE(labels.objectName);
     EXPECT_EQ(*labels.objectName, ShipAtWaypointText(RaceName(7, 1), 301, 250, false));
     EXPECT_EQ(objects.ufos[1].record.Radius, 3000);
-    EXPECT_TRUE(canvas.has({'C', 239, 172, 3000, 0, 5}));
+    EXPECT_TRUE(HasCircle(canvas, 239, 172, 3000, 5));
 }
 
 TEST(WaypointMap, TheAutomaticViewSnapsItsSlotAndMeasuresItsLeg) {
@@ -246,14 +246,14 @@ TEST(WaypointMap, TheAutomaticViewSnapsItsSlotAndMeasuresItsLeg) {
     state.AuxIndex = 3;
     state.WaypointMapCenterX = home.X;
     state.WaypointMapCenterY = home.Y;
-    RecordingCanvas canvas;
+    RecordingCanvas canvas(kWaypointMapSize, kWaypointMapSize);
     auto labels = ShowWaypointMap(WaypointLock::None, canvas);
     EXPECT_FALSE(labels.objectName);
     ASSERT_TRUE(labels.autoLeg);
     EXPECT_EQ(*labels.autoLeg, SignedText(static_cast<std::int64_t>(std::floor(std::hypot(25, 40)))) + " ly");
     EXPECT_EQ(labels.autoCaptionColour[2], 12);
     EXPECT_EQ(labels.autoCaptionColour[3], 10);
-    EXPECT_TRUE(canvas.has({'L', 230, 200, 205, 160, 10}));  // the route skips slot 2, which is off
+    EXPECT_TRUE(HasLine(canvas, 230, 200, 205, 160, 10));  // the route skips slot 2, which is off
     EXPECT_EQ(labels.x, "X : " + SignedText(home.X + 5));
 
     labels = ShowWaypointMap(WaypointLock::Planet, canvas);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ansi_text.h"
+#include "chart/ui/qt_chart_canvas.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_procedures.h"
@@ -27,7 +28,6 @@ using namespace platform;
 
 namespace {
 
-constexpr int kMapSize = 401;
 constexpr int kGreen = 10, kLightRed = 12, kWhite = 15;
 constexpr int kSoundWaypointCancelled = 2;
 // ScreenOpenFlags entries.
@@ -81,28 +81,26 @@ OptionButton* Option(QWidget* parent, const char* name, const char* caption, int
 
 WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks) { return std::exchange(Hooks(), std::move(hooks)); }
 
-// --- the canvas ----------------------------------------------------------------------
-
-void PictureCanvas::clear() { box_.Cls(); }
-void PictureCanvas::line(int x1, int y1, int x2, int y2, int colour) { box_.Line(x1, y1, x2, y2, Colour(colour)); }
-void PictureCanvas::box(int x1, int y1, int x2, int y2, int colour) { box_.Box(x1, y1, x2, y2, Colour(colour)); }
-void PictureCanvas::pixel(int x, int y, int colour) { box_.Pixel(x, y, Colour(colour)); }
-
-void PictureCanvas::circle(int x, int y, int radius, int colour, Fill fill, int fillColour) {
-    box_.FillStyle = fill == Fill::Solid ? FillStyle::Solid : fill == Fill::Cross ? FillStyle::DiagonalCross
-                                                                                    : FillStyle::Transparent;
-    box_.FillColor = Colour(fillColour);
-    box_.Circle(x, y, radius, Colour(colour));
-    box_.FillStyle = FillStyle::Transparent;
-}
-
 // --- the window ------------------------------------------------------------------------
 
+template <class Draw>
+auto frmWayPoint::DrawMap(Draw draw) {
+    struct Shown {
+        PictureBox& box;
+        QImage& image;
+        ~Shown() { box.SetPicture(image); }
+    } shown{*picMap, map_};
+    QtChartCanvas canvas(map_, Qt::black, false);
+    return draw(canvas);
+}
+
 frmWayPoint::frmWayPoint()
-    : FormClass(QStringLiteral("frmWayPoint")), canvas_(*(picMap = new PictureBox(this, "picMap"))) {
+    : FormClass(QStringLiteral("frmWayPoint")), map_(kWaypointMapSize, kWaypointMapSize, QImage::Format_RGB32) {
     KeyPreview = true;
     SetCaption(QStringLiteral("Set Waypoint"));
-    picMap->setGeometry(0, 0, kMapSize, kMapSize);
+    map_.fill(Qt::black);
+    picMap = new PictureBox(this, "picMap");
+    picMap->setGeometry(0, 0, kWaypointMapSize, kWaypointMapSize);
     picMap->SetBackColor(Qt::black);
     connect(picMap, &PictureBox::MouseDown, this,
             [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });
@@ -199,7 +197,8 @@ WaypointLock frmWayPoint::Lock() const {
 }
 
 void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
-    const WaypointMapLabels labels = vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas_);
+    const WaypointMapLabels labels =
+        DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
     for (int k = 1; k <= kAutoWaypoints; ++k)
@@ -209,7 +208,7 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
 }
 
 void frmWayPoint::ShowAutoWaypoint() {
-    const WaypointMapLabels labels = ShowWaypointMap(Lock(), canvas_);
+    const WaypointMapLabels labels = DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
     lblAuxDX->setVisible(labels.autoLeg.has_value());
@@ -300,7 +299,7 @@ void frmWayPoint::chkOnOff_Click() {
             SetMainWaypointOffset(0, 0);
             PlaySoundEffect(kSoundWaypointCancelled);
             if (IsScreenOpen(kShipScreenFlag)) {
-                vk::UpdateWaypointInfo(2, Lock(), false, canvas_);
+                DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(2, Lock(), false, canvas); });
                 RefreshShipScreenMaps();
             }
             RequestWaypointChartRedraw();
@@ -450,9 +449,11 @@ void frmWayPoint::Timer1_Timer() {
     const std::size_t i = AutoSlot(state.AuxIndex);
     const int dx = Auto().X[i] - state.WaypointMapCenterX, dy = Auto().Y[i] - state.WaypointMapCenterY;
     if (std::abs(dx) >= 200 || std::abs(dy) >= 200) return;
-    const int colour = blinkPhase_ == 1 ? kWhite : Auto().On[i] == 1 ? kGreen : kLightRed;
-    canvas_.line(200 + dx, 190 - dy, 200 + dx, 210 - dy, colour);
-    canvas_.line(190 + dx, 200 - dy, 210 + dx, 200 - dy, colour);
+    const ChartColor colour = ChartColor::Console(blinkPhase_ == 1 ? kWhite : Auto().On[i] == 1 ? kGreen : kLightRed);
+    DrawMap([&](ChartCanvas& canvas) {
+        canvas.Line(200 + dx, 190 - dy, 200 + dx, 210 - dy, colour);
+        canvas.Line(190 + dx, 200 - dy, 210 + dx, 200 - dy, colour);
+    });
 }
 
 void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {

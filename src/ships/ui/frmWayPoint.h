@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include <QImage>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
@@ -25,20 +27,6 @@ struct WaypointWindowHooks {
     std::function<void()> taskWindow;          // frmTask shown modelessly (default: its least form)
 };
 WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
-
-// A picture box as the waypoint map's canvas.
-class PictureCanvas : public WaypointCanvas {
-public:
-    explicit PictureCanvas(platform::PictureBox& box) : box_(box) {}
-    void clear() override;
-    void line(int x1, int y1, int x2, int y2, int colour) override;
-    void box(int x1, int y1, int x2, int y2, int colour) override;
-    void circle(int x, int y, int radius, int colour, Fill fill, int fillColour) override;
-    void pixel(int x, int y, int colour) override;
-
-private:
-    platform::PictureBox& box_;
-};
 
 class frmWayPoint : public platform::FormClass<frmWayPoint> {
     Q_OBJECT
@@ -115,7 +103,10 @@ private:
     void ShowPlanetAt(MapPoint point);
     void SetOnOffLamp(bool on);
     void ShowAutoTask(int k);
-    PictureCanvas canvas_;
+    // Draws on the map's image through the chart's canvas, then shows it.
+    template <class Draw>
+    auto DrawMap(Draw draw);
+    QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include <utility>
 
 #include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
@@ -136,7 +137,7 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
         TypeKey(w, Qt::Key_Question, "?");
         w.cmdHelp->Press();
         EXPECT_EQ(topics, (std::vector<int>{84, 84}));
-        Procedures() = StandInProcedures();
+        Procedures().ShowHelpContents = StandInProcedures().ShowHelpContents;
         TypeKey(w, Qt::Key_G, "G");
     });
     OpenShipTransporter(test::kForeign, "STRANGER");
@@ -222,6 +223,8 @@ TEST_F(CargoWindows, PlanetTransporterAwayFromThePlanetSaysSoAndMovesNothing) {
 TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
     CargoRace race;
     race.selectShip(test::kFreighter);
+    std::vector<int> sounds;  // played to their end
+    const auto previous = std::exchange(Procedures().PlaySoundEffectWait, [&](int slot) { sounds.push_back(slot); });
     WhileShown<frmJettison> shown([] {
         frmJettison& w = frmJettison::Default();
         EXPECT_EQ(w.Caption(), "Jettison Cargo");
@@ -243,7 +246,8 @@ TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
     EXPECT_EQ(FieldAt(ship, 69), 120);
     EXPECT_EQ(CurrentRecords().WorkShip.Duranium, 120);
     EXPECT_TRUE(ChecksumMatches(race.game(), RecordKind::Ship, test::kFreighter, ship));
-    EXPECT_EQ(race.sounds, (std::vector<int>{13, 8}));
+    Procedures().PlaySoundEffectWait = previous;
+    EXPECT_EQ(sounds, (std::vector<int>{13, 8}));
     ASSERT_NE(FindCommand(test::CompileCargoTurn(race.game()), 15, test::kFreighter), nullptr);
 }
 

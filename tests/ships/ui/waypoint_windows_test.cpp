@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <utility>
 
 #include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
@@ -56,9 +57,9 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_TRUE(w.optNone->Value());
 
     int scanMaps = 0;
-    Procedures().DrawShipScanMap = [&] { ++scanMaps; };
+    const auto previous = std::exchange(Procedures().DrawShipScanMap, [&] { ++scanMaps; });
     ClickMap(*w.picMap, 250, 150);
-    Procedures() = StandInProcedures();
+    Procedures().DrawShipScanMap = previous;
     EXPECT_EQ(scanMaps, 1);  // the ship screen follows the new waypoint
     auto& ship = CurrentRecords().WorkShip;
     EXPECT_EQ(ship.WaypointDx, 50);
