@@ -10,7 +10,9 @@
 #include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/cargo_window.h"
+#include "ships/ui/frmFcode.h"
 #include "ships/ui/frmHyper.h"
+#include "ships/ui/ship_links.h"
 #include "ships/ui/frmXY.h"
 #include "store/notes_auto.h"
 #include "tools/ui/search_windows.h"
@@ -358,13 +360,15 @@ void frmWayPoint::cmdMission_Click() {
     const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
     dialog.PickedId = 0;
     record.MissionTarget[i] = 0;
-    Run(Hooks().missionDialog);
+    if (Hooks().missionDialog) Hooks().missionDialog();
+    else Run(ShipLinksInUse().showMissionDialog);
     const std::int16_t mission = dialog.PickedId;
     const std::int16_t intercept = dialog.DialogNumber, tow = dialog.DialogNumber2;
     if (mission == 7 || mission == 8) {
         dialog.DialogText = mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept";
         dialog.DialogNumber = 0;
-        Run(Hooks().numberDialog);
+        if (Hooks().numberDialog) Hooks().numberDialog();
+        else Run(ShipLinksInUse().showNumberDialog);
         const std::string warning =
             AutoTargetWarning(dialog.DialogNumber, CurrentRecords().CurrentShipId, mission == 7);
         if (!warning.empty()) {
@@ -392,7 +396,12 @@ void frmWayPoint::cmdFcode_Click() {
     const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
     dialog.DialogText = Auto().FriendlyCode[i];
     dialog.PickedId = 0;
-    Run(Hooks().friendlyCodeDialog);
+    if (Hooks().friendlyCodeDialog) {
+        Hooks().friendlyCodeDialog();
+    } else {
+        frmFcode::Default().AuxIndex = CurrentWaypointState().AuxIndex;
+        ShowFriendlyCodeDialog(QStringLiteral("AuxX"));
+    }
     SetText(*lblFcode, Auto().FriendlyCode[i]);
 }
 

@@ -16,15 +16,15 @@
 
 namespace vk {
 
-// The dialogs and screens the waypoint window uses that other windows
-// provide. Each one left empty is skipped: the mission and friendly-code
-// dialogs then leave PickedId and the code as they were, the number dialog
-// answers 0.
+// Replacements of the dialogs and windows the waypoint window shows (for
+// tests and scripted runs); each one left empty uses the program's own:
+// the ship screen's mission and number dialogs, frmFcode in mode "AuxX",
+// and the task window.
 struct WaypointWindowHooks {
-    std::function<void()> missionDialog;       // frmMission: PickedId, DialogNumber, DialogNumber2
-    std::function<void()> friendlyCodeDialog;  // frmFcode in mode "AuxX"
-    std::function<void()> numberDialog;        // frmGetInt: prompt DialogText, answer DialogNumber
-    std::function<void()> taskWindow;          // frmTask shown modelessly (default: its least form)
+    std::function<void()> missionDialog;       // answers PickedId, DialogNumber, DialogNumber2
+    std::function<void()> friendlyCodeDialog;  // writes the code of the automatic waypoint shown
+    std::function<void()> numberDialog;        // prompt DialogText, answer DialogNumber
+    std::function<void()> taskWindow;          // shown modelessly
 };
 WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
 

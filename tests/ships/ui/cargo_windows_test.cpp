@@ -12,7 +12,10 @@
 
 #include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
+#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/frmINFO.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_links.h"
 #include "ships/ui/frmJettison.h"
 #include "ships/ui/frmPTrans.h"
 #include "ships/ui/frmSTrans.h"
@@ -346,6 +349,37 @@ TEST_F(CargoWindows, ClosingEachTransporterByEveryRouteKeepsTheCargo) {
             test::ProcessEvents();
         }
     }
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+TEST_F(CargoWindows, TheShipScreensLinksReachTheseWindows) {
+    CargoRace race;
+    race.selectShip(test::kFreighter);
+    InstallCargoAndWaypointLinks();
+    const ShipScreenLinks links = ShipLinksInUse();
+    links.showTransferList();
+    EXPECT_TRUE(frmINFO::IsLoaded() && frmINFO::Default().isVisible());
+    links.showWaypointWindow();
+    EXPECT_TRUE(frmWayPoint::IsLoaded());
+    links.unloadWaypointWindow();
+    EXPECT_FALSE(frmWayPoint::IsLoaded());
+    QTimer::singleShot(0, [] { frmJettison::Default().cmdClose->Press(); });
+    links.showJettison();
+    EXPECT_FALSE(frmJettison::IsLoaded());
+    Shell().Dialog.PickedId = test::kForeign;
+    Shell().Dialog.DialogText = "STRANGER";
+    QTimer::singleShot(0, [] {
+        EXPECT_EQ(frmSTrans::Default().lblShip2->Caption(), "STRANGER");
+        frmSTrans::Default().cmdClose->Press();
+    });
+    links.showShipTransfer();
+    EXPECT_EQ(ShipOnDisk(race.game(), test::kFreighter).ShipTransfer.TargetId, test::kForeign);
+    ShipLinks() = ShipScreenLinks{};
 }
 
 }  // namespace
