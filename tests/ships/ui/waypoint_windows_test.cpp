@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <utility>
 
+#include "chart/chart_draw.h"
 #include "shell/ui/screen_procedures.h"
 #include "ships/cargo_fixture.h"
 #include "ships/cargo_sessions.h"
@@ -73,6 +74,29 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(ship.WaypointDx, 250);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 250);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDy, 51);
+
+    // The chart draws the ship's waypoint line from the ship table, to the
+    // place its transform gives.
+    for (std::int32_t zoom : {4, 8}) {
+        ChartViewport viewport;
+        viewport.widthTwips = 15000;
+        viewport.heightTwips = 12000;
+        viewport.zoom = zoom;
+        viewport.centreX = 1111;
+        viewport.centreY = 1222;
+        const ChartTransform transform(viewport);
+        ChartLayers layers;
+        layers.waypoints = true;
+        ChartScene scene = ProgramChartScene(layers);
+        RecordingCanvas chart(transform.W(), transform.H());
+        DrawChart(chart, scene, transform, HyperCircleList{}, ChartMeasureMarks{});
+        const ChartPoint from = transform.ToWindow(1111, 1222);
+        const ChartPoint to = transform.ToWindow(1111 + 250, 1222 + 51);
+        bool found = false;
+        for (const ChartFigure& f : chart.InLayer(chart_layer::kShips, FigureKind::Line))
+            found |= f.x1 == from.x && f.y1 == from.y && std::abs(f.x2 - to.x) <= 1 && std::abs(f.y2 - to.y) <= 1;
+        EXPECT_TRUE(found) << "zoom " << zoom;
+    }
 
     // The ship screen writes the ship; the turn carries the waypoint.
     WriteCurrentShip();
