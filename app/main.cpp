@@ -21,6 +21,7 @@
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
+#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/ship_screen.h"
 #include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     vk::InstallUnpackWindow();
     vk::InstallShipScreenProcedures();
     vk::InstallShipWindowLinks();
+    vk::InstallCargoAndWaypointLinks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;
