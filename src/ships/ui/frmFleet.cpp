@@ -94,8 +94,8 @@ void RedrawShipScreen() {
 }
 
 bool ChartShowsWaypoints() {
-    const auto& shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
-                                                               : ShipLinks().chartShowsWaypoints;
+    const auto shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
+                                                              : ShipLinksInUse().chartShowsWaypoints;
     return IsScreenOpen(kChartOpenFlag) && shows && shows();
 }
 

@@ -3,6 +3,8 @@
 // button centres the chart on the ship, the chart's jumps open the real ship
 // screen, the chart's cursor and waypoint layer steer the ship screen, and
 // leaving the race closes them all.
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
@@ -16,6 +18,7 @@
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
+#include "ships/ship_map.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_links.h"
 #include "ships/ui/ship_screen.h"
@@ -56,6 +59,14 @@ protected:
     // The chart's timer is stopped so that no redraw runs between the steps.
     static void StopChartTimer() {
         if (frmChart::IsLoaded()) frmChart::Default().Timer1->SetEnabled(false);
+    }
+
+    static void ClickMap(platform::PictureBox& map, Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), button, button, keys);
+        QApplication::sendEvent(&map, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, map.mapToGlobal(at), button, Qt::NoButton, keys);
+        QApplication::sendEvent(&map, &release);
     }
 
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
@@ -99,6 +110,58 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
     CurrentChart().view.CursorX = 650;
     test::PressKey(screen, '+');
     EXPECT_TRUE(screen.cmdLock->isHidden());
+}
+
+// The ship screen's local map, as the player uses it with the chart open:
+// a Shift-click puts the waypoint exactly there, an arrow key moves it, the
+// lock button takes the chart's cursor, and the pick map changes the ship.
+TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOntoTheChartCursor) {
+    frmShip& screen = test::OpenShipScreen();  // ship 120 at (1600, 1400)
+    test::PressKey(screen, 'z');
+    StopChartTimer();
+    frmChartPan& panel = frmChartPan::Default();
+    panel.chkWayPoint->SetValue(1);
+    platform::PictureBox& map = *screen.PicMap;
+    const MapCentre centre = CentreOf(map.ScaleWidth(), map.ScaleHeight());
+    ASSERT_GT(centre.ch, 100);
+    const auto waypoint = [] { return Offset{CurrentRecords().WorkShip.WaypointDx, CurrentRecords().WorkShip.WaypointDy}; };
+    const auto stored = [&] {
+        const ShipRecord ship = test::StoredShipOf(loaded_->gameFolder(), kRace, 120);
+        return Offset{ship.WaypointDx, ship.WaypointDy};
+    };
+
+    Shell().ChartRedrawPending = 0;
+    ClickMap(map, Qt::LeftButton, Qt::ShiftModifier, centre.cw + 30, centre.ch - 40);
+    EXPECT_EQ(waypoint(), (Offset{30, 40}));
+    EXPECT_EQ(stored(), (Offset{30, 40}));
+    EXPECT_EQ(CurrentRaceTables().ships[120].WaypointDx, 30);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1) << "the chart shows waypoints";
+    EXPECT_EQ(Text(screen.lblDistance), "50.00 Light Years");
+
+    map.setFocus();
+    test::TypeKey(screen, Qt::Key_Up, {});
+    EXPECT_EQ(stored(), (Offset{30, 41}));
+
+    // The chart's cursor on the contact at (1700, 1800), then the lock button.
+    Shell().Dialog.PickedId = 300;
+    Shell().Dialog.DialogNumber = 1;
+    panel.cmdFindRefresh->Press();
+    test::PressKey(screen, '+');  // the navigation panel now offers the lock
+    test::PressKey(screen, '-');
+    ASSERT_EQ(Current(), 120);
+    ASSERT_FALSE(screen.cmdLock->isHidden());
+    screen.cmdLock->Press();
+    EXPECT_EQ(waypoint(), (Offset{100, 400}));
+    EXPECT_EQ(CurrentRaceTables().ships[120].WaypointDy, 400);
+
+    // The pick map: the own ship 100 west and 100 north of this one becomes current.
+    screen.cmdX->Press();
+    EXPECT_FALSE(screen.cmdX->isEnabled());
+    ClickMap(map, Qt::LeftButton, Qt::NoModifier, centre.cw - 100, centre.ch - 100);
+    EXPECT_EQ(Current(), 7);
+    EXPECT_EQ(Text(screen.lblID), "# 7");
+    EXPECT_TRUE(screen.cmdX->isEnabled());
+    EXPECT_EQ(stored(), (Offset{100, 400})) << "ship 120 is written when the pick leaves it";
 }
 
 TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoints) {
