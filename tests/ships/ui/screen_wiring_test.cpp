@@ -11,6 +11,7 @@
 #include "chart/ui/chart_hooks.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
+#include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmRace.h"
@@ -18,8 +19,13 @@
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
+#include "shell/ui/window_placement.h"
 #include "ships/ship_map.h"
+#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_window_parts.h"
 #include "ships/ui/ship_links.h"
 #include "ships/ui/ship_screen.h"
 #include "store/preferences.h"
@@ -41,11 +47,18 @@ protected:
         CurrentChartHooks() = ChartWindowHooks{};
         CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
         savedProcedures_ = Procedures();
+        // The windows joined as the program joins them at start-up.
         InstallShipScreenProcedures();
+        InstallShipWindowLinks();
+        InstallCargoAndWaypointLinks();
+        InstallChartWindowHooks();
         loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kRace));
     }
 
     void TearDown() override {
+        frmVScan::UnloadDefault();
+        frmWayPoint::UnloadDefault();
+        CurrentWaypointState() = WaypointWindowState{};
         frmChart::UnloadDefault();
         frmChartPan::UnloadDefault();
         frmShip::UnloadDefault();
@@ -208,6 +221,56 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
             EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, before).Warp, 2);
         }
     }
+}
+
+TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
+    ShowStarChart();
+    StopChartTimer();
+    frmChartPan& panel = frmChartPan::Default();
+    panel.Move(900, 600);  // in the upper half of the screen
+    Shell().Dialog.PickedId = 300;
+    Shell().Dialog.DialogNumber = 1;
+    panel.cmdFindRefresh->Press();
+    ASSERT_FALSE(panel.cmdScan->isHidden());
+    panel.cmdScan->Press();
+    ASSERT_TRUE(frmVScan::IsLoaded());
+    frmVScan& scan = frmVScan::Default();
+    EXPECT_TRUE(scan.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[8], kScreenOpen);
+    EXPECT_EQ(Text(scan.lblIDnum), "ID: 300");
+    EXPECT_EQ(scan.Left(), panel.Left());
+    EXPECT_NEAR(scan.Top(), ScreenSizeTwips().height / 2, platform::kTwipsPerPixel);
+
+    // Open already: the scan follows the next selection and stays where it is.
+    scan.Move(0, 0);
+    Shell().Dialog.PickedId = 120;
+    panel.cmdFindRefresh->Press();
+    panel.cmdScan->Press();
+    EXPECT_EQ(Text(scan.lblIDnum), "ID: 120");
+    EXPECT_EQ(scan.Top(), 0);
+}
+
+TEST_F(ScreenWiringTest, AChartJumpToAShipTurnsTheOpenWaypointWindowToItsMainWaypoint) {
+    frmShip& screen = test::OpenShipScreen();
+    test::PressKey(screen, 'o');  // cmdLongWP
+    ASSERT_TRUE(frmWayPoint::IsLoaded());
+    frmWayPoint& waypoints = frmWayPoint::Default();
+    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+    waypoints.optAW(2).SetValue(true);
+    ASSERT_EQ(CurrentWaypointState().AuxIndex, 2);
+
+    ShowStarChart();
+    StopChartTimer();
+    frmChartPan& panel = frmChartPan::Default();
+    Shell().Dialog.PickedId = 7;
+    Shell().Dialog.DialogNumber = 1;
+    panel.cmdFindRefresh->Press();
+    panel.cmdShip->Press();
+    EXPECT_EQ(Current(), 7);
+    EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
+    EXPECT_TRUE(waypoints.optMain->Value());
+    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, 1500);
+    EXPECT_EQ(Text(waypoints.lblXY), "X:  1530   Y:  1460");
 }
 
 TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesThem) {
