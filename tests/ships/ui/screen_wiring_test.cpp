@@ -250,27 +250,56 @@ TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
     EXPECT_EQ(scan.Top(), 0);
 }
 
-TEST_F(ScreenWiringTest, AChartJumpToAShipTurnsTheOpenWaypointWindowToItsMainWaypoint) {
-    frmShip& screen = test::OpenShipScreen();
-    test::PressKey(screen, 'o');  // cmdLongWP
-    ASSERT_TRUE(frmWayPoint::IsLoaded());
-    frmWayPoint& waypoints = frmWayPoint::Default();
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
-    waypoints.optAW(2).SetValue(true);
-    ASSERT_EQ(CurrentWaypointState().AuxIndex, 2);
+// Another ship made current from the chart or from the ship screen's pick
+// map: the open waypoint window centres on it and leaves the automatic
+// waypoint it showed for the main one.
+TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindowToIt) {
+    struct Route {
+        const char* what;
+        std::function<void(frmShip&)> choose7;
+    };
+    const Route routes[] = {
+        {"chart jump",
+         [](frmShip&) {
+             ShowStarChart();
+             StopChartTimer();
+             frmChartPan& panel = frmChartPan::Default();
+             Shell().Dialog.PickedId = 7;
+             Shell().Dialog.DialogNumber = 1;
+             panel.cmdFindRefresh->Press();
+             panel.cmdShip->Press();
+         }},
+        {"pick map",
+         [](frmShip& screen) {
+             screen.cmdX->Press();
+             const MapCentre centre = CentreOf(screen.PicMap->ScaleWidth(), screen.PicMap->ScaleHeight());
+             ClickMap(*screen.PicMap, Qt::LeftButton, Qt::NoModifier, centre.cw - 100, centre.ch - 100);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.what);
+        CurrentRecords().CurrentShipId = 120;
+        frmShip& screen = test::OpenShipScreen();
+        test::PressKey(screen, 'o');  // cmdLongWP
+        ASSERT_TRUE(frmWayPoint::IsLoaded());
+        frmWayPoint& waypoints = frmWayPoint::Default();
+        EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+        waypoints.optAW(2).SetValue(true);
+        ASSERT_EQ(CurrentWaypointState().AuxIndex, 2);
 
-    ShowStarChart();
-    StopChartTimer();
-    frmChartPan& panel = frmChartPan::Default();
-    Shell().Dialog.PickedId = 7;
-    Shell().Dialog.DialogNumber = 1;
-    panel.cmdFindRefresh->Press();
-    panel.cmdShip->Press();
-    EXPECT_EQ(Current(), 7);
-    EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
-    EXPECT_TRUE(waypoints.optMain->Value());
-    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, 1500);
-    EXPECT_EQ(Text(waypoints.lblXY), "X:  1530   Y:  1460");
+        route.choose7(screen);
+        EXPECT_EQ(Current(), 7);
+        EXPECT_EQ(Text(screen.lblID), "# 7");
+        EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
+        if (std::string_view(route.what) == "chart jump") {
+            EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, 1500);
+            EXPECT_EQ(CurrentWaypointState().WaypointMapCenterY, 1500);
+            EXPECT_TRUE(waypoints.optMain->Value());
+            EXPECT_EQ(Text(waypoints.lblXY), "X:  1530   Y:  1460");
+        }
+        frmWayPoint::UnloadDefault();
+        CurrentWaypointState() = WaypointWindowState{};
+    }
 }
 
 TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesThem) {
