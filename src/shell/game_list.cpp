@@ -104,6 +104,8 @@ void GameList::SelectSlot(int slot) {
     lastScanError_.clear();
     ShowFolders();
     CheckLocalUniverse();
+    // Twice: the scan colours the races by the work data the first check found.
+    Rescan();
     Rescan();
 }
 

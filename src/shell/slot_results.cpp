@@ -97,7 +97,7 @@ void ReadSlotGenInfo(const fs::path& workFolder, int race, std::string& stamp, s
     turn = gen.TurnNumber;
 }
 
-RstGenInfo ReadRstGenInfo(const fs::path& path, const RstOpener& open) {
+RstGenInfo ReadRstGenInfo(const fs::path& path, const RstOpener& open, const std::function<void()>& wait) {
     RstGenInfo info;
     std::error_code ec;
     if (!fs::exists(path, ec)) return info;
@@ -107,7 +107,11 @@ RstGenInfo ReadRstGenInfo(const fs::path& path, const RstOpener& open) {
     while (!opener(path, file)) {
         file.close();
         if (++failures > kRstAccessRetries) RaiseFatal(kFileLockingText);
-        WaitBeforeRetry();
+        if (wait) {
+            wait();
+        } else {
+            WaitBeforeRetry();
+        }
     }
     info.stamp = std::string(kTimestampLength, ' ');
     const std::int32_t genPos = file.readInt32(25);
@@ -173,7 +177,7 @@ bool AddUnpackedRaceEntry(const fs::path& programFolder, const fs::path& workFol
     std::string stamp;
     std::int16_t turn = 0;
     ReadSlotGenInfo(workFolder, race, stamp, turn);
-    if (turn <= 0) return false;
+    if (turn <= 0) return true;  // no timestamp to enter
     return AddSnookerEntry(programFolder, stamp, CurrentClockText(), ProgramRandomUnit, SnookerValues()) !=
            SnookerAdd::WriteFailed;
 }

@@ -38,7 +38,9 @@ inline constexpr const char* kFileLockingText = "File Access (Locking) Error";
 // opened is tried again after a short wait with window events running; after
 // 5000 failures the program ends with "File Access (Locking) Error". A file
 // too short for its game-status block reads as turn 0.
-RstGenInfo ReadRstGenInfo(const std::filesystem::path& path, const RstOpener& open = {});
+// `wait` replaces the wait between tries (tests).
+RstGenInfo ReadRstGenInfo(const std::filesystem::path& path, const RstOpener& open = {},
+                          const std::function<void()>& wait = {});
 
 // --- removals confined to a folder ------------------------------------------
 
@@ -63,6 +65,7 @@ ClearReport ClearWorkFolder(const std::filesystem::path& workFolder);
 // (turn folder set only); the authenticity table gets the entry of the
 // timestamp the race now carries.
 void DeleteOldTurnFile(const std::optional<std::filesystem::path>& turnFolder, int race);
+// False only when SNOOKER.DAT could not be written.
 bool AddUnpackedRaceEntry(const std::filesystem::path& programFolder, const std::filesystem::path& workFolder, int race);
 
 // "PLAYER<n>.RST", "PLAYER<n>.TRN".
