@@ -4,10 +4,12 @@
 
 #include <chrono>
 
+#include "shell/processes.h"
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "support/result_writer.h"
+#include "turns/snooker.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -156,6 +158,30 @@ TEST(SlotResultsTest, ClearKeepsBatchIniPifAndExeFilesAndEmptiesZev) {
     test::WriteFile(plain / "GEN1.DAT", "x");
     EXPECT_FALSE(ClearWorkFolder(plain).keptFiles);
     EXPECT_TRUE(fs::is_empty(plain));
+}
+
+}  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace {
+
+// The driver leaves what the game list leaves for one race: the data files,
+// the INIT.TMP flag and the authenticity entry of the result's timestamp.
+TEST(SlotResultsTest, TurnkitUnpackAddsTheAuthenticityEntry) {
+    test::TempDir dir;
+    const fs::path program = dir.makeDir("program"), results = dir.makeDir("results"), game = dir.makeDir("game");
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = 6;
+    spec.timestamp = "07-08-200109:10:11";
+    test::WriteFile(results / "PLAYER6.RST", test::BuildResult(spec).bytes);
+    const RunOutcome run = SpawnAndWait(ProgramRun{TURNKIT_PATH, {"unpack", "--program", program.string(), "--results",
+                                                                  results.string(), "--game", game.string(), "--race", "6"}});
+    ASSERT_TRUE(run.started) << run.error;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(ReadUnpackedFlags(game)[5], 1);
+    SnookerValueSet values{};
+    EXPECT_EQ(FindSnookerEntry(program, "07-08-200109:10:11", values), SnookerFind::Found);
 }
 
 }  // namespace
