@@ -357,7 +357,7 @@ void frmGLIST::cmdUnpack_Click() {
 
 void frmGLIST::Form_KeyPress(int& keyAscii) {
     // Keys typed into a slot name belong to the name.
-    if (dynamic_cast<TextBox*>(QApplication::focusWidget())) return;
+    if (dynamic_cast<TextBox*>(focusWidget())) return;
     if (keyAscii >= '1' && keyAscii <= '8') {
         SelectGameSlot(keyAscii - '0');
         return;
