@@ -29,7 +29,7 @@ const fs::path& ProgramFolder() { return CurrentSession().programFolder; }
 bool UsableTimestamp(const std::string& stamp) { return stamp.size() == kTimestampLength && !Trim(stamp).empty(); }
 
 // Picks the newest of the races whose flag is set; equal stamps keep the lower race.
-int Newest(const std::array<RaceFindings, kSlotRaceCount>& findings, std::int16_t RaceFindings::*flag,
+int Newest(const RaceFindingsTable& findings, std::int16_t RaceFindings::*flag,
            std::string RaceFindings::*stamp) {
     int newest = 0;
     for (int race = 1; race <= kSlotRaceCount; ++race) {
@@ -51,6 +51,28 @@ std::string ArchiveKey(const fs::path& path) {
 }
 
 }  // namespace
+
+DateDecision GatherResultDates(RaceFindingsTable& findings, const GameSlotRecord& record,
+                               const std::optional<fs::path>& results, const std::optional<fs::path>& workFolder,
+                               const std::function<bool(int race)>& hasResult) {
+    for (int race = 1; race <= kSlotRaceCount; ++race) {
+        RaceFindings& f = findings[static_cast<std::size_t>(race - 1)];
+        f.RstValid = 0;
+        if (results && record.plays(race) && hasResult(race)) {
+            const RstGenInfo info = ReadRstGenInfo(ResolveFile(*results, ResultFileName(race)));
+            if (info.turn > 0) f.RstStamp = info.stamp;
+            f.RstValid = info.turn > 0 && info.race == race ? 1 : 0;
+        }
+        f.GenPresent = 0;
+        std::int16_t turn = 0;
+        if (workFolder) ReadSlotGenInfo(*workFolder, race, f.GenStamp, turn);
+        if (turn > 0) f.GenPresent = 1;
+    }
+    DateDecision decision;
+    decision.newestResult = Newest(findings, &RaceFindings::RstValid, &RaceFindings::RstStamp);
+    decision.newestWork = Newest(findings, &RaceFindings::GenPresent, &RaceFindings::GenStamp);
+    return decision;
+}
 
 std::string ScanErrorText(int code) {
     switch (code) {
@@ -87,12 +109,12 @@ int GameList::currentSlot() const { return CurrentSession().currentSlot; }
 
 fs::path GameList::workFolder() const { return SlotWorkFolder(ProgramFolder(), currentSlot()); }
 
-void GameList::LoadSlotRecord(int slot) { record_ = ReadSlotRecord(ProgramFolder(), slot); }
+void GameList::LoadSlotRecord(int slot) { record() = ReadSlotRecord(ProgramFolder(), slot); }
 
 bool GameList::SaveSlotRecord(int slot, const std::string& name, const std::array<bool, kSlotRaceCount>& ticks) {
-    record_.GameName = PadText(name, kSlotNameLength);
-    for (std::size_t i = 0; i < ticks.size(); ++i) record_.RacePlayed[i] = ticks[i] ? kRacePlayed : 0;
-    if (WriteSlotRecord(ProgramFolder(), slot, record_)) return true;
+    record().GameName = PadText(name, kSlotNameLength);
+    for (std::size_t i = 0; i < ticks.size(); ++i) record().RacePlayed[i] = ticks[i] ? kRacePlayed : 0;
+    if (WriteSlotRecord(ProgramFolder(), slot, record())) return true;
     ShowWarning("The game slot could not be saved: " + (ProgramFolder() / kGameStatFileName).string() +
                 " cannot be written.");
     return false;
@@ -121,37 +143,37 @@ bool GameList::SetFolder(std::string& field, const std::string& folder) {
     return true;
 }
 
-bool GameList::SetResultFolder(const std::string& folder) { return SetFolder(record_.ResultFolder, folder); }
-bool GameList::SetTurnFolder(const std::string& folder) { return SetFolder(record_.TurnFolder, folder); }
+bool GameList::SetResultFolder(const std::string& folder) { return SetFolder(record().ResultFolder, folder); }
+bool GameList::SetTurnFolder(const std::string& folder) { return SetFolder(record().TurnFolder, folder); }
 
 void GameList::MatchTurnFolder() {
     if (currentSlot() <= 0) return;
-    record_.TurnFolder = record_.ResultFolder;
+    record().TurnFolder = record().ResultFolder;
     ShowFolders();
     Rescan();
 }
 
 void GameList::SetRacePlayed(int race, bool played) {
     if (race < 1 || race > kSlotRaceCount) return;
-    record_.RacePlayed[static_cast<std::size_t>(race - 1)] = played ? kRacePlayed : 0;
+    record().RacePlayed[static_cast<std::size_t>(race - 1)] = played ? kRacePlayed : 0;
 }
 
-void GameList::ShowFolders() { view_.ShowFolders(record_.ResultFolder, record_.TurnFolder); }
+void GameList::ShowFolders() { view_.ShowFolders(record().ResultFolder, record().TurnFolder); }
 
 void GameList::CheckLocalUniverse() {
-    if (record_.LocalGameFlag == kLocalGame) {
+    if (record().LocalGameFlag == kLocalGame) {
         const auto folder = resultFolder();
         bool present = folder.has_value();
         for (const char* name : {"BDATA.HST", "SHIP.HST", "PDATA.HST"}) {
             present = present && FileExistsNoCase(*folder, name);
         }
         if (!present) {
-            record_.LocalGameFlag = 0;
+            record().LocalGameFlag = 0;
             ShowWarning(kLocalUniverseMissingText);
         }
     }
-    if (record_.LocalGameFlag == kLocalGame) {
-        record_.TurnFolder = record_.ResultFolder;
+    if (record().LocalGameFlag == kLocalGame) {
+        record().TurnFolder = record().ResultFolder;
         ShowFolders();
     }
 }
@@ -198,7 +220,7 @@ void GameList::ScanRace(int race, const std::optional<fs::path>& results, std::s
     } else {
         view_.ShowRaceColour(race, f.GenPresent == 1 ? RaceTextColour::Black : RaceTextColour::Grey);
     }
-    view_.ShowRaceTicked(race, record_.plays(race));
+    view_.ShowRaceTicked(race, record().plays(race));
 }
 
 void GameList::ScanResultFiles() {
@@ -218,24 +240,10 @@ void GameList::ScanResultFiles() {
 }
 
 DateDecision GameList::CheckResultDates() {
-    const auto results = resultFolder();
-    const fs::path work = workFolder();
-    for (int race = 1; race <= kSlotRaceCount; ++race) {
-        RaceFindings& f = findings_[static_cast<std::size_t>(race - 1)];
-        f.RstValid = 0;
-        if (f.RstFound == 1 && record_.plays(race) && results) {
-            const RstGenInfo info = ReadRstGenInfo(ResolveFile(*results, ResultFileName(race)));
-            if (info.turn > 0) f.RstStamp = info.stamp;
-            f.RstValid = info.turn > 0 && info.race == race ? 1 : 0;
-        }
-        f.GenPresent = 0;
-        std::int16_t turn = 0;
-        if (currentSlot() > 0) ReadSlotGenInfo(work, race, f.GenStamp, turn);
-        if (turn > 0) f.GenPresent = 1;
-    }
-    DateDecision decision;
-    decision.newestResult = Newest(findings_, &RaceFindings::RstValid, &RaceFindings::RstStamp);
-    decision.newestWork = Newest(findings_, &RaceFindings::GenPresent, &RaceFindings::GenStamp);
+    std::optional<fs::path> work;
+    if (currentSlot() > 0) work = workFolder();
+    DateDecision decision = GatherResultDates(findings_, record(), resultFolder(), work,
+                                              [this](int race) { return findings(race).RstFound == 1; });
     const int nr = decision.newestResult;
     const int ng = decision.newestWork;
     std::string& timestamp = CurrentSession().resultTimestamp;
@@ -256,7 +264,7 @@ DateDecision GameList::CheckResultDates() {
         }
     } else if (ng > 0) {
         bool anyTicked = false;
-        for (int race = 1; race <= kSlotRaceCount; ++race) anyTicked = anyTicked || record_.plays(race);
+        for (int race = 1; race <= kSlotRaceCount; ++race) anyTicked = anyTicked || record().plays(race);
         decide(anyTicked ? "No new RST file(s) found" : "No Race(s) Selected", findings(ng).GenStamp);
     } else if (nr > 0) {
         decide("RST File(s) Found", findings(nr).RstStamp);
@@ -305,7 +313,7 @@ void GameList::UnpackCurrentRaces() {
     const std::string timestamp = CurrentSession().resultTimestamp;
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         const RstGenInfo info = ReadRstGenInfo(ResolveFile(*results, ResultFileName(race)));
-        if (info.turn <= 0 || info.stamp != timestamp || info.race != race || !record_.plays(race)) continue;
+        if (info.turn <= 0 || info.stamp != timestamp || info.race != race || !record().plays(race)) continue;
         UnpackResultFile(*results, work, static_cast<std::int16_t>(race));
         DeleteOldTurnFile(turnFolder(), race);
     }

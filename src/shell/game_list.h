@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -58,6 +59,18 @@ struct DateDecision {
     bool decided = false;  // the result timestamp was set from this slot's files
 };
 
+using RaceFindingsTable = std::array<RaceFindings, kSlotRaceCount>;
+
+// The per-race part of a date check: for every race played whose result
+// file `hasResult` says is there, its timestamp and validity; for every
+// race, the work folder's status-file stamp. Returns the newest usable
+// result and the newest work data (equal stamps keep the lower race);
+// `decided` stays false.
+DateDecision GatherResultDates(RaceFindingsTable& findings, const GameSlotRecord& record,
+                               const std::optional<std::filesystem::path>& results,
+                               const std::optional<std::filesystem::path>& workFolder,
+                               const std::function<bool(int race)>& hasResult);
+
 // The scan error texts: 53, 68, 71 and 76 have their own, any other code n
 // gives "ERROR n occurred.".
 std::string ScanErrorText(int code);
@@ -78,11 +91,11 @@ public:
     std::array<std::string, kGameSlotCount> SlotNames() const;
 
     int currentSlot() const;
-    GameSlotRecord& record() { return record_; }
-    const GameSlotRecord& record() const { return record_; }
+    GameSlotRecord& record() { return CurrentSlotRecord(); }
+    const GameSlotRecord& record() const { return CurrentSlotRecord(); }
     std::filesystem::path workFolder() const;
-    std::optional<std::filesystem::path> resultFolder() const { return FolderFromText(record_.ResultFolder); }
-    std::optional<std::filesystem::path> turnFolder() const { return FolderFromText(record_.TurnFolder); }
+    std::optional<std::filesystem::path> resultFolder() const { return FolderFromText(record().ResultFolder); }
+    std::optional<std::filesystem::path> turnFolder() const { return FolderFromText(record().TurnFolder); }
     const RaceFindings& findings(int race) const { return findings_[static_cast<std::size_t>(race - 1)]; }
 
     void LoadSlotRecord(int slot);
@@ -125,8 +138,7 @@ private:
     void RunHookIfPresent(const std::filesystem::path& folder, const char* name, std::vector<std::string> arguments = {});
 
     GameListView& view_;
-    GameSlotRecord record_;
-    std::array<RaceFindings, kSlotRaceCount> findings_{};
+    RaceFindingsTable findings_{};
     std::string lastScanError_;                 // shown once until a scan succeeds
     std::set<std::string> failedArchives_;      // zipped results that could not be extracted, reported once
 };

@@ -60,6 +60,11 @@ Bytes EncodeSlotRecord(const GameSlotRecord& record) {
     return bytes;
 }
 
+GameSlotRecord& CurrentSlotRecord() {
+    static GameSlotRecord record;
+    return record;
+}
+
 GameSlotRecord DefaultSlotRecord(int slot) {
     GameSlotRecord record;
     record.GameName = PadText("Game  " + std::to_string(slot), kSlotNameLength);

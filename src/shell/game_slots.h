@@ -46,6 +46,11 @@ Bytes EncodeSlotRecord(const GameSlotRecord& record);
 // the name "Game  n".
 GameSlotRecord DefaultSlotRecord(int slot);
 
+// The current slot's record (CurrentSlot's, as the game list last loaded or
+// changed it), read by the race list and the turn compiler after the game
+// list has gone.
+GameSlotRecord& CurrentSlotRecord();
+
 // --- folders ----------------------------------------------------------------
 
 // KRWORK<n> of the program folder (matched without regard to case).

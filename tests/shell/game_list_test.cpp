@@ -73,6 +73,7 @@ protected:
     void SetUp() override {
         Session& s = CurrentSession();
         s = Session{};
+        CurrentSlotRecord() = GameSlotRecord{};
         s.programFolder = dir.makeDir("program");
         NotifyHooks hooks;
         hooks.warning = [this](const std::string& text) { warnings.push_back(text); };

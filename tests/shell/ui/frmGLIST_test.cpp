@@ -66,6 +66,7 @@ protected:
     void SetUp() override {
         Shell() = ShellState{};
         CurrentSession() = Session{};
+        CurrentSlotRecord() = GameSlotRecord{};
         CurrentSession().programFolder = dir.makeDir("program");
         NotifyHooks hooks;
         hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
