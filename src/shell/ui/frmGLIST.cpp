@@ -327,7 +327,9 @@ void frmGLIST::cmdPlay_Click() {
     const int slot = model_->currentSlot();
     if (slot < 1 || slot > kGameSlotCount) return;
     model_->PreparePlay(ToAnsi(txtGame(slot).Text()), Ticks());
-    frmRacePick::Default().Show();
+    frmRacePick& races = frmRacePick::Default();
+    races.Show();
+    races.cmdLoadRaces->Press();
     Hide();
 }
 

@@ -1,0 +1,15 @@
+// The race load's windows: the race list hides, the race window shows in
+// the middle of the load and gets the focus at its end, the screens take
+// the race's colour, and a failure during the load is shown in a message box.
+#pragma once
+
+#include <string>
+
+namespace vk {
+
+inline constexpr const char* kLoadFailureTitle = "Race load";
+
+// Connects the race load to the windows (once; later calls do nothing).
+void InstallRaceLoadView();
+
+}  // namespace vk
