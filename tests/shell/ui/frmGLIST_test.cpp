@@ -251,6 +251,7 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
 
     // Play: the slot's own picture folder, its authenticity entry, the race list.
     WriteGen(work, 3, kStamp, 10);
+    WriteUnpackedFlag(work, 3, 1);
     fs::create_directories(program() / "bmp1");
     SnookerValueSet values{};
     ASSERT_EQ(AddSnookerEntry(program(), kStamp, CurrentClockText(), ProgramRandomUnit, values), SnookerAdd::Added);
