@@ -26,11 +26,10 @@ void TargetFields(Rec& t, const Io& io) {
 
 constexpr auto TargetTable = [](auto& t, const auto& io) { TargetFields(t, io); };
 
-std::optional<std::int16_t> RoundToInt16(double value) {
+std::int16_t RoundToInt16(double value) {
     const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
-    if (rounded < std::numeric_limits<std::int16_t>::min() || rounded > std::numeric_limits<std::int16_t>::max())
-        return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
+    return static_cast<std::int16_t>(std::clamp<double>(rounded, std::numeric_limits<std::int16_t>::min(),
+                                                        std::numeric_limits<std::int16_t>::max()));
 }
 
 std::size_t Index(std::int32_t id) { return static_cast<std::size_t>(id); }
@@ -58,12 +57,10 @@ ContactTable& CurrentContacts() {
     return contacts;
 }
 
-std::optional<MoveVector> MovementVector(std::int32_t heading, std::int64_t length) {
+MoveVector MovementVector(std::int32_t heading, std::int64_t length) {
     const double angle = heading * kDegreeFactor;
-    const auto dx = RoundToInt16(std::sin(angle) * static_cast<double>(length));
-    const auto dy = RoundToInt16(std::cos(angle) * static_cast<double>(length));
-    if (!dx || !dy) return std::nullopt;
-    return MoveVector{*dx, *dy};
+    return MoveVector{RoundToInt16(std::sin(angle) * static_cast<double>(length)),
+                      RoundToInt16(std::cos(angle) * static_cast<double>(length))};
 }
 
 bool IsDoubleSpeedHull(std::int32_t hull) { return hull == 44 || hull == 45 || hull == 46; }
@@ -90,29 +87,20 @@ void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target) {
     }
     if (contact.Heading >= 0) {
         const auto move = MovementVector(contact.Heading, ContactMoveLength(contact.Warp, contact.Hull));
-        if (move) {
-            auto& ship = target.ships[Index(contact.Id)];
-            ship.WaypointDx = move->dx;
-            ship.WaypointDy = move->dy;
-        } else {
-            target.fail();
-        }
+        auto& ship = target.ships[Index(contact.Id)];
+        ship.WaypointDx = move.dx;
+        ship.WaypointDy = move.dy;
     }
     CheckHullMemory(contact.Id, contact.Hull, target.hullMemory, target.clearShipNote);
 }
 
 void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target) {
-    target.contacts.count = 0;
-    const auto layout = CheckRecordFileLayout(file, kTargetRecordSize, kMaxContacts, "contacts");
-    if (!layout) {
-        target.fail();
-        return;
-    }
-    target.contacts.count = static_cast<std::int16_t>(layout->count);
-    for (int k = 1; k <= layout->count; ++k)
-        target.contacts.entries[Index(k)] =
-            DecodeTarget(file.subspan(RecordPosition(kTargetRecordSize, k) - 1, kTargetRecordSize));
-    for (int k = 1; k <= layout->count; ++k) AcceptContact(target.contacts.entries[Index(k)], target);
+    bool whole = false;
+    const auto held = ParseHeldRecords<TargetRecord>(file, whole);
+    target.contacts.count = static_cast<std::int16_t>(held.size());
+    std::copy(held.begin(), held.end(), target.contacts.entries.begin() + 1);
+    if (!whole) target.fail();
+    for (const auto& contact : held) AcceptContact(contact, target);
 }
 
 bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {

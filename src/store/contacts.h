@@ -70,12 +70,14 @@ struct MoveVector {
 
 // One turn's movement of length `length` along `heading` degrees (0 = up the
 // Y axis, 90 = along X), each part rounded to the nearest whole number with
-// halves to the even one. Nothing when a part does not fit in 16 bits.
-std::optional<MoveVector> MovementVector(std::int32_t heading, std::int64_t length);
+// halves to the even one and then clamped to 16 bits, so that every heading
+// gives a vector.
+MoveVector MovementVector(std::int32_t heading, std::int64_t length);
 
 bool IsDoubleSpeedHull(std::int32_t hull);
 
-// Warp squared, doubled for the double-speed hulls; never overflows.
+// Warp squared, doubled for the double-speed hulls, computed wide so that it
+// never overflows.
 std::int64_t ContactMoveLength(std::int16_t warp, std::int16_t hull);
 
 // --- race load --------------------------------------------------------------
@@ -100,8 +102,10 @@ void CheckHullMemory(std::int16_t id, std::int16_t hull, std::span<std::uint8_t>
 // movement vector when the heading is known, checks its hull.
 void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target);
 
-// Reads the contact file's bytes into the table (ContactCount = its count).
-// A count outside 0..500 or records past the end of the file fail the step.
+// Reads the contact file's bytes into the table as far as its records are
+// whole: ContactCount = the smaller of the count word (at most 500) and the
+// records the file holds. A count outside 0..500 or a file that ends before
+// its last record fails the step, the records held are kept.
 void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target);
 
 // Appends a contact after the ones held; fails when the table is full.

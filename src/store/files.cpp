@@ -84,31 +84,56 @@ bool RemoveFile(const fs::path& path) {
     return !fs::exists(path, ec);
 }
 
+bool MayWriteFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return true;
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
 RandomAccessFile::~RandomAccessFile() { close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)) {}
+    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)), access_(other.access_) {}
 
 RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept {
     if (this != &other) {
         close();
         file_ = std::exchange(other.file_, nullptr);
         path_ = std::move(other.path_);
+        access_ = other.access_;
     }
     return *this;
 }
 
+bool RandomAccessFile::openWith(const fs::path& path, const char* mode, FileAccess access) {
+    file_ = std::fopen(path.c_str(), mode);
+    if (!file_) return false;
+    path_ = path;
+    access_ = access;
+    return true;
+}
+
 bool RandomAccessFile::open(const fs::path& path, bool createIfMissing) {
     close();
-    file_ = std::fopen(path.c_str(), "r+b");
-    if (!file_ && createIfMissing) file_ = std::fopen(path.c_str(), "w+b");
-    if (file_) path_ = path;
-    return file_ != nullptr;
+    if (openWith(path, "r+b", FileAccess::ReadWrite)) return true;
+    // "w+b" would empty an existing file that could not be opened above.
+    std::error_code ec;
+    return createIfMissing && !fs::exists(path, ec) && openWith(path, "w+b", FileAccess::ReadWrite);
+}
+
+bool RandomAccessFile::openForReading(const fs::path& path) {
+    close();
+    return openWith(path, "rb", FileAccess::Read);
+}
+
+bool RandomAccessFile::openWritableIfAllowed(const fs::path& path, bool createIfMissing) {
+    return open(path, createIfMissing) || openForReading(path);
 }
 
 void RandomAccessFile::close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    access_ = FileAccess::Read;
 }
 
 std::int64_t RandomAccessFile::size() const {
@@ -131,7 +156,7 @@ Bytes RandomAccessFile::read(std::size_t pos, std::size_t length) const {
 }
 
 bool RandomAccessFile::write(std::size_t pos, std::span<const std::uint8_t> data) {
-    if (!file_ || pos < 1) return false;
+    if (!isWritable() || pos < 1) return false;
     const auto current = size();
     if (current >= 0 && static_cast<std::int64_t>(pos - 1) > current) {
         // Fill the gap explicitly so the file never has undefined bytes.

@@ -37,9 +37,17 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
 // Removes a file if present; true when it is gone afterwards.
 bool RemoveFile(const fs::path& path);
 
-// A file opened for reading and writing at 1-based positions. Every write
-// reaches the operating system before the call returns (the stream is
-// flushed), so a program that ends right after a write loses nothing.
+// How a RandomAccessFile was opened.
+enum class FileAccess { Read, ReadWrite };
+
+// True when `path` is missing (and so may be created) or may be opened for
+// writing by this process.
+bool MayWriteFile(const fs::path& path);
+
+// A file opened at 1-based positions, for reading only or for reading and
+// writing. Every write reaches the operating system before the call returns
+// (the stream is flushed), so a program that ends right after a write loses
+// nothing. A file opened for reading only is never changed: its writes fail.
 class RandomAccessFile {
 public:
     RandomAccessFile() = default;
@@ -49,10 +57,19 @@ public:
     RandomAccessFile(const RandomAccessFile&) = delete;
     RandomAccessFile& operator=(const RandomAccessFile&) = delete;
 
-    // Opens an existing file; with createIfMissing, creates it empty first.
+    // Opens an existing file for reading and writing; with createIfMissing,
+    // creates it empty first.
     bool open(const fs::path& path, bool createIfMissing = false);
+    // Opens an existing file for reading only.
+    bool openForReading(const fs::path& path);
+    // Opens for reading and writing when the file allows it (creating it
+    // when missing and asked to), else for reading only; see isWritable().
+    bool openWritableIfAllowed(const fs::path& path, bool createIfMissing = false);
     void close();
     bool isOpen() const { return file_ != nullptr; }
+    // The access the file was opened with (Read when it is not open).
+    FileAccess access() const { return access_; }
+    bool isWritable() const { return isOpen() && access_ == FileAccess::ReadWrite; }
     const fs::path& path() const { return path_; }
 
     std::int64_t size() const;
@@ -68,8 +85,11 @@ public:
     bool writeInt32(std::size_t pos, std::int32_t value);
 
 private:
+    bool openWith(const fs::path& path, const char* mode, FileAccess access);
+
     std::FILE* file_ = nullptr;
     fs::path path_;
+    FileAccess access_ = FileAccess::Read;
 };
 
 }  // namespace vk

@@ -135,7 +135,7 @@ std::filesystem::path GenFilePath(const std::filesystem::path& folder, int race)
 UnpackedFlags ReadUnpackedFlags(const std::filesystem::path& gameFolder) {
     UnpackedFlags flags{};
     RandomAccessFile file;
-    if (!file.open(ResolveFile(gameFolder, kInitFileName))) return flags;
+    if (!file.openForReading(ResolveFile(gameFolder, kInitFileName))) return flags;
     for (int race = 1; race <= kMaxRace; ++race) {
         flags[static_cast<std::size_t>(race - 1)] = file.readInt16(static_cast<std::size_t>(2 * race - 1));
     }

@@ -85,11 +85,7 @@ MinefieldRecord CheckedMinefield(MinefieldRecord field) {
     return field;
 }
 
-// A movement vector that cannot be out of range here (lengths stay below
-// 3000); a zero vector stands in should it ever be.
-MoveVector MoveOf(std::int16_t heading, std::int16_t warp) {
-    return MovementVector(heading, std::int64_t{warp} * warp).value_or(MoveVector{});
-}
+MoveVector MoveOf(std::int16_t heading, std::int16_t warp) { return MovementVector(heading, std::int64_t{warp} * warp); }
 
 IonStormRecord CheckedIonStorm(IonStormRecord storm) {
     storm.X = Clamp16(storm.X, 0, kMaxCoordinate);
@@ -213,13 +209,12 @@ void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects
     if (GetText(file, skore::kTag, 5) != skore::kTagText) return;
     const int n = GetInt16(file, skore::kCount);
     if (n <= kUfosInMapFile) return;
-    if (n > kMaxUfos) {
-        fail();
-        return;
-    }
-    if (file.size() < skore::UfoPosition(n + 1) - 1) return;  // the file does not hold what it announces
-    for (int u = kUfosInMapFile + 1; u <= n; ++u)
+    // Objects as far as the table and the file's whole records go.
+    const int inFile = kUfosInMapFile + static_cast<int>((file.size() - (skore::kUfos - 1)) / kUfoRecordSize);
+    const int last = std::min({n, kMaxUfos, inFile});
+    for (int u = kUfosInMapFile + 1; u <= last; ++u)
         PutUfo(objects, u, DecodeUfo(file.subspan(skore::UfoPosition(u) - 1, kUfoRecordSize)));
+    if (last < n) fail();
 }
 
 void AssignMinefieldCodesTo(MapObjects& objects, const PlanetTable& planets, std::int16_t race,

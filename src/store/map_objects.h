@@ -152,8 +152,9 @@ MapObjects& CurrentMapObjects();
 // extra contacts it announces.
 void ReadMapObjectFile(std::span<const std::uint8_t> file, MapObjects& objects, ContactLoadTarget& contacts);
 
-// Adds objects 101..n from the bytes of SKORE<n>.DAT when the file carries
-// them all. A count above the table fails the step.
+// Adds objects 101..n from the bytes of SKORE<n>.DAT, as far as the object
+// table (1000) and the file's whole records go; a count beyond either fails
+// the step, the objects read are kept.
 void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects, const std::function<void()>& fail);
 
 // --- minefield codes ---------------------------------------------------------

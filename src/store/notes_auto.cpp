@@ -4,6 +4,7 @@
 
 #include "store/bytes.h"
 #include "store/field_io.h"
+#include "store/notify.h"
 #include "store/record_access.h"
 #include "store/session.h"
 
@@ -112,7 +113,7 @@ std::optional<std::size_t> NotePosition(int kind, std::int32_t id) {
 std::string NotesFileName(int race) { return "NOTES" + std::to_string(race) + ".DAT"; }
 
 bool OpenNotesFile(RandomAccessFile& file, const std::filesystem::path& gameFolder, int race) {
-    if (!file.open(RaceFile(gameFolder, "NOTES", race), true)) return false;
+    if (!file.openWritableIfAllowed(RaceFile(gameFolder, "NOTES", race), true)) return false;
     PrepareNotesFirstFill(file);
     return true;
 }
@@ -161,19 +162,20 @@ std::string BuildNoteIndex(const RandomAccessFile& file) {
 std::string AutoFileName(int race) { return "AUTO" + std::to_string(race) + ".DAT"; }
 
 bool OpenAutoFile(RandomAccessFile& file, const std::filesystem::path& gameFolder, int race) {
-    if (!file.open(RaceFile(gameFolder, "AUTO", race), true)) return false;
+    if (!file.openWritableIfAllowed(RaceFile(gameFolder, "AUTO", race), true)) return false;
     PrepareAutoFile(file);
-    return true;
+    // A short file that could not be laid out holds left-overs, not settings.
+    if (FileSize(file) < kAutoFileLaidOutFrom) file.close();
+    return file.isOpen();
 }
 
 void PrepareAutoFile(RandomAccessFile& file) {
     if (FileSize(file) >= kAutoFileLaidOutFrom) return;
-    FillBeyondEnd(file, 1, kShipAutoStart - 1, 0);
+    Bytes layout(kShipAutoStart - 1, 0);  // every planet record 0
     const Bytes blank = PackShipAuto(ShipAutoRecord{});
-    Bytes ships;
-    ships.reserve(blank.size() * kShipCount);
-    for (std::int32_t s = 1; s <= kShipCount; ++s) ships.insert(ships.end(), blank.begin(), blank.end());
-    file.write(kShipAutoStart, ships);
+    layout.reserve(kAutoFileSize);
+    for (std::int32_t s = 1; s <= kShipCount; ++s) layout.insert(layout.end(), blank.begin(), blank.end());
+    file.write(1, layout);
 }
 
 std::optional<std::size_t> AutoBuildPosition(std::int32_t planetId) {
@@ -252,8 +254,9 @@ TaskRecord UnpackTask(std::span<const std::uint8_t> bytes) {
 
 TaskRecord LoadTask(const std::filesystem::path& gameFolder, int race, int n) {
     const auto pos = TaskPosition(n);
+    const auto path = RaceFile(gameFolder, "TASK", race);
     RandomAccessFile file;
-    if (!pos || !file.open(RaceFile(gameFolder, "TASK", race), true)) return TaskRecord{};
+    if (!pos || !(file.openForReading(path) || file.open(path, true))) return TaskRecord{};
     return UnpackTask(file.read(*pos, kTaskSize));
 }
 
@@ -284,8 +287,11 @@ void BuildNoteIndex() {
     if (const auto* f = OpenSlot(DataSlot::Notes)) CurrentNotesAuto().PlanetNoteIndex = BuildNoteIndex(*f);
 }
 
+// Without the automation file every record reads blank, as in a file laid
+// out new.
 void ReadAutoBuild(std::int32_t planetId) {
-    if (const auto* f = OpenSlot(DataSlot::Auto)) CurrentNotesAuto().WorkAutoBuild = ReadAutoBuild(*f, planetId);
+    const auto* f = OpenSlot(DataSlot::Auto);
+    CurrentNotesAuto().WorkAutoBuild = f ? ReadAutoBuild(*f, planetId) : AutoBuildRecord{};
 }
 
 void WriteAutoBuildRecord(std::int32_t planetId) {
@@ -293,7 +299,8 @@ void WriteAutoBuildRecord(std::int32_t planetId) {
 }
 
 void ReadShipAuto(std::int32_t shipId) {
-    if (const auto* f = OpenSlot(DataSlot::Auto)) CurrentNotesAuto().WorkShipAuto = ReadShipAuto(*f, shipId);
+    const auto* f = OpenSlot(DataSlot::Auto);
+    CurrentNotesAuto().WorkShipAuto = f ? ReadShipAuto(*f, shipId) : ShipAutoRecord{};
 }
 
 void WriteShipAutoRecord(std::int32_t shipId) {
@@ -307,7 +314,8 @@ void LoadTask(int n) {
 
 void SaveTask(int n) {
     const Session& s = CurrentSession();
-    SaveTask(s.gameFolder, s.race, n, CurrentNotesAuto().WorkTask);
+    if (TaskPosition(n) && !SaveTask(s.gameFolder, s.race, n, CurrentNotesAuto().WorkTask))
+        ShowWarning(CannotWriteText({TaskFileName(s.race)}));
 }
 
 }  // namespace vk

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vk {
 
@@ -21,6 +22,8 @@ struct NotifyHooks {
 NotifyHooks SetNotifyHooks(NotifyHooks hooks);
 
 void ShowWarning(const std::string& text);
+// The warning for files that could not be written, naming each of them.
+std::string CannotWriteText(const std::vector<std::string>& fileNames);
 void Beep();
 void PumpEvents();
 // Plays the sound of a sound slot without waiting (nothing without a hook).

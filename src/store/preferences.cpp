@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <utility>
+#include <vector>
 
 #include "store/config.h"
 #include "store/files.h"
@@ -23,16 +24,11 @@ constexpr int kPlanets = 500;
 constexpr int kShips = 999;
 constexpr int kRaces = 11;
 
-// Field access at 1-based positions of the preference file. The reader
-// leaves a field that lies past the end of the file as it is.
+// Field access at 1-based positions of the preference file, whole 692 bytes.
 struct PrefReader {
     std::span<const std::uint8_t> data;
-    void i16(std::size_t pos, std::int16_t& value) const {
-        if (pos + 1 <= data.size()) value = GetInt16(data, pos);
-    }
-    void i32(std::size_t pos, std::int32_t& value) const {
-        if (pos + 3 <= data.size()) value = GetInt32(data, pos);
-    }
+    void i16(std::size_t pos, std::int16_t& value) const { value = GetInt16(data, pos); }
+    void i32(std::size_t pos, std::int32_t& value) const { value = GetInt32(data, pos); }
 };
 
 struct PrefWriter {
@@ -118,11 +114,12 @@ void CheckSlotGeometry(WindowSlot& slot, std::int32_t maxLeft, std::int32_t maxT
     if (!Within(slot.Height, 10, 2000000)) slot.Width = slot.Height = 0;
 }
 
-void Rewrite(const std::filesystem::path& folder, const std::string& name, Bytes bytes, bool& ok) {
-    if (!RewriteFileStart(ResolveFile(folder, name), std::move(bytes))) {
-        ShowWarning("Could not save " + name + ".");
-        ok = false;
-    }
+// Rewrites the start of a file unless it is read-only; the names of the
+// files that could not be written are collected for one warning.
+void Rewrite(const std::filesystem::path& folder, const std::string& name, Bytes bytes,
+             std::vector<std::string>& notWritten) {
+    const auto path = ResolveFile(folder, name);
+    if (!MayWriteFile(path) || !RewriteFileStart(path, std::move(bytes))) notWritten.push_back(name);
 }
 
 PreferenceWindowHooks& WindowHooks() {
@@ -157,8 +154,12 @@ void ReadPreferenceBytes(Preferences& prefs, std::span<const std::uint8_t> file)
         SetDefaults(prefs);
         return;
     }
+    // Fields past the end of a short file read as 0, so that nothing of the
+    // race loaded before survives in them.
+    Bytes whole(kPreferencesFileSize, 0);
+    std::copy_n(file.begin(), std::min(file.size(), whole.size()), whole.begin());
     std::int32_t marker = 0;
-    PreferenceFields(PrefReader{file}, prefs, marker);
+    PreferenceFields(PrefReader{whole}, prefs, marker);
     if (marker != kMapAdjustMarker) prefs.MapSizeAdjustX = prefs.MapSizeAdjustY = 0;
 }
 
@@ -185,8 +186,10 @@ void CheckWindowGeometry(WindowPlacementTable& slots, std::int32_t maxLeft, std:
 void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen) {
     Bytes data;
     {
+        // Only read here; a missing file is created empty where the folder allows.
+        const auto path = ResolveFile(gameFolder, PreferencesFileName(race));
         RandomAccessFile file;
-        if (file.open(ResolveFile(gameFolder, PreferencesFileName(race)), true)) {
+        if (file.openForReading(path) || file.open(path, true)) {
             data = file.read(1, static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
         }
     }
@@ -274,10 +277,11 @@ bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::file
     const int colorSum = std::accumulate(colors.RaceColorTable.begin() + 1, colors.RaceColorTable.begin() + 1 + kRaces, 0);
     if (raceLoaded != 1 || colorSum <= 0) return false;
     raceLoaded = 0;
-    bool ok = true;
-    Rewrite(gameFolder, PreferencesFileName(race), PackPreferences(prefs), ok);
-    Rewrite(gameFolder, ColorFileName(race), PackColors(colors), ok);
-    return ok;
+    std::vector<std::string> notWritten;
+    Rewrite(gameFolder, PreferencesFileName(race), PackPreferences(prefs), notWritten);
+    Rewrite(gameFolder, ColorFileName(race), PackColors(colors), notWritten);
+    if (!notWritten.empty()) ShowWarning(CannotWriteText(notWritten));
+    return notWritten.empty();
 }
 
 void SavePrefsAndCloseFiles() {

@@ -105,8 +105,8 @@ std::string PreferencesFileName(int race);  // "PREF" + race + ".DAT"
 // The file's 692 bytes for the options.
 Bytes PackPreferences(const Preferences& prefs);
 // Takes the fields from a file's bytes when it holds more than 10 bytes
-// (fields past the end of a short file keep their values), else sets the
-// seven defaults. The load checks are separate.
+// (fields past the end of a short file read as 0), else sets the seven
+// defaults. The load checks are separate.
 void ReadPreferenceBytes(Preferences& prefs, std::span<const std::uint8_t> file);
 // The checks of every value except the window geometry.
 void CheckPreferences(Preferences& prefs);
@@ -176,7 +176,8 @@ Bytes PackColors(RaceColors& colors);
 // Writes both files when `raceLoaded` is 1 and the race colours of races
 // 1..11 add up to more than 0, and then sets `raceLoaded` to 0. Each file is
 // replaced atomically; bytes of an older, longer file past the written part
-// are kept. Returns true when the files were written.
+// are kept. A read-only file is left as it is; one warning names every file
+// that could not be written. Returns true when the files were written.
 bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::filesystem::path& gameFolder,
                          int race, std::int16_t& raceLoaded);
 

@@ -10,6 +10,7 @@
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
+#include "store/notify.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
@@ -59,6 +60,7 @@ public:
         clearChangedShipNotes();
         if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
         env_.view.focusRaceWindow();
+        if (!notWritable_.empty()) ShowWarning(CannotWriteText(notWritable_));
     }
 
 private:
@@ -79,19 +81,29 @@ private:
         return ResolveFile(env_.gameFolder, name);
     }
 
-    // Opens a required file into a slot and reads it whole.
+    // A file the race's windows write: one that could only be opened for
+    // reading, or not at all, is named in one warning at the end of the load.
+    void noteIfNotWritable(const RandomAccessFile& slot, const std::string& name) {
+        if (!slot.isWritable()) notWritable_.push_back(name);
+    }
+
+    // Opens a required file into a slot (for reading only when it cannot be
+    // written) and reads it whole.
     std::optional<Bytes> openRequired(RandomAccessFile& slot, const std::string& name) {
         const auto path = requireFile(name);
         auto bytes = ReadWholeFile(path);
-        if (!slot.open(path) || !bytes) {
+        if (!slot.openWritableIfAllowed(path) || !bytes) {
             fail();
             return std::nullopt;
         }
+        noteIfNotWritable(slot, name);
         return bytes;
     }
 
-    void openCreated(RandomAccessFile& slot, const std::filesystem::path& folder, const std::string& name) {
-        if (!slot.open(ResolveFile(folder, name), true)) fail();
+    // A file created when missing, kept for writing.
+    void openCreated(RandomAccessFile& slot, const std::string& name) {
+        slot.openWritableIfAllowed(ResolveFile(env_.gameFolder, name), true);
+        noteIfNotWritable(slot, name);
     }
 
     RandomAccessFile& notesFile() { return env_.records.slots[DataSlot::Notes]; }
@@ -130,7 +142,8 @@ private:
     }
 
     void openNotesFile() {
-        if (!OpenNotesFile(notesFile(), env_.gameFolder, race_)) fail();
+        OpenNotesFile(notesFile(), env_.gameFolder, race_);
+        noteIfNotWritable(notesFile(), NotesFileName(race_));
     }
 
     void prepareNotesSecondPart() {
@@ -139,11 +152,17 @@ private:
 
     void openScratchFiles() {
         auto& slots = env_.records.slots;
-        openCreated(slots[DataSlot::Scratch], env_.gameFolder, kScratchFileName);
-        openCreated(slots[DataSlot::Checksums], env_.gameFolder, fileName(kChecksumFileStem));
+        openCreated(slots[DataSlot::Scratch], kScratchFileName);
+        openCreated(slots[DataSlot::Checksums], fileName(kChecksumFileStem));
+        openPlanetNames(slots[DataSlot::PlanetNames]);
+    }
+
+    // The planet names are only read; an empty file stands in for a missing one.
+    void openPlanetNames(RandomAccessFile& slot) {
         const bool inGame = FileExistsNoCase(env_.gameFolder, kPlanetNameFile);
-        openCreated(slots[DataSlot::PlanetNames], inGame ? env_.gameFolder : env_.programFolder,
-                    std::string(kPlanetNameFile));
+        const auto path = ResolveFile(inGame ? env_.gameFolder : env_.programFolder, kPlanetNameFile);
+        if (!slot.openForReading(path) && RandomAccessFile().open(path, true)) slot.openForReading(path);
+        if (!slot.isOpen()) fail();
     }
 
     void loadSpecification() {
@@ -183,17 +202,15 @@ private:
         return e;
     }
 
-    // The records of a data file whose layout was checked; none (and the
-    // failure rule) when its count or length is out of bounds.
+    // The records of a data file as far as they are whole; a count word
+    // beyond the records held (or outside its table) fails the step.
     template <class Record>
-    std::vector<Record> recordsOf(const std::optional<Bytes>& bytes, const std::string& name) {
+    std::vector<Record> recordsOf(const std::optional<Bytes>& bytes) {
         if (!bytes) return {};
-        auto parsed = ParseRecordFile<Record>(*bytes, name);
-        if (!parsed) {
-            fail();
-            return {};
-        }
-        return std::move(parsed->records);
+        bool whole = false;
+        auto records = ParseHeldRecords<Record>(*bytes, whole);
+        if (!whole) fail();
+        return records;
     }
 
     void loadOwnShips() {
@@ -202,7 +219,7 @@ private:
         auto& ships = env_.tables.ships;
         for (int id = 1; id <= kMaxShipId; ++id)
             if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
-        const auto records = recordsOf<ShipRecord>(bytes, name);
+        const auto records = recordsOf<ShipRecord>(bytes);
         for (std::size_t k = 1; k <= records.size(); ++k) enterOwnShip(static_cast<std::int16_t>(k), records[k - 1]);
         env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
     }
@@ -237,7 +254,7 @@ private:
     // Blanks the notes of the changed ships, one write per run of adjacent
     // note records instead of one per ship.
     void clearChangedShipNotes() {
-        if (!notesFile().isOpen()) return;
+        if (!notesFile().isWritable()) return;  // a read-only notes file was named already
         std::vector<std::size_t> places;
         for (const auto id : changedShips_)
             if (const auto place = NotePosition(kNoteKindShip, id)) places.push_back(*place);
@@ -257,10 +274,9 @@ private:
         for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].PlanetRecordIndex = planets[Index(id)].Owner = 0;
         std::fill(env_.tables.nativeRaceMap.begin(), env_.tables.nativeRaceMap.end(), '\0');
         const auto received = requireFile(fileName("PDATA", ".DIS"));
-        if (!env_.records.slots.receivedPlanetFile.open(received)) fail();
-        const std::string name = fileName("PDATA");
-        const auto bytes = openRequired(env_.records.slots[DataSlot::Planet], name);
-        const auto records = recordsOf<PlanetRecord>(bytes, name);
+        if (!env_.records.slots.receivedPlanetFile.openForReading(received)) fail();
+        const auto bytes = openRequired(env_.records.slots[DataSlot::Planet], fileName("PDATA"));
+        const auto records = recordsOf<PlanetRecord>(bytes);
         for (std::size_t k = 1; k <= records.size(); ++k) enterOwnPlanet(static_cast<std::int16_t>(k), records[k - 1]);
     }
 
@@ -280,10 +296,9 @@ private:
     void loadStarbases() {
         auto& planets = env_.tables.planets;
         for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].BaseRecordIndex = 0;
-        const std::string name = fileName("BDATA");
-        const auto bytes = openRequired(env_.records.slots[DataSlot::Starbase], name);
+        const auto bytes = openRequired(env_.records.slots[DataSlot::Starbase], fileName("BDATA"));
         env_.tables.baseCount = 0;
-        const auto records = recordsOf<StarbaseRecord>(bytes, name);
+        const auto records = recordsOf<StarbaseRecord>(bytes);
         for (std::size_t k = 1; k <= records.size(); ++k) {
             const auto& record = records[k - 1];
             env_.records.WorkBase = record;
@@ -312,7 +327,9 @@ private:
     }
 
     void openAutomationFile() {
-        if (!OpenAutoFile(env_.records.slots[DataSlot::Auto], env_.gameFolder, race_)) fail();
+        auto& slot = env_.records.slots[DataSlot::Auto];
+        OpenAutoFile(slot, env_.gameFolder, race_);
+        noteIfNotWritable(slot, AutoFileName(race_));
     }
 
     void markShipsAtPlanets() { MarkShipsOnPlanets(env_.tables.ships, env_.tables.planets, race_); }
@@ -337,10 +354,8 @@ private:
     void loadMapObjects() {
         const std::string name = fileName("KORE");
         const auto path = ResolveFile(env_.gameFolder, name);
-        if (!FileExistsNoCase(env_.gameFolder, name)) {
-            RandomAccessFile created;
-            if (!created.open(path, true)) fail();
-        }
+        // Created empty when missing; a folder that cannot take it loses nothing.
+        if (!FileExistsNoCase(env_.gameFolder, name)) RandomAccessFile().open(path, true);
         auto target = contactTarget();
         ReadMapObjectFile(ReadWholeFile(path).value_or(Bytes{}), env_.mapObjects, target);
     }
@@ -391,6 +406,7 @@ private:
     std::int16_t race_;
     std::int16_t highestShipIdSeen_ = 0;
     std::vector<std::int16_t> changedShips_;
+    std::vector<std::string> notWritable_;
 };
 
 }  // namespace

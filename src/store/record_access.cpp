@@ -87,6 +87,9 @@ void CommitRecord(RecordState& state, int k, const Record& record) {
     using Traits = RecordTraits<Record>;
     constexpr RecordKind kind = KindOf<Record>();
     RandomAccessFile& file = RecordFileOf(state, kind);
+    // A race whose files are read-only is only looked at (the load said so):
+    // neither the record nor its sum is written when either cannot be.
+    if (!file.isWritable() || (record.Id > 0 && !state.slots[DataSlot::Checksums].isWritable())) return;
     const std::size_t position = RequireRecordPosition(file, k, Traits::kSize);
     if (file.size() < static_cast<std::int64_t>(position - 1 + Traits::kSize)) RecordOutsideFile(file, k);
     if (record.Id > 0) RequireChecksumPosition(state, kind, record.Id);

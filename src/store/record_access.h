@@ -9,7 +9,9 @@
 // and that the record number and the record's id lie inside their tables
 // before anything is written; a failed check ends the program through the
 // fatal hook with nothing written. Every write reaches the file before the
-// call returns.
+// call returns. A record file opened for reading only, or a checksum file
+// that could not be opened for writing (a race whose files are read-only),
+// is not written: the writers then change nothing but the working record.
 #pragma once
 
 #include <array>

@@ -55,6 +55,16 @@ std::optional<RecordFileLayout> CheckRecordFileLayout(std::span<const std::uint8
     return layout;
 }
 
+HeldRecords CountHeldRecords(std::span<const std::uint8_t> file, std::size_t recordSize, int maxCount) {
+    HeldRecords result;
+    if (file.size() < 2 || recordSize == 0) return result;
+    result.countWord = GetInt16(file, 1);
+    const auto inFile = static_cast<int>(std::min<std::size_t>((file.size() - 2) / recordSize, 0x7FFF));
+    result.held = std::clamp(std::min(result.countWord, inFile), 0, std::max(maxCount, 0));
+    result.whole = result.countWord >= 0 && result.countWord == result.held;
+    return result;
+}
+
 std::optional<ShipPositionTable> ParseShipPositionFile(std::span<const std::uint8_t> file, RecordFileError* error) {
     const std::size_t need = kMaxShipId * kShipPositionEntrySize;
     if (file.size() < need) {

@@ -69,11 +69,37 @@ std::optional<RecordFileLayout> CheckRecordFileLayout(std::span<const std::uint8
                                                       int maxCount, std::string_view name,
                                                       RecordFileError* error = nullptr);
 
+// How much of a record file can be read: its count word and the records
+// really there, the smaller of the count (cut to 0..maxCount) and the whole
+// records the file holds.
+struct HeldRecords {
+    int countWord = 0;  // as stored; 0 when the file has none
+    int held = 0;       // records 1..held lie whole inside the file and the count
+    bool whole = false; // the count word is in 0..maxCount and every record it names is held
+};
+
+HeldRecords CountHeldRecords(std::span<const std::uint8_t> file, std::size_t recordSize, int maxCount);
+
 template <class Record>
 struct RecordFile {
     std::vector<Record> records;
     std::optional<Signature> signature;
 };
+
+// The records a record file holds, read as far as they are whole (see
+// HeldRecords); `whole` tells whether that was all of them.
+template <class Record>
+std::vector<Record> ParseHeldRecords(std::span<const std::uint8_t> file, bool& whole,
+                                     int maxCount = RecordTraits<Record>::kMaxCount) {
+    using Traits = RecordTraits<Record>;
+    const HeldRecords held = CountHeldRecords(file, Traits::kSize, maxCount);
+    whole = held.whole;
+    std::vector<Record> records;
+    records.reserve(static_cast<std::size_t>(held.held));
+    for (int k = 1; k <= held.held; ++k)
+        records.push_back(Traits::Decode(file.subspan(RecordPosition(Traits::kSize, k) - 1, Traits::kSize)));
+    return records;
+}
 
 // A whole record file's records, or nothing (with the reason in `error`).
 template <class Record>

@@ -31,6 +31,13 @@ void ShowWarning(const std::string& text) {
     else std::fprintf(stderr, "warning: %s\n", text.c_str());
 }
 
+std::string CannotWriteText(const std::vector<std::string>& fileNames) {
+    if (fileNames.size() == 1) return fileNames.front() + " cannot be written. Changes to it are not kept.";
+    std::string list;
+    for (const auto& name : fileNames) list += (list.empty() ? "" : ", ") + name;
+    return "These files cannot be written. Changes to them are not kept: " + list + ".";
+}
+
 void Beep() {
     if (Hooks().beep) Hooks().beep();
 }

@@ -400,7 +400,7 @@ std::string RaceName(std::int16_t race, std::int16_t kind) {
 RandomAccessFile OpenPlanetNameFile(const SpecFolders& folders) {
     RandomAccessFile file;
     const SpecFileLocation where = LocateSpecFile(folders, kPlanetNameFile);
-    if (where.exists) file.open(where.path);
+    if (where.exists) file.openForReading(where.path);
     return file;
 }
 

@@ -76,24 +76,34 @@ TEST(Contacts, MovementVectorsOfWorkedExamples) {
     };
     for (const auto& c : cases) {
         const auto v = MovementVector(c.heading, ContactMoveLength(c.warp, c.hull));
-        ASSERT_TRUE(v.has_value());
-        EXPECT_EQ(v->dx, c.dx) << c.warp << "/" << c.hull << "/" << c.heading;
-        EXPECT_EQ(v->dy, c.dy) << c.warp << "/" << c.hull << "/" << c.heading;
+        EXPECT_EQ(v.dx, c.dx) << c.warp << "/" << c.hull << "/" << c.heading;
+        EXPECT_EQ(v.dy, c.dy) << c.warp << "/" << c.hull << "/" << c.heading;
     }
 }
 
 TEST(Contacts, MovementVectorUsesTheProgramsDegreeFactor) {
     // With the exact factor a full turn would give dx 0; the program's
     // shorter factor leaves a small sideways part at long lengths.
-    EXPECT_EQ(MovementVector(360, 10000)->dx, -1);
-    EXPECT_EQ(MovementVector(360, 10000)->dy, 10000);
+    EXPECT_EQ(MovementVector(360, 10000).dx, -1);
+    EXPECT_EQ(MovementVector(360, 10000).dy, 10000);
 }
 
-TEST(Contacts, WarpSquaredNeverOverflows) {
+TEST(Contacts, FastContactsGetAClampedVectorWhateverTheHeading) {
     EXPECT_EQ(ContactMoveLength(200, 15), 40000);
     EXPECT_EQ(ContactMoveLength(-32768, 45), 2147483648LL);
-    EXPECT_FALSE(MovementVector(0, 40000).has_value());  // does not fit the ship table
-    EXPECT_TRUE(MovementVector(30, 36000).has_value());  // 18000, 31176
+    // Warp 200: 40000 along the heading, each part clamped to 16 bits.
+    struct Case { std::int16_t heading, dx, dy; };
+    const Case cases[] = {{0, 0, 32767}, {30, 20000, 32767}, {90, 32767, 1}, {180, 2, -32768}, {270, -32768, -3}};
+    for (const auto& c : cases) {
+        ContactFixture f;
+        f.read({Contact(300, 200, 15, c.heading)});
+        EXPECT_EQ(f.failures, 0) << c.heading;
+        EXPECT_EQ(f.ships[300].WaypointDx, c.dx) << c.heading;
+        EXPECT_EQ(f.ships[300].WaypointDy, c.dy) << c.heading;
+    }
+    const auto huge = MovementVector(45, ContactMoveLength(-32768, 45));
+    EXPECT_EQ(huge.dx, 32767);
+    EXPECT_EQ(huge.dy, 32767);
 }
 
 TEST(Contacts, LoadingSetsVectorsHighestIdAndHullMemory) {
@@ -141,30 +151,31 @@ TEST(Contacts, DamagedContactFilesFailTheStep) {
         EXPECT_EQ(f.ships[300].WaypointDx, 25);
     }
     {
-        SCOPED_TRACE("warp too large for a vector");
-        ContactFixture f;
-        f.read({Contact(300, 200, 15, 0)});
-        EXPECT_EQ(f.failures, 1);
-        EXPECT_EQ(f.ships[300].WaypointDy, 0);
-    }
-    {
-        SCOPED_TRACE("counts");
-        for (const std::int16_t count : {-1, 501}) {
+        // Damaged counts and lengths keep the whole records the count allows.
+        struct Case { const char* what; std::int16_t count; std::size_t size; std::int16_t kept; };
+        const Case cases[] = {
+            {"negative count", -1, 2 + 600 * kTargetRecordSize, 0},
+            {"501 contacts", 501, 2 + 501 * kTargetRecordSize + 10, 500},
+            {"count above the records held", 40, 2 + 3 * kTargetRecordSize + 10, 3},
+            {"cut inside the third record", 3, 2 + 2 * kTargetRecordSize + 20, 2},
+            {"no count word", 0, 1, 0},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
             ContactFixture f;
-            Bytes file(600 * kTargetRecordSize, 0);
-            PutInt16(file, 1, count);
+            Bytes file(c.size, 0);
+            for (std::size_t k = 1; 2 + k * kTargetRecordSize <= c.size; ++k) {
+                EncodeTarget(Contact(static_cast<std::int16_t>(k), 1, 15, -1),
+                             std::span(file).subspan(2 + (k - 1) * kTargetRecordSize, kTargetRecordSize));
+            }
+            if (c.size >= 2) PutInt16(file, 1, c.count);
             auto t = f.target();
             ReadContactFile(file, t);
             EXPECT_EQ(f.failures, 1);
-            EXPECT_EQ(f.contacts.count, 0);
+            EXPECT_EQ(f.contacts.count, c.kept);
+            EXPECT_EQ(f.highestSeen, c.kept);
+            if (c.kept > 0) EXPECT_EQ(f.contacts.entries[static_cast<std::size_t>(c.kept)].Id, c.kept);
         }
-        ContactFixture f;
-        Bytes shortFile(2 + kTargetRecordSize, 0);
-        PutInt16(shortFile, 1, 2);
-        auto t = f.target();
-        ReadContactFile(shortFile, t);
-        EXPECT_EQ(f.failures, 1);
-        EXPECT_EQ(f.contacts.count, 0);
     }
 }
 

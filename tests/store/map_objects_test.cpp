@@ -233,15 +233,27 @@ TEST(MapObjects, ExtraObjectFile) {
         EXPECT_EQ(f.objects.ufos[102].record.Y, 10000);
     }
     {
-        SCOPED_TRACE("a file of 300 bytes that announces more than it holds adds nothing");
-        ExtraObjectFile skore;
-        skore.objects = {Ufo(6, 100, 200, 2, 90)};
-        skore.announced = 200;
-        skore.minimumSize = 300;
-        MapFixture f;
-        f.readSkore(skore.bytes());
-        EXPECT_EQ(f.objects.ufoCount, 0);
-        EXPECT_EQ(f.failures, 0);
+        // Damaged counts keep the whole records the table allows and fail the step.
+        struct Case { const char* what; std::int16_t announced; int objects; std::size_t size; int kept; };
+        const Case cases[] = {
+            {"105 announced, 3 held", 105, 3, 0, 103},
+            {"cut inside the third object", 103, 3, 105 + 78 * 2 + 40, 102},
+            {"1001 objects", 1001, 901, 0, 1000},
+            {"far more than the table", 30000, 902, 0, 1000},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            ExtraObjectFile skore;
+            skore.objects.assign(static_cast<std::size_t>(c.objects), Ufo(6, 100, 200, 2, 90));
+            skore.announced = c.announced;
+            Bytes bytes = skore.bytes();
+            if (c.size > 0) bytes.resize(c.size);
+            MapFixture f;
+            f.readSkore(bytes);
+            EXPECT_EQ(f.failures, 1);
+            EXPECT_EQ(f.objects.ufoCount, c.kept);
+            EXPECT_EQ(f.objects.ufos[static_cast<std::size_t>(c.kept)].MoveDx, 4);
+        }
     }
     {
         SCOPED_TRACE("another tag or no objects beyond 100");
@@ -256,16 +268,6 @@ TEST(MapObjects, ExtraObjectFile) {
         f.readSkore({});
         EXPECT_EQ(f.objects.ufoCount, 0);
         EXPECT_EQ(f.failures, 0);
-    }
-    {
-        SCOPED_TRACE("a count above the object table fails the step");
-        ExtraObjectFile skore;
-        skore.announced = 1001;
-        skore.minimumSize = 105 + 78 * 901;
-        MapFixture f;
-        f.readSkore(skore.bytes());
-        EXPECT_EQ(f.failures, 1);
-        EXPECT_EQ(f.objects.ufoCount, 0);
     }
     {
         SCOPED_TRACE("a full table of 1000 objects");

@@ -165,17 +165,24 @@ TEST(AutoFile, FileOfFullSizeIsLeftAlone) {
     EXPECT_EQ(ReadFile(dir / "AUTO1.DAT"), content);
 }
 
-TEST(AutoFile, ShortFileKeepsItsPlanetRecords) {
-    TempDir dir;
-    Bytes content(11, 0);
-    PutInt16(content, 3, 1);
-    PutInt16(content, 5, 40);  // planet 1: sell, 40 mines
-    test::WriteFile(dir / "AUTO1.DAT", content);
-    RandomAccessFile automation;
-    ASSERT_TRUE(OpenAutoFile(automation, dir.path(), 1));
-    EXPECT_EQ(automation.size(), 105910);
-    EXPECT_EQ(ReadAutoBuild(automation, 1), (AutoBuildRecord{1, 40, 0, 0}));
-    EXPECT_EQ(ReadShipAuto(automation, 999), ShipAutoRecord{});
+TEST(AutoFile, ShortFileIsLaidOutNew) {
+    // What a damaged short file holds is left-over, not the player's settings.
+    for (const std::size_t size : {11u, 500u, 999u}) {
+        SCOPED_TRACE(size);
+        TempDir dir;
+        Bytes content(size, 0xFF);
+        PutInt16(content, 3, 1);
+        PutInt16(content, 5, 40);  // planet 1: sell, 40 mines
+        test::WriteFile(dir / "AUTO1.DAT", content);
+        RandomAccessFile automation;
+        ASSERT_TRUE(OpenAutoFile(automation, dir.path(), 1));
+        EXPECT_EQ(automation.size(), 105910);
+        for (const std::int32_t planet : {1, 62, 125, 500}) EXPECT_EQ(ReadAutoBuild(automation, planet), AutoBuildRecord{});
+        EXPECT_EQ(ReadShipAuto(automation, 1), ShipAutoRecord{});
+        EXPECT_EQ(ReadShipAuto(automation, 999), ShipAutoRecord{});
+        automation.close();
+        EXPECT_TRUE(AllEqual(ReadFile(dir / "AUTO1.DAT"), 1, 4012, 0));
+    }
 }
 
 ShipAutoRecord SampleShipAuto() {
@@ -352,8 +359,11 @@ TEST(NotesAutoState, ProceduresUseTheLoadedRaceFiles) {
     HasNote(1, 3, flag);  // no race loaded: nothing read
     EXPECT_EQ(flag, 0);
     state.WorkShipAuto = SampleShipAuto();
-    ReadShipAuto(12);
-    EXPECT_EQ(state.WorkShipAuto, SampleShipAuto());
+    state.WorkAutoBuild = {1, 9, 8, 7};
+    ReadShipAuto(12);  // no automation file: blank records, as in a new one
+    ReadAutoBuild(33);
+    EXPECT_EQ(state.WorkShipAuto, ShipAutoRecord{});
+    EXPECT_EQ(state.WorkAutoBuild, AutoBuildRecord{});
     state = NotesAutoState{};
 }
 

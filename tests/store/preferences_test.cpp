@@ -164,8 +164,35 @@ TEST(PreferenceFiles, TenBytesAreEmptyElevenAreRead) {
     EXPECT_EQ(q.SoundSwitch, 0);
     EXPECT_EQ(q.MidiSwitch, 3);
     EXPECT_EQ(q.WindowPlacement[1].Left, 1234);
-    EXPECT_EQ(q.WindowPlacement[1].Top, 77);  // past the end: kept
-    EXPECT_EQ(q.TransportSafetyOption, 4);
+    EXPECT_EQ(q.WindowPlacement[1].Top, 0);  // past the end: 0
+    EXPECT_EQ(q.TransportSafetyOption, 0);
+}
+
+TEST(PreferenceFiles, ShortFileReadsZeroPastItsEnd) {
+    // Every value of the race loaded before, then a file of 300 bytes.
+    Preferences p;
+    ReadPreferenceBytes(p, Bytes{});
+    p.DarkWindowsOption = -1;
+    p.LastShipShown = 42;
+    p.ChartCentreX = p.ChartCentreY = 1500;
+    p.WindowScalePercents[2] = 150;
+    p.WindowPlacement[23] = WindowSlot{100, 200, 3000, 4000, 2};
+    p.MapSizeAdjustX = 5;
+    p.AutoExitOption = -1;
+    ReadPreferenceBytes(p, FileWith(300, {{1, 2, 0}, {5, 4, 600}, {293, 4, 700}}));
+    EXPECT_EQ(p.WindowPlacement[1].Left, 600);
+    EXPECT_EQ(p.WindowPlacement[19].Left, 700);  // slot 19 begins at 293
+    CheckPreferences(p);
+    Preferences expected;
+    expected.SoundSwitch = 0;
+    expected.WindowPlacement[1].Left = 600;
+    expected.WindowPlacement[19].Left = 700;
+    // The checks of the load then repair the zeros.
+    expected.ChartCentreX = expected.ChartCentreY = 2000;
+    expected.GraphicsServerSpeed = 1;
+    expected.ReservedWord = 1;
+    for (int i = 1; i <= 6; ++i) expected.WindowScalePercents[i] = 100;
+    EXPECT_EQ(p, expected);
 }
 
 TEST(PreferenceFiles, EmptyFileKeepsTheOptionsOfTheRaceBefore) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ protected:
     RaceLoadTest() : game(dir.makeDir("KRWORK2")), program(dir.path()) {}
 
     RaceLoadEnv env() {
-        RaceLoadEnv e{game, program, 2, tables, records, contacts, mapObjects, spec, notes, hullMemory, {}, view, {}};
+        RaceLoadEnv e{game, program, 2, tables, records, contacts, mapObjects, spec, notes, hullMemory, {}, view, steps};
         e.darkWindows = [this] { return dark; };
         return e;
     }
@@ -73,6 +74,8 @@ protected:
     std::vector<std::uint8_t> hullMemory = std::vector<std::uint8_t>(kMaxShipId + 1, 0);
     RecordingView view;
     bool dark = false;
+    RaceLoadSteps steps;
+    Preferences prefs;
 };
 
 TEST_F(RaceLoadTest, SmallUniverseFillsTheTables) {
@@ -376,11 +379,6 @@ const Damage kDamages[] = {
     {"planet id above 500", [](Universe& u) { u.addPlanet(501); }, 1},
     {"starbase id 600", [](Universe& u) { u.addStarbase(600); }, 1},
     {"contact id above 999", [](Universe& u) { u.addContact(4000, 2, 1000, 1000).Heading = 10; }, 1},
-    {"contact warp too high for a vector", [](Universe& u) {
-         auto& c = u.addContact(400, 2, 1000, 1000);
-         c.Warp = 300;
-         c.Heading = 0;
-     }, 1},
     {"extra contacts overflow the contact table", [](Universe& u) {
          u.contacts.resize(499, u.contacts.front());
          TargetRecord extra = u.contacts.front();
@@ -418,19 +416,91 @@ TEST_F(RaceLoadTest, StarbaseBeyondTheTableCutsTheCount) {
     EXPECT_EQ(view.failures.size(), 1u);
 }
 
-TEST_F(RaceLoadTest, DamagedCountWordsSkipTheFile) {
-    struct Case { const char* file; std::int16_t count; };
-    const Case cases[] = {{"SHIP3.DAT", -1}, {"SHIP3.DAT", 1000}, {"SHIP3.DAT", 40},
-                          {"PDATA3.DAT", 501}, {"BDATA3.DAT", -300}, {"TARGET3.DAT", 501}, {"TARGET3.DAT", 3}};
+// Damaged files are read as far as their whole records go; a count word
+// beyond them fails the step, and the rest of the race loads.
+TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
+    const auto cut = [this](const char* file, std::size_t size) { test::TruncateFile(game / file, size); };
+    const auto patch = [this](const char* file, std::int16_t count) { test::PatchInt16(game / file, 1, count); };
+    const auto ufos = [](int held, std::int16_t announced) {
+        return [=](Universe& u) {
+            u.extraObjects = test::ExtraObjectFile{};
+            UfoRecord ufo;
+            ufo.Colour = 4;
+            u.extraObjects->objects.assign(static_cast<std::size_t>(held), ufo);
+            u.extraObjects->announced = announced;
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Universe&)> build;
+        std::function<void()> damage;
+        int failures;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"ship count word too large", {}, [&] { patch("SHIP3.DAT", 40); }, 1,
+         [this] { EXPECT_EQ(ship(120).RecordIndex, 3); }},
+        {"ship count word negative", {}, [&] { patch("SHIP3.DAT", -1); }, 1,
+         [this] { EXPECT_EQ(ship(5).RecordIndex, 0); }},
+        {"ship file cut inside its third record", {}, [&] { cut("SHIP3.DAT", 2 + 2 * kShipRecordSize + 50); }, 1,
+         [this] {
+             EXPECT_EQ(ship(7).RecordIndex, 2);
+             EXPECT_EQ(ship(120).RecordIndex, 0);
+             EXPECT_EQ(view.calls[3], "buttons 111");  // the ship screen can open
+             records.CurrentShipId = 7;
+             ReadShip(records, 2);
+             EXPECT_EQ(records.WorkShip.Id, 7);
+         }},
+        {"planet count word above 500", {}, [&] { patch("PDATA3.DAT", 501); }, 1,
+         [this] { EXPECT_EQ(planet(40).PlanetRecordIndex, 4); }},
+        {"starbase file cut inside its second record", {}, [&] { cut("BDATA3.DAT", 2 + kStarbaseRecordSize + 9); }, 1,
+         [this] {
+             EXPECT_EQ(planet(10).BaseRecordIndex, 1);
+             EXPECT_EQ(planet(20).BaseRecordIndex, 0);
+         }},
+        {"contact count word too large", {}, [&] { patch("TARGET3.DAT", 3); }, 1,
+         [this] { EXPECT_EQ(contacts.count, 2); }},
+        {"501 contacts", [](Universe& u) { u.contacts.resize(501, u.contacts.front()); }, {}, 1,
+         [this] { EXPECT_EQ(contacts.count, 500); }},
+        {"1001 extra objects", ufos(901, 1001), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 1000); }},
+        {"105 extra objects announced, 3 held", ufos(3, 105), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 103); }},
+        {"500-byte automation file", {}, [this] { test::WriteFile(game / "AUTO3.DAT", Bytes(500, 0xFF)); }, 0,
+         [this] {
+             const auto& automation = records.slots[DataSlot::Auto];
+             EXPECT_EQ(automation.size(), static_cast<std::int64_t>(kAutoFileSize));
+             EXPECT_EQ(ReadAutoBuild(automation, 1), AutoBuildRecord{});
+             EXPECT_EQ(ReadAutoBuild(automation, 62), AutoBuildRecord{});
+             EXPECT_EQ(ReadShipAuto(automation, 1), ShipAutoRecord{});
+         }},
+        {"300-byte preference file", {}, [this] { test::WriteFile(game / "PREF3.DAT", Bytes(300, 0)); }, 0,
+         [this] {
+             EXPECT_EQ(prefs.DarkWindowsOption, 0);
+             EXPECT_EQ(prefs.LastShipShown, 0);
+             EXPECT_EQ(prefs.TransportSafetyOption, 0);
+             EXPECT_EQ(prefs.ChartCentreX, 2000);
+         }},
+    };
+    steps.preferenceFile = [this] { LoadPreferences(prefs, game, 3, ScreenTwips{20000, 15000}); };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.count));
-        Universe::Small(3).write(game, program);
-        test::PatchInt16(game / c.file, 1, c.count);
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(game);
+        std::filesystem::create_directories(game);
+        Universe u = Universe::Small(3);
+        if (c.build) c.build(u);
+        u.write(game, program);
+        if (c.damage) c.damage();
+        // What the race loaded before left in the options.
+        prefs = Preferences{};
+        prefs.DarkWindowsOption = -1;
+        prefs.LastShipShown = 120;
+        prefs.TransportSafetyOption = 1;
         view.failures.clear();
+        view.calls.clear();
         reload(3);
-        EXPECT_EQ(view.failures.size(), 1u);
-        EXPECT_EQ(tables.raceLoaded, 0);
+        EXPECT_EQ(static_cast<int>(view.failures.size()), c.failures);
+        EXPECT_EQ(tables.raceLoaded, c.failures == 0 ? 1 : 0);
         EXPECT_EQ(view.calls.back(), "focus");
+        c.check();
     }
 }
 

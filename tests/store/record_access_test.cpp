@@ -295,16 +295,33 @@ TEST_F(RecordAccessTest, CountWordOfADamagedFileIsCheckedAgainstItsLength) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(RecordAccessTest, ClosedFilesStopWithoutWriting) {
-    state.slots[DataSlot::Checksums].close();
+TEST_F(RecordAccessTest, FilesThatCannotBeWrittenAreLeftAlone) {
+    // A read-only race: the record goes nowhere when it or its sum cannot be
+    // written, and nothing ends the program.
     const auto before = Snapshot();
     FatalCapture capture;
     state.CurrentShipId = 4;
     state.WorkShip = MakeShip(4, 3);
-    EXPECT_THROW(WriteShipRecord(state, 1), FatalStop);
-    EXPECT_EQ(capture.last(), "PROGRAM ERROR: The checksum file is not open.");
+    state.WorkShip.FriendlyCode = "hyp";
+    auto& sums = state.slots[DataSlot::Checksums];
+    const auto sumsPath = sums.path();
+    sums.close();  // could not be created
+    WriteShipRecord(state, 1);
+    ASSERT_TRUE(sums.openForReading(sumsPath));
+    WriteShipRecord(state, 1);
+    state.CurrentPlanetId = 1;
+    state.WorkPlanet = MakePlanet(1, 3);
+    const auto planetPath = state.slots[DataSlot::Planet].path();
+    ASSERT_TRUE(state.slots[DataSlot::Planet].openForReading(planetPath));
+    ASSERT_TRUE(sums.open(sumsPath));
+    WritePlanetRecord(state, 1);
+    EXPECT_EQ(capture.count(), 0);
     EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(state.WorkShip.FriendlyCode, "HYP");  // the working copy goes on as after a write
+}
 
+TEST_F(RecordAccessTest, ClosedFilesStopWithoutWriting) {
+    FatalCapture capture;
     state.slots.closeAll();
     EXPECT_THROW(ReadShip(state, 1), FatalStop);
     EXPECT_EQ(capture.last(), "PROGRAM ERROR: The ship data file is not open.");
