@@ -12,6 +12,8 @@
 #include "store/session.h"
 #include "turns/snooker.h"
 #include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -49,16 +51,6 @@ Bytes ResultBytes(int race, const std::string& stamp, int turn) {
     return test::BuildResult(spec).bytes;
 }
 
-void WriteGen(const fs::path& folder, int race, const std::string& stamp, int turn) {
-    GenRecord gen;
-    gen.Timestamp = stamp;
-    gen.TurnNumber = static_cast<std::int16_t>(turn);
-    gen.Player = static_cast<std::int16_t>(race);
-    Bytes bytes(kGenRecordSize);
-    EncodeGen(gen, bytes);
-    test::WriteFile(GenFilePath(folder, race), bytes);
-}
-
 void WriteZippedResult(const fs::path& path, const Bytes& result) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -75,20 +67,10 @@ protected:
         s = Session{};
         CurrentSlotRecord() = GameSlotRecord{};
         s.programFolder = dir.makeDir("program");
-        NotifyHooks hooks;
-        hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
-        hooks.soundEffect = [this](int slot) { sounds.push_back(slot); };
-        previousHooks = SetNotifyHooks(hooks);
-        previousRunner = SetProcessRunner([this](const ProgramRun& run) {
-            runs.push_back(run);
-            return RunOutcome{true, 0, {}};
-        });
         ASSERT_FALSE(list.InitGameSlots().has_value());
         work = s.programFolder / "KRWORK1";
     }
     void TearDown() override {
-        SetNotifyHooks(previousHooks);
-        SetProcessRunner(previousRunner);
         CurrentSession() = Session{};
     }
 
@@ -105,18 +87,17 @@ protected:
     fs::path results = dir.makeDir("results"), turns = dir.makeDir("turns"), work;
     RecordingView view;
     GameList list{view};
-    NotifyHooks previousHooks;
-    ProcessRunner previousRunner;
-    std::vector<std::string> warnings;
-    std::vector<int> sounds;
-    std::vector<ProgramRun> runs;
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<int>& sounds = recorder.sounds;
+    std::vector<ProgramRun>& runs = recorder.runs;
 };
 
 TEST_F(GameListTest, ASlotWithResultsOfSeveralRacesIsScannedDatedAndUnpackedBetweenTheHooks) {
     setUpSlot(results.string(), turns.string(), {3, 5, 7, 9});
     // Work data of turn 10 for races 3 and 7; race 4 unpacked but not played.
     for (int race : {3, 4, 7}) {
-        WriteGen(work, race, kTurn10, 10);
+        test::WriteGenFile(work, race, kTurn10, 10);
         test::WriteFile(work / ("SHIP" + std::to_string(race) + ".DAT"), "old");
         WriteUnpackedFlag(work, race, 1);
     }
@@ -222,7 +203,7 @@ TEST_F(GameListTest, DateCheckOutcomes) {
             const int number = std::string(c.what).find("race number") != std::string::npos ? race + 1 : race;
             test::WriteFile(results / ("PLAYER" + std::to_string(number) + ".RST"), ResultBytes(race, stamp, 11));
         }
-        for (const auto& [race, stamp] : c.work) WriteGen(work, race, stamp, 10);
+        for (const auto& [race, stamp] : c.work) test::WriteGenFile(work, race, stamp, 10);
         CurrentSession().resultTimestamp = "before";
         list.SelectSlot(1);
         EXPECT_EQ(view.status, c.status);
@@ -258,7 +239,7 @@ TEST_F(GameListTest, FailuresKeepTheSlotsFoldersAndAreShownOnce) {
 TEST_F(GameListTest, AnUndecidedDateCheckOrABlankFolderRemovesAndWritesNothing) {
     // Work data whose stamp cannot be compared with the result's.
     setUpSlot(results.string(), turns.string(), {3});
-    WriteGen(work, 3, "03/11/200012.00.00", 11);
+    test::WriteGenFile(work, 3, "03/11/200012.00.00", 11);
     test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
     test::WriteFile(turns / "PLAYER3.TRN", "turn");
     CurrentSession().resultTimestamp = "01-01-199900:00:00";  // left from another slot

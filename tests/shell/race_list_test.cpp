@@ -9,6 +9,8 @@
 #include "store/rule_tables.h"
 #include "store/session.h"
 #include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
@@ -21,50 +23,31 @@ namespace fs = std::filesystem;
 constexpr const char* kOld = "11-29-202621:15:07";
 constexpr const char* kNow = "11-30-202621:15:07";
 
-void WriteGen(const fs::path& folder, int race, const std::string& stamp, int turn) {
-    GenRecord gen;
-    gen.Timestamp = stamp;
-    gen.TurnNumber = static_cast<std::int16_t>(turn);
-    Bytes bytes(kGenRecordSize);
-    EncodeGen(gen, bytes);
-    test::WriteFile(GenFilePath(folder, race), bytes);
-}
-
 class RaceListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CurrentSession() = Session{};
         CurrentSession().programFolder = program;
         CurrentRaceKinds() = DefaultRaceKinds();
-        NotifyHooks hooks;
-        hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
-        previousHooks = SetNotifyHooks(hooks);
-        previousRunner = SetProcessRunner([this](const ProgramRun& run) {
-            runs.push_back(run);
-            return RunOutcome{true, 0, {}};
-        });
     }
     void TearDown() override {
-        SetNotifyHooks(previousHooks);
-        SetProcessRunner(previousRunner);
         CurrentSession() = Session{};
         CurrentRaceKinds() = DefaultRaceKinds();
     }
 
     test::TempDir dir;
     fs::path program = dir.makeDir("program"), work = dir.makeDir("program/KRWORK1"), turns = dir.makeDir("turns");
-    NotifyHooks previousHooks;
-    ProcessRunner previousRunner;
-    std::vector<std::string> warnings;
-    std::vector<ProgramRun> runs;
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<ProgramRun>& runs = recorder.runs;
 };
 
 TEST_F(RaceListTest, ButtonsFollowInitTmpAndTheRaceKindsFollowFriday) {
     WriteUnpackedFlag(work, 2, 1);
     WriteUnpackedFlag(work, 5, 1);
     WriteUnpackedFlag(work, 6, 2);  // only 1 means unpacked
-    WriteGen(work, 2, kNow, 17);
-    WriteGen(work, 5, kOld, 16);
+    test::WriteGenFile(work, 2, kNow, 17);
+    test::WriteGenFile(work, 5, kOld, 16);
     Bytes friday(22);
     const int kinds[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
     for (int i = 0; i < 11; ++i) PutInt16(friday, 1 + 2 * static_cast<std::size_t>(i), kinds[i]);
@@ -100,10 +83,10 @@ TEST_F(RaceListTest, ResultCheckUsesTheGameListsFolderAndTakesOnlyANewerTimestam
     std::string timestamp = "kept";
     EXPECT_TRUE(FindResultFiles(record, work, timestamp));  // no work data: found, timestamp stays
     EXPECT_EQ(timestamp, "kept");
-    WriteGen(work, 3, kOld, 11);
+    test::WriteGenFile(work, 3, kOld, 11);
     EXPECT_TRUE(FindResultFiles(record, work, timestamp));
     EXPECT_EQ(timestamp, kNow);
-    WriteGen(work, 3, kNow, 12);
+    test::WriteGenFile(work, 3, kNow, 12);
     timestamp = "kept";
     EXPECT_TRUE(FindResultFiles(record, work, timestamp));
     EXPECT_EQ(timestamp, "kept");

@@ -1,11 +1,10 @@
 #include "shell/ui/common_dialogs.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "shell/ui/centre_window.h"
 #include "shell/dialog_values.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
@@ -90,12 +89,7 @@ frmGetStr::frmGetStr() : FormClass(QStringLiteral("frmGetStr")) {
 }
 
 void frmGetStr::Form_Load() {
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    CentreOnScreen(*this);
     SetCaption(QStringLiteral("Enter Data"));
 }
 

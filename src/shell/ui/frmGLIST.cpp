@@ -2,13 +2,12 @@
 
 #include <QApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <cctype>
 
 #include "platform/ansi_text.h"
+#include "shell/ui/centre_window.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
@@ -147,12 +146,7 @@ frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_u
 frmGLIST::~frmGLIST() = default;
 
 void frmGLIST::Form_Load() {
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    CentreOnScreen(*this);
     SetCaption(GameListCaption());
     cmdDel->setVisible(false);
     InitGameSlots();

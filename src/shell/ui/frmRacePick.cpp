@@ -1,12 +1,11 @@
 #include "shell/ui/frmRacePick.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "shell/ui/centre_window.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
 #include "shell/race_list.h"
@@ -94,12 +93,7 @@ frmRacePick::frmRacePick() : FormClass(QStringLiteral("frmRacePick")) {
 
 void frmRacePick::Form_Load() {
     InstallRaceLoadView();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
+    CentreOnScreen(*this);
     LoadRaceButtons();
 }
 

@@ -15,6 +15,8 @@
 #include "store/notify.h"
 #include "store/session.h"
 #include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
 #include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
@@ -29,15 +31,6 @@ using test::ProcessEvents;
 using test::WaitFor;
 
 constexpr const char* kStamp = "04-01-200118:30:00";
-
-void WriteGen(const fs::path& folder, int race, const std::string& stamp, int turn) {
-    GenRecord gen;
-    gen.Timestamp = stamp;
-    gen.TurnNumber = static_cast<std::int16_t>(turn);
-    Bytes bytes(kGenRecordSize);
-    EncodeGen(gen, bytes);
-    test::WriteFile(GenFilePath(folder, race), bytes);
-}
 
 // Sends one key to the window's control that has the focus.
 void TypeKey(frmGLIST& form, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -68,13 +61,6 @@ protected:
         CurrentSession() = Session{};
         CurrentSlotRecord() = GameSlotRecord{};
         CurrentSession().programFolder = dir.makeDir("program");
-        NotifyHooks hooks;
-        hooks.warning = [this](const std::string& text) { warnings.push_back(text); };
-        previousHooks = SetNotifyHooks(hooks);
-        previousRunner = SetProcessRunner([this](const ProgramRun& run) {
-            runs.push_back(run);
-            return RunOutcome{true, 0, {}};
-        });
     }
     void TearDown() override {
         frmFPath::UnloadDefault();
@@ -82,8 +68,6 @@ protected:
         frmUnpack::UnloadDefault();
         frmGLIST::UnloadDefault();
         ProcessEvents();
-        SetNotifyHooks(previousHooks);
-        SetProcessRunner(previousRunner);
         CurrentSession() = Session{};
     }
     frmGLIST& open() {
@@ -105,10 +89,9 @@ protected:
 
     test::TempDir dir;
     fs::path results = dir.makeDir("results"), turns = dir.makeDir("turns");
-    NotifyHooks previousHooks;
-    ProcessRunner previousRunner;
-    std::vector<std::string> warnings;
-    std::vector<ProgramRun> runs;
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<ProgramRun>& runs = recorder.runs;
 };
 
 TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft) {
@@ -218,7 +201,7 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     fs::create_directories(work);
     test::WriteFile(work / "UNPROC1.BAT", "echo");
     test::WriteFile(work / "ABC", "x");
-    WriteGen(work, 3, kStamp, 10);
+    test::WriteGenFile(work, 3, kStamp, 10);
     frmGLIST& form = open();
     form.cmdGame(1).Press();
     EXPECT_TRUE(form.cmdPlay->isVisibleTo(&form));
@@ -250,7 +233,7 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     EXPECT_FALSE(form.cmdPlay->isVisibleTo(&form));
 
     // Play: the slot's own picture folder, its authenticity entry, the race list.
-    WriteGen(work, 3, kStamp, 10);
+    test::WriteGenFile(work, 3, kStamp, 10);
     WriteUnpackedFlag(work, 3, 1);
     fs::create_directories(program() / "bmp1");
     SnookerValueSet values{};
