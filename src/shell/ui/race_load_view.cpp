@@ -42,11 +42,13 @@ public:
 
 }  // namespace
 
+std::shared_ptr<RaceLoadView> MakeWindowRaceLoadView() { return std::make_shared<WindowRaceLoadView>(); }
+
 void InstallRaceLoadView() {
     static bool installed = false;
     if (installed) return;
     installed = true;
-    SetRaceLoadView(std::make_shared<WindowRaceLoadView>());
+    SetRaceLoadView(MakeWindowRaceLoadView());
 }
 
 }  // namespace vk

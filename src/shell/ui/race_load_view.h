@@ -3,11 +3,17 @@
 // the race's colour, and a failure during the load is shown in a message box.
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "store/race_load.h"
 
 namespace vk {
 
 inline constexpr const char* kLoadFailureTitle = "Race load";
+
+// The race load's view on the windows.
+std::shared_ptr<RaceLoadView> MakeWindowRaceLoadView();
 
 // Connects the race load to the windows (once; later calls do nothing).
 void InstallRaceLoadView();

@@ -207,3 +207,40 @@ TEST(RaceListWindow, ButtonsOfUnpackedRacesAndTheWayBackWhenThereIsNone) {
 
 }  // namespace
 }  // namespace vk
+
+#include "shell/ui/frmRace.h"
+#include "shell/ui/race_load_view.h"
+#include "ships/ui/frmShip.h"
+
+namespace vk {
+namespace {
+
+TEST(RaceLoadWindows, TheLoadHidesTheRaceListShowsTheRaceWindowAndReportsFailures) {
+    test::ScriptedMsgBox boxes({});
+    test::TempDir dir;
+    CurrentSession().gameFolder = dir.path();
+    WriteUnpackedFlag(dir.path(), 1, 1);
+    const auto view = MakeWindowRaceLoadView();
+    frmRacePick::Default().Show();
+    frmShip::Default();
+    view->hideRaceList();
+    EXPECT_FALSE(frmRacePick::Default().isVisible());
+    view->showRaceWindow();
+    view->focusRaceWindow();
+    EXPECT_TRUE(frmRace::Default().isVisible());
+    view->setScreenBackColour(0x00FF0000);
+    EXPECT_EQ(frmShip::Default().palette().color(QPalette::Window), QColor(0, 0, 255));
+    view->showLoadFailure("Error: LoadNewRace error");
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(boxes.requests()[0].prompt, "Error: LoadNewRace error");
+    EXPECT_EQ(boxes.requests()[0].icon, platform::MsgIcon::Critical);
+    frmShip::UnloadDefault();
+    frmRace::UnloadDefault();
+    frmRacePick::UnloadDefault();
+    ProcessEvents();
+    EXPECT_FALSE(frmGLIST::IsLoaded());
+    CurrentSession() = Session{};
+}
+
+}  // namespace
+}  // namespace vk
