@@ -31,11 +31,7 @@ int FieldValue(std::string_view text, std::size_t pos, std::size_t length) {
     return value;
 }
 
-bool OpenForReading(const fs::path& path, RandomAccessFile& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return false;
-    return file.open(path);
-}
+bool OpenForReading(const fs::path& path, RandomAccessFile& file) { return file.openForReading(path); }
 
 void WaitBeforeRetry() {
     PumpEvents();
@@ -91,7 +87,7 @@ void ReadSlotGenInfo(const fs::path& workFolder, int race, std::string& stamp, s
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return;
     RandomAccessFile file;
-    if (!file.open(path)) return;
+    if (!file.openForReading(path)) return;
     const GenRecord gen = ReadGenFields(file, {GenField::Timestamp, GenField::TurnNumber});
     stamp = gen.Timestamp;
     turn = gen.TurnNumber;
@@ -100,7 +96,7 @@ void ReadSlotGenInfo(const fs::path& workFolder, int race, std::string& stamp, s
 RstGenInfo ReadRstGenInfo(const fs::path& path, const RstOpener& open, const std::function<void()>& wait) {
     RstGenInfo info;
     std::error_code ec;
-    if (!fs::exists(path, ec)) return info;
+    if (!fs::is_regular_file(path, ec)) return info;  // missing, or a folder of that name
     const RstOpener& opener = open ? open : RstOpener(OpenForReading);
     RandomAccessFile file;
     int failures = 0;

@@ -52,6 +52,12 @@ TEST(SlotResultsTest, ReadersOfBothTimestamps) {
     EXPECT_EQ(missing.stamp, "XXX");
     EXPECT_EQ(missing.turn, 0);
     EXPECT_FALSE(missing.race.has_value());
+    std::filesystem::create_directory(dir / "PLAYER8.RST");  // a folder of that name counts as missing
+    EXPECT_FALSE(ReadRstGenInfo(dir / "PLAYER8.RST").race.has_value());
+
+    // A result the program may only read (a read-only result folder) reads as well.
+    std::filesystem::permissions(dir / "PLAYER7.RST", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadRstGenInfo(dir / "PLAYER7.RST").turn, 42);
 
     for (const Bytes& damaged : {Bytes(10, 1), Bytes(40, 0xFF)}) {
         test::WriteFile(dir / "PLAYER9.RST", damaged);
@@ -88,7 +94,7 @@ TEST(SlotResultsTest, ALockedResultIsRetriedWithAWaitAndEndsTheProgramAfter5000F
     int failures = 0;
     const auto start = std::chrono::steady_clock::now();
     const RstGenInfo info = ReadRstGenInfo(dir / "PLAYER2.RST", [&failures](const fs::path& p, RandomAccessFile& f) {
-        return ++failures > 20 && f.open(p);
+        return ++failures > 20 && f.openForReading(p);
     });
     EXPECT_EQ(info.race, 2);
     EXPECT_EQ(pumps, 20);
