@@ -1,16 +1,25 @@
-// The program: chooses and creates the program folder, loads the settings,
-// connects the core's hooks to the windows and opens the first window.
+// The program: checks for a display, chooses and creates the program folder,
+// loads the settings, keeps to one running copy, connects the core's hooks
+// to the windows, sound and help, and opens the start-up window.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QKeyEvent>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
+#include "platform/controls.h"
+#include "platform/desktop_help.h"
+#include "platform/display_check.h"
 #include "platform/program_folder.h"
-#include "shell/ui/frmWarning.h"
+#include "platform/sdl_audio.h"
+#include "platform/single_copy.h"
+#include "shell/sound.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
 #include "store/fatal.h"
 #include "store/session.h"
@@ -19,10 +28,14 @@
 
 namespace {
 
+constexpr int kNoDisplayExitCode = 2;
+
 struct Options {
     std::optional<std::string> programFolder;
     std::optional<std::string> testFatal;  // raise a fatal error with this text once running
     QStringList testPresses;               // "frmX.cmdY": press cmdY whenever frmX is shown
+    QStringList testKeys;                  // "frmX.c": type c into frmX once start-up is done
+    bool testTrace = false;                // report windows shown and hidden on standard output
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -35,54 +48,118 @@ Options ParseOptions(const QApplication& app) {
                              QStringLiteral("TEXT"));
     QCommandLineOption press(QStringLiteral("test-press"), QStringLiteral("Press a window's button when shown (tests)."),
                              QStringLiteral("WINDOW.BUTTON"));
-    fatal.setFlags(QCommandLineOption::HiddenFromHelp);
-    press.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({folder, fatal, press});
+    QCommandLineOption key(QStringLiteral("test-key"), QStringLiteral("Type a key into a window after start-up (tests)."),
+                           QStringLiteral("WINDOW.KEY"));
+    QCommandLineOption trace(QStringLiteral("test-trace"), QStringLiteral("Report windows shown and hidden (tests)."));
+    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace}) hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({folder, fatal, press, key, trace});
     parser.process(app);
 
     Options options;
     if (parser.isSet(folder)) options.programFolder = parser.value(folder).toStdString();
     if (parser.isSet(fatal)) options.testFatal = vk::platform::ToAnsi(parser.value(fatal));
     options.testPresses = parser.values(press);
+    options.testKeys = parser.values(key);
+    options.testTrace = parser.isSet(trace);
     return options;
 }
 
-std::optional<std::string> Environment(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value) return std::nullopt;
-    return std::string(value);
-}
-
 void SetUpProgramFolder(const Options& options) {
-    const auto folder = vk::platform::ChooseProgramFolder(
-        options.programFolder, Environment(vk::platform::kProgramFolderVariable), vk::platform::StandardProgramFolder());
+    const auto folder = vk::platform::ChooseProgramFolder(options.programFolder,
+                                                          vk::platform::ProcessEnvironment(vk::platform::kProgramFolderVariable),
+                                                          vk::platform::StandardProgramFolder());
     if (auto error = vk::platform::EnsureFolder(folder)) vk::RaiseFatal("Program folder: " + *error);
     vk::CurrentSession().programFolder = folder;
     vk::ProgramSettings() = vk::LoadSettings(folder);
 }
 
+// --- scripted runs (tests drive the real program through these) --------------
+
+std::optional<std::pair<QString, QString>> SplitTarget(const QString& target) {
+    const qsizetype dot = target.indexOf(u'.');
+    if (dot <= 0 || dot + 1 >= target.size()) return std::nullopt;
+    return std::pair{target.left(dot), target.mid(dot + 1)};
+}
+
+vk::platform::Form* VisibleForm(const QString& name) {
+    for (vk::platform::Form* form : vk::platform::LoadedForms()) {
+        if (form->objectName() == name && form->isVisible()) return form;
+    }
+    return nullptr;
+}
+
+void TypeKey(vk::platform::Form& form, QChar key) {
+    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(key));
+    QApplication::sendEvent(target, &press);
+}
+
+// Presses and keys for windows that are already showing when start-up ends
+// (the start-up window was shown while its buttons were not yet there).
+void RunScriptAfterStartUp(const Options& options) {
+    for (const QString& press : options.testPresses) {
+        const auto target = SplitTarget(press);
+        vk::platform::Form* form = target ? VisibleForm(target->first) : nullptr;
+        if (!form) continue;
+        if (auto* button = form->findChild<vk::platform::CommandButton*>(target->second)) button->Press();
+    }
+    for (const QString& key : options.testKeys) {
+        const auto target = SplitTarget(key);
+        if (vk::platform::Form* form = target ? VisibleForm(target->first) : nullptr) TypeKey(*form, target->second.front());
+    }
+}
+
+class WindowTrace : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool shown = event->type() == QEvent::Show;
+        if ((shown || event->type() == QEvent::Hide) && qobject_cast<vk::platform::Form*>(watched)) {
+            std::printf("%s %s\n", shown ? "shown" : "hidden", watched->objectName().toLocal8Bit().constData());
+            std::fflush(stdout);
+        }
+        return false;
+    }
+};
+
 void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
-    // The start-up window comes later; until then say where the program keeps its files.
-    const QString folder = QString::fromStdString(vk::CurrentSession().programFolder.string());
-    vk::ShowWarningWindow("vorkand is ready. Program folder: " + vk::platform::ToAnsi(folder));
-    QApplication::exit(0);
+    vk::frmMain::Default();
+    RunScriptAfterStartUp(options);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto missing = vk::platform::MissingDisplay(argc, argv, vk::platform::ProcessEnvironment)) {
+        std::fprintf(stderr, "%s\n", missing->c_str());
+        return kNoDisplayExitCode;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);
     const Options options = ParseOptions(app);
     for (const QString& press : options.testPresses) {
-        const auto parts = press.split(u'.');
-        if (parts.size() == 2) vk::platform::PressWhenShown(parts[0], parts[1]);
+        if (const auto target = SplitTarget(press)) vk::platform::PressWhenShown(target->first, target->second);
     }
+    WindowTrace trace;
+    if (options.testTrace) app.installEventFilter(&trace);
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
     SetUpProgramFolder(options);
+
+    vk::platform::SingleCopy singleCopy;
+    if (singleCopy.ClaimFor(vk::CurrentSession().programFolder) == vk::platform::SingleCopy::Claim::Second) {
+        std::printf("vorkand is already running for this program folder; its window was brought forward.\n");
+        return 0;
+    }
+    QObject::connect(&singleCopy, &vk::platform::SingleCopy::ComeForward, &vk::platform::BringProgramForward);
+
+    vk::platform::SdlAudio audio;
+    vk::platform::DesktopHelp help;
+    vk::Sound().Audio = &audio;
+    vk::Sound().Help = &help;
+    vk::InstallSoundHook();
+
     QTimer::singleShot(0, &app, [&options] { Start(options); });
     return app.exec();
 }

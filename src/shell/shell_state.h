@@ -36,9 +36,24 @@ struct ShellState {
     std::array<std::int16_t, kScreenOpenFlagCount> ScreenOpenFlags{};
     std::int16_t WindowActivatedFlag = 0;  // set by most windows' activation; the chart panel clears it
     std::int16_t ChartRedrawPending = 0;   // set when a change shows on the chart; the chart's timer clears it
+    // 1 only on a 16-bit windowing system whose windows rescale their own
+    // controls; always 0 here. Read by the resize handlers.
+    std::int16_t WindowsVersionFlag = 0;
+    // The exit sequence: 0 not begun, 1 running, 2 finished (it runs once).
+    std::int16_t ExitSequenceStage = 0;
+    // The palette's "Close after pick", kept while the program runs.
+    std::int16_t ClosePaletteAfterPick = 0;
 };
 
 // The one shell state of the program.
 ShellState& Shell();
+
+// True when the window of ScreenOpenFlags entry `flag` is open (1).
+inline bool IsScreenOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
+
+// ScreenOpenFlags entries the options windows and the exit sequence use.
+inline constexpr int kChartOpenFlag = 7;
+inline constexpr int kMapOptionsOpenFlag = 25;
+inline constexpr int kPaletteOpenFlag = 26;
 
 }  // namespace vk

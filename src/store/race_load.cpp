@@ -11,6 +11,7 @@
 #include "store/files.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
+#include "store/planet_layer.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
@@ -427,6 +428,7 @@ namespace {
 // of owner 12 at the end.
 RaceLoadSteps ProgramSteps() {
     RaceLoadSteps steps;
+    steps.createPlanetLayer = CreatePlanetLayer;
     steps.colourFile = LoadColorStep;
     steps.preferenceFile = LoadPreferenceStep;
     steps.afterLoad = [] { CurrentRaceColors().RaceColorTable[12] = 12; };

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <utility>
 
-#include "shell/shell_state.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -283,14 +282,10 @@ bool ShipAtCurrentPlanet() {
     return ShipAtPlanet(records.WorkShip, records.CurrentShipId, records.CurrentPlanetId, CurrentRaceTables().planets);
 }
 
-std::string TransferCanceledText() {
+std::string TransferCanceledText(bool quiet) {
     auto& records = CurrentRecords();
     const std::string notice = CancelPendingTransfers(records.WorkShip, records.CurrentShipId);
-    auto& dialog = Shell().Dialog;
-    if (dialog.PickedId != kPickedIdQuietTransfer && !notice.empty()) {
-        dialog.DialogText = notice;
-        ShowWarning(dialog.DialogText);
-    }
+    if (!quiet && !notice.empty()) ShowWarning(notice);
     return notice;
 }
 

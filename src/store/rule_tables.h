@@ -100,12 +100,10 @@ std::int32_t ShipFreeCargo();
 void CountShipsAt(std::int16_t x, std::int16_t y, std::int16_t ownOnly, std::int16_t mode, std::int16_t& count,
                   std::int16_t& lastId);
 bool ShipAtCurrentPlanet();
-// The PickedId with which the automation asks TransferCanceledText to stay silent.
-inline constexpr std::int16_t kPickedIdQuietTransfer = -13;
-
-// Cancels WorkShip's pending transfers. Unless PickedId is
-// kPickedIdQuietTransfer, the notice goes into DialogText and the warning
-// window shows it. Returns the notice, empty when no transfer held an amount.
-std::string TransferCanceledText();
+// Cancels WorkShip's pending transfers. Unless `quiet`, a notice is shown
+// through the warning hook. Returns the notice, empty when no transfer held
+// an amount. (The windows' form, which asks the dialog parameters whether to
+// stay quiet, is TransferCanceledText() in shell/transfer_notice.h.)
+std::string TransferCanceledText(bool quiet);
 
 }  // namespace vk

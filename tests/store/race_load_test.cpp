@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_state.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/race_load.h"
@@ -579,19 +578,17 @@ TEST_F(ProgramLoadTest, ShipHelpersOnTheWorkShip) {
     EXPECT_EQ(ShipMissionName(1), "EXPLORATION");
 
     std::vector<std::string> warnings;
-    const auto hooks = SetNotifyHooks({[&](const std::string& text) { warnings.push_back(text); }, {}, {}});
+    NotifyHooks recorder;
+    recorder.warning = [&](const std::string& text) { warnings.push_back(text); };
+    const auto hooks = SetNotifyHooks(recorder);
     records.WorkShip.ShipTransfer = {0, 0, 0, 0, 0, 4, 7};
-    Shell().Dialog.PickedId = -13;  // the automation's quiet mode
-    Shell().Dialog.DialogText = "before";
-    EXPECT_EQ(TransferCanceledText(),
+    EXPECT_EQ(TransferCanceledText(true),
               "From ship ID#  5 The transfer to ship ID  7 has been canceled by these new transport orders");
     EXPECT_TRUE(warnings.empty());
-    EXPECT_EQ(Shell().Dialog.DialogText, "before");
-    Shell().Dialog.PickedId = 0;
     records.WorkShip.PlanetTransfer = {1, 0, 0, 0, 0, 0, 10};
-    TransferCanceledText();
+    TransferCanceledText(false);
+    EXPECT_EQ(TransferCanceledText(false), "");  // nothing left to cancel: no notice
     SetNotifyHooks(hooks);
-    EXPECT_EQ(Shell().Dialog.DialogText, warnings.at(0));
     EXPECT_EQ(warnings, std::vector<std::string>{"From ship ID#  5 The transfer to planet ID  10 has been canceled "
                                                  "by these new transport orders"});
     EXPECT_EQ(records.WorkShip.Neutronium, 41);

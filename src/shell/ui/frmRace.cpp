@@ -1,7 +1,407 @@
 #include "shell/ui/frmRace.h"
 
+#include <QApplication>
+#include <QStyle>
+#include <array>
+
+#include "platform/ansi_text.h"
+#include "shell/program_version.h"
+#include "shell/race_summary.h"
+#include "shell/screen_openers.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmWarning.h"
+#include "shell/ui/frmbutbar.h"
+#include "shell/ui/hub_keys.h"
+#include "shell/ui/race_actions.h"
+#include "shell/ui/race_link.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/screen_procedures.h"
+#include "shell/ui/window_placement.h"
+#include "ships/ui/frmShip.h"
+#include "store/preferences.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
 namespace vk {
 
-frmRace::frmRace() : FormClass("frmRace") { SetCaption("Race"); }
+using platform::Button3D;
+using platform::CommandButton;
+using platform::Label;
+
+namespace {
+
+// The client area the layout is drawn for, in pixels, and cmdNorm's outer size in twips.
+constexpr int kDesignWidth = 718;
+constexpr int kDesignHeight = 561;
+constexpr int kNormalWidthTwips = 10890;
+constexpr int kNormalHeightTwips = 8820;
+constexpr double kBoardFontPoints = 8.25;
+constexpr int kHelpTopic = 60;
+
+// Set by the first press of cmdResize in the program run; the first press does nothing else.
+std::int16_t firstRelayoutDone = 0;
+
+std::int16_t& Flag(int index) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(index)]; }
+
+QString Number(std::int64_t value) { return QString::number(value); }
+
+Label* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& caption = {},
+                 Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+    auto* label = new Label(parent, QString::fromLatin1(name), caption);
+    label->setGeometry(place);
+    label->setAlignment(align);
+    return label;
+}
+
+CommandButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
+    auto* button = new CommandButton(parent, QString::fromLatin1(name), caption);
+    button->setGeometry(place);
+    return button;
+}
+
+Button3D* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip,
+                            const QRect& place) {
+    auto* button = new Button3D(parent, QString::fromLatin1(name));
+    button->setIcon(QApplication::style()->standardIcon(icon));
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setGeometry(place);
+    return button;
+}
+
+// Button grid: three columns of 226 pixels.
+QRect GridCell(int row, int column) { return {12 + column * 234, 142 + row * 34, 226, 30}; }
+
+// Score board columns: name, score, planets, bases, war ships, freighters.
+constexpr std::array<int, 6> kColumnLeft{12, 170, 280, 390, 500, 610};
+constexpr std::array<int, 6> kColumnWidth{150, 100, 100, 100, 100, 96};
+QRect BoardCell(int column, int top) { return {kColumnLeft[column], top, kColumnWidth[column], 14}; }
+int BoardRowTop(int row) { return 356 + 14 * (row - 1); }  // rows 1..11
+
+}  // namespace
+
+QString RaceWindowCaption() {
+    return QStringLiteral("Version %1.%2.%3")
+        .arg(kProgramVersion.major)
+        .arg(kProgramVersion.minor)
+        .arg(kProgramVersion.revision);
+}
+
+frmRace::frmRace() : FormClass("frmRace") {
+    KeyPreview = true;
+    BuildControls();
+    link_ = std::make_unique<RaceLink>([this](const QByteArray& line) {
+        // Delivered from the event loop, so a command that closes this window
+        // does not pull the socket away under its reader.
+        QMetaObject::invokeMethod(this, [this, line] { txtLINK->SetText(platform::FromAnsi(line.toStdString())); },
+                                  Qt::QueuedConnection);
+    });
+    link_->Listen(RaceLink::DefaultPath());
+}
+
+frmRace::~frmRace() = default;
+
+QString frmRace::LinkServerPath() const { return link_ ? link_->Path() : QString(); }
+
+void frmRace::BuildControls() {
+    resize(kDesignWidth, kDesignHeight);
+    VSElastic1 = new platform::Panel(this, "VSElastic1");
+    VSElastic1->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    VSElastic2 = new platform::Panel(VSElastic1, "VSElastic2");
+    VSElastic2->setGeometry(0, 0, kDesignWidth, kDesignHeight);
+    QWidget* p = VSElastic2;
+
+    lblName.Add(0, MakeLabel(p, "lblName", {12, 6, 694, 26}));
+    QFont nameFont = lblName(0).font();
+    nameFont.setPointSizeF(12);
+    nameFont.setBold(true);
+    lblName(0).setFont(nameFont);
+    imgLeader = new platform::Image(p, "imgLeader");
+    imgLeader->setGeometry(12, 36, 100, 100);
+    imgLeader->SetStretch(true);
+    imgSim = new platform::Image(p, "imgSim");
+    imgSim->setGeometry(124, 36, 100, 100);
+    imgSim->SetStretch(true);
+    lblMess = MakeLabel(p, "lblMess", {246, 40, 460, 28});
+    lblVCR = MakeLabel(p, "lblVCR", {246, 74, 460, 28});
+    lblMess->setVisible(false);
+    lblVCR->setVisible(false);
+
+    cmdShip = MakeButton(p, "cmdShip", "&Starships", GridCell(0, 0));
+    cmdPlanet = MakeButton(p, "cmdPlanet", "&Planets", GridCell(0, 1));
+    cmdBase = MakeButton(p, "cmdBase", "Star&bases", GridCell(0, 2));
+    cmdChart = MakeButton(p, "cmdChart", "Star &Charts", GridCell(1, 0));
+    cmdFind = MakeButton(p, "cmdFind", "&Find Object", GridCell(1, 1));
+    cmdAuto = MakeButton(p, "cmdAuto", "Au&to", GridCell(1, 2));
+    cmdRead = MakeButton(p, "cmdRead", "&Read Messages", GridCell(2, 0));
+    cmdWrite = MakeButton(p, "cmdWrite", "&Write Message", GridCell(2, 1));
+    cmdVCR = MakeButton(p, "cmdVCR", "&VCR", GridCell(2, 2));
+    cmdOptions = MakeButton(p, "cmdOptions", "Opt&ions", GridCell(3, 0));
+    cmdPassword = MakeButton(p, "cmdPassword", "PASSWOR&D", GridCell(3, 1));
+    cmdHelp = MakeButton(p, "cmdHelp", "&Help", GridCell(3, 2));
+    cmdRivlet = MakeButton(p, "cmdRivlet", "Rivlet", {12, 278, 110, 30});
+    cmdTALLYX = MakeButton(p, "cmdTALLYX", "Tallyx", {128, 278, 110, 30});
+    cmdRAW = MakeButton(p, "cmdRAW", "ZEV!", {244, 278, 110, 30});
+    for (Button3D* tool : {cmdRivlet, cmdTALLYX, cmdRAW}) tool->setVisible(false);
+    cmdBack = MakePictureButton(p, "cmdBack", QStyle::SP_ArrowBack, "Back to the race list", {480, 278, 70, 30});
+    cmdNorm = MakePictureButton(p, "cmdNorm", QStyle::SP_TitleBarNormalButton, "Normal size", {558, 278, 70, 30});
+    cmdFlip = MakePictureButton(p, "cmdFlip", QStyle::SP_ArrowDown, "Tool bar", {636, 278, 70, 30});
+    cmdResize = new CommandButton(this, "cmdResize", "Resize");
+    cmdResize->setVisible(false);
+
+    lblScores.Add(14, MakeLabel(p, "lblScores", {12, 310, 300, 30}, "Scores"));
+    Label58 = MakeLabel(p, "Label58", BoardCell(1, 341), "Score");
+    Label59 = MakeLabel(p, "Label59", BoardCell(2, 341), "Planets");
+    Label60 = MakeLabel(p, "Label60", BoardCell(3, 341), "Bases");
+    Label61 = MakeLabel(p, "Label61", BoardCell(4, 341), "War Ships");
+    Label62 = MakeLabel(p, "Label62", BoardCell(5, 341), "Freighters");
+    for (int row = 1; row <= kMaxRace; ++row) {
+        const int top = BoardRowTop(row);
+        lblName.Add(row, MakeLabel(p, "lblName", BoardCell(0, top)));
+        lblScore.Add(row, MakeLabel(p, "lblScore", BoardCell(1, top)));
+        lblPlan.Add(row, MakeLabel(p, "lblPlan", BoardCell(2, top)));
+        lblBase.Add(row, MakeLabel(p, "lblBase", BoardCell(3, top)));
+        lblWar.Add(row, MakeLabel(p, "lblWar", BoardCell(4, top)));
+        lblFre.Add(row, MakeLabel(p, "lblFre", BoardCell(5, top)));
+    }
+    const int totalsTop = BoardRowTop(kMaxRace + 1) + 2;
+    Label7 = MakeLabel(p, "Label7", BoardCell(0, totalsTop), "Totals:");
+    lblTScore = MakeLabel(p, "lblTScore", BoardCell(1, totalsTop));
+    lblTPlanets = MakeLabel(p, "lblTPlanets", BoardCell(2, totalsTop));
+    lblTBases = MakeLabel(p, "lblTBases", BoardCell(3, totalsTop));
+    lblTWAR = MakeLabel(p, "lblTWAR", BoardCell(4, totalsTop));
+    lblTFreighters = MakeLabel(p, "lblTFreighters", BoardCell(5, totalsTop));
+    const int shipsTop = totalsTop + 20;
+    Label9 = MakeLabel(p, "Label9", BoardCell(0, shipsTop), "Total Ships In Game:");
+    lblTShips = MakeLabel(p, "lblTShips", BoardCell(1, shipsTop));
+    Label2 = MakeLabel(p, "Label2", BoardCell(3, shipsTop), "Turn Number:");
+    lblTurnNumber = MakeLabel(p, "lblTurnNumber", BoardCell(4, shipsTop));
+    for (QWidget* board : VSElastic2->findChildren<Label*>()) {
+        if (board != &lblName(0) && board != lblMess && board != lblVCR && board != &lblScores(14)) {
+            platform::SetFontSize(*board, kBoardFontPoints);
+        }
+    }
+
+    server = new platform::Timer(this, "server");
+    txtLINK = new platform::TextBox(this, "txtLINK", "Text1");
+    txtLINK->setVisible(false);
+
+    const std::pair<CommandButton*, void (frmRace::*)()> clicks[] = {
+        {cmdShip, &frmRace::cmdShip_Click},         {cmdPlanet, &frmRace::cmdPlanet_Click},
+        {cmdBase, &frmRace::cmdBase_Click},         {cmdChart, &frmRace::cmdChart_Click},
+        {cmdFind, &frmRace::cmdFind_Click},         {cmdAuto, &frmRace::cmdAuto_Click},
+        {cmdRead, &frmRace::cmdRead_Click},         {cmdWrite, &frmRace::cmdWrite_Click},
+        {cmdVCR, &frmRace::cmdVCR_Click},           {cmdOptions, &frmRace::cmdOptions_Click},
+        {cmdPassword, &frmRace::cmdPassword_Click}, {cmdHelp, &frmRace::cmdHelp_Click},
+        {cmdRivlet, &frmRace::cmdRivlet_Click},     {cmdTALLYX, &frmRace::cmdTALLYX_Click},
+        {cmdRAW, &frmRace::cmdRAW_Click},           {cmdBack, &frmRace::cmdBack_Click},
+        {cmdNorm, &frmRace::cmdNorm_Click},         {cmdFlip, &frmRace::cmdFlip_Click},
+        {cmdResize, &frmRace::cmdResize_Click},
+    };
+    for (const auto& [button, handler] : clicks) connect(button, &QPushButton::clicked, this, handler);
+    connect(server, &platform::Timer::Tick, this, &frmRace::server_Timer);
+    connect(txtLINK, &platform::TextBox::Change, this, &frmRace::txtLINK_Change);
+}
+
+// --- load and unload ------------------------------------------------------------------------
+
+void frmRace::Form_Load() {
+    SetCaption(RaceWindowCaption());
+    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotRace];
+    if (slot.State != kWindowNormal) {
+        SetState(platform::WindowState::Maximized);
+    } else {
+        Move(slot.Left, slot.Top);
+    }
+    const auto& folder = CurrentSession().programFolder;
+    cmdTALLYX->setVisible(FindCompanionTool(folder, kToolTallyx).has_value());
+    if (FindCompanionTool(folder, kToolRivlet)) {
+        cmdRivlet->setVisible(true);
+        frmbutbar::Default().cmdRivlet->setVisible(true);
+    }
+    cmdRAW->setVisible(FindCompanionTool(folder, kToolVelkraw).has_value());
+    server->SetInterval(CurrentPreferences().GraphicsServerSpeed);
+    ShowScores();
+}
+
+void frmRace::StorePlacement() {
+    WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotRace];
+    const platform::WindowState state = State();
+    if (state == platform::WindowState::Normal) {
+        slot.Left = Left();
+        slot.Top = Top();
+        slot.Width = Width();
+        slot.Height = Height();
+    }
+    slot.State = static_cast<std::int16_t>(state);
+}
+
+void frmRace::Form_Unload(int&) {
+    link_.reset();  // the next race window takes the socket over
+    server->SetEnabled(false);
+    Procedures().UnloadRaceWindows();
+    if (CurrentSession().race > 0) SavePrefsAndCloseFiles();
+    StorePlacement();
+    frmRacePick::Default().Show();
+}
+
+// --- score board ----------------------------------------------------------------------------
+
+void frmRace::ShowScores() {
+    const Session& session = CurrentSession();
+    const ScoreBoard board = RankScores(ReadRaceScores(session.gameFolder, session.race));
+    lblTurnNumber->SetCaption(Number(session.currentTurnNumber));
+    int row = 1;
+    for (const ScoreRow& entry : board.rows) {
+        lblName(row).SetCaption(platform::FromAnsi(RaceName(static_cast<std::int16_t>(entry.race), 3)));
+        lblScore(row).SetCaption(Number(entry.score));
+        lblPlan(row).SetCaption(Number(entry.counts.Planets));
+        lblBase(row).SetCaption(Number(entry.counts.Starbases));
+        lblWar(row).SetCaption(Number(entry.counts.WarShips));
+        lblFre(row).SetCaption(Number(entry.counts.Freighters));
+        ++row;
+    }
+    const auto total = [](std::int64_t value) { return QString::fromStdString(StrNumber(value)); };
+    lblTShips->SetCaption(total(board.totalShips()));
+    lblTScore->SetCaption(total(board.totalScore));
+    lblTPlanets->SetCaption(total(board.totalPlanets));
+    lblTBases->SetCaption(total(board.totalBases));
+    lblTWAR->SetCaption(total(board.totalWarShips));
+    lblTFreighters->SetCaption(total(board.totalFreighters));
+}
+
+// --- buttons --------------------------------------------------------------------------------
+
+void frmRace::cmdShip_Click() { ShowShipScreen(); }
+void frmRace::cmdPlanet_Click() { ShowPlanetScreen(); }
+void frmRace::cmdBase_Click() { ShowBaseScreen(); }
+void frmRace::cmdChart_Click() { ShowStarChart(); }
+void frmRace::cmdFind_Click() { OpenFinder(); }
+void frmRace::cmdAuto_Click() { OpenAutomation(); }
+void frmRace::cmdRead_Click() { OpenMessageReader(); }
+void frmRace::cmdWrite_Click() { OpenMessageEditor(); }
+void frmRace::cmdVCR_Click() { OpenCombatRecorder(); }
+void frmRace::cmdOptions_Click() { Procedures().ShowOptions(); }
+void frmRace::cmdHelp_Click() { Procedures().ShowHelpContents(kHelpTopic); }
+void frmRace::cmdRivlet_Click() { StartCompanionTool(kToolRivlet); }
+void frmRace::cmdTALLYX_Click() { StartCompanionTool(kToolTallyx); }
+void frmRace::cmdRAW_Click() { StartCompanionTool(kToolVelkraw); }
+
+void frmRace::cmdPassword_Click() {
+    Procedures().UnloadRaceWindows();
+    Procedures().ShowNewPassword();
+    const auto notice = PasswordResultText(Shell().Dialog.PickedId);
+    if (!notice) return;
+    Shell().Dialog.DialogText = *notice;
+    frmWarning& warning = frmWarning::Default();
+    warning.Move(Left(), Top());
+    warning.Show(platform::ShowMode::Modal);
+    frmWarning::UnloadDefault();
+}
+
+void frmRace::cmdBack_Click() {
+    StorePlacement();
+    if (frmShip::IsLoaded()) {
+        frmShip& ship = frmShip::Default();
+        ship.PicMap->Cls();
+        ship.lblID->SetCaption(QStringLiteral("X"));
+        ship.lblName->SetCaption(QStringLiteral("Unknown"));
+        ship.frSpecs->SetCaption(QStringLiteral("?"));
+        ship.imgShip->ClearPicture();
+    }
+    Unload();
+    frmRacePick::Default().Show();
+}
+
+void frmRace::cmdNorm_Click() {
+    SetState(platform::WindowState::Normal);
+    resizeGuard_ = 1;
+    SetHeight(kNormalHeightTwips);
+    SetWidth(kNormalWidthTwips);
+    resizeGuard_ = 0;
+    cmdResize_Click();
+}
+
+void frmRace::cmdFlip_Click() {
+    frmbutbar& bar = frmbutbar::Default();
+    bar.Show();
+    Hide();
+    DoEvents();
+    bar.LayoutButtonBar();
+}
+
+void frmRace::cmdResize_Click() {
+    if (State() == platform::WindowState::Minimized) Procedures().UnloadRaceWindows();
+    if (firstRelayoutDone == 0) {
+        firstRelayoutDone = 1;
+        return;
+    }
+    LayOut();
+}
+
+void frmRace::LayOut() {
+    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotRace];
+    const bool smaller = Height() < slot.Height || Width() < slot.Width;
+    VSElastic1->setVisible(false);
+    const double points = RaceWindowFontPoints(ScaleWidth(), ScaleHeight(), CurrentPreferences().WindowScalePercents[1],
+                                               false);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &lblScores(14), lblMess, lblVCR, cmdShip, cmdPlanet, cmdBase, cmdChart, cmdRead, cmdWrite, cmdFind,
+             cmdPassword, cmdAuto, cmdVCR, cmdHelp, cmdBack, cmdRivlet, cmdTALLYX, cmdOptions}) {
+        platform::SetFontSize(*control, points);
+    }
+    Procedures().ScaleControls(ScaleWidth(), ScaleHeight(), *VSElastic1, *this);
+    VSElastic1->setVisible(true);
+    if (Flag(7) == kScreenOpen && smaller) Shell().ChartRedrawPending = 1;
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+void frmRace::Form_Resize() {
+    if (resizeGuard_ == 0) cmdResize->Press();
+}
+
+void frmRace::Form_Activate() {
+    imgSim->setVisible(true);
+    imgLeader->setVisible(true);
+    const platform::Form* start = FindLoadedForm("frmMain");
+    if (start && start->isVisible()) Hide();
+    if (frmRacePick::IsLoaded() && frmRacePick::Default().isVisible()) Hide();
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmRace::Form_Deactivate() {
+    imgSim->setVisible(false);
+    imgLeader->setVisible(false);
+}
+
+void frmRace::Form_KeyDown(int& keyCode, int) {
+    if (keyCode == platform::vbKeyEscape) cmdBack->Press();
+}
+
+void frmRace::Form_KeyPress(int& keyAscii) {
+    static constexpr HubKey<frmRace> kKeys[] = {
+        {'s', &frmRace::cmdShip, true},    {'p', &frmRace::cmdPlanet, true}, {'b', &frmRace::cmdBase, true},
+        {'c', &frmRace::cmdChart, true},   {'z', &frmRace::cmdChart, true},  {'r', &frmRace::cmdRead, true},
+        {'w', &frmRace::cmdWrite, false},  {'-', &frmRace::cmdFind, false},  {'f', &frmRace::cmdFind, false},
+        {'*', &frmRace::cmdFind, false},   {'d', &frmRace::cmdPassword, false}, {'t', &frmRace::cmdAuto, false},
+        {'v', &frmRace::cmdVCR, false},    {'h', &frmRace::cmdHelp, false},  {'g', &frmRace::cmdBack, false},
+        {'a', &frmRace::cmdNorm, false},   {'l', &frmRace::cmdFlip, false},  {'i', &frmRace::cmdOptions, false},
+    };
+    PressHubKey<frmRace>(*this, kKeys, keyAscii);
+}
+
+// --- timer and link ---------------------------------------------------------------------------
+
+void frmRace::server_Timer() {
+    ScreenProcedures& procs = Procedures();
+    if (Flag(5) == kScreenOpen) procs.UpdateShipPicture(kTickPath, kPictureTick);
+    if (Flag(1) == kScreenOpen) procs.UpdatePlanetPicture(kTickPath, kPictureTick);
+    if (Flag(9) == kScreenOpen) procs.UpdateSurveyPicture(kTickPath, kTickPath, kPictureTick);
+    if (Flag(2) == kScreenOpen) UpdateBuildPicture(kTickPath, kPictureTick);
+}
+
+void frmRace::txtLINK_Change() { Procedures().ProcessPastedCommand(); }
 
 }  // namespace vk

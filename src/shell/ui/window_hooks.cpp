@@ -2,7 +2,10 @@
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "platform/form.h"
+#include "shell/sound.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/window_placement.h"
@@ -10,9 +13,30 @@
 #include "store/notify.h"
 
 namespace vk {
+namespace {
+
+// The message on one line: its line breaks become " / ".
+std::string FatalMessageLine(const std::string& message) {
+    std::string line;
+    for (std::size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+            line += " / ";
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+}  // namespace
 
 void InstallWindowHooks() {
     SetFatalHandler([](const std::string& message) {
+        // The message also goes to standard error, for logs and scripted runs.
+        std::fprintf(stderr, "vorkand: fatal error: %s\n", FatalMessageLine(message).c_str());
+        std::fflush(stderr);
         ShowFatalError(message);
         // Only reached when the window could not hold the program.
         platform::EndProgram(kFatalExitCode);
@@ -21,6 +45,7 @@ void InstallWindowHooks() {
         .warning = [](const std::string& text) { ShowWarningWindow(text); },
         .beep = [] { QApplication::beep(); },
         .pumpEvents = [] { QCoreApplication::processEvents(); },
+        .soundEffect = [](int slot) { PlaySoundSlot(slot, false); },
     });
     InstallPreferenceWindowHooks();
 }

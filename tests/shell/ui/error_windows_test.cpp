@@ -150,12 +150,14 @@ TEST_F(ProgramRun, ByeOnAFatalErrorEndsTheProgram) {
     EXPECT_EQ(result.exitCode, kFatalExitCode) << result.output.toStdString();
 }
 
-TEST_F(ProgramRun, StartsCreatesTheProgramFolderAndEndsAfterTheWarning) {
+// A new program folder has no pictures yet: the start-up stops there.
+TEST_F(ProgramRun, StartsCreatesTheProgramFolderAndChecksItsPictures) {
     const auto folder = dir / "new" / "folder";
     const auto result = test::RunChild(VORKAND_PATH, {"--program-folder", QString::fromStdString(folder.string()),
-                                                      "--test-press", "frmWarning.cmdClose"});
+                                                      "--test-press", "frmErr.cmdBye"});
     ASSERT_TRUE(result.finished) << result.output.toStdString();
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, kFatalExitCode) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("BMP Files missing")) << result.output.toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
@@ -163,9 +165,9 @@ TEST_F(ProgramRun, ProgramFolderFromTheEnvironment) {
     const auto folder = dir / "from_env";
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("VORKAND_PROGRAM_FOLDER", QString::fromStdString(folder.string()));
-    const auto result = test::RunChild(VORKAND_PATH, {"--test-press", "frmWarning.cmdClose"}, env);
+    const auto result = test::RunChild(VORKAND_PATH, {"--test-press", "frmErr.cmdBye"}, env);
     ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(result.exitCode, kFatalExitCode) << result.output.toStdString();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 

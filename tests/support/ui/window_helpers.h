@@ -1,9 +1,12 @@
 // Helpers for window tests: running pending window events, waiting for a
-// condition, recording the end of the program instead of ending it, scripted
-// message-box answers, and running the program as a child process.
+// condition, typing a key, recording the end of the program instead of
+// ending it, scripted message-box answers, and running the program as a
+// child process.
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -34,6 +37,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Types a key into a window where the player's key arrives: at the control
+// with the focus, else at the window itself.
+inline void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QApplication::sendEvent(target, &press);
 }
 
 // Records EndProgram calls (exit codes) instead of ending the test program.

@@ -1,0 +1,18 @@
+#include "planets/ui/planet_windows.h"
+
+namespace vk {
+
+frmBuild::frmBuild() : FlaggedWindow({.name = "frmBuild", .caption = "Structures", .openFlag = 2, .slot = kSlotBuild}) {
+    imgPlanet = new platform::Image(this, "imgPlanet");
+    imgPlanet->setGeometry(10, 10, 140, 140);
+    Tips1 = new platform::PictureBox(this, "Tips1");
+    Tips1->setGeometry(160, 10, 36, 18);
+}
+
+frmSurvey::frmSurvey()
+    : FlaggedWindow({.name = "frmSurvey", .caption = "Planet Survey", .openFlag = 9, .slot = kSlotSurvey}) {
+    imgPlanet = new platform::Image(this, "imgPlanet");
+    imgPlanet->setGeometry(10, 10, 140, 140);
+}
+
+}  // namespace vk

@@ -1,0 +1,102 @@
+#include "platform/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <filesystem>
+
+namespace vk::platform {
+namespace {
+
+constexpr int kEffectChannel = 0;
+constexpr const char* kSoundFonts[] = {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2"};
+constexpr const char* kTimidityConfig = "/etc/timidity/timgm6mb.cfg";
+
+void ReportToStandardError(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+bool Exists(const char* path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+// MIDI music needs a General MIDI sound font; take the installed one.
+void ChooseSoundFont() {
+    for (const char* font : kSoundFonts) {
+        if (Exists(font)) {
+            Mix_SetSoundFonts(font);
+            break;
+        }
+    }
+    if (Exists(kTimidityConfig)) Mix_SetTimidityCfg(kTimidityConfig);
+}
+
+}  // namespace
+
+SdlAudio::SdlAudio(std::function<void(const std::string&)> report)
+    : report_(report ? std::move(report) : ReportToStandardError) {}
+
+SdlAudio::~SdlAudio() {
+    if (state_ != DeviceState::Open) return;
+    StopMusic();
+    Mix_HaltChannel(-1);
+    FreeEffect();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::Open() {
+    if (state_ != DeviceState::Untried) return state_ == DeviceState::Open;
+    state_ = DeviceState::Missing;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        report_(std::string("vorkand: no audio device (") + SDL_GetError() + "); sound and music stay off.");
+        return false;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        report_(std::string("vorkand: no audio device (") + Mix_GetError() + "); sound and music stay off.");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_MID);
+    ChooseSoundFont();
+    Mix_AllocateChannels(1);
+    state_ = DeviceState::Open;
+    return true;
+}
+
+void SdlAudio::FreeEffect() {
+    if (effect_) Mix_FreeChunk(effect_);
+    effect_ = nullptr;
+}
+
+void SdlAudio::PlayEffect(const std::string& file, bool wait) {
+    if (file.empty() || !Open()) return;
+    Mix_HaltChannel(kEffectChannel);
+    FreeEffect();
+    effect_ = Mix_LoadWAV(file.c_str());
+    if (!effect_) return;
+    if (Mix_PlayChannel(kEffectChannel, effect_, 0) < 0) return;
+    ++effectsStarted_;
+    if (!wait) return;
+    while (Mix_Playing(kEffectChannel)) SDL_Delay(5);
+}
+
+void SdlAudio::StartMusic(const std::string& file) {
+    if (file.empty() || !Open()) return;
+    StopMusic();
+    music_ = Mix_LoadMUS(file.c_str());
+    if (music_) Mix_PlayMusic(music_, 1);
+}
+
+void SdlAudio::StopMusic() {
+    if (state_ != DeviceState::Open) return;
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+}
+
+}  // namespace vk::platform

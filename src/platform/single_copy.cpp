@@ -1,0 +1,134 @@
+#include "platform/single_copy.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QFile>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/form.h"
+
+namespace vk::platform {
+namespace {
+
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kAnswerTimeoutMs = 3000;
+const QByteArray kRequest = "forward\n";
+const QByteArray kReply = "ok\n";
+
+QString CanonicalFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const auto canonical = std::filesystem::weakly_canonical(folder, error);
+    return QString::fromStdString((error ? folder : canonical).string());
+}
+
+// A folder only this user can use: $XDG_RUNTIME_DIR when set, else a folder
+// of ours in the temporary folder, made with mode 0700 and used only when it
+// is a real folder that belongs to this user and no one else can enter.
+QString SocketFolder() {
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty()) return QString::fromLocal8Bit(runtime);
+    const QString folder = QDir::tempPath() + QStringLiteral("/vorkand-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & 077) != 0) {
+        return {};
+    }
+    return folder;
+}
+
+bool AskFirstCopy(const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    socket.write(kRequest);
+    socket.waitForBytesWritten(kAnswerTimeoutMs);
+    // The first copy answers once it has come forward; a copy that is busy
+    // still counts as running.
+    if (socket.bytesAvailable() < kReply.size()) socket.waitForReadyRead(kAnswerTimeoutMs);
+    socket.disconnectFromServer();
+    return true;
+}
+
+}  // namespace
+
+SingleCopy::SingleCopy(QObject* parent) : QObject(parent) {}
+
+SingleCopy::~SingleCopy() {
+    if (server_) server_->close();
+}
+
+QString SingleCopy::ServerName(const std::filesystem::path& programFolder) {
+    const QString folder = SocketFolder();
+    if (folder.isEmpty()) return {};
+    const QByteArray hash =
+        QCryptographicHash::hash(CanonicalFolder(programFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
+    return folder + QStringLiteral("/vorkand-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolder) {
+    const QString name = ServerName(programFolder);
+    if (name.isEmpty()) {
+        std::fprintf(stderr, "vorkand: no private folder for the single-copy socket; going on.\n");
+        return Claim::Unguarded;
+    }
+    if (AskFirstCopy(name)) return Claim::Second;
+    // Nobody answers: a socket file left by a copy that ended abnormally
+    // goes away before this copy listens.
+    QLocalServer::removeServer(name);
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name)) {
+        std::fprintf(stderr, "vorkand: cannot watch for a second start (%s); going on.\n",
+                     server_->errorString().toLocal8Bit().constData());
+        delete server_;
+        server_ = nullptr;
+        return Claim::Unguarded;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &SingleCopy::Answer);
+    return Claim::First;
+}
+
+void SingleCopy::Answer() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { HandleRequest(*socket); });
+        if (socket->bytesAvailable() > 0) HandleRequest(*socket);
+    }
+}
+
+// Reads the request once it is complete; anything else closes the socket.
+void SingleCopy::HandleRequest(QLocalSocket& socket) {
+    if (socket.bytesAvailable() < kRequest.size() && !socket.canReadLine()) return;
+    const QByteArray request = socket.read(kRequest.size());
+    if (request == kRequest) {
+        Q_EMIT ComeForward();
+        socket.write(kReply);
+        socket.flush();
+    }
+    socket.disconnectFromServer();
+}
+
+void BringProgramForward() {
+    Form* last = nullptr;
+    for (Form* form : LoadedForms()) {
+        if (!form->isVisible()) continue;
+        if (form->isMinimized()) form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+        form->raise();
+        last = form;
+    }
+    QWidget* target = QApplication::activeWindow() ? QApplication::activeWindow() : last;
+    if (target) {
+        target->raise();
+        target->activateWindow();
+    }
+}
+
+}  // namespace vk::platform

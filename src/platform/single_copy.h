@@ -1,0 +1,47 @@
+// One running copy per user and program folder: the first copy listens on a
+// local socket that only its user can reach; a later start asks it to come
+// forward and ends.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace vk::platform {
+
+class SingleCopy : public QObject {
+    Q_OBJECT
+public:
+    enum class Claim {
+        First,      // this is the running copy now
+        Second,     // another copy runs and was asked to come forward
+        Unguarded,  // the socket could not be set up; this copy runs unguarded
+    };
+
+    explicit SingleCopy(QObject* parent = nullptr);
+    ~SingleCopy() override;
+
+    // The socket's name for this user and program folder.
+    static QString ServerName(const std::filesystem::path& programFolder);
+
+    Claim ClaimFor(const std::filesystem::path& programFolder);
+
+Q_SIGNALS:
+    // A later start asked this copy to come forward.
+    void ComeForward();
+
+private:
+    void Answer();
+    void HandleRequest(QLocalSocket& socket);
+
+    QLocalServer* server_ = nullptr;
+};
+
+// Brings the program's windows forward: restores minimised ones, raises the
+// visible ones and activates the one the player used last.
+void BringProgramForward();
+
+}  // namespace vk::platform

@@ -1,0 +1,166 @@
+#include "shell/sound.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <utility>
+
+#include "store/bytes.h"
+#include "store/files.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+namespace {
+
+constexpr std::uint8_t kCarriageReturn = 13;
+constexpr std::size_t kExePathPlusLength = 8;  // "EXEPATH+"
+
+std::string Upper(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    return upper;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && Upper(text.substr(0, prefix.size())) == prefix;
+}
+
+bool IsComment(std::string_view line) { return line.front() == '\'' || StartsWithNoCase(line, "REM"); }
+
+// A name written with Windows separators, for this file system.
+std::string WithSlashes(std::string_view name) {
+    std::string converted(name);
+    std::replace(converted.begin(), converted.end(), '\\', '/');
+    return converted;
+}
+
+// What a used line puts into its slot.
+SlotEntry EntryOfLine(std::string_view line, const std::string& folder) {
+    if (Upper(line) == "EXEPATH") return {folder, 1};
+    if (line.size() > kExePathPlusLength + 1 && StartsWithNoCase(line, "EXEPATH+")) {
+        std::string_view rest = line.substr(kExePathPlusLength);
+        if (rest.front() == '\\' || rest.front() == '/') rest.remove_prefix(1);
+        return {folder + WithSlashes(rest), 1};
+    }
+    if (Upper(line) == "NONE") return {};
+    return {std::string(line), 1};
+}
+
+// A slot's file name as a path to play: a relative name lies in the program
+// folder; the file's own name is matched without regard to case.
+std::string PlayablePath(const std::string& name) {
+    std::filesystem::path path(WithSlashes(Trim(name)));
+    if (path.empty()) return {};
+    if (path.is_relative()) path = CurrentSession().programFolder / path;
+    if (!path.has_filename()) return path.string();
+    return ResolveFile(path.parent_path(), path.filename().string()).string();
+}
+
+void LoadSlotFile(std::span<SlotEntry> table, const std::filesystem::path& programFolder, const char* name,
+                  SlotFileLimit limit) {
+    const auto path = ResolveFile(programFolder, name);
+    RandomAccessFile file;
+    if (!file.open(path, true)) return;
+    const Bytes bytes = file.read(1, static_cast<std::size_t>(std::max<std::int64_t>(0, file.size())));
+    FillSlotTable(table, bytes, programFolder, limit);
+}
+
+}  // namespace
+
+std::string FolderWithSeparator(const std::filesystem::path& folder) {
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+}
+
+void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,
+                   const std::filesystem::path& programFolder, SlotFileLimit limit) {
+    const std::string folder = FolderWithSeparator(programFolder);
+    std::string line;
+    int count = 0;
+    for (const std::uint8_t byte : bytes) {
+        if (byte > 32) {
+            line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        if (byte != kCarriageReturn) continue;
+        const std::string done = std::exchange(line, {});
+        if (done.size() <= 3 || IsComment(done)) continue;
+        ++count;
+        if (count >= limit.stopAt && !limit.storeLast) return;
+        if (static_cast<std::size_t>(count) < table.size()) table[static_cast<std::size_t>(count)] = EntryOfLine(done, folder);
+        if (count >= limit.stopAt) return;
+    }
+}
+
+SoundState& Sound() {
+    static SoundState state;
+    return state;
+}
+
+void SetHelpFile(const std::filesystem::path& programFolder) {
+    Sound().HelpFile = ResolveFile(programFolder, kHelpFileName);
+}
+
+void LoadSoundConfig(const std::filesystem::path& programFolder) {
+    LoadSlotFile(Sound().Sounds, programFolder, kSoundSlotFile, kSoundSlotLimit);
+    LoadSlotFile(Sound().Music, programFolder, kMidiSlotFile, kMidiSlotLimit);
+}
+
+void ProgramStartUpChecks(const std::filesystem::path& programFolder) {
+    SetHelpFile(programFolder);
+    LoadSoundConfig(programFolder);
+    StartUpChecks();
+}
+
+void PlaySoundSlot(int slot, bool wait) {
+    if (slot < 0 || slot >= kSoundSlotCount) return;
+    const SlotEntry& entry = Sound().Sounds[static_cast<std::size_t>(slot)];
+    if (entry.Enabled != 1 || CurrentPreferences().SoundSwitch != -1 || !Sound().Audio) return;
+    Sound().Audio->PlayEffect(PlayablePath(entry.FileName), wait);
+}
+
+void PlaySoundEffectWait(int slot) { PlaySoundSlot(slot, true); }
+
+void InstallSoundHook() {
+    NotifyHooks hooks = SetNotifyHooks({});
+    hooks.soundEffect = [](int slot) { PlaySoundSlot(slot, false); };
+    SetNotifyHooks(std::move(hooks));
+}
+
+void PlayMidi(int slot) {
+    AudioOutput* audio = Sound().Audio;
+    if (!audio) return;
+    if (slot == 0) {
+        audio->StopMusic();
+        return;
+    }
+    if (slot < 1 || slot >= kMidiSlotCount || CurrentPreferences().MidiSwitch != -1) return;
+    const SlotEntry& entry = Sound().Music[static_cast<std::size_t>(slot)];
+    if (entry.Enabled == 1) audio->StartMusic(PlayablePath(entry.FileName));
+}
+
+void SyncHelp() {
+    if (Sound().Help) Sound().Help->Sync(Sound().HelpFile);
+    PumpEvents();
+}
+
+void ShowHelpCommand(std::int32_t command, std::int32_t data) {
+    HelpViewer* help = Sound().Help;
+    if (!help) return;
+    const auto& file = Sound().HelpFile;
+    std::error_code error;
+    if (file.empty() || !std::filesystem::is_regular_file(file, error)) {
+        help->ReportMissing(file);
+        return;
+    }
+    SyncHelp();
+    help->Command(file, command, data);
+}
+
+void ShowHelpContents(std::int32_t topic) { ShowHelpCommand(kHelpShowContents, topic); }
+
+}  // namespace vk

@@ -1,0 +1,38 @@
+#include "shell/startup.h"
+
+#include <cmath>
+
+#include "store/files.h"
+#include "store/rule_tables.h"
+#include "turns/snooker.h"
+
+namespace vk {
+
+std::string VersionText() {
+    return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision);
+}
+
+std::filesystem::path DefaultPictureFolder(const std::filesystem::path& programFolder) {
+    return ResolveFile(programFolder, "bmp");
+}
+
+std::optional<std::string> BitmapCheck(const std::filesystem::path& programFolder) {
+    std::error_code error;
+    const auto folder = DefaultPictureFolder(programFolder);
+    if (!std::filesystem::is_directory(folder, error)) return kBmpMissingText;
+    if (!FileExistsNoCase(folder, kBmpCheckFile)) return kBmpNotInstalledText;
+    return std::nullopt;
+}
+
+int SplashPlanetNumber(double fraction) { return static_cast<int>(RoundHalfEven(fraction * 500.0)); }
+
+std::string SplashPictureName(int planetNumber) {
+    return "QRX" + std::to_string(PlanetPictureNo(static_cast<std::int16_t>(planetNumber))) + ".bmp";
+}
+
+std::int32_t CentredPosition(std::int32_t screen, std::int32_t size) {
+    return static_cast<std::int32_t>(RoundHalfEven(screen / 2.0 - size * 0.5));
+}
+
+}  // namespace vk

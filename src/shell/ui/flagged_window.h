@@ -1,0 +1,66 @@
+// A window that tells the others it is open through its ScreenOpenFlags entry
+// and keeps its place in a WindowPlacement slot: the common base of the small
+// windows (finder, automation, tasks, messages, combat, planet windows) that
+// the race window and the tool bar open. Its Close button hides it (entry -1)
+// or unloads it (entry 0); unloading stores its position and clears the entry.
+#pragma once
+
+#include <QObject>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "shell/shell_state.h"
+#include "shell/ui/window_placement.h"
+#include "store/preferences.h"
+
+namespace vk {
+
+enum class CloseAction { Hide, Unload };
+
+struct FlaggedWindowTraits {
+    const char* name;
+    const char* caption;
+    int openFlag = 0;  // ScreenOpenFlags entry; 0 = none
+    int slot = 0;      // WindowPlacement slot; 0 = none
+    CloseAction close = CloseAction::Unload;
+};
+
+template <class T>
+class FlaggedWindow : public platform::FormClass<T> {
+public:
+    explicit FlaggedWindow(const FlaggedWindowTraits& traits) : platform::FormClass<T>(traits.name), traits_(traits) {
+        this->SetCaption(QString::fromLatin1(traits.caption));
+        this->resize(360, 200);
+        cmdClose = new platform::CommandButton(this, "cmdClose", "&Close");
+        cmdClose->setGeometry(250, 160, 100, 30);
+        QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    }
+
+    platform::CommandButton* cmdClose;
+
+    virtual void cmdClose_Click() {
+        if (traits_.close == CloseAction::Hide) {
+            this->Hide();
+            SetFlag(kScreenHidden);
+        } else {
+            this->Unload();
+        }
+    }
+
+protected:
+    void Form_Load() override {
+        if (traits_.slot > 0) RestoreWindowPosition(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
+    }
+    void Form_Unload(int&) override {
+        if (traits_.slot > 0) StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
+        SetFlag(kScreenNotLoaded);
+    }
+    void SetFlag(std::int16_t value) {
+        if (traits_.openFlag > 0) Shell().ScreenOpenFlags[traits_.openFlag] = value;
+    }
+
+private:
+    FlaggedWindowTraits traits_;
+};
+
+}  // namespace vk

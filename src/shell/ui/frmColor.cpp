@@ -1,0 +1,121 @@
+#include "shell/ui/frmColor.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <vector>
+
+#include "platform/ansi_text.h"
+#include "platform/console_colors.h"
+#include "platform/units.h"
+#include "shell/options.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmOptionMap.h"
+#include "shell/ui/window_placement.h"
+#include "store/bytes.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+
+namespace vk {
+
+using namespace platform;
+
+namespace {
+constexpr int kNameBoxLeft = 3960;  // twips
+constexpr int kNameBoxHeight = 285;
+constexpr int kNameBoxStep = 240;
+
+// Hands the colour to the opener: a sound, PickedId, and its cmdSetColor.
+void Deliver(int colour, int sound, CommandButton* setColor) {
+    if (!setColor) return;
+    if (colour > 0) PlaySoundEffect(sound);
+    Shell().Dialog.PickedId = static_cast<std::int16_t>(colour);
+    setColor->Press();
+}
+
+CommandButton* ChartPanelSetColor() {
+    Form* panel = FindLoadedForm("frmChartPan");
+    return panel ? panel->findChild<CommandButton*>(QStringLiteral("cmdSetColor")) : nullptr;
+}
+
+}  // namespace
+
+frmColor::frmColor() : FormClass(QStringLiteral("frmColor")) {
+    SetCaption(QStringLiteral("Colors"));
+    for (int c = 0; c < kColorNameCount; ++c) {
+        auto* box = new TextBox(this, QStringLiteral("txtColor"));
+        box->SetMaxLength(static_cast<int>(kColorNameLength));
+        PlaceTwips(*box, kNameBoxLeft, 120 + kNameBoxStep * c, 3000, kNameBoxHeight);
+        txtColor.Add(c, box);
+    }
+    const int below = 120 + kNameBoxStep * kColorNameCount + 120;
+    Panel3D1 = new Panel(this, QStringLiteral("Panel3D1"));
+    PlaceTwips(*Panel3D1, 120, below, 3600, 420);
+    chkClose = new CheckBox(Panel3D1, QStringLiteral("chkClose"), QStringLiteral("Close after pick"));
+    PlaceTwips(*chkClose, 120, 60, 3300, 285);
+    cmdClose = new CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
+    PlaceTwips(*cmdClose, kNameBoxLeft, below, 1500, 420);
+    connect(cmdClose, &QPushButton::clicked, this, &frmColor::cmdClose_Click);
+    SetWidth(7300);
+    SetHeight(below + 1100);
+}
+
+void frmColor::Form_Load() {
+    Show();
+    const RaceColors& colors = CurrentRaceColors();
+    for (int c = 0; c < kColorNameCount; ++c) txtColor(c).SetText(FromAnsi(colors.ColorNameTable[static_cast<std::size_t>(c)]));
+    Shell().ScreenOpenFlags[kPaletteOpenFlag] = kScreenOpen;
+    chkClose->SetValue(Shell().ClosePaletteAfterPick != 0 ? 1 : 0);
+    SetCaption(QStringLiteral("Colors"));
+    update();
+}
+
+// Box c spans x 5..259 and the height of name box 0 from the top of name box c.
+void frmColor::paintEvent(QPaintEvent* event) {
+    FormClass::paintEvent(event);
+    QPainter painter(this);
+    const int height = txtColor(0).geometry().height();
+    for (int c = 0; c < kColorNameCount; ++c) {
+        const int top = txtColor(c).geometry().top();
+        painter.setPen(ConsoleColor(15));
+        painter.setBrush(ConsoleColor(c));
+        painter.drawRect(QRect(QPoint(kPaletteLeft, top), QPoint(kPaletteRight, top + height)));
+    }
+}
+
+void frmColor::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    Form_MouseDown(at.x(), at.y());
+}
+
+void frmColor::Form_MouseDown(int x, int y) {
+    std::vector<PaletteBox> boxes;
+    for (int c = 0; c < kColorNameCount; ++c) {
+        const QRect box = txtColor(c).geometry();
+        boxes.push_back({box.top(), box.height()});
+    }
+    const auto colour = PaletteColourAt(x, y, boxes);
+    if (!colour) return;
+    if (Tag == kPaletteForMapOptions && IsScreenOpen(kMapOptionsOpenFlag)) {
+        Deliver(*colour, 12, frmOptionMap::Default().cmdSetColor);
+    } else if (Tag == kPaletteForChartPanel && IsScreenOpen(kChartOpenFlag)) {
+        Deliver(*colour, 13, ChartPanelSetColor());
+    }
+    if (chkClose->Value()) Unload();
+}
+
+void frmColor::cmdClose_Click() {
+    Shell().ChartRedrawPending = 1;
+    Hide();
+}
+
+void frmColor::Form_Unload(int&) {
+    Shell().ClosePaletteAfterPick = static_cast<std::int16_t>(chkClose->Value());
+    RaceColors& colors = CurrentRaceColors();
+    for (int c = 0; c < kColorNameCount; ++c) {
+        colors.ColorNameTable[static_cast<std::size_t>(c)] = PadText(ToAnsi(txtColor(c).text()), kColorNameLength);
+    }
+    Shell().ScreenOpenFlags[kPaletteOpenFlag] = kScreenNotLoaded;
+    Shell().ChartRedrawPending = 1;
+}
+
+}  // namespace vk

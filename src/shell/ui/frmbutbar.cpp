@@ -1,0 +1,208 @@
+#include "shell/ui/frmbutbar.h"
+
+#include <QPainter>
+#include <QPixmap>
+
+#include "platform/units.h"
+#include "shell/shell_state.h"
+#include "shell/toolbar_layout.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmRacePick.h"
+#include "shell/ui/hub_keys.h"
+#include "shell/ui/race_actions.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/screen_procedures.h"
+#include "shell/ui/window_placement.h"
+#include "shell/race_summary.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+
+namespace vk {
+namespace {
+
+constexpr int kHelpTopic = 60;
+
+// The button's picture: a small drawn sign standing in for the design's bitmap.
+QIcon Sign(const QString& text) {
+    QPixmap pixmap(24, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(text.size() > 1 ? 10 : 16);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+frmbutbar::frmbutbar() : FormClass("frmbutbar") {
+    KeyPreview = true;
+    struct Spec {
+        platform::Button3D* frmbutbar::*member;
+        const char* sign;
+        const char* tip;  // nullptr: no tool tip
+        void (frmbutbar::*click)();
+    };
+    const Spec specs[kToolBarButtonCount] = {
+        {&frmbutbar::cmdShip, "S", "Starship", &frmbutbar::cmdShip_Click},
+        {&frmbutbar::cmdPlanet, "P", "Planet", &frmbutbar::cmdPlanet_Click},
+        {&frmbutbar::cmdSBase, "B", "StarBase", &frmbutbar::cmdSBase_Click},
+        {&frmbutbar::cmdChart, "C", "Starcharts", &frmbutbar::cmdChart_Click},
+        {&frmbutbar::cmdRMess, "R", "Read incoming messages", &frmbutbar::cmdRMess_Click},
+        {&frmbutbar::cmdWmess, "W", "Write messages to other players", &frmbutbar::cmdWmess_Click},
+        {&frmbutbar::cmdScore, "#", "Game score", nullptr},
+        {&frmbutbar::cmdVCR, "V", "Visual Combat Recorder", &frmbutbar::cmdVCR_Click},
+        {&frmbutbar::cmdFind, "F", "Find object", &frmbutbar::cmdFind_Click},
+        {&frmbutbar::cmdRivlet, "Rv", nullptr, &frmbutbar::cmdRivlet_Click},
+        {&frmbutbar::cmdAuto, "T", "Auto commands", &frmbutbar::cmdAuto_Click},
+        {&frmbutbar::cmdHelp, "?", "Help", &frmbutbar::cmdHelp_Click},
+        {&frmbutbar::cmdOPT, "I", "Options", &frmbutbar::cmdOPT_Click},
+        {&frmbutbar::cmdFlip, "<>", "Toggle between tool bar and main race window", &frmbutbar::cmdFlip_Click},
+        {&frmbutbar::cmdExit, "X", "Good bye", &frmbutbar::cmdExit_Click},
+    };
+    for (int i = 0; i < kToolBarButtonCount; ++i) {
+        const Spec& spec = specs[i];
+        auto* button = new platform::Button3D(this, QString::fromLatin1(kToolBarButtons[i].data(),
+                                                                        static_cast<qsizetype>(kToolBarButtons[i].size())));
+        button->setIcon(Sign(QString::fromLatin1(spec.sign)));
+        button->setProperty("vkTip", spec.tip ? QString::fromLatin1(spec.tip) : QString());
+        this->*spec.member = button;
+        if (spec.click) connect(button, &QPushButton::clicked, this, spec.click);
+    }
+    cmdRivlet->setVisible(false);
+    Tips1 = new platform::PictureBox(this, "Tips1");
+    platform::PlaceTwips(*Tips1, 0, 0, 540, 270);
+    Tips1->setVisible(false);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+platform::Button3D* frmbutbar::ButtonAt(int index) const {
+    platform::Button3D* const buttons[kToolBarButtonCount] = {cmdShip, cmdPlanet, cmdSBase, cmdChart, cmdRMess,
+                                                               cmdWmess, cmdScore, cmdVCR, cmdFind, cmdRivlet,
+                                                               cmdAuto, cmdHelp, cmdOPT, cmdFlip, cmdExit};
+    return buttons[index];
+}
+
+void frmbutbar::Form_Load() {
+    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotButBar];
+    Move(slot.Left, slot.Top);
+    LayoutButtonBar();
+    const ScreenTwips screen = ScreenSizeTwips();
+    SetTop(PullOntoScreen(Top(), screen.height));
+    SetLeft(PullOntoScreen(Left(), screen.width));
+    for (int i = 0; i < kToolBarButtonCount; ++i) {
+        const QString tip = ButtonAt(i)->property("vkTip").toString();
+        if (!tip.isEmpty()) ButtonAt(i)->setToolTip(tip);
+    }
+}
+
+void frmbutbar::LayoutButtonBar() {
+    const ToolBarLayout layout = ToolBarLayoutFor(CurrentPreferences().ToolBarOrientation);
+    for (int i = 0; i < kToolBarButtonCount; ++i) {
+        const TwipsRect& r = layout.buttons[i];
+        platform::PlaceTwips(*ButtonAt(i), r.left, r.top, r.width, r.height);
+    }
+    SetWidth(layout.width);
+    SetHeight(layout.height);
+    SetCaption(QString::fromLatin1(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
+    if (isVisible()) {
+        DoEvents();
+        SetTopMost(CurrentPreferences().ToolBarOnTopOption != 0);
+    }
+}
+
+// --- buttons ------------------------------------------------------------------------------
+
+void frmbutbar::cmdShip_Click() { ShowShipScreen(); }
+void frmbutbar::cmdPlanet_Click() { ShowPlanetScreen(); }
+void frmbutbar::cmdSBase_Click() { ShowBaseScreen(); }
+void frmbutbar::cmdChart_Click() { ShowStarChart(); }
+
+void frmbutbar::cmdRMess_Click() {
+    PlaySoundEffect(2);
+    OpenMessageReader();
+}
+
+void frmbutbar::cmdWmess_Click() { OpenMessageEditor(); }
+
+void frmbutbar::cmdVCR_Click() {
+    PlaySoundEffect(2);
+    OpenCombatRecorder();
+}
+
+void frmbutbar::cmdFind_Click() {
+    PlaySoundEffect(2);
+    OpenFinder();
+}
+
+void frmbutbar::cmdRivlet_Click() { StartCompanionTool(kToolRivlet); }
+
+void frmbutbar::cmdAuto_Click() {
+    PlaySoundEffect(2);
+    OpenAutomation();
+}
+
+void frmbutbar::cmdHelp_Click() { Procedures().ShowHelpContents(kHelpTopic); }
+void frmbutbar::cmdOPT_Click() { Procedures().ShowOptions(); }
+
+void frmbutbar::cmdFlip_Click() {
+    PlaySoundEffect(3);
+    frmRace::Default().Show();
+    Hide();
+}
+
+void frmbutbar::cmdExit_Click() {
+    WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotButBar];
+    slot.Left = Left();
+    slot.Top = Top();
+    frmRace::UnloadDefault();
+    frmRacePick::Default().Show();
+    Unload();
+}
+
+// --- events ---------------------------------------------------------------------------------
+
+bool frmbutbar::GiveWayToOtherHubs(bool unload) {
+    const bool raceShown = frmRace::IsLoaded() && frmRace::Default().isVisible();
+    const bool listShown = frmRacePick::IsLoaded() && frmRacePick::Default().isVisible();
+    const auto shown = [](const char* name) {
+        const platform::Form* form = FindLoadedForm(name);
+        return form && form->isVisible();
+    };
+    if (raceShown || listShown || shown("frmBye") || shown("frmMain")) {
+        if (unload) {
+            Unload();
+        } else {
+            Hide();
+        }
+        return true;
+    }
+    return false;
+}
+
+void frmbutbar::Form_Activate() {
+    GiveWayToOtherHubs(true);
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmbutbar::focusInEvent(QFocusEvent* event) {
+    FormClass::focusInEvent(event);
+    GiveWayToOtherHubs(false);
+}
+
+void frmbutbar::Form_KeyPress(int& keyAscii) {
+    GiveWayToOtherHubs(false);
+    static constexpr HubKey<frmbutbar> kKeys[] = {
+        {'s', &frmbutbar::cmdShip, true},   {'p', &frmbutbar::cmdPlanet, true}, {'b', &frmbutbar::cmdSBase, true},
+        {'c', &frmbutbar::cmdChart, true},  {'z', &frmbutbar::cmdChart, true},  {'r', &frmbutbar::cmdRMess, true},
+        {'w', &frmbutbar::cmdWmess, false}, {'*', &frmbutbar::cmdFind, false},  {'f', &frmbutbar::cmdFind, false},
+        {'i', &frmbutbar::cmdOPT, false},   {'t', &frmbutbar::cmdAuto, false},  {'v', &frmbutbar::cmdVCR, false},
+        {'o', &frmbutbar::cmdScore, false}, {'h', &frmbutbar::cmdHelp, false},  {'?', &frmbutbar::cmdHelp, false},
+        {'g', &frmbutbar::cmdExit, false},  {'l', &frmbutbar::cmdFlip, false},  {27, &frmbutbar::cmdExit, false},
+    };
+    PressHubKey<frmbutbar>(*this, kKeys, keyAscii);
+}
+
+}  // namespace vk

@@ -1,0 +1,24 @@
+// The object finder, the automation window and the task window, as far as
+// the race window and the tool bar open them.
+#pragma once
+
+#include "shell/ui/flagged_window.h"
+
+namespace vk {
+
+class frmFind : public FlaggedWindow<frmFind> {
+public:
+    frmFind();
+};
+
+class frmAuto : public FlaggedWindow<frmAuto> {
+public:
+    frmAuto();
+};
+
+class frmTask : public FlaggedWindow<frmTask> {
+public:
+    frmTask();
+};
+
+}  // namespace vk

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QUrl>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+#include "platform/desktop_help.h"
+#include "platform/display_check.h"
+#include "platform/sdl_audio.h"
+#include "store/bytes.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+// A mono 16-bit WAV file of a tone lasting `milliseconds`.
+Bytes ToneWav(int milliseconds) {
+    constexpr int kRate = 22050;
+    const int samples = kRate * milliseconds / 1000;
+    Bytes wav(44 + static_cast<std::size_t>(samples) * 2);
+    auto text = [&](std::size_t pos, const char* four) { std::copy_n(four, 4, wav.begin() + static_cast<long>(pos) - 1); };
+    text(1, "RIFF");
+    PutInt32(wav, 5, static_cast<std::int32_t>(wav.size() - 8));
+    text(9, "WAVE");
+    text(13, "fmt ");
+    PutInt32(wav, 17, 16);
+    PutInt16(wav, 21, 1);  // PCM
+    PutInt16(wav, 23, 1);  // mono
+    PutInt32(wav, 25, kRate);
+    PutInt32(wav, 29, kRate * 2);
+    PutInt16(wav, 33, 2);
+    PutInt16(wav, 35, 16);
+    text(37, "data");
+    PutInt32(wav, 41, samples * 2);
+    for (int i = 0; i < samples; ++i) {
+        PutInt16(wav, 45 + static_cast<std::size_t>(i) * 2, static_cast<std::int32_t>(8000 * std::sin(i * 0.1)));
+    }
+    return wav;
+}
+
+class SdlSound : public ::testing::Test {
+protected:
+    void TearDown() override { unsetenv("SDL_AUDIODRIVER"); }
+    test::TempDir dir;
+    std::vector<std::string> reports;
+};
+
+TEST_F(SdlSound, PlaysAGeneratedWaveToItsEndOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::WriteFile(dir / "tone.wav", ToneWav(300));
+    platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
+    ASSERT_TRUE(audio.Open());
+
+    QElapsedTimer clock;
+    clock.start();
+    audio.PlayEffect((dir / "tone.wav").string(), true);
+    EXPECT_GE(clock.elapsed(), 200);  // waited for the sound
+    EXPECT_EQ(audio.EffectsStarted(), 1);
+
+    clock.restart();
+    audio.PlayEffect((dir / "tone.wav").string(), false);
+    audio.PlayEffect((dir / "tone.wav").string(), false);  // replaces the first
+    EXPECT_LT(clock.elapsed(), 200);
+    EXPECT_EQ(audio.EffectsStarted(), 3);
+
+    audio.PlayEffect((dir / "absent.wav").string(), true);  // nothing, no message
+    test::WriteFile(dir / "bad.wav", "not a sound");
+    audio.PlayEffect((dir / "bad.wav").string(), true);
+    audio.StartMusic((dir / "absent.mid").string());
+    audio.StopMusic();
+    EXPECT_EQ(audio.EffectsStarted(), 3);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SdlSound, WithoutAnAudioDeviceStaysSilentAndSaysSoOnce) {
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    test::WriteFile(dir / "tone.wav", ToneWav(50));
+    platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
+    audio.PlayEffect((dir / "tone.wav").string(), true);
+    audio.PlayEffect((dir / "tone.wav").string(), false);
+    audio.StartMusic((dir / "tone.wav").string());
+    audio.StopMusic();
+    EXPECT_FALSE(audio.Open());
+    EXPECT_EQ(audio.EffectsStarted(), 0);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("no audio device"), std::string::npos);
+}
+
+// Takes the desktop's URL requests in place of a viewer.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> urls;
+public Q_SLOTS:
+    void Open(const QUrl& url) { urls.push_back(url); }
+};
+
+TEST(DesktopHelpViewer, OpensTheHelpFileOrSaysItIsMissing) {
+    test::TempDir dir;
+    test::WriteFile(dir / "qrxhelp.chm", "help");
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &recorder, "Open");
+    platform::DesktopHelp help;
+    help.Sync(dir / "qrxhelp.chm");
+    EXPECT_TRUE(recorder.urls.empty());
+    help.Command(dir / "qrxhelp.chm", 1, 67);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(recorder.urls.size(), 1u);
+    EXPECT_EQ(recorder.urls[0].toLocalFile().toStdString(), (dir / "qrxhelp.chm").string());
+
+    test::ScriptedMsgBox boxes({platform::MsgAnswer::Ok});
+    help.ReportMissing(dir / "gone.chm");
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_TRUE(boxes.requests()[0].prompt.contains(QStringLiteral("gone.chm")));
+    EXPECT_TRUE(boxes.requests()[0].prompt.contains(QStringLiteral("missing")));
+}
+
+TEST(DisplayCheck, NeedsADisplayUnlessThePlatformNeedsNone) {
+    struct Case {
+        std::map<std::string, std::string> env;
+        std::vector<const char*> args;
+        bool missing;
+    };
+    const Case cases[] = {
+        {{}, {}, true},
+        {{{"DISPLAY", ":0"}}, {}, false},
+        {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+        {{{"DISPLAY", ""}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
+        {{{"QT_QPA_PLATFORM", "xcb"}, {"DISPLAY", ":1"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":1"}}, {}, false},
+        {{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", ":1"}}, {}, true},
+        {{}, {"-platform", "offscreen"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>("vorkand")};
+        for (const char* arg : c.args) argv.push_back(const_cast<char*>(arg));
+        const auto lookup = [&](const char* name) -> std::optional<std::string> {
+            const auto it = c.env.find(name);
+            return it == c.env.end() ? std::nullopt : std::optional(it->second);
+        };
+        const auto result = platform::MissingDisplay(static_cast<int>(argv.size()), argv.data(), lookup);
+        EXPECT_EQ(result.has_value(), c.missing) << (c.env.empty() ? "" : c.env.begin()->second);
+        if (result) EXPECT_EQ(result->find('\n'), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace vk
+
+#include "sound_help_test.moc"

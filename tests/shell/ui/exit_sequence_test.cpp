@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "planets/ui/frmPlanet.h"
+#include "platform/auto_press.h"
+#include "shell/shell_state.h"
+#include "shell/ui/exit_sequence.h"
+#include "shell/ui/frmBye.h"
+#include "shell/ui/frmErr.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmRacePick.h"
+#include "shell/ui/window_hooks.h"
+#include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/fatal.h"
+#include "store/files.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/settings.h"
+#include "store/spec_tables.h"
+#include "support/universe_builder.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProcessEvents;
+
+// A window of another part of the program, known here only by its name.
+class NamedWindow : public platform::Form {
+public:
+    NamedWindow(const QString& name, std::function<void()> onUnload = {})
+        : Form(name), onUnload_(std::move(onUnload)) {
+        Load();
+    }
+
+protected:
+    void Form_Unload(int&) override {
+        if (onUnload_) onUnload_();
+    }
+
+private:
+    std::function<void()> onUnload_;
+};
+
+void UnloadAll() {
+    for (platform::Form* form : platform::LoadedForms()) form->Unload();
+    ProcessEvents();
+}
+
+class ExitSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shell() = ShellState{};
+        CurrentPreferences() = Preferences{};
+        ASSERT_TRUE(WriteUnpackedFlag(loaded.gameFolder(), 3, 1));
+        // The start-up window loads the four main windows; it wants its pictures.
+        const fs::path program = loaded.programFolder();
+        fs::create_directories(program / "bmp");
+        test::WriteFile(program / "bmp" / "QRX14.BMP", "BM");
+        ProgramSettings().set(kSpecFileSumKey, std::to_string(SpecFileCheckSum(program)));
+        frmMain::Default();
+    }
+    void TearDown() override {
+        platform::CancelAutoPress();
+        UnloadAll();
+        Shell() = ShellState{};
+        CurrentPreferences() = Preferences{};
+        SetNotifyHooks({});
+        SetFatalHandler({});
+        ProgramSettings() = Settings{};
+    }
+
+    fs::path Game(const std::string& name) const { return loaded.gameFolder() / name; }
+
+    // Selects planet 10 (with its starbase) and ship 5 and changes their
+    // working records as the screens would.
+    void SelectAndEdit(std::int16_t mines, std::int16_t warp) {
+        RecordState& records = CurrentRecords();
+        records.CurrentPlanetId = 10;
+        ReadPlanet(1);
+        records.WorkPlanet.Mines = mines;
+        records.CurrentShipId = 5;
+        ReadShip(1);
+        records.WorkShip.Warp = warp;
+        ReadBase(1);
+    }
+
+    PlanetRecord PlanetOnFile() const {
+        return ReadRecordFile<PlanetRecord>(loaded.gameFolder() / "PDATA3.DAT")->records.at(0);
+    }
+
+    test::LoadedUniverse loaded{test::Universe::Small(3)};
+};
+
+TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsForClose) {
+    test::EndProgramRecorder ends;
+    SelectAndEdit(77, 6);
+    CurrentRaceTables().ships[5].WaypointDx = 12;
+    Shell().ScreenOpenFlags[1] = kScreenOpen;
+    frmPlanet::Default().Show();
+
+    CloseRace();
+
+    EXPECT_EQ(PlanetOnFile().Mines, 77);
+    EXPECT_EQ(ReadRecordFile<ShipRecord>(Game("SHIP3.DAT"))->records.at(0).Warp, 6);
+    EXPECT_EQ(CurrentRaceTables().ships[5].WaypointDx, 0);
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), kPreferencesFileSize);
+    EXPECT_EQ(fs::file_size(Game("Color3.DAT")), kColorFileSize);
+    RandomAccessFile gen;
+    ASSERT_TRUE(gen.open(Game("GEN3.DAT")));
+    EXPECT_EQ(ReadGenFields(gen, {GenField::PlanetFileSum}).PlanetFileSum, *SumDataFilePair(loaded.gameFolder() / "PDATA3"));
+    EXPECT_EQ(CurrentRecords().CurrentPlanetId, 0);
+    EXPECT_EQ(CurrentRecords().CurrentShipId, 0);
+    EXPECT_FALSE(CurrentRecords().slots[DataSlot::Planet].isOpen());
+
+    // The main windows are gone; the planet screen only hidden.
+    EXPECT_FALSE(frmMain::IsLoaded() || frmRace::IsLoaded() || frmShip::IsLoaded() || frmSbase::IsLoaded());
+    EXPECT_TRUE(frmPlanet::IsLoaded());
+    EXPECT_FALSE(frmPlanet::Default().isVisible());
+
+    // The goodbye window waits for its button.
+    ASSERT_TRUE(frmBye::IsLoaded());
+    frmBye& bye = frmBye::Default();
+    EXPECT_EQ(bye.Caption(), "Bye Bye");
+    EXPECT_EQ(bye.lblJunk(1).Caption(), "Quorvane Version 1.0.0 for Windows 32 Bit");
+    EXPECT_EQ(bye.Label3->Caption(), "Unloading");
+    EXPECT_EQ(bye.cmdBye->Caption(), "&Close");
+    EXPECT_EQ(bye.Tag, "Done");
+    EXPECT_TRUE(ends.codes().empty());
+
+    // Entering again (the race list's unload) changes nothing and writes nothing.
+    CurrentRecords().CurrentPlanetId = 10;
+    CurrentRecords().WorkPlanet.Mines = 5;
+    CloseRace();
+    EXPECT_EQ(PlanetOnFile().Mines, 77);
+    EXPECT_TRUE(ends.codes().empty());
+
+    bye.cmdBye->Press();
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, CloseDuringTheWorkEndsTheProgramWhenTheWorkIsDone) {
+    test::EndProgramRecorder ends;
+    int pumps = 0;
+    NotifyHooks hooks;
+    hooks.pumpEvents = [&] {
+        if (pumps++ == 0) frmBye::Default().cmdBye->Press();  // the player presses Close meanwhile
+    };
+    SetNotifyHooks(hooks);
+    CloseRace();
+    ASSERT_GT(pumps, 0);
+    frmBye& bye = frmBye::Default();
+    EXPECT_EQ(bye.Tag, "X");
+    EXPECT_EQ(bye.Caption(), "Unloading Vorkand");
+    EXPECT_FALSE(bye.isEnabled());
+    EXPECT_NEAR(bye.Left(), 0, 15);
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, AutoExitDoesNotWaitForTheButton) {
+    test::EndProgramRecorder ends;
+    CurrentPreferences().AutoExitOption = -1;
+    CloseRace();
+    frmBye& bye = frmBye::Default();
+    EXPECT_EQ(bye.Tag, "X");
+    EXPECT_EQ(bye.Caption(), "Bye Bye");  // set after the strip's caption
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, TheCloseKeyAndTheCloseBoxAreTheButton) {
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        Shell().ExitSequenceStage = 0;
+        frmBye::UnloadDefault();
+        ProcessEvents();
+        test::EndProgramRecorder ends;
+        CloseRace();
+        frmBye& bye = frmBye::Default();
+        if (way == 0) {
+            int key = 'C';
+            bye.RaiseKeyPress(key);
+        } else {
+            bye.close();
+        }
+        EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    }
+}
+
+TEST_F(ExitSequence, WithoutALoadedRaceNoPreferenceFileIsWritten) {
+    test::EndProgramRecorder ends;
+    CurrentRaceTables().raceLoaded = 0;
+    CloseRace();
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), 0u);  // as the race load left it
+    EXPECT_FALSE(fs::exists(Game("Color3.DAT")));
+    EXPECT_EQ(frmBye::Default().Tag, "Done");
+    EXPECT_TRUE(ends.codes().empty());
+}
+
+TEST_F(ExitSequence, EnteredAgainFromAnUnloadHandlerEveryStepRunsOnce) {
+    test::EndProgramRecorder ends;
+    CurrentPreferences().AutoExitOption = -1;
+    int inner = 0;
+    new NamedWindow(QStringLiteral("frmOptions"), [&] {
+        ++inner;
+        CloseRace();  // as the race list's unload does
+    });
+    int pumps = 0;
+    NotifyHooks hooks;
+    hooks.pumpEvents = [&] { ++pumps; };
+    SetNotifyHooks(hooks);
+    WriteGenChecksums();
+    const int pumpsOfOneRun = pumps;
+    pumps = 0;
+    CloseRace();
+    EXPECT_EQ(inner, 1);
+    EXPECT_EQ(pumps, pumpsOfOneRun);  // the sums are written by one run only
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, UnloadRaceWindowsClosesByOpenFlag) {
+    for (const char* name : {"frmChart", "frmChartPan", "frmVScan", "frmColor", "frmOptionMap", "frmNote", "frmAuto",
+                             "frmSIM", "frmTask"}) {
+        new NamedWindow(QString::fromLatin1(name));
+    }
+    Shell().ScreenOpenFlags[7] = kScreenOpen;   // chart and its panel
+    Shell().ScreenOpenFlags[8] = kScreenHidden; // visual scan hidden: stays
+    Shell().ScreenOpenFlags[3] = kScreenOpen;   // note
+    Shell().ScreenOpenFlags[20] = kScreenOpen;  // simulator
+    Shell().ScreenOpenFlags[25] = kScreenOpen;  // not reset
+    UnloadRaceWindows();
+    QStringList left;
+    for (platform::Form* form : platform::LoadedForms()) left << form->objectName();
+    for (const char* gone : {"frmChart", "frmChartPan", "frmColor", "frmOptionMap", "frmNote", "frmAuto", "frmSIM"}) {
+        EXPECT_FALSE(left.contains(QString::fromLatin1(gone))) << gone;
+    }
+    EXPECT_TRUE(left.contains("frmVScan"));
+    EXPECT_TRUE(left.contains("frmTask"));  // its flag is 0
+    for (int flag = 1; flag <= 20; ++flag) EXPECT_EQ(Shell().ScreenOpenFlags[flag], 0);
+    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenOpen);
+}
+
+TEST_F(ExitSequence, AFatalStopRunsNoFurtherStepAndWritesNothing) {
+    test::EndProgramRecorder ends;
+    InstallWindowHooks();
+    platform::PressWhenShown("frmErr", "cmdBye");
+    SelectAndEdit(77, 6);
+    CurrentRecords().WorkPlanet.Id = 20;  // not the selection: ghosting
+    int unloads = 0;
+    new NamedWindow(QStringLiteral("frmColor"), [&] { ++unloads; });
+    EXPECT_THROW(CloseRace(), FatalStop);
+    ASSERT_FALSE(ends.codes().empty());
+    EXPECT_EQ(ends.codes().front(), kFatalExitCode);
+    EXPECT_EQ(PlanetOnFile().Mines, test::Universe::Small(3).planets.at(0).Mines);
+    EXPECT_EQ(unloads, 0);
+    EXPECT_FALSE(frmBye::IsLoaded());
+    EXPECT_TRUE(frmRace::IsLoaded());
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), 0u);
+    EXPECT_FALSE(fs::exists(Game("Color3.DAT")));
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+
+#include "platform/console_colors.h"
+#include "shell/shell_state.h"
+#include "shell/sound.h"
+#include "shell/ui/frmColor.h"
+#include "shell/ui/frmOptionMap.h"
+#include "shell/ui/frmOptions.h"
+#include "shell/ui/frmRace.h"
+#include "ships/ui/frmShip.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/session.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CheckBox;
+using test::ProcessEvents;
+using test::WaitFor;
+
+struct RecordingAudio : AudioOutput {
+    std::vector<std::string> played;
+    void PlayEffect(const std::string& file, bool) override { played.push_back(fs::path(file).filename().string()); }
+    void StartMusic(const std::string&) override {}
+    void StopMusic() override {}
+};
+
+// A window of another part of the program with a button of its own.
+class NamedWindow : public platform::Form {
+public:
+    explicit NamedWindow(const QString& name) : Form(name) { Load(); }
+};
+
+class Options : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shell() = ShellState{};
+        CurrentPreferences() = Preferences{};
+        CurrentRaceColors() = RaceColors{};
+        CurrentRaceTables().raceNamesSwitch = -1;
+        CurrentSession().gameFolder = dir.path();
+        Sound() = SoundState{};
+        Sound().Audio = &audio;
+        for (int slot = 1; slot <= 20; ++slot) Sound().Sounds[slot] = {"s" + std::to_string(slot) + ".wav", 1};
+        InstallSoundHook();
+    }
+    void TearDown() override {
+        for (platform::Form* form : platform::LoadedForms()) form->Unload();
+        ProcessEvents();
+        SetLayoutButtonBar({});
+        SetNotifyHooks({});
+        Sound() = SoundState{};
+        CurrentSession() = Session{};
+        CurrentPreferences() = Preferences{};
+    }
+
+    frmOptions& OpenOptions() {
+        frmOptions& window = frmOptions::Default();
+        window.Show();
+        EXPECT_TRUE(WaitFor([] { return Shell().WindowActivatedFlag == 1; }));
+        return window;
+    }
+
+    test::TempDir dir;
+    RecordingAudio audio;
+};
+
+TEST_F(Options, OpeningFillsTheControlsFromTheOptions) {
+    Preferences& prefs = CurrentPreferences();
+    prefs.SoundSwitch = -1;
+    prefs.NoBitmapsOption = -1;
+    prefs.AutoExitOption = 5;  // not a switch value: turned into 0
+    prefs.PopupHelpOption = 7;
+    prefs.GraphicsServerSpeed = 250;
+    prefs.ToolBarOrientation = 1;
+    prefs.WindowScalePercents = {0, 100, 120, 140, 160, 180, 200};
+    prefs.DarkWindowsOption = 3;
+    prefs.TransportSafetyOption = 1;
+    CurrentRaceTables().raceNamesSwitch = 0;
+    frmOptions& window = OpenOptions();
+    EXPECT_EQ(window.Caption(), "Options and Settings");
+    EXPECT_EQ(window.chkWAV->Value(), 1);
+    EXPECT_EQ(window.chkMIDI->Value(), 0);
+    EXPECT_EQ(window.chkNOBmps->Value(), 1);
+    EXPECT_EQ(prefs.AutoExitOption, 0);
+    EXPECT_EQ(window.chkAutoExit->Value(), 0);
+    EXPECT_EQ(window.chkBHelp->Value(), 1);
+    EXPECT_EQ(window.hsbSpeed->Value(), 250);
+    EXPECT_TRUE(window.optV->Value());
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window.hsbText(i).Value(), 100 + 20 * i);
+    EXPECT_EQ(window.chkDarkWin->Value(), 1);
+    EXPECT_TRUE(window.optRN2->Value());
+    EXPECT_EQ(window.chkSafe->Value(), 1);
+    EXPECT_TRUE(window.chkWAV->isVisible());
+    // Filling changed nothing.
+    EXPECT_EQ(prefs.DarkWindowsOption, 3);
+    EXPECT_EQ(prefs.WindowScalePercents[1], 100);
+    EXPECT_FALSE(fs::exists(dir / "RN.DAT"));
+}
+
+TEST_F(Options, EachCheckBoxStoresItsSwitch) {
+    frmOptions& window = OpenOptions();
+    Preferences& prefs = CurrentPreferences();
+    struct Case {
+        CheckBox* box;
+        std::int16_t* variable;
+        std::int16_t checked;
+        std::int16_t unchecked;
+    };
+    const Case cases[] = {
+        {window.chkWAV, &prefs.SoundSwitch, -1, 0},
+        {window.chkMIDI, &prefs.MidiSwitch, -1, 0},
+        {window.chkNOBmps, &prefs.NoBitmapsOption, -1, 0},
+        {window.chkDarkWin, &prefs.DarkWindowsOption, -1, 0},
+        {window.chkBHelp, &prefs.PopupHelpOption, 0, 13},
+        {window.chkTranslate, &prefs.TranslateLettersOption, -1, 0},
+        {window.chkAutoExit, &prefs.AutoExitOption, -1, 0},
+        {window.chkSafe, &prefs.TransportSafetyOption, 1, 0},
+        {window.chkBarTop, &prefs.ToolBarOnTopOption, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        c.box->click();
+        const bool nowChecked = c.box->Value() == 1;
+        EXPECT_EQ(*c.variable, nowChecked ? c.checked : c.unchecked);
+        c.box->click();
+        EXPECT_EQ(*c.variable, nowChecked ? c.unchecked : c.checked);
+    }
+}
+
+TEST_F(Options, DarkWindowsPopupHelpAndToolBarReachTheirWindows) {
+    frmShip& ship = frmShip::Default();
+    int layouts = 0;
+    SetLayoutButtonBar([&] { ++layouts; });
+    frmOptions& window = OpenOptions();
+    window.chkDarkWin->SetValue(1);
+    EXPECT_EQ(ship.palette().color(QPalette::Window), platform::ColorFromValue(0));
+    window.chkDarkWin->SetValue(0);
+    EXPECT_EQ(ship.palette().color(QPalette::Window), platform::ColorFromValue(4210752));
+    window.chkBHelp->SetValue(0);
+    EXPECT_FALSE(ship.Tips1->isEnabled());
+    window.chkBHelp->SetValue(1);
+    EXPECT_TRUE(ship.Tips1->isEnabled());
+    window.optV->click();
+    EXPECT_EQ(CurrentPreferences().ToolBarOrientation, 1);
+    window.optH->click();
+    EXPECT_EQ(CurrentPreferences().ToolBarOrientation, 0);
+    window.chkBarTop->click();
+    EXPECT_EQ(layouts, 3);
+}
+
+TEST_F(Options, RaceNameSourceIsWrittenAtOnce) {
+    frmOptions& window = OpenOptions();
+    window.optRN2->click();
+    EXPECT_EQ(CurrentRaceTables().raceNamesSwitch, 0);
+    EXPECT_EQ(test::ReadFile(dir / "RN.DAT"), (Bytes{0, 0}));
+    window.optRN1->click();
+    EXPECT_EQ(CurrentRaceTables().raceNamesSwitch, -1);
+    EXPECT_EQ(test::ReadFile(dir / "RN.DAT"), (Bytes{0xFF, 0xFF}));
+}
+
+TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
+    frmShip& ship = frmShip::Default();
+    auto* server = new platform::Timer(&frmRace::Default(), QStringLiteral("server"));
+    frmOptions& window = OpenOptions();
+    ship.LayoutPercent = 1;
+    Shell().ScreenOpenFlags[5] = kScreenHidden;
+    window.hsbText(1).SetValue(150);
+    EXPECT_EQ(CurrentPreferences().WindowScalePercents[2], 150);
+    EXPECT_EQ(ship.LayoutPercent, 1);  // closed: only stored
+    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    window.hsbText(1).SetValue(170);
+    EXPECT_EQ(ship.LayoutPercent, 170);  // re-laid out at the new size
+    window.hsbText(0).SetValue(90);
+    EXPECT_EQ(CurrentPreferences().WindowScalePercents[1], 90);
+
+    window.hsbSpeed->SetValue(400);
+    EXPECT_EQ(CurrentPreferences().GraphicsServerSpeed, 400);
+    EXPECT_EQ(server->Interval(), 400);
+}
+
+TEST_F(Options, KeysToggleSoundAndMusicAndClose) {
+    frmOptions& window = OpenOptions();
+    for (int key : {'u', 'M'}) window.RaiseKeyPress(key);
+    EXPECT_EQ(CurrentPreferences().SoundSwitch, -1);
+    EXPECT_EQ(CurrentPreferences().MidiSwitch, -1);
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    int key = 'g';
+    window.RaiseKeyPress(key);
+    EXPECT_FALSE(frmOptions::IsLoaded());
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+
+    frmOptions& again = OpenOptions();
+    int escape = platform::vbKeyEscape;
+    again.RaiseKeyDown(escape, 0);
+    EXPECT_FALSE(frmOptions::IsLoaded());
+}
+
+TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
+    CurrentPreferences().FillMinefieldsOption = -1;
+    CurrentPreferences().MapSizeAdjustX = -30;
+    CurrentRaceColors().RaceColorTable[4] = 12;
+    frmOptionMap& map = frmOptionMap::Default();
+    map.Show();
+    EXPECT_EQ(map.Caption(), "Map Options");
+    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenOpen);
+    EXPECT_EQ(map.chkFillMines->Value(), 1);
+    EXPECT_EQ(map.chkShowMines->Value(), 0);
+    EXPECT_EQ(map.txtX->text(), "-30");
+    EXPECT_EQ(map.lblRace(4).palette().color(QPalette::WindowText), platform::ConsoleColor(12));
+
+    map.chkShowMines->click();
+    EXPECT_EQ(CurrentPreferences().ShipMapMinesOption, -1);
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    map.txtX->SetText("125");
+    EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, 125);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    map.txtX->SetText("");  // retyping: stays a whole number
+    map.txtX->SetText("x");
+    EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, 125);
+
+    // Without a race label clicked a delivery is ignored.
+    Shell().Dialog.PickedId = 3;
+    map.cmdSetColor->Press();
+    EXPECT_EQ(CurrentRaceColors().RaceColorTable[4], 12);
+
+    CurrentPreferences().SoundSwitch = -1;
+    Q_EMIT map.lblRace(4).Click();
+    ASSERT_TRUE(frmColor::IsLoaded());
+    frmColor& palette = frmColor::Default();
+    EXPECT_EQ(palette.Tag, kPaletteForMapOptions);
+    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenOpen);
+    palette.Form_MouseDown(100, 8 + 16 * 9 + 9);  // inside box 9
+    EXPECT_EQ(CurrentRaceColors().RaceColorTable[4], 9);
+    EXPECT_EQ(map.lblRace(4).palette().color(QPalette::WindowText), platform::ConsoleColor(9));
+    EXPECT_EQ(audio.played, std::vector<std::string>{"s12.wav"});
+    palette.Form_MouseDown(100, 2);  // colour 0: no sound
+    EXPECT_EQ(CurrentRaceColors().RaceColorTable[4], 0);
+    EXPECT_EQ(audio.played.size(), 1u);
+    Shell().Dialog.PickedId = 16;  // outside 0..15: ignored
+    map.cmdSetColor->Press();
+    EXPECT_EQ(CurrentRaceColors().RaceColorTable[4], 0);
+
+    map.cmdClose->Press();
+    EXPECT_FALSE(frmOptionMap::IsLoaded());
+    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenNotLoaded);
+}
+
+TEST_F(Options, PaletteDeliversToTheChartPanelOnlyWhileTheChartIsOpen) {
+    auto* panel = new NamedWindow(QStringLiteral("frmChartPan"));
+    auto* setColor = new platform::CommandButton(panel, QStringLiteral("cmdSetColor"));
+    std::vector<int> delivered;
+    QObject::connect(setColor, &QPushButton::clicked, [&] { delivered.push_back(Shell().Dialog.PickedId); });
+    CurrentPreferences().SoundSwitch = -1;
+
+    frmColor& palette = frmColor::Default();
+    palette.Tag = kPaletteForChartPanel;
+    palette.Form_MouseDown(100, 8 + 16 * 3 + 3);  // chart closed: nothing delivered
+    EXPECT_TRUE(delivered.empty());
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    palette.Form_MouseDown(5, 8 + 16 * 3 + 3);  // on the left limit: nothing
+    palette.Form_MouseDown(100, 8 + 16 * 3 + 3);
+    EXPECT_EQ(delivered, std::vector<int>{3});
+    EXPECT_EQ(audio.played, std::vector<std::string>{"s13.wav"});
+
+    // With "Close after pick" the palette unloads, keeping the typed names.
+    palette.chkClose->SetValue(1);
+    palette.txtColor(2).SetText("Deep green");
+    Shell().ScreenOpenFlags[7] = kScreenNotLoaded;
+    palette.Form_MouseDown(100, 8 + 16 * 3 + 3);
+    EXPECT_FALSE(frmColor::IsLoaded());
+    EXPECT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(CurrentRaceColors().ColorNameTable[2], "Deep green" + std::string(30, ' '));
+    EXPECT_EQ(Shell().ClosePaletteAfterPick, 1);
+    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenNotLoaded);
+    EXPECT_EQ(frmColor::Default().chkClose->Value(), 1);  // remembered while the program runs
+}
+
+TEST_F(Options, PaletteLooksAsLaidOutAndItsCloseOnlyHides) {
+    CurrentRaceColors().ColorNameTable[5] = "Magenta" + std::string(33, ' ');
+    frmColor& palette = frmColor::Default();
+    EXPECT_TRUE(palette.isVisible());
+    EXPECT_EQ(palette.Caption(), "Colors");
+    for (int c : {0, 5, 15}) {
+        EXPECT_EQ(palette.txtColor(c).geometry(), QRect(264, 8 + 16 * c, 200, 19));
+    }
+    EXPECT_EQ(palette.txtColor(5).text(), QString::fromStdString(CurrentRaceColors().ColorNameTable[5]));
+    const QImage image = palette.grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(100, 8 + 16 * 9 + 10)), platform::ConsoleColor(9));
+    EXPECT_EQ(QColor(image.pixel(5, 8 + 16 * 9 + 10)), platform::ConsoleColor(15));  // outline
+
+    palette.txtColor(1).SetText("Navy");
+    palette.cmdClose->Press();
+    EXPECT_TRUE(frmColor::IsLoaded());
+    EXPECT_FALSE(palette.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenOpen);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    EXPECT_EQ(palette.txtColor(1).text(), "Navy");
+}
+
+}  // namespace
+}  // namespace vk

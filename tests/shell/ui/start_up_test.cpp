@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
+#include <set>
+#include <sys/stat.h>
+
+#include "planets/ui/frmPlanet.h"
+#include "platform/single_copy.h"
+#include "shell/shell_state.h"
+#include "shell/sound.h"
+#include "shell/ui/frmGLIST.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmRace.h"
+#include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/fatal.h"
+#include "store/preferences.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+#include "store/settings.h"
+#include "store/spec_tables.h"
+#include "support/spec_builder.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProcessEvents;
+
+// Types a letter into a control as the keyboard would.
+void SendKey(QWidget& target, char letter) {
+    const int key = Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A');
+    QKeyEvent press(QEvent::KeyPress, key, std::isupper(static_cast<unsigned char>(letter)) ? Qt::ShiftModifier : Qt::NoModifier,
+                    QString(QChar(letter)));
+    QApplication::sendEvent(&target, &press);
+}
+
+void WriteBitmap(const fs::path& file) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QString::fromStdString(file.string()), "BMP"));
+}
+
+// A program folder the start-up accepts: the pictures (QRX14.BMP and every
+// splash picture), the specification files and the sum they give.
+void MakeProgramFolder(const fs::path& folder) {
+    fs::create_directories(folder / "bmp");
+    WriteBitmap(folder / "bmp" / "QRX14.BMP");
+    std::set<int> pictures;
+    for (int n = 0; n <= 500; ++n) pictures.insert(PlanetPictureNo(static_cast<std::int16_t>(n)));
+    for (int p : pictures) WriteBitmap(folder / "bmp" / ("QRX" + std::to_string(p) + ".bmp"));
+    test::SpecFileSet::Standard().writeAll(folder);
+    test::WriteFile(folder / "vorkand.ini", std::string(kSpecFileSumKey) + "=" + std::to_string(SpecFileCheckSum(folder)) + "\n");
+}
+
+struct RecordingAudio : AudioOutput {
+    std::vector<std::string> played;
+    void PlayEffect(const std::string& file, bool) override { played.push_back(fs::path(file).filename().string()); }
+    void StartMusic(const std::string&) override {}
+    void StopMusic() override {}
+};
+
+void UnloadStartUpWindows() {
+    frmMain::UnloadDefault();
+    frmGLIST::UnloadDefault();
+    frmPlanet::UnloadDefault();
+    frmShip::UnloadDefault();
+    frmSbase::UnloadDefault();
+    frmRace::UnloadDefault();
+    ProcessEvents();
+}
+
+class StartUpWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MakeProgramFolder(dir.path());
+        CurrentSession() = Session{};
+        CurrentSession().programFolder = dir.path();
+        ProgramSettings() = LoadSettings(dir.path());
+        CurrentPreferences() = Preferences{};
+        Shell() = ShellState{};
+        Sound() = SoundState{};
+        Sound().Audio = &audio;
+        InstallSoundHook();
+    }
+    void TearDown() override {
+        UnloadStartUpWindows();
+        Sound() = SoundState{};
+        CurrentPreferences() = Preferences{};
+        ProgramSettings() = Settings{};
+    }
+
+    test::TempDir dir;
+    RecordingAudio audio;
+};
+
+TEST_F(StartUpWindow, LoadingRunsTheWholeSequence) {
+    test::WriteFile(dir / "KRSOUND.INI", "a.wav\rb.wav\rc.wav\rd.wav\rstart.wav\r");
+    frmMain& window = frmMain::Default();
+    EXPECT_TRUE(window.IsReady());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Caption(), "Quorvane");
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 0, 0));
+    EXPECT_EQ(window.Label1->Caption(), "Version 1.0.0");
+    EXPECT_EQ(window.lbl1->Caption(), "For Windows 32bit");
+    EXPECT_FALSE(window.Label2->isVisibleTo(&window));
+    EXPECT_FALSE(window.lblLoading->isVisibleTo(&window));
+    for (auto* button : {window.cmdStart, window.cmdExit}) {
+        EXPECT_TRUE(button->isVisibleTo(&window));
+        EXPECT_TRUE(button->isEnabled());
+    }
+    EXPECT_EQ(window.cmdStart->Caption(), "&Start");
+    EXPECT_EQ(window.cmdExit->Caption(), "E&xit");
+    EXPECT_EQ(window.focusWidget(), window.cmdStart);
+    EXPECT_TRUE(window.Tag.isEmpty());
+    EXPECT_FALSE(window.imgBMP->pixmap().isNull());  // every splash picture is there
+
+    EXPECT_EQ(CurrentSession().pictureFolder, dir / "bmp");
+    EXPECT_EQ(Sound().Sounds[5].FileName, "start.wav");      // the sound configuration
+    EXPECT_TRUE(fs::exists(dir / "KRMIDI.INI"));
+    EXPECT_EQ(Sound().HelpFile, dir / "qrxhelp.chm");        // the help file
+    EXPECT_EQ(CurrentSpecTables().HullSpecTable, test::SpecFileSet::Standard().hulls);
+
+    // The four windows are loaded, hidden, and the screens skipped their
+    // re-layout because they were loaded in advance.
+    EXPECT_TRUE(frmPlanet::IsLoaded() && frmShip::IsLoaded() && frmSbase::IsLoaded() && frmRace::IsLoaded());
+    EXPECT_FALSE(frmPlanet::Default().isVisible() || frmShip::Default().isVisible() ||
+                 frmSbase::Default().isVisible() || frmRace::Default().isVisible());
+    EXPECT_EQ(frmPlanet::Default().LayoutPercent, 100);
+    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    EXPECT_TRUE(audio.played.empty());
+}
+
+TEST_F(StartUpWindow, NoSplashWhenPicturesAreSwitchedOff) {
+    CurrentPreferences().NoBitmapsOption = -1;
+    EXPECT_TRUE(frmMain::Default().imgBMP->pixmap().isNull());
+}
+
+TEST_F(StartUpWindow, MissingPicturesEndTheStartWithTheirFatalTexts) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"no bmp folder", [&] { fs::remove_all(dir / "bmp"); }, "BMP Files missing"},
+        {"no QRX14.BMP", [&] { fs::remove(dir / "bmp" / "QRX14.BMP"); }, "BMP Files not installed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeProgramFolder(dir.path());
+        c.damage();
+        FatalCapture fatal;
+        EXPECT_THROW(frmMain::Default(), FatalStop);
+        EXPECT_EQ(fatal.count(), 1);
+        EXPECT_EQ(fatal.last(), c.text);
+        EXPECT_FALSE(frmPlanet::IsLoaded());
+        UnloadStartUpWindows();
+    }
+}
+
+TEST_F(StartUpWindow, StartByMouseOrKeyOpensTheGameList) {
+    test::WriteFile(dir / "KRSOUND.INI", "a.wav\rb.wav\rc.wav\rd.wav\rstart.wav\r");
+    const std::function<void(frmMain&)> ways[] = {
+        [](frmMain& w) { w.cmdStart->click(); },
+        [](frmMain& w) { SendKey(*w.cmdStart, 'S'); },
+        [](frmMain& w) { SendKey(*w.cmdStart, 's'); },
+    };
+    for (const auto& press : ways) {
+        frmMain& window = frmMain::Default();
+        press(window);
+        EXPECT_TRUE(frmGLIST::IsLoaded() && frmGLIST::Default().isVisible());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(frmMain::IsLoaded());
+        EXPECT_EQ(window.Tag, "X");
+        UnloadStartUpWindows();
+    }
+    EXPECT_TRUE(audio.played.empty());  // the sound switch is off before a race is loaded
+    CurrentPreferences().SoundSwitch = -1;
+    frmMain::Default().cmdStart->click();
+    EXPECT_EQ(audio.played, std::vector<std::string>{"start.wav"});
+}
+
+TEST_F(StartUpWindow, ExitByMouseKeyOrCloseBoxEndsTheProgram) {
+    const std::function<void(frmMain&)> ways[] = {
+        [](frmMain& w) { w.cmdExit->click(); },
+        [](frmMain& w) { SendKey(*w.cmdStart, 'x'); },
+        [](frmMain& w) { SendKey(*w.cmdStart, 'X'); },
+        [](frmMain& w) { w.close(); },
+    };
+    for (const auto& press : ways) {
+        test::EndProgramRecorder ends;
+        frmMain& window = frmMain::Default();
+        SendKey(*window.cmdStart, 'q');  // other keys do nothing
+        EXPECT_TRUE(ends.codes().empty());
+        press(window);
+        EXPECT_EQ(ends.codes(), std::vector<int>{0});
+        EXPECT_FALSE(frmGLIST::IsLoaded());
+        UnloadStartUpWindows();
+    }
+}
+
+// --- the program itself, run as a child process ------------------------------------
+
+// A copy of the program that keeps running while the test looks at it.
+class RunningProgram {
+public:
+    RunningProgram(const QStringList& arguments) {
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral(VORKAND_PATH), arguments + QStringList{QStringLiteral("--test-trace")});
+    }
+    ~RunningProgram() {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished(5000);
+        }
+    }
+    // Waits until the output holds every text.
+    bool WaitForOutput(const QStringList& texts, int milliseconds = 15000) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            output_ += process_.readAll();
+            if (std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return output_.contains(t.toUtf8()); })) return true;
+            if (process_.state() == QProcess::NotRunning) return false;
+            process_.waitForReadyRead(100);
+        }
+        return false;
+    }
+    bool Running() const { return process_.state() == QProcess::Running; }
+    const QByteArray& Output() const { return output_; }
+
+private:
+    QProcess process_;
+    QByteArray output_;
+};
+
+class ProgramStartUp : public ::testing::Test {
+protected:
+    void SetUp() override { MakeProgramFolder(folder); }
+    QStringList Arguments(QStringList more) const {
+        return QStringList{QStringLiteral("--program-folder"), QString::fromStdString(folder.string()),
+                           QStringLiteral("--test-trace")} + more;
+    }
+    test::TempDir dir;
+    fs::path folder = dir / "prog";
+};
+
+TEST_F(ProgramStartUp, MissingPicturesShowTheirFatalTexts) {
+    fs::remove(folder / "bmp" / "QRX14.BMP");
+    auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmErr.cmdBye"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains("fatal error: BMP Files not installed")) << result.output.toStdString();
+    EXPECT_FALSE(result.output.contains("shown frmPlanet"));
+
+    fs::remove_all(folder / "bmp");
+    result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmErr.cmdBye"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.output.contains("fatal error: BMP Files missing")) << result.output.toStdString();
+}
+
+TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
+    for (const QStringList& way : {QStringList{"--test-press", "frmMain.cmdExit"}, QStringList{"--test-key", "frmMain.x"}}) {
+        SCOPED_TRACE(way.join(' ').toStdString());
+        const auto result = test::RunChild(VORKAND_PATH, Arguments(way));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains("shown frmGLIST"));
+    }
+}
+
+TEST_F(ProgramStartUp, StartByMouseAndByKeyOpensTheGameList) {
+    for (const QStringList& way : {QStringList{"--test-press", "frmMain.cmdStart"}, QStringList{"--test-key", "frmMain.s"}}) {
+        SCOPED_TRACE(way.join(' ').toStdString());
+        RunningProgram program(Arguments(way));
+        EXPECT_TRUE(program.WaitForOutput({"shown frmGLIST", "hidden frmMain"})) << program.Output().toStdString();
+        EXPECT_TRUE(program.Running());
+    }
+}
+
+TEST_F(ProgramStartUp, ASecondStartBringsTheFirstForwardAndEnds) {
+    RunningProgram first(Arguments({}));
+    ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
+
+    // Only the user can reach the first copy's socket.
+    struct stat info {};
+    ASSERT_EQ(::stat(platform::SingleCopy::ServerName(folder).toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u);
+
+    const auto second = test::RunChild(VORKAND_PATH, Arguments({}));
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
+    EXPECT_FALSE(second.output.contains("shown frmMain"));
+    EXPECT_TRUE(first.Running());
+
+    // Another program folder is another program.
+    const fs::path other = dir / "other";
+    MakeProgramFolder(other);
+    const auto third = test::RunChild(VORKAND_PATH, {"--program-folder", QString::fromStdString(other.string()),
+                                                     "--test-trace", "--test-press", "frmMain.cmdExit"});
+    EXPECT_EQ(third.exitCode, 0);
+    EXPECT_TRUE(third.output.contains("shown frmMain")) << third.output.toStdString();
+}
+
+TEST_F(ProgramStartUp, WithoutADisplayEndsWithOneLine) {
+    QProcess process;
+    auto env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(VORKAND_PATH), Arguments({}));
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(process.exitCode(), 0);
+    const QByteArray error = process.readAllStandardError();
+    EXPECT_EQ(error.count('\n'), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains("no display")) << error.toStdString();
+    EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+}
+
+}  // namespace
+}  // namespace vk

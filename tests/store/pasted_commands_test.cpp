@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/files.h"
+#include "store/notes_auto.h"
+#include "store/pasted_commands.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+std::string ShipLineText(int dx, int dy, int id, int mission, int intercept, int tow, int warp, int enemy,
+                         const char* code, const char* name) {
+    char text[128];
+    std::snprintf(text, sizeof text, "SS1%5d%5d%3d%3d%3d%3d%3d%3d%-3.3s%-20.20s", dx, dy, id, mission, intercept, tow,
+                  warp, enemy, code, name);
+    return text;
+}
+
+TEST(PastedFields, NumbersAreWholeSixteenBitValues) {
+    const struct {
+        const char* field;
+        std::optional<std::int16_t> value;
+    } cases[] = {
+        {"  12 ", 12}, {"-3276", -3276}, {"+7", 7}, {"32767", 32767}, {"-32768", -32768}, {"32768", std::nullopt},
+        {"99999", std::nullopt}, {"  1.5", std::nullopt}, {"     ", std::nullopt}, {"", std::nullopt},
+        {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"--1", std::nullopt}, {"\t5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ParseShortField(c.field), c.value) << '"' << c.field << '"';
+}
+
+TEST(PastedFields, ShipLineColumnsAndPaddedName) {
+    const auto line = ParseShipLine(ShipLineText(-12, 40, 7, 4, 0, 5, 9, 6, "abc", "NEW NAME"));
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->waypointDx, -12);
+    EXPECT_EQ(line->waypointDy, 40);
+    EXPECT_EQ(line->shipId, 7);
+    EXPECT_EQ(line->mission, 4);
+    EXPECT_EQ(line->towTarget, 5);
+    EXPECT_EQ(line->warp, 9);
+    EXPECT_EQ(line->primaryEnemy, 6);
+    EXPECT_EQ(line->friendlyCode, "abc");
+    EXPECT_EQ(line->name, "NEW NAME            ");
+    const auto shortName = ParseShipLine(ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "a c", "").substr(0, 36));
+    ASSERT_TRUE(shortName);
+    EXPECT_EQ(shortName->friendlyCode, "a c");
+    EXPECT_EQ(shortName->name, std::string(20, ' '));
+}
+
+// A loaded race of the small universe whose current ship is 5.
+class PastedCommandTest : public ::testing::Test {
+protected:
+    struct RecordingView : PastedCommandView {
+        std::vector<std::string> calls;
+        void showText(const std::string& text) override { calls.push_back("show " + text); }
+        void pressBack() override { calls.push_back("back"); }
+        void closeShipOrderWindows() override { calls.push_back("close"); }
+        void refreshShipWindows() override { calls.push_back("refresh " + CurrentRecords().WorkShip.Name); }
+    };
+
+    void SetUp() override {
+        RecordState& records = CurrentRecords();
+        records.CurrentShipId = 5;
+        ReadShip(records, CurrentRaceTables().ships[5].RecordIndex);
+    }
+
+    std::map<std::string, Bytes> Files() const {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : std::filesystem::directory_iterator(loaded_.gameFolder())) {
+            files[entry.path().filename().string()] = ReadWholeFile(entry.path()).value_or(Bytes{});
+        }
+        return files;
+    }
+
+    ShipRecord StoredShip(int id) {
+        RecordState& records = CurrentRecords();
+        const ShipRecord work = records.WorkShip;
+        ReadShip2(records, CurrentRaceTables().ships[id].RecordIndex);
+        records.WorkShip = work;
+        return records.WorkShip2;
+    }
+
+    test::LoadedUniverse loaded_{test::Universe::Small(3)};
+    RecordingView view_;
+};
+
+TEST_F(PastedCommandTest, ShipLineRewritesAnotherOwnShipAndKeepsTheCurrentOne) {
+    EXPECT_EQ(RunPastedCommand(ShipLineText(-12, 40, 7, 4, 0, 5, 9, 6, "abc", "NEW NAME"), view_),
+              PastedResult::ShipChanged);
+    const ShipRecord ship = StoredShip(7);
+    EXPECT_EQ(ship.WaypointDx, -12);
+    EXPECT_EQ(ship.WaypointDy, 40);
+    EXPECT_EQ(ship.Mission, 4);
+    EXPECT_EQ(ship.TowTarget, 5);
+    EXPECT_EQ(ship.Warp, 9);
+    EXPECT_EQ(ship.PrimaryEnemy, 6);
+    EXPECT_EQ(ship.FriendlyCode, "abc");
+    EXPECT_EQ(ship.Name, "NEW NAME            ");
+    EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDx, -12);
+    EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDy, 40);
+    EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
+    EXPECT_EQ(CurrentRecords().WorkShip.Id, 5);
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"close", "refresh SHIP 5              "}));
+}
+
+TEST_F(PastedCommandTest, ShipLineForTheCurrentShipShowsItsNewOrders) {
+    RunPastedCommand(ShipLineText(0, 0, 5, 1, 0, 0, 6, 0, "xyz", "RENAMED"), view_);
+    EXPECT_EQ(CurrentRecords().WorkShip.Name, "RENAMED             ");
+    EXPECT_EQ(CurrentRecords().WorkShip.FriendlyCode, "xyz");
+    EXPECT_EQ(view_.calls.back(), "refresh RENAMED             ");
+}
+
+TEST_F(PastedCommandTest, MalformedLinesChangeNoFile) {
+    std::string tooShort = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "X").substr(0, 33);
+    std::string controlInName = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "BAD\x01NAME");
+    std::string controlInCode = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "a\tc", "NAME");
+    std::string decimal = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "NAME");
+    decimal.replace(3, 5, "  1.5");
+    std::string tooBig = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "NAME");
+    tooBig.replace(3, 5, "40000");
+    std::string blankId = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "NAME");
+    blankId.replace(13, 3, "   ");
+    const std::string lines[] = {
+        ShipLineText(0, 0, 300, 0, 0, 0, 0, 0, "abc", "FOREIGN"),  // a contact's ship
+        ShipLineText(0, 0, 0, 0, 0, 0, 0, 0, "abc", "ZERO"),
+        ShipLineText(0, 0, 999, 0, 0, 0, 0, 0, "abc", "NONE"),
+        ShipLineText(0, 0, -5, 0, 0, 0, 0, 0, "abc", "NEGATIVE"),
+        tooShort, controlInName, controlInCode, decimal, tooBig, blankId,
+        "S", "SS", "SS2 anything", "",
+    };
+    CurrentRaceTables().ships[7].WaypointDx = 3;
+    const auto before = Files();
+    for (const std::string& line : lines) {
+        const PastedResult result = RunPastedCommand(line, view_);
+        EXPECT_TRUE(result == PastedResult::Rejected || result == PastedResult::Nothing) << line;
+        EXPECT_TRUE(Files() == before) << line;
+    }
+    EXPECT_TRUE(view_.calls.empty());
+    EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDx, 3);
+    EXPECT_EQ(CurrentRecords().WorkShip.Id, 5);
+}
+
+TEST_F(PastedCommandTest, TextBackAndNoteCommands) {
+    EXPECT_EQ(RunPastedCommand("ORM hello <b>there</b>", view_), PastedResult::Shown);
+    EXPECT_EQ(RunPastedCommand("BOO", view_), PastedResult::Back);
+    EXPECT_EQ(RunPastedCommand("NOT", view_), PastedResult::NotesIndexed);
+    EXPECT_EQ(view_.calls, (std::vector<std::string>{"show ORM hello <b>there</b>", "back"}));
+}
+
+}  // namespace
+}  // namespace vk
