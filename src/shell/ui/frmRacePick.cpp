@@ -99,7 +99,7 @@ void frmRacePick::Form_Load() {
 
 void frmRacePick::Form_Activate() { panPick->setVisible(true); }
 
-void frmRacePick::LoadRaceButtons() {
+bool frmRacePick::LoadRaceButtons() {
     const RaceButtons buttons = ReadRaceButtons(CurrentSession().gameFolder);
     for (int i = 1; i <= kSlotRaceCount; ++i) {
         const bool unpacked = buttons.unpacked[static_cast<std::size_t>(i - 1)];
@@ -109,7 +109,7 @@ void frmRacePick::LoadRaceButtons() {
     }
     lblRaceOrm->SetCaption(QString::fromLatin1(kRaceListTitle) + QString::fromLatin1(kCredits));
     CurrentSession().currentTurnNumber = buttons.highestTurn;
-    if (!buttons.anyUnpacked) BackToGameList();
+    return buttons.anyUnpacked;
 }
 
 void frmRacePick::BackToGameList() {
@@ -120,6 +120,7 @@ void frmRacePick::BackToGameList() {
         this,
         [this] {
             backPending_ = false;
+            if (!isVisible()) return;  // hidden or left meanwhile
             MsgBox(QString::fromLatin1(kNoPlayerDataText), MsgButtons::Ok, MsgIcon::Exclamation);
             Hide();
             frmGLIST::Default().Show();
@@ -193,7 +194,9 @@ void frmRacePick::cmdExit_Click() {
     EndProgram(0);
 }
 
-void frmRacePick::cmdLoadRaces_Click() { LoadRaceButtons(); }
+void frmRacePick::cmdLoadRaces_Click() {
+    if (!LoadRaceButtons()) BackToGameList();
+}
 
 void frmRacePick::Form_KeyPress(int& keyAscii) {
     const auto pressRace = [this](int race) {

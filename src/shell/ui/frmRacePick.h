@@ -23,7 +23,8 @@ public:
     platform::CommandButton* cmdExit;
     platform::CommandButton* cmdLoadRaces;  // hidden; pressed by code
 
-    void LoadRaceButtons();
+    // Builds the buttons; false when no race of the slot is unpacked.
+    bool LoadRaceButtons();
     void FindResultFiles();
 
     void cmdRace_Click(int index);
@@ -41,7 +42,8 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
 
 private:
-    // No race unpacked: say so and go back to the game list.
+    // No race unpacked when Play or Unpack rebuilt the buttons: say so and
+    // go back to the game list.
     void BackToGameList();
     bool backPending_ = false;
 };
