@@ -6,11 +6,16 @@
 
 #include "platform/ansi_text.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
 #include "shell/ui/frmGLIST.h"
 
 namespace vk {
 
 using namespace platform;
+
+namespace {
+constexpr int kFolderHelpTopic = 68;
+}  // namespace
 
 frmFPath::frmFPath() : FormClass(QStringLiteral("frmFPath")) {
     SetCaption(QStringLiteral("Set Path"));
@@ -80,6 +85,6 @@ void frmFPath::cmdCancel_Click() {
     Hide();
 }
 
-void frmFPath::cmdHelp_Click() {}
+void frmFPath::cmdHelp_Click() { ShowHelpContents(kFolderHelpTopic); }
 
 }  // namespace vk

@@ -10,7 +10,11 @@
 #include "shell/ui/centre_window.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
+#include "shell/program_version.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
+#include "shell/ui/exit_sequence.h"
+#include "shell/ui/frmBye.h"
 #include "shell/ui/frmFPath.h"
 #include "shell/ui/frmRacePick.h"
 #include "store/fatal.h"
@@ -26,9 +30,7 @@ namespace {
 
 constexpr int kCurrentSlotColour = 10;  // light green
 constexpr int kOtherSlotColour = 7;     // light grey
-constexpr int kProgramMajor = 1;
-constexpr int kProgramMinor = 0;
-constexpr int kProgramRevision = 0;
+constexpr int kHelpTopic = 68;
 
 QColor ColourOf(RaceTextColour colour) {
     switch (colour) {
@@ -59,7 +61,10 @@ private:
 }  // namespace
 
 QString GameListCaption() {
-    return QStringLiteral("Game List  V%1.%2.%3").arg(kProgramMajor).arg(kProgramMinor).arg(kProgramRevision);
+    return QStringLiteral("Game List  V%1.%2.%3")
+        .arg(kProgramVersion.major)
+        .arg(kProgramVersion.minor)
+        .arg(kProgramVersion.revision);
 }
 
 frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_unique<GameList>(static_cast<GameListView&>(*this))) {
@@ -329,10 +334,11 @@ void frmGLIST::cmdPlay_Click() {
 
 void frmGLIST::cmdExit_Click() {
     Unload();
-    EndProgram(0);
+    frmBye::Default().Show();
+    ExitHandshake();
 }
 
-void frmGLIST::cmdHelp_Click() {}
+void frmGLIST::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
 void frmGLIST::cmdUnpack_Click() {
     if (model_->currentSlot() == 0 || busy_) return;

@@ -9,7 +9,10 @@
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
 #include "shell/race_list.h"
+#include "shell/sound.h"
+#include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmGLIST.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/race_load_view.h"
 #include "store/fatal.h"
 #include "store/notify.h"
@@ -28,6 +31,7 @@ constexpr int kUnpackedColour = 10;  // light green
 constexpr int kNotUnpackedColour = 12;  // light red
 constexpr int kRaceSound = 5;
 constexpr int kUnpackSound = 4;
+constexpr int kHelpTopic = 149;
 
 const char* const kCredits = "\rA client for the play-by-file space game\rResults in, turns out";
 
@@ -94,6 +98,7 @@ frmRacePick::frmRacePick() : FormClass(QStringLiteral("frmRacePick")) {
 void frmRacePick::Form_Load() {
     InstallRaceLoadView();
     CentreOnScreen(*this);
+    if (frmMain::IsLoaded()) Move(frmMain::Default().Left(), frmMain::Default().Top());
     LoadRaceButtons();
 }
 
@@ -186,12 +191,12 @@ void frmRacePick::cmdGLIST_Click() {
     Hide();
 }
 
-void frmRacePick::cmdHelp_Click() {}
+void frmRacePick::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
 void frmRacePick::cmdExit_Click() {
     Hide();
     PumpEvents();
-    EndProgram(0);
+    CloseRace();
 }
 
 void frmRacePick::cmdLoadRaces_Click() {

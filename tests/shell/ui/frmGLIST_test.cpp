@@ -7,6 +7,8 @@
 
 #include "platform/console_colors.h"
 #include "shell/processes.h"
+#include "shell/program_version.h"
+#include "shell/ui/frmBye.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmFPath.h"
 #include "shell/ui/frmGLIST.h"
@@ -98,7 +100,7 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     test::ScriptedMsgBox boxes({});
     test::EndProgramRecorder ends;
     frmGLIST& form = open();
-    EXPECT_EQ(form.Caption(), "Game List  V1.0.0");
+    EXPECT_EQ(form.Caption(), QStringLiteral("Game List  V%1.%2.%3").arg(kProgramVersion.major).arg(kProgramVersion.minor).arg(kProgramVersion.revision));
     for (int n = 1; n <= 8; ++n) {
         EXPECT_TRUE(fs::is_directory(program() / ("KRWORK" + std::to_string(n))));
         EXPECT_EQ(form.txtGame(n).Text(), QStringLiteral("Game  %1").arg(n));
@@ -141,10 +143,16 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_EQ(CurrentSession().currentSlot, 4);
     EXPECT_TRUE(boxes.requests().empty());
 
+    // Exit: the game list goes (saving the slot), the goodbye window ends the program.
     form.cmdExit->Press();
     ProcessEvents();
     EXPECT_FALSE(frmGLIST::IsLoaded());
+    ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+    EXPECT_EQ(frmBye::Default().Tag, "Done");
+    EXPECT_TRUE(ends.codes().empty());
+    frmBye::Default().cmdBye->Press();
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    frmBye::UnloadDefault();
     EXPECT_TRUE(ReadSlotRecord(program(), 4).GameName.find('7') != std::string::npos);
 }
 

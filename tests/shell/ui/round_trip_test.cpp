@@ -10,6 +10,7 @@
 
 #include "shell/processes.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmBye.h"
 #include "shell/ui/frmFPath.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRace.h"
@@ -138,12 +139,16 @@ TEST(RoundTrip, ResultsInTurnOut) {
 
     // Exit.
     TypeKey(races, Qt::Key_X, "x");
+    ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+    EXPECT_FALSE(frmRace::IsLoaded());
+    frmBye::Default().cmdBye->Press();
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
     EXPECT_EQ(fatal.count(), 0) << fatal.last();
     EXPECT_TRUE(boxes.requests().empty());
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 
     CurrentRecords().slots.closeAll();
+    frmBye::UnloadDefault();
     frmRace::UnloadDefault();
     frmRacePick::UnloadDefault();
     frmMakeTurn::UnloadDefault();
@@ -152,6 +157,7 @@ TEST(RoundTrip, ResultsInTurnOut) {
     SetNotifyHooks(previousHooks);
     SetProcessRunner(previousRunner);
     CurrentSession() = Session{};
+    Shell() = ShellState{};
 }
 
 }  // namespace
