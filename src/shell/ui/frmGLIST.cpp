@@ -201,7 +201,7 @@ void frmGLIST::SaveSlotRecord(int slot) {
 }
 
 void frmGLIST::SelectGameSlot(int slot) {
-    if (slot < 1 || slot > kGameSlotCount) return;
+    if (slot < 1 || slot > kGameSlotCount || busy_) return;
     const int previous = model_->currentSlot();
     if (previous > 0) {
         platform::SetBackColor(cmdGame(previous), ConsoleColor(kOtherSlotColour));
@@ -312,6 +312,7 @@ void frmGLIST::cmdMatch_Click() {
 void frmGLIST::cmdScan_Click() { RescanWhenIdle(); }
 
 void frmGLIST::cmdDel_Click() {
+    if (busy_) return;
     const int slot = model_->currentSlot();
     if (MsgBox(FromAnsi(ClearQuestionText(slot)), MsgButtons::YesNo, MsgIcon::Question, QString::fromLatin1(kClearTitle)) !=
         MsgAnswer::Yes) {
@@ -323,6 +324,7 @@ void frmGLIST::cmdDel_Click() {
 }
 
 void frmGLIST::cmdPlay_Click() {
+    if (busy_) return;  // not while the unpack runs
     const int slot = model_->currentSlot();
     if (slot < 1 || slot > kGameSlotCount) return;
     model_->PreparePlay(ToAnsi(txtGame(slot).Text()), Ticks());
