@@ -24,6 +24,13 @@ public:
         if (frmRacePick::IsLoaded()) frmRacePick::Default().Hide();
     }
     void showRaceWindow() override { frmRace::Default().Show(); }
+    void showRaceSummary() override { frmRace::Default().ShowScores(); }
+    void enableScreenButtons(bool planet, bool ship, bool base) override {
+        frmRace& race = frmRace::Default();
+        race.cmdPlanet->setEnabled(planet);
+        race.cmdShip->setEnabled(ship);
+        race.cmdBase->setEnabled(base);
+    }
     void focusRaceWindow() override {
         frmRace& race = frmRace::Default();
         race.raise();

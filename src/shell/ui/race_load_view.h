@@ -1,6 +1,7 @@
 // The race load's windows: the race list hides, the race window shows in
-// the middle of the load and gets the focus at its end, the screens take
-// the race's colour, and a failure during the load is shown in a message box.
+// the middle of the load with its score board and the screen buttons the
+// race can use, and gets the focus at its end; the screens take the race's
+// colour, and a failure during the load is shown in a message box.
 #pragma once
 
 #include <memory>

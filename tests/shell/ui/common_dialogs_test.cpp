@@ -226,8 +226,13 @@ TEST(RaceLoadWindows, TheLoadHidesTheRaceListShowsTheRaceWindowAndReportsFailure
     view->hideRaceList();
     EXPECT_FALSE(frmRacePick::Default().isVisible());
     view->showRaceWindow();
+    view->showRaceSummary();
+    view->enableScreenButtons(true, false, true);
     view->focusRaceWindow();
     EXPECT_TRUE(frmRace::Default().isVisible());
+    EXPECT_TRUE(frmRace::Default().cmdPlanet->isEnabled());
+    EXPECT_FALSE(frmRace::Default().cmdShip->isEnabled());
+    EXPECT_TRUE(frmRace::Default().cmdBase->isEnabled());
     view->setScreenBackColour(0x00FF0000);
     EXPECT_EQ(frmShip::Default().palette().color(QPalette::Window), QColor(0, 0, 255));
     view->showLoadFailure("Error: LoadNewRace error");
