@@ -21,6 +21,7 @@
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
+#include "ships/ui/ship_screen.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
     if (options.testTrace) app.installEventFilter(&trace);
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
+    vk::InstallShipScreenProcedures();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

@@ -119,8 +119,8 @@ private:
         env_.tables.raceLoaded = 1;
         CurrentSession().race = race_;
         runStep(env_.steps.createPlanetLayer);
-        env_.records.markHyperjump = [&ships = env_.tables.ships](std::int16_t id) {
-            if (FitsShipTable(id)) ships[Index(id)].HyperjumpMark = 1000;
+        env_.records.markHyperjump = [&ships = env_.tables.ships](std::int16_t id, std::int16_t mark) {
+            if (FitsShipTable(id)) ships[Index(id)].HyperjumpMark = mark;
         };
     }
 

@@ -111,15 +111,13 @@ char UpperCaseLetter(char c) {
     }
 }
 
-// The friendly code as the working copy holds it after a write: its three
-// bytes as written, in upper case.
+}  // namespace
+
 std::string WrittenCodeInUpperCase(std::string_view code) {
     std::string text = PadText(code, kFriendlyCodeLength);
     for (char& c : text) c = UpperCaseLetter(c);
     return text;
 }
-
-}  // namespace
 
 void DataFileSlots::closeAll() {
     for (int slot = 1; slot <= 8; ++slot) files[static_cast<std::size_t>(slot)].close();
@@ -168,7 +166,8 @@ void WriteShipRecord(RecordState& state, int k) {
     // The file keeps the code as written; the working copy continues in
     // upper case.
     state.WorkShip.FriendlyCode = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode);
-    if (state.WorkShip.FriendlyCode == "HYP" && state.markHyperjump) state.markHyperjump(state.WorkShip.Id);
+    if (state.markHyperjump)
+        state.markHyperjump(state.WorkShip.Id, state.WorkShip.FriendlyCode == "HYP" ? kHyperjumpMark : 0);
 }
 
 void WritePlanetRecord(RecordState& state, int k) {

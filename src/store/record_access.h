@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "store/bytes.h"
 #include "store/files.h"
@@ -78,14 +80,18 @@ struct RecordState {
     PlanetRecord WorkPlanet2;
     StarbaseRecord WorkBase;
     StarbaseRecord WorkBase2;
-    // Called with the ship's id when a written ship carries the friendly
-    // code "HYP"; the owner of the ship table sets the ship's HyperjumpMark
-    // to 1000 there.
-    std::function<void(std::int16_t shipId)> markHyperjump;
+    // Called after every ship write with the ship's id and the hyperjump
+    // mark its written code gives (1000 for "HYP", else 0); the owner of the
+    // ship table sets the ship's HyperjumpMark to it.
+    std::function<void(std::int16_t shipId, std::int16_t mark)> markHyperjump;
 };
 
 // The program's one record state.
 RecordState& CurrentRecords();
+
+// The friendly code as the working copy holds it after a write: its three
+// bytes as written, in upper case (single-byte letters, whatever the locale).
+std::string WrittenCodeInUpperCase(std::string_view code);
 
 // --- readers: record k (1..the file's count) into a working record -------------
 

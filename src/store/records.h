@@ -29,6 +29,8 @@ inline constexpr std::size_t kShipPositionEntrySize = 8;
 
 inline constexpr std::size_t kFriendlyCodeLength = 3;
 inline constexpr std::size_t kShipNameLength = 20;
+// The ship table's hyperjump mark of a ship coded "HYP".
+inline constexpr std::int16_t kHyperjumpMark = 1000;
 
 // Highest ids of the per-id tables.
 inline constexpr int kMaxShipId = 999;

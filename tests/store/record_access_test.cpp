@@ -234,7 +234,11 @@ TEST_F(RecordAccessTest, FriendlyCodeIsWrittenAsTypedAndContinuesInUpperCase) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         std::vector<std::int16_t> marked;
-        state.markHyperjump = [&](std::int16_t id) { marked.push_back(id); };
+        state.markHyperjump = [&](std::int16_t id, std::int16_t mark) {
+            EXPECT_EQ(id, 600);
+            if (mark == kHyperjumpMark) marked.push_back(id);
+            else EXPECT_EQ(mark, 0);
+        };
         state.CurrentShipId = 600;
         ReadShip(state, 5);
         state.WorkShip.FriendlyCode = c.typed;

@@ -116,6 +116,8 @@ void CloseRace() {
     ExitHandshake();
 }
 
+bool ExitSequenceStarted() { return Shell().ExitSequenceStage != kNotBegun; }
+
 void ExitHandshake() {
     frmBye& bye = frmBye::Default();
     if (bye.Tag == kByeClosed) {

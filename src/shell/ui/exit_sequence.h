@@ -13,6 +13,9 @@ void UnloadRaceWindows();
 // unload handler) or after it has finished returns at once.
 void CloseRace();
 
+// Whether CloseRace has begun (the program is on its way out).
+bool ExitSequenceStarted();
+
 // The exit side of the goodbye handshake: ends the program when the
 // goodbye window's Close step has run, else marks the work as done.
 void ExitHandshake();

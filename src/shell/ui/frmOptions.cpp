@@ -8,6 +8,7 @@
 #include "shell/options.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptionMap.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -239,10 +240,7 @@ void frmOptions::optRN_Click(bool overwrite) {
 void frmOptions::hsbSpeed_Change() {
     if (loading_) return;
     CurrentPreferences().GraphicsServerSpeed = static_cast<std::int16_t>(hsbSpeed->Value());
-    Form* race = FindLoadedForm("frmRace");
-    if (auto* server = race ? race->findChild<Timer*>(QStringLiteral("server")) : nullptr) {
-        server->SetInterval(hsbSpeed->Value());
-    }
+    if (frmRace::IsLoaded()) frmRace::Default().server->SetInterval(hsbSpeed->Value());
 }
 
 void frmOptions::hsbText_Change(int index) {

@@ -5,16 +5,21 @@
 #include <array>
 
 #include "platform/ansi_text.h"
+#include "platform/units.h"
 #include "shell/program_version.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
+#include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/hub_keys.h"
 #include "shell/ui/race_actions.h"
 #include "shell/ui/race_link.h"
+#include "shell/ui/scale_controls.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
@@ -37,7 +42,6 @@ constexpr int kDesignHeight = 561;
 constexpr int kNormalWidthTwips = 10890;
 constexpr int kNormalHeightTwips = 8820;
 constexpr double kBoardFontPoints = 8.25;
-constexpr int kHelpTopic = 60;
 
 // Set by the first press of cmdResize in the program run; the first press does nothing else.
 std::int16_t firstRelayoutDone = 0;
@@ -240,10 +244,13 @@ void frmRace::StorePlacement() {
 void frmRace::Form_Unload(int&) {
     link_.reset();  // the next race window takes the socket over
     server->SetEnabled(false);
-    Procedures().UnloadRaceWindows();
+    UnloadRaceWindows();
+    // Writes the preference and colour files once per race; a later call
+    // (the exit sequence's) only closes files.
     if (CurrentSession().race > 0) SavePrefsAndCloseFiles();
     StorePlacement();
-    frmRacePick::Default().Show();
+    // While the program is exiting the race list stays closed.
+    if (!ExitSequenceStarted()) frmRacePick::Default().Show();
 }
 
 // --- score board ----------------------------------------------------------------------------
@@ -282,14 +289,14 @@ void frmRace::cmdAuto_Click() { OpenAutomation(); }
 void frmRace::cmdRead_Click() { OpenMessageReader(); }
 void frmRace::cmdWrite_Click() { OpenMessageEditor(); }
 void frmRace::cmdVCR_Click() { OpenCombatRecorder(); }
-void frmRace::cmdOptions_Click() { Procedures().ShowOptions(); }
-void frmRace::cmdHelp_Click() { Procedures().ShowHelpContents(kHelpTopic); }
+void frmRace::cmdOptions_Click() { frmOptions::Default().Show(); }
+void frmRace::cmdHelp_Click() { Procedures().ShowHelpContents(HelpTopic::Race); }
 void frmRace::cmdRivlet_Click() { StartCompanionTool(kToolRivlet); }
 void frmRace::cmdTALLYX_Click() { StartCompanionTool(kToolTallyx); }
 void frmRace::cmdRAW_Click() { StartCompanionTool(kToolVelkraw); }
 
 void frmRace::cmdPassword_Click() {
-    Procedures().UnloadRaceWindows();
+    UnloadRaceWindows();
     Procedures().ShowNewPassword();
     const auto notice = PasswordResultText(Shell().Dialog.PickedId);
     if (!notice) return;
@@ -332,7 +339,7 @@ void frmRace::cmdFlip_Click() {
 }
 
 void frmRace::cmdResize_Click() {
-    if (State() == platform::WindowState::Minimized) Procedures().UnloadRaceWindows();
+    if (State() == platform::WindowState::Minimized) UnloadRaceWindows();
     if (firstRelayoutDone == 0) {
         firstRelayoutDone = 1;
         return;
@@ -345,13 +352,13 @@ void frmRace::LayOut() {
     const bool smaller = Height() < slot.Height || Width() < slot.Width;
     VSElastic1->setVisible(false);
     const double points = RaceWindowFontPoints(ScaleWidth(), ScaleHeight(), CurrentPreferences().WindowScalePercents[1],
-                                               false);
+                                               Shell().WindowsVersionFlag == 1);
     for (QWidget* control : std::initializer_list<QWidget*>{
              &lblScores(14), lblMess, lblVCR, cmdShip, cmdPlanet, cmdBase, cmdChart, cmdRead, cmdWrite, cmdFind,
              cmdPassword, cmdAuto, cmdVCR, cmdHelp, cmdBack, cmdRivlet, cmdTALLYX, cmdOptions}) {
         platform::SetFontSize(*control, points);
     }
-    Procedures().ScaleControls(ScaleWidth(), ScaleHeight(), *VSElastic1, *this);
+    ScaleControls(platform::PixelsToTwips(ScaleWidth()), platform::PixelsToTwips(ScaleHeight()), *VSElastic1, *this);
     VSElastic1->setVisible(true);
     if (Flag(7) == kScreenOpen && smaller) Shell().ChartRedrawPending = 1;
 }

@@ -5,8 +5,10 @@
 
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
 #include "shell/toolbar_layout.h"
 #include "shell/ui/frmRace.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/hub_keys.h"
 #include "shell/ui/race_actions.h"
@@ -19,8 +21,6 @@
 
 namespace vk {
 namespace {
-
-constexpr int kHelpTopic = 60;
 
 // The button's picture: a small drawn sign standing in for the design's bitmap.
 QIcon Sign(const QString& text) {
@@ -86,6 +86,10 @@ platform::Button3D* frmbutbar::ButtonAt(int index) const {
 }
 
 void frmbutbar::Form_Load() {
+    // The options window lays the bar out again after a change of its orientation or on-top option.
+    SetLayoutButtonBar([] {
+        if (frmbutbar::IsLoaded()) frmbutbar::Default().LayoutButtonBar();
+    });
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotButBar];
     Move(slot.Left, slot.Top);
     LayoutButtonBar();
@@ -144,8 +148,8 @@ void frmbutbar::cmdAuto_Click() {
     OpenAutomation();
 }
 
-void frmbutbar::cmdHelp_Click() { Procedures().ShowHelpContents(kHelpTopic); }
-void frmbutbar::cmdOPT_Click() { Procedures().ShowOptions(); }
+void frmbutbar::cmdHelp_Click() { Procedures().ShowHelpContents(HelpTopic::Race); }
+void frmbutbar::cmdOPT_Click() { frmOptions::Default().Show(); }
 
 void frmbutbar::cmdFlip_Click() {
     PlaySoundEffect(3);

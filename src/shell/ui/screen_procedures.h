@@ -1,22 +1,17 @@
 // Procedures of other windows that the race window, the tool bar and the
 // screen openers call: the ship, planet and starbase screens' refresh and
-// drawing steps and picture loaders, leaving the race's windows, control
-// scaling, the options, the new-password dialog, help and the pasted-command
-// handler. Each is a replaceable entry: the window that owns the procedure
-// installs its own at start-up; until then a small stand-in runs (the
-// pasted-command handler is the real one).
+// drawing steps and picture loaders, the new-password dialog, help, sound,
+// music and the pasted-command handler. Each is a replaceable entry: the
+// window that owns the procedure installs its own at start-up; until then a
+// small stand-in runs (help, sound, music and the pasted-command handler are
+// the real ones; tests replace them to record the calls).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-class QWidget;
-
 namespace vk {
-namespace platform {
-class Form;
-}
 
 struct ScreenProcedures {
     // Ship screen.
@@ -43,9 +38,6 @@ struct ScreenProcedures {
     std::function<void()> DrawBaseScanMap;
 
     // Shell procedures of other windows.
-    std::function<void()> UnloadRaceWindows;
-    std::function<void(double width, double height, QWidget& container, platform::Form& form)> ScaleControls;
-    std::function<void()> ShowOptions;          // frmOptions, not modal
     std::function<void()> ShowNewPassword;      // frmNewPass, modal; the result in PickedId (0, 1, 2)
     std::function<void(int topic)> ShowHelpContents;
     std::function<void(int slot)> PlaySoundEffectWait;
@@ -55,7 +47,7 @@ struct ScreenProcedures {
 
 // The procedures in use; every entry is set (to its stand-in by default).
 ScreenProcedures& Procedures();
-// The stand-ins, for tests that replace one entry and restore the others.
+// The defaults, for tests that replace one entry and restore the others.
 ScreenProcedures StandInProcedures();
 
 }  // namespace vk

@@ -1,23 +1,887 @@
 #include "ships/ui/frmShip.h"
 
+#include <QApplication>
+#include <cctype>
+
+#include "chart/ui/frmChart.h"
+#include "chart/ui/frmChartPan.h"
+#include "platform/ansi_text.h"
+#include "platform/console_colors.h"
+#include "platform/units.h"
+#include "shell/ui/frmWarning.h"
+#include "planets/ui/frmPlanet.h"
+#include "ships/ship_display.h"
+#include "ships/ship_orders.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_screen.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/config.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/record_access.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
 namespace vk {
+
+namespace {
+
+using platform::CommandButton;
+using platform::FromAnsi;
+using platform::Label;
+using platform::ToAnsi;
+
+constexpr int kHelpTopic = 67;
+constexpr int kMinimumWidth = 8000;    // twips
+constexpr int kMinimumHeight = 10800;  // twips
+constexpr int kDefaultWidth = 10800;
+constexpr int kDefaultHeight = 8000;
+constexpr int kFrameWidth = 330;       // pixels
+constexpr std::int16_t kFleetAnswer = 7000;
+
+void Run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+ShellState& Sh() { return Shell(); }
+DialogParamBlock& Dialog() { return Shell().Dialog; }
+RecordState& Records() { return CurrentRecords(); }
+RaceTables& Tables() { return CurrentRaceTables(); }
+std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
+bool IsOpen(int entry) { return Shell().ScreenOpenFlags[entry] == kScreenOpen; }
+
+const ShipEntry& TableEntry(std::int16_t id) { return Tables().ships[static_cast<std::size_t>(IsShipId(id) ? id : 0)]; }
+const PlanetEntry& PlanetEntryOf(std::int16_t id) {
+    return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)];
+}
+
+void ShowPicker(const std::string& tag) { ShipLinksInUse().showShipPicker(tag); }
+void ShowMissionDialog() { ShipLinksInUse().showMissionDialog(); }
+void ShowShipCodeDialog() { ShipLinksInUse().showFriendlyCodeDialog(); }
+
+Label* ValueLabel(QWidget* parent, const char* name, int x, int y, int w) {
+    auto* label = new Label(parent, name);
+    label->setGeometry(x, y, w, 16);
+    return label;
+}
+
+void TitleLabel(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 80) {
+    auto* label = new Label(parent, name, caption);
+    label->setGeometry(x, y, w, 16);
+}
+
+// A column of captioned values in a frame, one row every 18 pixels.
+struct ColumnPlace {
+    int left, top, titleWidth, valueWidth;
+};
+struct LabelRow {
+    const char* caption;
+    Label** value;
+    const char* valueName;
+    Label** title = nullptr;  // a caption the screen changes later
+    const char* titleName = "";
+};
+
+void AddLabelColumn(QWidget* frame, ColumnPlace place, std::initializer_list<LabelRow> rows) {
+    int top = place.top;
+    for (const LabelRow& row : rows) {
+        auto* title = new Label(frame, row.titleName, row.caption);
+        title->setGeometry(place.left, top, place.titleWidth, 16);
+        if (row.title) *row.title = title;
+        *row.value = ValueLabel(frame, row.valueName, place.left + place.titleWidth + 2, top, place.valueWidth);
+        top += 18;
+    }
+}
+
+CommandButton* PictureButton(QWidget* parent, const char* name, const char* stand, const char* tip, int x, int y) {
+    auto* button = new CommandButton(parent, name, stand);
+    button->setToolTip(tip);
+    button->setGeometry(x, y, 26, 26);
+    return button;
+}
+
+CommandButton* TextButton(QWidget* parent, const char* name, const char* caption, const char* tip, int x, int y,
+                          int w = 32) {
+    auto* button = new CommandButton(parent, name, caption);
+    if (tip) button->setToolTip(tip);
+    button->setGeometry(x, y, w, 24);
+    return button;
+}
+
+}  // namespace
 
 frmShip::frmShip()
     : PlacedScreen({.name = "frmShip", .slot = kSlotShip, .openFlag = 5, .scaleIndex = 2,
-                    .defaultWidth = 10200, .defaultHeight = 7650}) {
-    SetCaption("Ship");
-    cbEnemy = new platform::ComboBox(this, "cbEnemy", true);
-    lblMIssion = new platform::Label(this, "lblMIssion");
-    lblName = new platform::Label(this, "lblName");
-    lblFcode = new platform::Label(this, "lblFcode");
-    lblID = new platform::Label(this, "lblID");
-    frSpecs = new platform::Frame(this, "frSpecs");
-    imgShip = new platform::Image(this, "imgShip");
+                    .defaultWidth = kDefaultWidth, .defaultHeight = kDefaultHeight}) {
+    SetCaption("Starships");
+    KeyPreview = true;
+    BuildControls();
 }
 
-void frmShip::Form_Load() {
-    Shell().ScreenOpenFlags[traits().openFlag] = kScreenOpen;
-    PlacedScreen::Form_Load();
+void frmShip::BuildControls() {
+    // The base's size buttons follow this window's own rules.
+    QObject::disconnect(cmdNorm, nullptr, this, nullptr);
+    QObject::disconnect(cmdResize, nullptr, this, nullptr);
+    cmdNorm->SetCaption(QStringLiteral("A"));
+    cmdNorm->setToolTip("Adjust window size to default size");
+    connect(cmdNorm, &QPushButton::clicked, this, &frmShip::cmdNorm_Click);
+    connect(cmdResize, &QPushButton::clicked, this, &frmShip::cmdResize_Click);
+
+    lblName = new Label(this, "lblName", "Ship Name");
+    lblName->setToolTip("Click to change name.");
+    lblName->setGeometry(4, 2, 200, 18);
+    lblID = new Label(this, "lblID", "# Ship ID");
+    lblID->setGeometry(210, 2, 70, 18);
+    ledNOTE = new platform::Shape(this, "ledNOTE", platform::Shape::Kind::Circle);
+    ledNOTE->setGeometry(284, 4, 12, 12);
+    ledNOTE->SetFillStyle(platform::FillStyle::Solid);
+    ledNOTE->SetFillColor(platform::ConsoleColor(14));
+    ledNOTE->setVisible(false);
+    PicMap->move(0, 22);
+    PicMap->SetBackColor(platform::ConsoleColor(0));
+    Tips1->setVisible(false);  // the popup-help switch; it takes no room
+
+    frImageButtons = new platform::Frame(this, "frImageButtons");
+    frImageButtons->setGeometry(0, 0, kFrameWidth, 66);
+    QWidget* f = frImageButtons;
+    cmdClose = PictureButton(f, "cmdClose", "X", "Close Window", 4, 8);
+    cmdNorm->setParent(f);
+    cmdNorm->setGeometry(32, 8, 26, 26);
+    cmdHelp = PictureButton(f, "cmdHelp", "?", "Help", 60, 8);
+    spnShip = new platform::SpinButton(f, "spnShip");
+    spnShip->setToolTip("Select next/previous ship");
+    spnShip->setGeometry(88, 8, 18, 26);
+    cmdB = PictureButton(f, "cmdB", "B", "Go to starbase", 110, 8);
+    cmdP = PictureButton(f, "cmdP", "P", "Go to planet surface", 138, 8);
+    cmdS = PictureButton(f, "cmdS", "S", "Go to another ship at this position", 166, 8);
+    cmdL = PictureButton(f, "cmdL", "L", "Visual scan of ship at this position in space", 194, 8);
+    cmdSurvey = PictureButton(f, "cmdSurvey", "Q", "Mineral and mining survey", 222, 8);
+    cmdFact = PictureButton(f, "cmdFact", "K", "Build mines, factories and defense", 250, 8);
+    cmdFind = PictureButton(f, "cmdFind", "*", "Find object", 278, 8);
+    cmdLongWP = PictureButton(f, "cmdLongWP", "O", "Auto waypoints and tasks", 4, 36);
+    cmdChart = PictureButton(f, "cmdChart", "Z", "Show this ship on starcharts", 32, 36);
+    cmdInfo = PictureButton(f, "cmdInfo", "i", nullptr, 60, 36);
+    cmdInfo->setToolTip(QString());
+    cmdLock = PictureButton(f, "cmdLock", "I",
+                            "Lock the waypoint to the current object selected in main starchart", 88, 36);
+    cmdUFO = PictureButton(f, "cmdUFO", "U", "Lock waypoint to nearest ufo object", 116, 36);
+    ledAuto = new platform::Shape(f, "ledAuto", platform::Shape::Kind::Circle);
+    ledAuto->setGeometry(148, 42, 12, 12);
+    ledAuto->SetFillStyle(platform::FillStyle::Solid);
+    ledAuto->SetFillColor(platform::ConsoleColor(10));
+    ledAuto->setVisible(false);
+
+    frSpecs = new platform::Frame(this, "frSpecs", "ShipClass");
+    frSpecs->setGeometry(0, 68, kFrameWidth, 150);
+    f = frSpecs;
+    imgShip = new platform::Image(f, "imgShip");
+    imgShip->setGeometry(6, 18, 100, 90);
+    imgShip->SetStretch(true);
+    AddLabelColumn(f, {112, 18, 76, 136}, {
+        {"Engines:", &lblEngines, "lblEngines"},
+        {"Weapons:", &lblWeapons, "lblWeapons"},
+        {"Tubes:", &lblTubes, "lblTubes", &lblTB, "lblTB"},
+        {"Torpedos:", &lblFish, "lblFish", &lblNTB, "lblNTB"},
+        {"Damage:", &lblDamage, "lblDamage"},
+        {"Crew:", &lblCrew, "lblCrew"},
+    });
+    TitleLabel(f, "lblFuelTitle", "Fuel:", 6, 128, 40);
+    lblEleN = ValueLabel(f, "lblEleN", 50, 128, 200);
+
+    frCargo = new platform::Frame(this, "frCargo", "Cargo");
+    frCargo->setGeometry(0, 220, kFrameWidth, 120);
+    f = frCargo;
+    AddLabelColumn(f, {6, 18, 84, 110}, {
+        {"Colonists:", &lblEleC, "lblEleC"},
+        {"Supplies:", &lblEleS, "lblEleS"},
+        {"Megacredits:", &lblCash, "lblCash"},
+        {"Duranium:", &lblEleD, "lblEleD"},
+        {"Tritanium:", &lblEleT, "lblEleT"},
+    });
+    TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18);
+    lblEleM = ValueLabel(f, "lblEleM", 200, 36, 120);
+    TitleLabel(f, "lblCargoTitle", "Total:", 200, 54);
+    lblTotalCargo = ValueLabel(f, "lblTotalCargo", 200, 72, 126);
+    cmdLoadTorp = TextButton(f, "cmdLoadTorp", "<- Load", "Press R or r  to activate", 200, 92, 70);
+
+    frOrders = new platform::Frame(this, "frOrders", "Orders");
+    frOrders->setGeometry(0, 342, kFrameWidth, 150);
+    f = frOrders;
+    TitleLabel(f, "lblMisTitle", "Mission:", 6, 18, 60);
+    lblMIssion = ValueLabel(f, "lblMIssion", 70, 18, 254);
+    lblMIssion->setToolTip("Click to change mission");
+    TitleLabel(f, "lblTargetTitle", "ID Target : ", 6, 36, 70);
+    lblIdTargetMision = ValueLabel(f, "lblIdTargetMision", 80, 36, 60);
+    TitleLabel(f, "lblFcTitle", "Friendly code:", 150, 36, 90);
+    lblFcode = ValueLabel(f, "lblFcode", 244, 36, 60);
+    lblFcode->setToolTip("Click to change Friendly Code.");
+    TitleLabel(f, "lblEnemyTitle", "Primary enemy:", 6, 58, 100);
+    cbEnemy = new platform::ComboBox(f, "cbEnemy", true);
+    cbEnemy->setGeometry(110, 56, 150, 22);
+    cbWarp = new platform::ComboBox(f, "cbWarp", true);
+    for (int w = 0; w <= 9; ++w) {
+        cbWarp->AddItem(QStringLiteral("Warp %1").arg(w));
+        cbWarp->SetItemData(w, w);
+    }
+    cbWarp->setGeometry(6, 84, 90, 22);
+    cbWarpCircles = new platform::CheckBox(f, "cbWarpCircles", "Display");
+    cbWarpCircles->setGeometry(104, 84, 70, 20);
+    cbWarpCirclesAll = new platform::CheckBox(f, "cbWarpCirclesAll", "All ships");
+    cbWarpCirclesAll->setGeometry(176, 84, 76, 20);
+    cbOddWarpCircles = new platform::CheckBox(f, "cbOddWarpCircles", "Only odd");
+    cbOddWarpCircles->setGeometry(254, 84, 74, 20);
+    cmdNote = TextButton(f, "cmdNote", "Note", nullptr, 6, 114, 50);
+
+    frWaypoint = new platform::Frame(this, "frWaypoint", "Waypoint Info");
+    frWaypoint->setGeometry(0, 494, kFrameWidth, 130);
+    f = frWaypoint;
+    AddLabelColumn(f, {6, 18, 74, 246}, {
+        {"Location:", &lblLocation, "lblLocation"},
+        {"Waypoint:", &lblWaypoint, "lblWaypoint"},
+        {"Distance:", &lblDistance, "lblDistance"},
+        {"ETA:", &lblETA, "lblETA"},
+        {"Fuel usage:", &lblBurn, "lblBurn"},
+        {"Mass:", &lblMass, "lblMass"},
+    });
+
+    frButtons = new platform::Frame(this, "frButtons");
+    frButtons->setGeometry(0, 626, kFrameWidth, 36);
+    f = frButtons;
+    cmdD = TextButton(f, "cmdD", "&D", "Detect minerals on the surface and in the ground", 4, 8);
+    cmdV = TextButton(f, "cmdV", "&V", "Visual scan of ship at current waypoint", 40, 8);
+    cmdC = TextButton(f, "cmdC", "&C", nullptr, 76, 8);
+    cmdT = TextButton(f, "cmdT", "&T", nullptr, 112, 8);
+    cmdJettison = TextButton(f, "cmdJettison", "&J", nullptr, 148, 8);
+    cmdX = TextButton(f, "cmdX", "&X", "Go to another ship in the waypoint map window", 184, 8);
+
+    cmdLoadTorp->setVisible(false);
+    cmdLoadTorp->setEnabled(false);
+
+    connect(cmdClose, &QPushButton::clicked, this, &frmShip::cmdClose_Click);
+    connect(cmdHelp, &QPushButton::clicked, this, &frmShip::cmdHelp_Click);
+    connect(spnShip, &platform::SpinButton::SpinUp, this, &frmShip::spnShip_SpinUp);
+    connect(spnShip, &platform::SpinButton::SpinDown, this, &frmShip::spnShip_SpinDown);
+    connect(cmdB, &QPushButton::clicked, this, &frmShip::cmdB_Click);
+    connect(cmdP, &QPushButton::clicked, this, &frmShip::cmdP_Click);
+    connect(cmdS, &QPushButton::clicked, this, &frmShip::cmdS_Click);
+    connect(cmdL, &QPushButton::clicked, this, &frmShip::cmdL_Click);
+    connect(cmdSurvey, &QPushButton::clicked, this, &frmShip::cmdSurvey_Click);
+    connect(cmdFind, &QPushButton::clicked, this, &frmShip::cmdFind_Click);
+    connect(cmdLongWP, &QPushButton::clicked, this, &frmShip::cmdLongWP_Click);
+    connect(cmdFact, &QPushButton::clicked, this, &frmShip::cmdFact_Click);
+    connect(cmdChart, &QPushButton::clicked, this, &frmShip::cmdChart_Click);
+    connect(cmdInfo, &QPushButton::clicked, this, &frmShip::cmdInfo_Click);
+    connect(cmdNote, &QPushButton::clicked, this, &frmShip::cmdNote_Click);
+    connect(cmdD, &QPushButton::clicked, this, &frmShip::cmdD_Click);
+    connect(cmdV, &QPushButton::clicked, this, &frmShip::cmdV_Click);
+    connect(cmdC, &QPushButton::clicked, this, &frmShip::cmdC_Click);
+    connect(cmdT, &QPushButton::clicked, this, &frmShip::cmdT_Click);
+    connect(cmdJettison, &QPushButton::clicked, this, &frmShip::cmdJettison_Click);
+    connect(cmdLoadTorp, &QPushButton::clicked, this, &frmShip::cmdLoadTorp_Click);
+    connect(cbWarp, &platform::ComboBox::Click, this, &frmShip::cbWarp_Change);
+    connect(cbEnemy, &platform::ComboBox::Click, this, &frmShip::cbEnemy_Change);
+    connect(cbWarpCircles, &platform::CheckBox::Click, this, &frmShip::cbWarpCircles_Click);
+    connect(cbWarpCirclesAll, &platform::CheckBox::Click, this, &frmShip::cbWarpCircles_Click);
+    connect(cbOddWarpCircles, &platform::CheckBox::Click, this, &frmShip::cbWarpCircles_Click);
+    connect(lblMIssion, &Label::Click, this, &frmShip::lblMIssion_Click);
+    connect(lblName, &Label::Click, this, &frmShip::lblName_Click);
+    connect(lblFcode, &Label::Click, this, &frmShip::lblFcode_Click);
 }
+
+// --- loading, layout, closing -------------------------------------------------------
+
+void frmShip::Form_Load() {
+    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
+    SetState(slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal);
+    if (State() == platform::WindowState::Normal) {
+        Move(slot.Left, slot.Top);
+        if (slot.Width < 101) {
+            cmdNorm->Press();
+        } else {
+            const bool differs = Height() != slot.Height || Width() != slot.Width;
+            ShipScreenSizing = 1;
+            SetHeight(slot.Height);
+            SetWidth(slot.Width);
+            ShipScreenSizing = 0;
+            if (differs) cmdResize_Click();
+        }
+    }
+    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    imgShip->ClearPicture();
+    FillEnemyCombo();
+    SetBackColor(CurrentPreferences().DarkWindowsOption != 0 ? platform::ColorFromValue(0) : QColor(64, 64, 64));
+    if (Dialog().PickedId != kPickedIdScreenOpening) cmdResize->Press();
+}
+
+void frmShip::cmdNorm_Click() {
+    SetState(platform::WindowState::Normal);
+    ShipScreenSizing = 1;
+    SetWidth(kDefaultWidth);
+    SetHeight(kDefaultHeight);
+    ShipScreenSizing = 0;
+    cmdResize_Click();
+}
+
+void frmShip::cmdResize_Click() {
+    if (Height() < kMinimumHeight) SetHeight(kMinimumHeight);
+    if (Width() < kMinimumWidth) SetWidth(kMinimumWidth);
+    platform::Frame* frames[] = {frImageButtons, frSpecs, frCargo, frOrders, frWaypoint, frButtons};
+    for (auto* frame : frames) frame->setVisible(false);
+    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
+    const bool shrank = Height() < slot.Height || Width() < slot.Width;
+    const int inner = ScaleWidth();
+    // Ten twips of margin: one pixel.
+    const int margin = platform::TwipsToPixels(10);
+    PicMap->resize(std::max(1, inner - margin - frButtons->width() - margin),
+                   std::max(1, ScaleHeight() - margin - lblName->height() - 4));
+    for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());
+    for (auto* frame : frames) frame->setVisible(true);
+    LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
+    if (Records().CurrentShipId > 0 && IsShownShip(Tables(), Player(), Records().CurrentShipId)) DrawShipScanMap();
+    if (IsOpen(7) && shrank) Sh().ChartRedrawPending = 1;
+}
+
+void frmShip::Form_Resize() {
+    if (ShipScreenSizing == 0) cmdResize->Press();
+}
+
+void frmShip::SavePlacement() { StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[kSlotShip]); }
+
+void frmShip::Form_Activate() { Sh().WindowActivatedFlag = 1; }
+void frmShip::Form_Deactivate() { SavePlacement(); }
+
+void frmShip::CloseCompanions() {
+    ShellState& shell = Sh();
+    if (shell.ScreenOpenFlags[10] != 0) {
+        Run(ShipLinksInUse().unloadWaypointWindow);
+        shell.ScreenOpenFlags[10] = 0;
+    }
+    if (shell.ScreenOpenFlags[11] != 0) {
+        Run(ShipLinksInUse().unloadTaskWindow);
+        shell.ScreenOpenFlags[11] = 0;
+    }
+}
+
+void frmShip::cmdClose_Click() {
+    WriteShownShip();
+    Hide();
+    Sh().ScreenOpenFlags[5] = kScreenHidden;
+    CloseCompanions();
+    SavePlacement();
+    if (IsOpen(7)) Sh().ChartRedrawPending = 1;
+}
+
+void frmShip::Form_Unload(int& cancel) {
+    if (Records().CurrentShipId > 0) WriteShownShip();
+    CloseCompanions();
+    PlacedScreen::Form_Unload(cancel);
+}
+
+// --- keys -------------------------------------------------------------------------
+
+void frmShip::PressIfEnabled(CommandButton* button) {
+    if (button->isEnabled()) button->Press();
+}
+
+void frmShip::PressIfVisible(CommandButton* button) {
+    if (!button->isHidden()) button->Press();
+}
+
+void frmShip::Form_KeyDown(int& keyCode, int) {
+    if (keyCode == platform::vbKeyHome) {
+        for (const char* name : {"frmRace", "frmbutbar"}) {
+            if (auto* form = FindLoadedForm(name); form && form->isVisible()) form->activateWindow();
+        }
+    } else if (keyCode == platform::vbKeyEscape) {
+        cmdClose->Press();
+    }
+}
+
+void frmShip::Form_KeyPress(int& keyAscii) {
+    if (keyAscii < 0 || keyAscii > 255) return;
+    switch (std::tolower(keyAscii)) {
+        case 'd': PressIfEnabled(cmdD); break;
+        case 'v': PressIfEnabled(cmdV); break;
+        case 'l': PressIfEnabled(cmdL); break;
+        case 'x': PressIfEnabled(cmdX); break;
+        case 't': PressIfEnabled(cmdT); break;
+        case 'c': PressIfEnabled(cmdC); break;
+        case 'j': PressIfEnabled(cmdJettison); break;
+        case 'e': cbEnemy->setFocus(); break;
+        case 'w': cbWarp->setFocus(); break;
+        case 'n': lblName_Click(); break;
+        case 'f': lblFcode_Click(); break;
+        case '\'': cmdNote_Click(); break;
+        case 'g': cmdClose->Press(); break;
+        case 'h': case '?': cmdHelp->Press(); break;
+        case 'z': cmdChart->Press(); break;
+        case 'o': cmdLongWP->Press(); break;
+        case 'u': cmdUFO->Press(); break;
+        case 'a': cmdNorm->Press(); break;
+        case 's': PressIfVisible(cmdS); break;
+        case 'b': PressIfVisible(cmdB); break;
+        case 'p': PressIfVisible(cmdP); break;
+        case 'i': cmdLock->Press(); break;
+        case 'k': PressIfVisible(cmdFact); break;
+        case '*': cmdFind->Press(); break;
+        case 'q': PressIfVisible(cmdSurvey); break;
+        case '+': StepShip(true); break;
+        case '-': StepShip(false); break;
+        case 'r': if (cmdLoadTorp->isEnabled()) cmdLoadTorp_Click(); break;
+        default: break;
+    }
+}
+
+// --- stepping ---------------------------------------------------------------------
+
+void frmShip::spnShip_SpinUp() { StepShip(true); }
+void frmShip::spnShip_SpinDown() { StepShip(false); }
+
+void frmShip::StepShip(bool next) {
+    const std::int16_t current = Records().CurrentShipId;
+    const std::int16_t to = StepOwnShip(next ? StepDirection::Next : StepDirection::Previous, current, Tables().ships);
+    if (to != current) SwitchToShip(to);
+}
+
+void frmShip::SwitchToShip(std::int16_t id) {
+    if (Records().CurrentShipId > 0) WriteShownShip();
+    if (id >= 1) {
+        Records().CurrentShipId = id;
+        RefreshShipScreen();
+        DrawShipScanMap();
+        ShowShipNavigation();
+        Run(ShipLinksInUse().updateWaypointWindow);
+        checkIfLoadButtonMaybeEnabled();
+    }
+    lblID->repaint();
+    lblName->repaint();
+    frSpecs->repaint();
+}
+
+// Another ship becomes current after the one shown is written (cmdS).
+void frmShip::MakeShipCurrent(std::int16_t id) {
+    WriteShownShip();
+    if (TableEntry(Records().CurrentShipId).RecordIndex <= 0) return;
+    Records().CurrentShipId = id;
+    RefreshShipScreen();
+    DrawShipScanMap();
+    ShowShipNavigation();
+    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
+}
+
+// --- buttons to other windows -----------------------------------------------------
+
+void frmShip::cmdHelp_Click() {
+    if (ShipLinksInUse().showHelp) ShipLinksInUse().showHelp(kHelpTopic);
+}
+
+namespace {
+
+void SetPlanetScreenPlanet() {
+    frmPlanet& planet = frmPlanet::Default();
+    platform::NoLoop guard(*planet.vsbPlanet);
+    planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
+}
+
+void CloseBaseScreenWithoutBase(std::int16_t p) {
+    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(6) && frmSbase::IsLoaded()) {
+        frmSbase::Default().Hide();
+        Shell().ScreenOpenFlags[6] = kScreenHidden;
+    }
+}
+
+void RefreshBaseOrMarkHidden(std::int16_t p) {
+    if (PlanetEntryOf(p).BaseRecordIndex <= 0) return;
+    if (IsOpen(6)) {
+        Run(ShipLinksInUse().refreshBaseScreen);
+    } else {
+        Shell().ScreenOpenFlags[6] = kScreenHidden;
+        Shell().ScreenOpenFlags[14] = 0;
+    }
+}
+
+}  // namespace
+
+void frmShip::cmdP_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last);
+    if (p == 0) return;
+    CloseBaseScreenWithoutBase(p);
+    SaveCurrentPlanet();
+    if (!IsOpen(1)) {
+        Sh().ScreenOpenFlags[1] = kScreenOpen;
+        frmPlanet::Default().Show();
+    }
+    MakePlanetCurrent(p, false);
+    Run(ShipLinksInUse().refreshPlanetScreen);
+    SetPlanetScreenPlanet();
+    RefreshBaseOrMarkHidden(p);
+    frmPlanet::Default().activateWindow();
+}
+
+void frmShip::cmdB_Click() {
+    Sh().ScreenOpenFlags[14] = 0;
+    const ShipRecord& ship = Records().WorkShip;
+    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, std::nullopt, true);
+    if (p == 0) return;
+    const bool planetShown = frmPlanet::IsLoaded() && frmPlanet::Default().isVisible();
+    MakePlanetCurrent(p, planetShown);
+    if (IsOpen(1)) {
+        Run(ShipLinksInUse().refreshPlanetScreen);
+        SetPlanetScreenPlanet();
+    }
+    Sh().ScreenOpenFlags[6] = kScreenOpen;
+    Run(ShipLinksInUse().refreshBaseScreen);
+    frmSbase::Default().Show();
+    frmSbase::Default().activateWindow();
+}
+
+void frmShip::cmdC_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    const std::int16_t own = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, Player());
+    std::int16_t foreign = 0;
+    for (int p = 1; p <= kMaxPlanetId; ++p) {
+        const PlanetEntry& e = Tables().planets[static_cast<std::size_t>(p)];
+        if (e.X == ship.X && e.Y == ship.Y && e.Owner != Player()) foreign = static_cast<std::int16_t>(p);
+    }
+    if (own > 0) {
+        CloseBaseScreenWithoutBase(own);
+        MakePlanetCurrent(own);
+        if (IsOpen(1)) {
+            Run(ShipLinksInUse().refreshPlanetScreen);
+            SetPlanetScreenPlanet();
+        } else {
+            RefreshBaseOrMarkHidden(own);
+        }
+        if (IsOpen(6) && PlanetEntryOf(own).BaseRecordIndex > 0) Run(ShipLinksInUse().refreshBaseScreen);
+        Sh().ScreenOpenFlags[4] = kScreenOpen;
+        Run(ShipLinksInUse().showPlanetTransfer);
+    } else if (foreign > 0) {
+        Dialog().PickedId = static_cast<std::int16_t>(-foreign);
+        Run(ShipLinksInUse().showShipTransfer);
+    } else {
+        return;
+    }
+    RefreshShipScreen();
+    ShowShipNavigation();
+}
+
+void frmShip::cmdFact_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First, Player());
+    if (p == 0) return;
+    MakePlanetCurrent(p);
+    const auto refresh = [] {
+        if (IsOpen(1)) Run(ShipLinksInUse().refreshPlanetScreen);
+        if (IsOpen(6)) Run(ShipLinksInUse().refreshBaseScreen);
+    };
+    refresh();
+    Sh().ScreenOpenFlags[2] = kScreenOpen;
+    Run(ShipLinksInUse().showStructures);
+    refresh();
+    Sh().ScreenOpenFlags[2] = 0;
+}
+
+void frmShip::cmdSurvey_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First);
+    if (p == 0 || PlanetEntryOf(p).PlanetRecordIndex <= 0) return;
+    MakePlanetCurrent(p);
+    if (IsOpen(1)) {
+        frmPlanet::Default().Hide();
+        Sh().ScreenOpenFlags[1] = kScreenHidden;
+    }
+    Sh().ScreenOpenFlags[9] = kScreenOpen;
+    Run(ShipLinksInUse().showSurvey);
+}
+
+void frmShip::cmdD_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    std::int16_t p = 0;
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const PlanetEntry& e = Tables().planets[static_cast<std::size_t>(id)];
+        if (e.X == ship.X && e.Y == ship.Y && e.Owner == Player() && e.PlanetRecordIndex > 0)
+            p = static_cast<std::int16_t>(id);
+    }
+    if (p == 0) return;
+    Sh().ScreenOpenFlags[12] = kScreenOpen;
+    Dialog().PickedId = p;
+    Run(ShipLinksInUse().showMineralDetection);
+}
+
+void frmShip::cmdS_Click() {
+    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
+    const std::int16_t current = Records().CurrentShipId;
+    const ShipEntry& here = TableEntry(current);
+    std::int16_t count = 0;
+    std::int16_t last = 0;
+    CountShipsAt(here.X, here.Y, 1, 0, count, last);
+    std::int16_t target = 0;
+    if (count > 1) {
+        Dialog().PickedId = current;
+        ShowPicker("xjump2X");
+        if (Dialog().DialogNumber == kFleetAnswer) {
+            Dialog().DialogNumber = 0;
+            Dialog().PickedId = current;
+            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+            Run(ShipLinksInUse().showFleet);
+            return;
+        }
+        target = Dialog().PickedId;
+    } else if (count == 1) {
+        target = last;
+    }
+    if (target > 0 && target != current && IsShownShip(Tables(), Player(), target)) MakeShipCurrent(target);
+}
+
+void frmShip::cmdT_Click() {
+    const std::int16_t current = Records().CurrentShipId;
+    const ShipEntry& here = TableEntry(current);
+    std::int16_t count = 0;
+    std::int16_t last = 0;
+    CountShipsAt(here.X, here.Y, 0, 0, count, last);
+    if (count > 1) {
+        ShowPicker("StransX");
+    } else if (count == 1) {
+        Dialog().PickedId = last;
+        const ShipEntry& other = TableEntry(last);
+        if (other.Owner == Player() && other.RecordIndex > 0) {
+            ReadShip2(other.RecordIndex);
+            Dialog().DialogText = Records().WorkShip2.Name;
+        } else {
+            std::string name;
+            const ContactTable& contacts = CurrentContacts();
+            for (int k = 1; k <= std::min<int>(contacts.count, kMaxContacts); ++k)
+                if (contacts.entries[static_cast<std::size_t>(k)].Id == last) name = contacts.entries[static_cast<std::size_t>(k)].Name;
+            if (name.empty()) name = Trim(RaceName(other.Owner, 1));
+            Dialog().DialogText = name + " [" + StrForm(last) + " ]";
+        }
+    } else {
+        return;
+    }
+    if (Dialog().PickedId > 0) {
+        Run(ShipLinksInUse().showShipTransfer);
+        RefreshShipScreen();
+        ShowShipNavigation();
+    }
+}
+
+void frmShip::cmdL_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    std::int16_t count = 0;
+    std::int16_t last = 0;
+    CountShipsAt(ship.X, ship.Y, 0, 0, count, last);
+    if (count > 1) ShowPicker("vscanslX");
+    else if (count == 1) Dialog().PickedId = last;
+    else return;
+    if (Dialog().PickedId <= 0) return;
+    if (IsOpen(8)) {
+        Run(ShipLinksInUse().refreshVisualScan);
+    } else {
+        Run(ShipLinksInUse().showVisualScan);
+        Sh().ScreenOpenFlags[8] = kScreenOpen;
+    }
+}
+
+void frmShip::cmdV_Click() {
+    const ShipRecord& ship = Records().WorkShip;
+    std::int16_t count = 0;
+    std::int16_t last = 0;
+    CountShipsAt(static_cast<std::int16_t>(ship.X + ship.WaypointDx), static_cast<std::int16_t>(ship.Y + ship.WaypointDy),
+                 0, 1, count, last);
+    bool scan = true;
+    if (count > 1) ShowPicker("vscansX");
+    else if (count == 1) Dialog().PickedId = last;
+    else scan = false;
+    if (scan && Dialog().PickedId > 0) {
+        if (!IsOpen(8)) {
+            Run(ShipLinksInUse().showVisualScan);
+            Sh().ScreenOpenFlags[8] = kScreenOpen;
+        }
+        Run(ShipLinksInUse().refreshVisualScan);
+    }
+    QApplication::processEvents();
+    PlaySoundEffect(14);
+}
+
+void frmShip::cmdJettison_Click() {
+    PlaySoundEffect(2);
+    Run(ShipLinksInUse().showJettison);
+    RefreshShipScreen();
+    ShowShipNavigation();
+}
+
+void frmShip::cmdInfo_Click() { Run(ShipLinksInUse().showTransferList); }
+
+void frmShip::cmdNote_Click() {
+    Run(ShipLinksInUse().showShipNote);
+}
+
+void frmShip::cmdFind_Click() {
+    PlaySoundEffect(2);
+    Run(ShipLinksInUse().showFinder);
+    Sh().ScreenOpenFlags[15] = kScreenOpen;
+}
+
+void frmShip::cmdChart_Click() {
+    if (ShipLinksInUse().showChartOnShip) {
+        if (!IsOpen(7)) PlaySoundEffect(4);
+        ShipLinksInUse().showChartOnShip();
+        return;
+    }
+    if (!IsOpen(7)) {
+        PlaySoundEffect(4);
+        Sh().ScreenOpenFlags[7] = kScreenOpen;
+        Dialog().PickedId = 777;
+        frmChart::Default().Show();
+        frmChartPan::Default().Show();
+        QApplication::processEvents();
+    }
+    Dialog().PickedId = Records().CurrentShipId;
+    Dialog().DialogNumber = 1;
+}
+
+void frmShip::cmdLongWP_Click() {
+    Sh().ScreenOpenFlags[10] = kScreenOpen;
+    Run(ShipLinksInUse().showWaypointWindow);
+}
+
+// --- orders -----------------------------------------------------------------------
+
+void frmShip::AfterOrder() {
+    WriteShownShip();
+    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+}
+
+void frmShip::cbWarp_Change() {
+    if (platform::IsNoLoop(*cbWarp)) return;
+    if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0) {
+        if (SetShipWarp(Records().WorkShip, cbWarp->ItemData(cbWarp->ListIndex()))) {
+            PlaySoundEffect(3);
+            ShowShipNavigation();
+            WriteShownShip();
+            if (IsOpen(8)) {
+                Run(ShipLinksInUse().refreshVisualScan);
+                Show();
+            }
+            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+        }
+    }
+    cbWarpCircles_Click();
+}
+
+void frmShip::cbWarpCircles_Click() {
+    if (Records().CurrentShipId > 0 && IsShownShip(Tables(), Player(), Records().CurrentShipId)) DrawShipScanMap();
+}
+
+void frmShip::FillEnemyCombo() {
+    platform::NoLoop guard(*cbEnemy);
+    cbEnemy->Clear();
+    cbEnemy->AddItem("None");
+    cbEnemy->SetItemData(0, 0);
+    cbEnemy->SetListIndex(0);
+    for (int race = 1; race <= kMaxRace; ++race) {
+        cbEnemy->AddItem(FromAnsi(RaceName(static_cast<std::int16_t>(race), 3)));
+        cbEnemy->SetItemData(race, race);
+    }
+}
+
+void frmShip::cbEnemy_Change() {
+    if (platform::IsNoLoop(*cbEnemy)) return;
+    if (Records().CurrentShipId == 0 || cbEnemy->ListIndex() < 0) return;
+    const int enemy = cbEnemy->ItemData(cbEnemy->ListIndex());
+    // Showing a ship selects its own enemy: nothing to write then.
+    if (enemy == Records().WorkShip.PrimaryEnemy) return;
+    if (!SetShipEnemy(Records().WorkShip, enemy)) return;
+    AfterOrder();
+}
+
+void frmShip::lblMIssion_Click() { ChangeShipMission(); }
+
+void frmShip::ChangeShipMission() {
+    DialogParamBlock& dialog = Dialog();
+    // Closing the dialog without a choice must read as "no change".
+    dialog.PickedId = 0;
+    dialog.DialogNumber = 0;
+    dialog.DialogNumber2 = 0;
+    ShowMissionDialog();
+    const MissionAnswer answer{dialog.PickedId, dialog.DialogNumber, dialog.DialogNumber2};
+    ShipRecord& ship = Records().WorkShip;
+    const std::int16_t current = Records().CurrentShipId;
+    switch (ApplyMissionAnswer(ship, answer)) {
+        case MissionFollowUp::PickTowTarget: {
+            dialog.PickedId = current;
+            ShowPicker("towX");
+            const auto warning = ApplyTowTarget(ship, dialog.PickedId, current, Tables().ships);
+            if (ship.TowTarget > 0) lblIdTargetMision->SetCaption(QString::number(ship.TowTarget));
+            if (warning) ShowWarningWindow(*warning);
+            break;
+        }
+        case MissionFollowUp::AskInterceptTarget: {
+            dialog.DialogText = "Enter Ship ID to Intercept";
+            dialog.DialogNumber = 0;
+            Run(ShipLinksInUse().showNumberDialog);
+            const std::int16_t n = dialog.DialogNumber;
+            if (IsShipId(n)) lblIdTargetMision->SetCaption(QString::number(n));
+            if (ApplyInterceptTarget(ship, n, current, Tables().ships)) {
+                if (IsOpen(7) && ShipLinksInUse().chartShowsWaypoints && ShipLinksInUse().chartShowsWaypoints())
+                    Sh().ChartRedrawPending = 1;
+                DrawShipScanMap();
+            }
+            break;
+        }
+        case MissionFollowUp::None: break;
+    }
+    lblMIssion->SetCaption(FromAnsi(" " + ShipMissionName(ship.Mission)));
+    ShowShipNavigation();
+    AfterOrder();
+}
+
+void frmShip::lblName_Click() {
+    DialogParamBlock& dialog = Dialog();
+    ShipRecord& ship = Records().WorkShip;
+    dialog.DialogText = "Enter the new ship name for this vessel:";
+    dialog.PickedId = static_cast<std::int16_t>(kShipNameLength);
+    dialog.DialogDefault = ship.Name;
+    std::string typed = dialog.DialogDefault;
+    if (ShipLinksInUse().showTextDialog) {
+        ShipLinksInUse().showTextDialog();
+        typed = dialog.DialogText;
+    }
+    SetShipName(ship, typed);
+    lblName->SetCaption(FromAnsi(ship.Name));
+    WriteShownShip();
+    if (ShipLinksInUse().refreshFinderShips) ShipLinksInUse().refreshFinderShips();
+}
+
+void frmShip::lblFcode_Click() {
+    DialogParamBlock& dialog = Dialog();
+    ShipRecord& ship = Records().WorkShip;
+    dialog.DialogText = ship.FriendlyCode;
+    dialog.PickedId = 0;
+    ShowShipCodeDialog();
+    lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
+    WriteShownShip();
+    lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
+    if (IsOpen(7)) Sh().ChartRedrawPending = 1;
+    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+}
+
+void frmShip::setButtonLoadTorps(bool state) {
+    cmdLoadTorp->setEnabled(state);
+    cmdLoadTorp->setVisible(state);
+    cmdLoadTorp->repaint();
+}
+
+void frmShip::checkIfLoadButtonMaybeEnabled() {
+    setButtonLoadTorps(false);
+    const std::int16_t p = LoadingPlanet(Records().WorkShip, Tables().planets, Player());
+    if (p == 0) return;
+    MakePlanetCurrent(p);
+    setButtonLoadTorps(true);
+}
+
+void frmShip::cmdLoadTorp_Click() { Run(ShipLinksInUse().showLoadTorpedoes); }
 
 }  // namespace vk

@@ -22,6 +22,7 @@
 #include "store/record_file.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
+#include "support/temp_dir.h"
 #include "support/universe_builder.h"
 #include "support/ui/window_helpers.h"
 
@@ -121,6 +122,7 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
 
     // The main windows are gone; the planet screen only hidden.
     EXPECT_FALSE(frmMain::IsLoaded() || frmRace::IsLoaded() || frmShip::IsLoaded() || frmSbase::IsLoaded());
+    EXPECT_FALSE(frmRacePick::IsLoaded());  // the race window's unload does not bring the race list back
     EXPECT_TRUE(frmPlanet::IsLoaded());
     EXPECT_FALSE(frmPlanet::Default().isVisible());
 
@@ -143,6 +145,25 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
 
     bye.cmdBye->Press();
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, LeavingTheRaceWindowWritesThePreferencesOnce) {
+    test::EndProgramRecorder ends;
+    SelectAndEdit(77, 6);
+    CurrentPreferences().GraphicsServerSpeed = 250;
+    frmRace::Default().cmdBack->Press();  // back to the race list: the race window unloads
+    EXPECT_FALSE(frmRace::IsLoaded());
+    EXPECT_TRUE(frmRacePick::Default().isVisible());
+    EXPECT_EQ(PlanetOnFile().Mines, 77);
+    EXPECT_FALSE(CurrentRecords().slots[DataSlot::Planet].isOpen());
+    const Bytes written = test::ReadFile(Game("PREF3.DAT"));
+    ASSERT_EQ(written.size(), kPreferencesFileSize);
+    EXPECT_EQ(written, PackPreferences(CurrentPreferences()));
+
+    CurrentPreferences().GraphicsServerSpeed = 777;  // changed after the race was left
+    CloseRace();                                      // the race list's Exit
+    EXPECT_EQ(test::ReadFile(Game("PREF3.DAT")), written);
+    EXPECT_EQ(frmBye::Default().Tag, "Done");
 }
 
 TEST_F(ExitSequence, CloseDuringTheWorkEndsTheProgramWhenTheWorkIsDone) {
@@ -262,6 +283,11 @@ TEST_F(ExitSequence, AFatalStopRunsNoFurtherStepAndWritesNothing) {
     EXPECT_TRUE(frmRace::IsLoaded());
     EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), 0u);
     EXPECT_FALSE(fs::exists(Game("Color3.DAT")));
+    // The real program has ended at the fatal stop; here the process goes on into the
+    // teardown, whose unloading of the race window would meet the ghosting record again
+    // with nobody to answer the fatal window. Nothing is selected any more.
+    CurrentRecords().CurrentPlanetId = 0;
+    CurrentRecords().CurrentShipId = 0;
 }
 
 }  // namespace

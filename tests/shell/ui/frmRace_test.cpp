@@ -22,6 +22,9 @@
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
+#include "shell/ui/exit_sequence.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
@@ -96,7 +99,7 @@ protected:
     }
 
     void TearDown() override {
-        Procedures().UnloadRaceWindows();
+        UnloadRaceWindows();
         frmRace::UnloadDefault();
         frmbutbar::UnloadDefault();
         frmRacePick::UnloadDefault();
@@ -298,6 +301,64 @@ TEST_F(RaceWindowTest, NormalSizeAndRelayoutScaleTheButtonsText) {
     const double expected = RaceWindowFontPoints(race_->ScaleWidth(), race_->ScaleHeight(), 100, false);
     EXPECT_DOUBLE_EQ(race_->cmdShip->font().pointSizeF(), expected);
     EXPECT_DOUBLE_EQ(race_->Label58->font().pointSizeF(), 8.25);  // the board keeps its size
+}
+
+TEST_F(RaceWindowTest, RelayoutScalesTheControlsFromTheirDesignSizeWithoutDrift) {
+    CurrentPreferences().WindowScalePercents[1] = 100;
+    race_->cmdResize->Press();  // the first press in a run may only arm the re-layout
+    struct Size {
+        int width, height;
+    };
+    std::vector<QRect> placed;
+    for (const Size size : {Size{900, 700}, Size{1300, 950}, Size{900, 700}}) {
+        race_->resize(size.width, size.height);  // the resize event presses cmdResize
+        test::ProcessEvents();
+        const double fx = race_->ScaleWidth() / 718.0;
+        const double fy = race_->ScaleHeight() / 561.0;
+        EXPECT_EQ(race_->VSElastic1->size(), QSize(race_->ScaleWidth(), race_->ScaleHeight()));
+        EXPECT_NEAR(race_->cmdShip->x(), 12 * fx, 1.0);
+        EXPECT_NEAR(race_->cmdShip->width(), 226 * fx, 1.0);
+        EXPECT_NEAR(race_->cmdHelp->y(), 244 * fy, 1.0);
+        placed.push_back(race_->cmdHelp->geometry());
+    }
+    EXPECT_EQ(placed[2], placed[0]);  // back at the first size: the same places
+}
+
+TEST_F(RaceWindowTest, HelpMusicAndOptionsReachTheirProcedures) {
+    // Records the help requests and the music the program asks for.
+    struct Recorder : AudioOutput, HelpViewer {
+        std::vector<std::string> calls;
+        void PlayEffect(const std::string&, bool) override {}
+        void StartMusic(const std::string& file) override { calls.push_back("music " + file); }
+        void StopMusic() override { calls.push_back("stop music"); }
+        void Sync(const std::filesystem::path&) override {}
+        void Command(const std::filesystem::path& file, std::int32_t command, std::int32_t data) override {
+            calls.push_back(file.filename().string() + " " + std::to_string(command) + " " + std::to_string(data));
+        }
+        void ReportMissing(const std::filesystem::path&) override { calls.push_back("missing"); }
+    } recorder;
+    const SoundState saved = Sound();
+    Sound().Audio = &recorder;
+    Sound().Help = &recorder;
+    Sound().HelpFile = loaded_.programFolder() / kHelpFileName;
+    WriteFile(Sound().HelpFile, Bytes{1});
+
+    race_->cmdHelp->Press();
+    race_->cmdVCR->Press();
+    frmVCR::Default().cmdClose->Press();  // leaving the combat player stops the music
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"qrxhelp.chm 1 60", "stop music"}));
+
+    race_->cmdOptions->Press();
+    ASSERT_TRUE(frmOptions::IsLoaded());
+    EXPECT_TRUE(frmOptions::Default().isVisible());
+    frmOptions& options = frmOptions::Default();
+    options.hsbSpeed->SetValue(250);
+    EXPECT_EQ(race_->server->Interval(), 250);
+    race_->cmdResize->Press();  // the first press in a run may only arm the re-layout
+    options.hsbText(0).SetValue(150);  // the race window's text size: laid out again at once
+    EXPECT_DOUBLE_EQ(race_->cmdShip->font().pointSizeF(),
+                     RaceWindowFontPoints(race_->ScaleWidth(), race_->ScaleHeight(), 150, false));
+    Sound() = saved;
 }
 
 TEST_F(RaceWindowTest, TimerTicksTheOpenScreensPictureLoaders) {

@@ -4,6 +4,7 @@
 
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmbutbar.h"
@@ -105,6 +106,24 @@ TEST_F(ToolBarTest, KeysPressTheirButtonsAndEscapeLeavesTheRace) {
     EXPECT_TRUE(frmRacePick::Default().isVisible());
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotButBar].Left, 1230);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotButBar].Top, 450);
+}
+
+TEST_F(ToolBarTest, ItsOptionsButtonOpensTheOptionsWhoseBarSettingsLayItOutAgain) {
+    CurrentPreferences().ToolBarOrientation = 0;
+    CurrentPreferences().ToolBarOnTopOption = 0;
+    frmbutbar& bar = FlipToBar();
+    bar.cmdOPT->Press();
+    ASSERT_TRUE(frmOptions::IsLoaded());
+    frmOptions& options = frmOptions::Default();
+    EXPECT_TRUE(options.isVisible());
+    options.optV->click();
+    EXPECT_EQ(bar.Caption(), "KR");
+    EXPECT_EQ(bar.Height(), 7500);
+    options.chkBarTop->click();
+    EXPECT_TRUE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
+    options.optH->click();
+    EXPECT_EQ(bar.Caption(), "Quorvane 3.5");
+    frmOptions::UnloadDefault();
 }
 
 TEST_F(ToolBarTest, StaysOnTopOnlyAfterALayoutWhileShown) {

@@ -9,6 +9,7 @@
 #include "shell/ui/frmOptionMap.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
+#include "shell/ui/race_link.h"
 #include "ships/ui/frmShip.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -46,6 +47,8 @@ protected:
         CurrentRaceColors() = RaceColors{};
         CurrentRaceTables().raceNamesSwitch = -1;
         CurrentSession().gameFolder = dir.path();
+        // The race window's link socket of this test's own.
+        qputenv(kLinkPathVariable, QByteArray::fromStdString((dir.path() / "link").string()));
         Sound() = SoundState{};
         Sound().Audio = &audio;
         for (int slot = 1; slot <= 20; ++slot) Sound().Sounds[slot] = {"s" + std::to_string(slot) + ".wav", 1};
@@ -168,7 +171,7 @@ TEST_F(Options, RaceNameSourceIsWrittenAtOnce) {
 
 TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
     frmShip& ship = frmShip::Default();
-    auto* server = new platform::Timer(&frmRace::Default(), QStringLiteral("server"));
+    const platform::Timer* server = frmRace::Default().server;
     frmOptions& window = OpenOptions();
     ship.LayoutPercent = 1;
     Shell().ScreenOpenFlags[5] = kScreenHidden;

@@ -12,6 +12,7 @@
 
 #include "platform/controls.h"
 #include "shell/shell_state.h"
+#include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/race_link.h"
@@ -98,7 +99,7 @@ TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
         if (!shots.isEmpty()) shot.save(shots + QStringLiteral("/race%1.png").arg(percent));
     }
     EXPECT_GT(window.cmdShip->font().pointSizeF(), 15.0);  // 150 %: the buttons' text grew
-    Procedures().UnloadRaceWindows();
+    UnloadRaceWindows();
     frmRace::UnloadDefault();
     frmbutbar::UnloadDefault();
     test::ProcessEvents();

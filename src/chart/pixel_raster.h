@@ -1,0 +1,37 @@
+// Thin figures written straight into a 32-bit image buffer: one-pixel lines,
+// circle outlines and discs, rectangles and single pixels, each cut to the
+// buffer. The chart uses it where one image pixel is one screen pixel, since
+// tens of thousands of small figures cost far less this way than through a
+// general painter.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vk {
+
+class PixelRaster {
+public:
+    // `stride` in pixels.
+    PixelRaster(std::uint32_t* pixels, std::int32_t width, std::int32_t height, std::size_t stride)
+        : pixels_(pixels), width_(width), height_(height), stride_(stride) {}
+
+    void Pixel(std::int32_t x, std::int32_t y, std::uint32_t colour) {
+        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<std::size_t>(y) * stride_ + x] = colour;
+    }
+    // Both ends included.
+    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+    void HorizontalSpan(std::int32_t x1, std::int32_t x2, std::int32_t y, std::uint32_t colour);
+    // Corners included.
+    void RectangleOutline(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+    void FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+    void CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
+    void Disc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
+
+private:
+    std::uint32_t* pixels_;
+    std::int32_t width_, height_;
+    std::size_t stride_;
+};
+
+}  // namespace vk

@@ -1,0 +1,59 @@
+// Lines, circles, discs and boxes written straight into a pixel buffer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "chart/pixel_raster.h"
+
+namespace vk {
+namespace {
+
+struct Buffer {
+    static constexpr int kW = 40, kH = 30;
+    std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kW * kH, 0);
+    PixelRaster raster{pixels.data(), kW, kH, kW};
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y * kW + x)]; }
+    int count(std::uint32_t c) const { return static_cast<int>(std::count(pixels.begin(), pixels.end(), c)); }
+};
+
+TEST(PixelRaster, LinesIncludeBothEndsInEveryDirection) {
+    struct Case {
+        int x1, y1, x2, y2, pixels;
+    };
+    const Case cases[] = {{2, 2, 12, 2, 11}, {5, 20, 5, 10, 11}, {0, 0, 9, 9, 10}, {9, 0, 0, 3, 10}};
+    for (const auto& c : cases) {
+        Buffer b;
+        b.raster.Line(c.x1, c.y1, c.x2, c.y2, 7);
+        EXPECT_EQ(b.at(c.x1, c.y1), 7u);
+        EXPECT_EQ(b.at(c.x2, c.y2), 7u);
+        EXPECT_EQ(b.count(7), c.pixels);
+    }
+}
+
+TEST(PixelRaster, CirclesAreSymmetricAndDiscsFillTheirMiddle) {
+    Buffer b;
+    b.raster.CircleOutline(20, 15, 6, 3);
+    for (auto [x, y] : {std::pair{26, 15}, {14, 15}, {20, 9}, {20, 21}}) EXPECT_EQ(b.at(x, y), 3u);
+    EXPECT_EQ(b.at(20, 15), 0u);
+    b.raster.Disc(20, 15, 4, 5);
+    EXPECT_EQ(b.at(20, 15), 5u);
+    EXPECT_EQ(b.at(24, 15), 5u);
+    EXPECT_EQ(b.at(26, 15), 3u);
+}
+
+TEST(PixelRaster, FiguresReachingOutsideAreCutAtTheEdges) {
+    Buffer b;
+    b.raster.CircleOutline(0, 0, 50, 1);
+    b.raster.Disc(39, 29, 10, 2);
+    b.raster.Line(-100, 5, 100, 5, 3);
+    b.raster.FilledRectangle(-5, -5, 3, 3, 4);
+    b.raster.RectangleOutline(35, 25, 45, 35, 6);
+    b.raster.Pixel(40, 0, 9);
+    EXPECT_EQ(b.count(3), Buffer::kW);
+    EXPECT_EQ(b.at(0, 0), 4u);
+    EXPECT_EQ(b.count(9), 0);
+    EXPECT_EQ(b.at(35, 29), 6u);
+}
+
+}  // namespace
+}  // namespace vk

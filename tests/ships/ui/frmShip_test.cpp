@@ -1,0 +1,462 @@
+// The ship screen over a loaded race: the texts it shows, stepping with the
+// keys and the spin control, orders written into SHIP<n>.DAT with their
+// checksums and carried into a compiled turn, and the faults it must not
+// have (a dialog closed without a choice, a remembered ship without a
+// record, the ghosting stop).
+#include <gtest/gtest.h>
+
+#include "shell/shell_state.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/screen_procedures.h"
+#include "ships/ship_display.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_screen.h"
+#include "store/bytes.h"
+#include "store/fatal.h"
+#include "store/notes_auto.h"
+#include "store/preferences.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/rule_tables.h"
+#include "store/config.h"
+#include "store/spec_tables.h"
+#include "support/temp_dir.h"
+#include "support/turn_fixture.h"
+#include "support/turn_reader.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+#include "tools/ui/search_windows.h"
+#include "ship_screen_support.h"
+#include "turns/maketurn.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+
+class ShipScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override {
+        EXPECT_TRUE(frmShip::UnloadDefault());
+        test::ProcessEvents();
+        loaded.reset();
+        Reset();
+    }
+
+    static void Reset() { test::ResetShipScreenState(); }
+
+    void Load(const test::Universe& universe) { loaded = std::make_unique<test::LoadedUniverse>(universe); }
+
+    static frmShip& Open() { return test::OpenShipScreen(); }
+    static void Key(char c) { test::PressKey(frmShip::Default(), c); }
+
+    static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
+    std::int16_t Current() const { return CurrentRecords().CurrentShipId; }
+
+    Bytes ShipFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kRace)); }
+    Bytes ChecksumFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kRace)); }
+
+    // Ship record k as stored, and whether CONTRL holds its byte sum.
+    ShipRecord StoredShip(int k, bool* sumMatches = nullptr) const {
+        const Bytes ships = ShipFile();
+        const auto bytes = test::ShipRecordBytes(ships, k);
+        const ShipRecord ship = DecodeShip(bytes);
+        if (sumMatches) {
+            const Bytes sums = ChecksumFile();
+            const auto at = ChecksumPosition(RecordKind::Ship, ship.Id);
+            *sumMatches = at && *at + 3 <= sums.size() &&
+                          GetInt32(sums, *at) == static_cast<std::int32_t>(ByteSum(bytes));
+        }
+        return ship;
+    }
+
+    int RecordOf(std::int16_t id) const { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
+
+    std::unique_ptr<test::LoadedUniverse> loaded;
+};
+
+TEST_F(ShipScreenTest, OpensOnTheHighestOwnShipAndShowsItsTexts) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.ships[1].Neutronium = 1000;  // the tug
+    Load(universe);
+    frmShip& screen = Open();
+    EXPECT_EQ(screen.Caption(), "Starships");
+    EXPECT_EQ(Current(), 120);
+    EXPECT_EQ(Text(screen.lblID), "# 120");
+    EXPECT_EQ(Text(screen.lblName), "SHIP 120            ");
+    EXPECT_EQ(Text(screen.lblFcode), " abc");
+    EXPECT_EQ(Text(screen.lblEleN), "40 / " + Trim(FormatThousands(CurrentSpecTables().WorkHullSpec.FuelTank)) + " KT");
+    EXPECT_EQ(screen.cbWarp->ListIndex(), 5);
+    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
+    EXPECT_EQ(Text(screen.lblETA), "At Waypoint");
+    EXPECT_EQ(CurrentPreferences().LastShipShown, 120);
+
+    // The towing ship: double-speed hull at warp 5, 50 light years to go.
+    Key('-');
+    ASSERT_EQ(Current(), 7);
+    EXPECT_EQ(Text(screen.lblIdTargetMision), "5");
+    EXPECT_EQ(Text(screen.lblDistance), "50.00 Light Years");
+    EXPECT_EQ(Text(screen.lblWaypoint), "Deep Space ( 30 , -40 ) ");
+    EXPECT_EQ(Text(screen.lblLocation), "Deep Space ( 1500 , 1500 ) ");
+    EXPECT_EQ(Text(screen.lblETA), "2 Months");
+    EXPECT_EQ(Text(screen.lblMIssion), " " + ShipMissionName(7));
+
+    // The ship at planet 10, where the race has a starbase.
+    Key('-');
+    ASSERT_EQ(Current(), 5);
+    EXPECT_TRUE(screen.cmdC->isEnabled());
+    EXPECT_TRUE(screen.cmdD->isEnabled());
+    EXPECT_FALSE(screen.cmdJettison->isEnabled());
+    EXPECT_FALSE(screen.cmdB->isHidden());
+    EXPECT_FALSE(screen.cmdP->isHidden());
+    EXPECT_EQ(Text(screen.lblLocation).substr(0, Text(screen.lblLocation).find(" (")), GetPlanetName(10));
+}
+
+TEST_F(ShipScreenTest, TheScreenOpenerUsesTheseProcedures) {
+    Load(test::Universe::Small(kRace));
+    const ScreenProcedures saved = Procedures();
+    InstallShipScreenProcedures();
+    ShowShipScreen();
+    Procedures() = saved;
+    frmShip& screen = frmShip::Default();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+    EXPECT_EQ(Current(), 120);
+    EXPECT_EQ(Text(screen.lblID), "# 120");
+    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
+}
+
+TEST_F(ShipScreenTest, StepsBothWaysWithWrap) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    struct Step {
+        std::function<void()> act;
+        std::int16_t expected;
+    };
+    const std::vector<Step> steps = {
+        {[] { Key('+'); }, 5},  {[] { Key('+'); }, 7},   {[&] { screen.spnShip->PressUp(); }, 120},
+        {[&] { screen.spnShip->PressUp(); }, 5}, {[] { Key('-'); }, 120}, {[&] { screen.spnShip->PressDown(); }, 7},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        EXPECT_EQ(Current(), s.expected);
+        EXPECT_EQ(Text(screen.lblID), "#" + StrForm(s.expected));
+        EXPECT_EQ(CurrentRecords().WorkShip.Id, s.expected);
+    }
+}
+
+TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 5; };
+    ShipLinks().showTextDialog = [] { Shell().Dialog.DialogText = "Caf\xE9 Explorer"; };
+    ShipLinks().showFriendlyCodeDialog = [] { CurrentRecords().WorkShip.FriendlyCode = "XYZ"; };
+
+    screen.cbWarp->SetListIndex(9);
+    screen.cbEnemy->SetListIndex(4);
+    screen.lblMIssion_Click();
+    Key('n');
+    Key('f');
+
+    bool sumMatches = false;
+    const ShipRecord stored = StoredShip(RecordOf(120), &sumMatches);
+    EXPECT_TRUE(sumMatches);
+    EXPECT_EQ(stored.Warp, 9);
+    EXPECT_EQ(stored.PrimaryEnemy, 4);
+    EXPECT_EQ(stored.Mission, 5);
+    EXPECT_EQ(stored.Name, PadText("Caf\xE9 Explorer", kShipNameLength));
+    EXPECT_EQ(stored.FriendlyCode, "XYZ");
+    EXPECT_EQ(screen.lblName->Caption(), QString::fromUtf8("Caf\u00E9 Explorer       "));
+
+    test::RaceFolderFixture fixture;
+    fixture.race = kRace;
+    test::WriteFile(loaded->gameFolder() / test::DataFileName("GEN", kRace), fixture.genFile());
+    const auto turns = loaded->programFolder() / "turns";
+    std::filesystem::create_directories(turns);
+    MakeTurnRequest request;
+    request.workFolder = loaded->gameFolder();
+    request.turnFolder = turns;
+    request.race = kRace;
+    request.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
+    request.random = [] { return 0.3; };
+    MakeTurnState compiler;
+    ASSERT_EQ(MakeTurnFile(request, compiler), MakeTurnOutcome::Written);
+    std::string error;
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / test::DataFileName("PLAYER", kRace, ".TRN")), &error);
+    ASSERT_TRUE(turn) << error;
+    const auto payloadOf = [&](TurnCode code) {
+        const auto commands = turn->withCode(static_cast<int>(code));
+        EXPECT_EQ(commands.size(), 1u) << static_cast<int>(code);
+        if (commands.empty()) return Bytes{};
+        EXPECT_EQ(commands[0].id, 120);
+        return commands[0].payload;
+    };
+    EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::ShipSetWarp), 0), 9);
+    EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::ShipSetPrimaryEnemy), 0), 4);
+    EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::ShipSetMission), 0), 5);
+    EXPECT_EQ(test::PayloadText(payloadOf(TurnCode::ShipSetName), 0, 20), stored.Name);
+    EXPECT_EQ(test::PayloadText(payloadOf(TurnCode::ShipSetFriendlyCode), 0, 3), "XYZ");
+}
+
+TEST_F(ShipScreenTest, MissionDialogClosedWithoutAChoiceChangesNothing) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    Key('-');
+    ASSERT_EQ(Current(), 7);  // tows ship 5
+    int opened = 0;
+    ShipLinks().showMissionDialog = [&] {
+        ++opened;
+        EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    };
+    for (std::int16_t leftOver : {0, 9, 7}) {
+        Shell().Dialog.PickedId = leftOver;  // whatever an earlier dialog left
+        screen.lblMIssion_Click();
+        const ShipRecord stored = StoredShip(RecordOf(7));
+        EXPECT_EQ(stored.Mission, 7);
+        EXPECT_EQ(stored.TowTarget, 5);
+        EXPECT_EQ(CurrentRecords().WorkShip.TowTarget, 5);
+    }
+    EXPECT_EQ(opened, 3);
+}
+
+TEST_F(ShipScreenTest, TowAndInterceptGoThroughThePickerAndTheNumberDialog) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.addShip(8, 1500, 1500);  // beside the tug
+    universe.setPosition(8, {1500, 1500, kRace, 100});
+    Load(universe);
+    frmShip& screen = Open();
+    Key('-');
+    ASSERT_EQ(Current(), 8);
+    std::vector<std::string> tags;
+    ShipLinks().showShipPicker = [&](const std::string& tag) {
+        tags.push_back(tag);
+        Shell().Dialog.PickedId = 7;
+    };
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 7; };
+    screen.lblMIssion_Click();
+    EXPECT_EQ(tags, std::vector<std::string>{"towX"});
+    EXPECT_EQ(StoredShip(RecordOf(8)).TowTarget, 7);
+    EXPECT_EQ(Text(screen.lblIdTargetMision), "7");
+
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
+    ShipLinks().showNumberDialog = [] {
+        EXPECT_EQ(Shell().Dialog.DialogText, "Enter Ship ID to Intercept");
+        Shell().Dialog.DialogNumber = 120;
+    };
+    screen.lblMIssion_Click();
+    const ShipRecord stored = StoredShip(RecordOf(8));
+    EXPECT_EQ(stored.Mission, 8);
+    EXPECT_EQ(stored.InterceptTarget, 120);
+    EXPECT_EQ(stored.TowTarget, 0);
+    EXPECT_EQ(stored.WaypointDx, 100);
+    EXPECT_EQ(stored.WaypointDy, -100);
+    EXPECT_EQ(Text(screen.lblWaypoint), "INTERCEPT SHIP 120 ( 100 , -100 ) ");
+}
+
+TEST_F(ShipScreenTest, ARememberedShipWithoutARecordIsNeverShown) {
+    test::Universe universe = test::Universe::Small(kRace);
+    Load(universe);
+    // Own, known from the position file, but not in the ship file.
+    CurrentRaceTables().ships[50] = {1700, 1700, kRace, 100, 0};
+    ASSERT_EQ(RecordOf(50), 0);
+    FatalCapture fatal;
+    CurrentRecords().CurrentShipId = 50;
+    Open();
+    EXPECT_EQ(Current(), 120);
+    CurrentRecords().CurrentShipId = 0;
+    CurrentPreferences().LastShipShown = 50;
+    RefreshShipScreen();
+    EXPECT_EQ(Current(), 120);
+    for (int i = 0; i < 8; ++i) {
+        Key(i < 4 ? '+' : '-');
+        EXPECT_NE(Current(), 50);
+    }
+    EXPECT_EQ(fatal.count(), 0);
+}
+
+TEST_F(ShipScreenTest, EveryShipOfAFullRaceTakesAnOrderWithoutGhosting) {
+    test::Universe universe(kRace);
+    std::vector<std::int16_t> ids;
+    for (int n = 0; n < 60; ++n) {
+        const auto id = static_cast<std::int16_t>(3 + n * 16);
+        const auto x = static_cast<std::int16_t>(1000 + (n % 7) * 10);
+        ShipRecord& ship = universe.addShip(id, x, 1200, static_cast<std::int16_t>(1 + n % 100));
+        ship.TorpedoLaunchers = static_cast<std::int16_t>(n % 3);
+        ship.TorpedoType = static_cast<std::int16_t>(n % 3 ? 2 : 0);
+        universe.setPosition(id, {x, 1200, kRace, 100});
+        ids.push_back(id);
+    }
+    universe.addPlanet(10);
+    universe.addStarbase(10);
+    Load(universe);
+    FatalCapture fatal;
+    frmShip& screen = Open();
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 3; };
+    for (std::size_t n = 0; n < ids.size(); ++n) {
+        Key('+');
+        const std::int16_t id = Current();
+        EXPECT_EQ(id, ids[n]);
+        screen.cbWarp->SetListIndex(static_cast<int>(n % 10));
+        screen.cbEnemy->SetListIndex(static_cast<int>(n % 12));
+        screen.lblMIssion_Click();
+        bool sum = false;
+        const ShipRecord stored = StoredShip(RecordOf(id), &sum);
+        EXPECT_TRUE(sum) << id;
+        EXPECT_EQ(stored.Warp, static_cast<std::int16_t>(n % 10)) << id;
+        EXPECT_EQ(stored.PrimaryEnemy, static_cast<std::int16_t>(n % 12)) << id;
+        EXPECT_EQ(stored.Mission, 3) << id;
+    }
+    EXPECT_EQ(fatal.count(), 0) << fatal.last();
+}
+
+TEST_F(ShipScreenTest, HyperjumpOfferSetsTheCodeOnYes) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.ships[2].WaypointDx = 350;  // ship 120
+    universe.ships[2].Warp = 0;
+    universe.ships[2].Neutronium = 100;
+    Load(universe);
+    test::ScriptedMsgBox answers({platform::MsgAnswer::Yes});
+    frmShip& screen = Open();
+    ASSERT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(answers.requests()[0].prompt.toStdString(),
+              "Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?");
+    const ShipRecord stored = StoredShip(RecordOf(120));
+    EXPECT_EQ(stored.FriendlyCode, "HYP");
+    EXPECT_EQ(stored.Warp, 1);
+    EXPECT_EQ(CurrentRaceTables().ships[120].HyperjumpMark, kHyperjumpMark);
+    EXPECT_EQ(Text(screen.lblETA), "1 Months");
+    EXPECT_EQ(Text(screen.lblBurn), "50 kt");
+    EXPECT_EQ(screen.cbWarp->ListIndex(), 1);
+}
+
+TEST_F(ShipScreenTest, HyperjumpOfferDeclinedIsAskedOnceAndChangesNothing) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.ships[2].WaypointDx = 345;  // ship 120, warp 5: the warp list changes when it is shown
+    universe.ships[2].Neutronium = 1000;
+    universe.spec.engines[5].FuelUse.fill(1);
+    Load(universe);
+    test::ScriptedMsgBox answers({platform::MsgAnswer::No});
+    frmShip& screen = Open();
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(StoredShip(RecordOf(120)).FriendlyCode, "abc");
+    EXPECT_EQ(CurrentRaceTables().ships[120].HyperjumpMark, 0);
+    EXPECT_EQ(Text(screen.lblETA), "14 Months");  // 345 / 25 + 1
+}
+
+TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.ships[0].TorpedoLaunchers = 2;  // ship 5, at planet 10 with its starbase
+    universe.ships[0].TorpedoType = 3;
+    Load(universe);
+    frmShip& screen = Open();
+    EXPECT_TRUE(screen.cmdLoadTorp->isHidden());
+    int shown = 0;
+    ShipLinks().showLoadTorpedoes = [&] { ++shown; };
+    Key('+');
+    ASSERT_EQ(Current(), 5);
+    EXPECT_FALSE(screen.cmdLoadTorp->isHidden());
+    EXPECT_TRUE(screen.cmdLoadTorp->isEnabled());
+    EXPECT_EQ(CurrentRecords().CurrentPlanetId, 10);
+    Key('r');
+    EXPECT_EQ(shown, 1);
+    Key('+');
+    EXPECT_TRUE(screen.cmdLoadTorp->isHidden());
+    Key('r');
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
+    test::Universe universe = test::Universe::Small(kRace);
+    universe.addShip(8, 1500, 1500);  // beside the tug, own
+    universe.setPosition(8, {1500, 1500, kRace, 100});
+    universe.addContact(301, 6, 1500, 1500);
+    universe.setPosition(301, {1500, 1500, 6, 100});
+    Load(universe);
+    frmShip& screen = Open();
+    std::vector<std::string> calls;
+    ShipLinks().showShipPicker = [&](const std::string& tag) {
+        calls.push_back("picker " + tag);
+        Shell().Dialog.PickedId = 0;  // cancelled
+    };
+    ShipLinks().showShipTransfer = [&] {
+        calls.push_back("ship transfer " + std::to_string(Shell().Dialog.PickedId) + " " + Shell().Dialog.DialogText);
+    };
+    ShipLinks().showVisualScan = [&] { calls.push_back("scan " + std::to_string(Shell().Dialog.PickedId)); };
+    ShipLinks().showHelp = [&](int topic) { calls.push_back("help " + std::to_string(topic)); };
+
+    Key('-');  // ship 8: the tug 7 and contact 301 share its place
+    ASSERT_EQ(Current(), 8);
+    EXPECT_FALSE(screen.cmdS->isHidden());
+    EXPECT_FALSE(screen.cmdL->isHidden());
+    Key('T');  // two others there: the picker, cancelled
+    Key('l');
+    Key('s');  // one other own ship: straight to it
+    EXPECT_EQ(Current(), 7);
+    Key('?');
+    EXPECT_EQ(calls, (std::vector<std::string>{"picker StransX", "picker vscanslX", "help 67"}));
+
+    // A foreign ship beside ship 5, known by its owner only.
+    calls.clear();
+    Key('-');
+    ASSERT_EQ(Current(), 5);
+    CurrentRaceTables().ships[8] = {CurrentRecords().WorkShip.X, CurrentRecords().WorkShip.Y, 6};
+    RefreshShipScreen();
+    Key('t');
+    EXPECT_EQ(calls.size(), 1u);
+    if (!calls.empty()) EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
+}
+
+TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    Key('*');
+    ASSERT_TRUE(frmFind::IsLoaded());
+    EXPECT_TRUE(frmFind::Default().isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
+    frmTask::Default().Show();
+    Shell().ScreenOpenFlags[11] = kScreenOpen;
+    Key('g');
+    EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_TRUE(frmFind::UnloadDefault());
+}
+
+TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    int unloaded = 0;
+    ShipLinks().unloadWaypointWindow = [&] { ++unloaded; };
+    ShipLinks().unloadTaskWindow = [&] { ++unloaded; };
+    Shell().ScreenOpenFlags[10] = kScreenOpen;
+    Shell().ScreenOpenFlags[11] = kScreenOpen;
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    int key = platform::vbKeyEscape;
+    screen.RaiseKeyDown(key, 0);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenHidden);
+    EXPECT_EQ(Shell().ScreenOpenFlags[10], 0);
+    EXPECT_EQ(Shell().ScreenOpenFlags[11], 0);
+    EXPECT_EQ(unloaded, 2);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+}
+
+TEST_F(ShipScreenTest, LayoutKeepsTheMinimumAndTheRightColumn) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    screen.cmdNorm->Press();
+    EXPECT_GE(screen.Width(), 10800 - 15);
+    EXPECT_GE(screen.Height(), 10800 - 15);
+    screen.SetWidth(6000);
+    screen.SetHeight(6000);
+    test::ProcessEvents();
+    EXPECT_GE(screen.Width(), 8000 - 15);
+    EXPECT_GE(screen.Height(), 10800 - 15);
+    for (QWidget* frame : {static_cast<QWidget*>(screen.frSpecs), static_cast<QWidget*>(screen.frButtons)})
+        EXPECT_EQ(frame->geometry().right() + 1 + 1, screen.ScaleWidth());
+    EXPECT_EQ(screen.PicMap->width() + screen.frButtons->width() + 2, screen.ScaleWidth());
+}
+
+}  // namespace
+}  // namespace vk
