@@ -21,7 +21,9 @@
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
+#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/ship_screen.h"
+#include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -147,6 +149,8 @@ int main(int argc, char** argv) {
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
     vk::InstallShipScreenProcedures();
+    vk::InstallShipWindowLinks();
+    vk::InstallCargoAndWaypointLinks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

@@ -76,6 +76,8 @@ inline constexpr const char* kWeWereCapturedText = "We have been captured!!!";
 inline constexpr const char* kWeCapturedText = "We have captured the enemy!!!";
 // The refusal of a record whose seed lies outside the combat table.
 std::string InvalidSeedText();
+// The refusal of a record no host writes: a side with a negative mass.
+std::string DamagedRecordText();
 
 // Prepares `state.record` to run. False when the record is refused: then no
 // battle is running and `state.message` holds the refusal.

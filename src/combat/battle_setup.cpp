@@ -8,9 +8,17 @@ std::string InvalidSeedText() {
     return "This is not a valid Pelorin VCR!\nIf the is a Drevik game please use VCR player like Cantrex";
 }
 
+std::string DamagedRecordText() {
+    return "This combat recording is damaged (a side has a negative mass) and cannot be played.";
+}
+
 namespace combat_detail {
 
 namespace {
+
+// A hit is scaled by 80 / (mass + 1): a negative mass would divide by zero or
+// turn hits into repairs, so such a record is refused like a bad seed.
+bool HasNegativeMass(const VcrRecord& r) { return r.Left.Mass < 0 || r.Right.Mass < 0; }
 
 constexpr std::int16_t kLeftStart = 30;
 constexpr std::int16_t kRightStartShip = 610;
@@ -80,9 +88,9 @@ bool BattleEngine::setUp() {
         b.Hidden = rules_.isCloakPicture(record(side).Picture) ? 1 : 0;
         normaliseSide(side);
     }
-    if (!IsValidCombatSeed(s_.record.Seed)) {
+    if (!IsValidCombatSeed(s_.record.Seed) || HasNegativeMass(s_.record)) {
         s_.BattleRunning = 0;
-        s_.message = InvalidSeedText();
+        s_.message = IsValidCombatSeed(s_.record.Seed) ? DamagedRecordText() : InvalidSeedText();
         emit(CombatEventKind::Refused);
         return false;
     }

@@ -26,7 +26,9 @@ enum class CombatEventKind : std::uint8_t {
     FighterLaunched, // side launched a fighter into slot a
     FightersMoved,   // every fighter moved: redraw all fighters from the state
     FighterStrike,   // side's fighter in slot a at x b strikes the enemy at x c
-    Dogfight,        // left slot a meets right slot b at x c; side = the side that lost its fighter
+    Dogfight,        // left slot a meets right slot b at x c; side = the side that lost its fighter;
+                     // d = 1 when left's fighter was already shot down earlier in this pass
+                     // (shown shot down again, but lost only once)
     BeamAtFighter,   // side's beam a shoots the enemy fighter in slot b at x c
     Distance,        // the distance label shows a
     CaptureBeam,     // a crewless side is taken: line from x a to x b

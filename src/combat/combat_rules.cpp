@@ -24,15 +24,19 @@ std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPic
 
 CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
                                  std::int16_t currentPlayer) {
+    // A negative kill or damage power in a specification file counts as 0: a
+    // weapon never heals what it hits.
+    const auto power = [](std::int16_t value) { return std::max<std::int16_t>(value, 0); };
     CombatRules rules;
     for (int t = 1; t <= kBeamCount; ++t) {
         const BeamSpec& beam = BeamSpecOf(specs, t);
-        rules.beams[static_cast<std::size_t>(t)] = {TrimRight(beam.Name), beam.KillPower, beam.DamagePower};
+        rules.beams[static_cast<std::size_t>(t)] = {TrimRight(beam.Name), power(beam.KillPower),
+                                                    power(beam.DamagePower)};
     }
     for (int t = 1; t <= kTorpedoCount; ++t) {
         const TorpedoSpec& torpedo = TorpedoSpecOf(specs, t);
-        rules.torpedoes[static_cast<std::size_t>(t)] = {TrimRight(torpedo.Name), torpedo.KillPower,
-                                                        torpedo.DamagePower};
+        rules.torpedoes[static_cast<std::size_t>(t)] = {TrimRight(torpedo.Name), power(torpedo.KillPower),
+                                                        power(torpedo.DamagePower)};
     }
     std::vector<std::int16_t> hullPictures(kHullCount + 1, 0);
     for (int h = 1; h <= kHullCount; ++h) hullPictures[static_cast<std::size_t>(h)] = HullSpecOf(specs, h).PictureNumber;

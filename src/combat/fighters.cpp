@@ -90,17 +90,21 @@ void BattleEngine::strikes(int k) {
 
 // Fighters of the two sides at the same position fight, one draw each
 // meeting; a side-1 fighter shot down still meets the later side-2 fighters
-// at its last position.
+// at its last position. When it loses such a meeting again, it is shown
+// shot down once more but was lost only once: the event says so (d = 1).
 void BattleEngine::dogfights() {
     SideBattleState& left = battle(Side::Left);
     SideBattleState& right = battle(Side::Right);
     for (int i = 1; i <= kFighterSlots; ++i) {
         if (left.FighterState[i] <= 0) continue;
+        bool leftLost = false;
         for (int j = 1; j <= kFighterSlots; ++j) {
             if (right.FighterState[j] <= 0 || left.FighterX[i] != right.FighterX[j]) continue;
             const std::int16_t r = draw(1, 200);
             const Side loser = r < 100 ? Side::Left : Side::Right;
-            emit(CombatEventKind::Dogfight, loser, i, j, left.FighterX[i]);
+            const bool again = loser == Side::Left && leftLost;
+            leftLost = leftLost || loser == Side::Left;
+            emit(CombatEventKind::Dogfight, loser, i, j, left.FighterX[i], again ? 1 : 0);
             battle(loser).BoomShown = 1;
             if (loser == Side::Left) left.FighterState[i] = kFighterFree;
             else right.FighterState[j] = kFighterFree;

@@ -109,10 +109,13 @@ Bytes EncodeVcrFile(std::span<const VcrRecord> records) {
     return data;
 }
 
-std::optional<std::vector<VcrRecord>> ReadVcrFile(const std::filesystem::path& path) {
-    const auto data = ReadWholeFile(path);
-    if (!data) return std::nullopt;
-    return DecodeVcrFile(*data);
+std::optional<std::vector<VcrRecord>> ReadVcrFile(const std::filesystem::path& path, std::string* problem) {
+    FileRead read = ReadFileChecked(path, kDataFileReadLimit);
+    if (!read.bytes) {
+        if (problem) *problem = std::move(read.error);
+        return std::nullopt;
+    }
+    return DecodeVcrFile(*read.bytes);
 }
 
 }  // namespace vk

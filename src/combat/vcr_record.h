@@ -75,7 +75,8 @@ std::optional<int> RaceOfVcrFileName(const std::string& fileName);
 std::vector<VcrRecord> DecodeVcrFile(std::span<const std::uint8_t> data);
 Bytes EncodeVcrFile(std::span<const VcrRecord> records);
 
-// Reads the file at `path`; nothing when it cannot be read.
-std::optional<std::vector<VcrRecord>> ReadVcrFile(const std::filesystem::path& path);
+// Reads the file at `path`; nothing when it cannot be read (a folder, a pipe,
+// a file too large for a recording), with the reason in `problem`.
+std::optional<std::vector<VcrRecord>> ReadVcrFile(const std::filesystem::path& path, std::string* problem = nullptr);
 
 }  // namespace vk

@@ -1,12 +1,14 @@
 #include "store/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
-#include <fstream>
 #include <random>
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vk {
@@ -41,16 +43,98 @@ bool FileExistsNoCase(const fs::path& folder, std::string_view name) {
     return fs::is_regular_file(ResolveFile(folder, name), ec);
 }
 
-std::optional<Bytes> ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const auto size = in.tellg();
-    if (size < 0) return std::nullopt;
-    in.seekg(0);
-    Bytes data(static_cast<std::size_t>(size));
-    if (size > 0 && !in.read(reinterpret_cast<char*>(data.data()), size)) return std::nullopt;
-    return data;
+namespace {
+
+// Messages name the file alone: they end up in log lines of 60 characters.
+std::string Named(const fs::path& path) { return path.filename().string(); }
+
+std::string KindProblem(const fs::path& path, const struct stat& st) {
+    const std::string name = Named(path);
+    if (S_ISDIR(st.st_mode)) return name + " is a folder, not a file";
+    if (S_ISFIFO(st.st_mode)) return name + " is a pipe (FIFO), not a file";
+    if (!S_ISREG(st.st_mode)) return name + " is not a regular file";
+    return {};
+}
+
+std::string SizeProblem(const fs::path& path, std::uintmax_t size, std::uintmax_t limit) {
+    if (size <= limit) return {};
+    return Named(path) + " is too large (" + std::to_string(size) + " bytes, at most " + std::to_string(limit) +
+           " expected)";
+}
+
+// The problem of what stands at `path`; `missing` is set when nothing does.
+std::string EntryProblem(const fs::path& path, std::uintmax_t limit, bool* missing) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0) {
+        struct stat link{};
+        const bool dangling = errno == ENOENT && ::lstat(path.c_str(), &link) == 0;
+        if (missing) *missing = errno == ENOENT && !dangling;
+        if (dangling) return Named(path) + " is a link to nothing";
+        return Named(path) + (errno == ENOENT ? " does not exist" : " cannot be read");
+    }
+    if (std::string kind = KindProblem(path, st); !kind.empty()) return kind;
+    return SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
+}
+
+// Reads an open regular file to its end, refusing more than `limit` bytes.
+bool ReadAllFrom(int fd, std::uintmax_t limit, Bytes& out) {
+    std::uint8_t chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        if (out.size() + static_cast<std::size_t>(n) > limit) return false;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+}
+
+}  // namespace
+
+std::string WholeFileProblem(const fs::path& path, std::uintmax_t limit) {
+    return EntryProblem(path, limit, nullptr);
+}
+
+bool IsOddEntry(const fs::path& path) {
+    struct stat link{};
+    if (::lstat(path.c_str(), &link) != 0) return false;  // nothing there
+    struct stat st{};
+    return ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+bool CanCreateFilesIn(const fs::path& folder) {
+    return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
+}
+
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
+    FileRead out;
+    out.error = EntryProblem(path, limit, &out.missing);
+    if (!out.error.empty()) return out;
+    // Non-blocking, so that an entry swapped for a FIFO since the check cannot
+    // hang the program; the type and size are checked again on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        out.error = Named(path) + " cannot be opened";
+        return out;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        out.error = Named(path) + " cannot be read";
+    } else if (out.error = KindProblem(path, st); out.error.empty()) {
+        out.error = SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
+    }
+    Bytes data;
+    if (out.error.empty()) {
+        data.reserve(static_cast<std::size_t>(st.st_size));
+        if (!ReadAllFrom(fd, limit, data)) out.error = Named(path) + " cannot be read whole";
+    }
+    ::close(fd);
+    if (out.error.empty()) out.bytes = std::move(data);
+    return out;
+}
+
+std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
+    return ReadFileChecked(path, limit).bytes;
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {

@@ -26,8 +26,42 @@ fs::path ResolveFile(const fs::path& folder, std::string_view name);
 // True when `name` exists in `folder` (case-insensitive).
 bool FileExistsNoCase(const fs::path& folder, std::string_view name);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<Bytes> ReadWholeFile(const fs::path& path);
+// Size limits of whole-file reads, by kind of file: far above the largest
+// file the game makes of that kind, far below what would strain memory.
+// Record files, CONTRL, GEN, combat recordings, settings, name files and the
+// program's tables are a few hundred kilobytes at most; a result file and the
+// message files built from it can be larger.
+inline constexpr std::uintmax_t kDataFileReadLimit = std::uintmax_t{8} << 20;
+inline constexpr std::uintmax_t kResultFileReadLimit = std::uintmax_t{64} << 20;
+
+// Why `path` cannot be read whole within `limit` bytes, as one line naming the
+// file by its name ("... is a folder", "... is larger than ... bytes"), or an empty text
+// when it can. Only looks at the entry: nothing is opened, so a FIFO or a
+// device never blocks.
+std::string WholeFileProblem(const fs::path& path, std::uintmax_t limit);
+
+// True when something stands at `path` that is not a regular file once links
+// are followed: a folder, a FIFO, a device, a socket or a dangling link.
+bool IsOddEntry(const fs::path& path);
+
+// True when files can be created, replaced and removed in `folder` (an empty
+// path is the current folder).
+bool CanCreateFilesIn(const fs::path& folder);
+
+// A whole-file read: the bytes, or why there are none.
+struct FileRead {
+    std::optional<Bytes> bytes;
+    bool missing = false;  // nothing at all stands at the path
+    std::string error;     // one line naming the file, when there are no bytes
+};
+
+// Reads a regular file of at most `limit` bytes. Anything else (missing, a
+// folder, a FIFO, a dangling link, a larger file, a read error) gives no bytes
+// and an error naming the file.
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit);
+
+// The whole file, or nothing when it cannot be read (see ReadFileChecked).
+std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = kDataFileReadLimit);
 
 // Writes `data` to a temporary file beside `path`, flushes it and renames it
 // over `path`: readers see either the old file or the new one, never a mix.

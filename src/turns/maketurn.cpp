@@ -1,6 +1,8 @@
 #include "turns/maketurn.h"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "store/bytes.h"
 #include "store/fatal.h"
@@ -91,8 +93,9 @@ public:
 
 private:
     void TurnLog(std::string_view line);
-    void closeLog();
+    bool closeLog();
     MakeTurnOutcome stop(MakeTurnOutcome outcome);
+    std::optional<std::string> unreadableInput() const;
     MakeTurnOutcome stopWithError(const std::string& line, MakeTurnOutcome outcome);
 
     std::optional<RecordPair> loadPair(const RecordLayout& layout, std::string* error) const;
@@ -100,7 +103,7 @@ private:
     void compileRecords(const RecordLayout& layout, const RecordPair& pair);
     void reserveCommands(const std::array<RecordPair, 3>& pairs);
     void CompilePasswordCommand(const GenFields& gen);
-    void CompileMessageCommands();
+    bool CompileMessageCommands(std::string* error);
     MakeTurnOutcome CompileRace(const GenFields& gen);
     MakeTurnOutcome writeTurnFile(const GenFields& gen);
 
@@ -122,16 +125,32 @@ void RaceCompile::TurnLog(std::string_view line) {
     logFile_ += kept + "\r\n";
 }
 
-void RaceCompile::closeLog() {
+bool RaceCompile::closeLog() {
     const Bytes bytes(logFile_.begin(), logFile_.end());
-    WriteFileAtomic(logPath_, bytes);
+    return WriteFileAtomic(logPath_, bytes);
 }
 
 MakeTurnOutcome RaceCompile::stop(MakeTurnOutcome outcome) {
     TurnLog("  ");
     TurnLog("  ");
-    closeLog();
-    return outcome;
+    const bool logged = closeLog();
+    return !logged && outcome == MakeTurnOutcome::Written ? MakeTurnOutcome::LogNotWritten : outcome;
+}
+
+// The first file the compile reads that stands there but is not a regular
+// file, as a log line; nothing when there is none.
+std::optional<std::string> RaceCompile::unreadableInput() const {
+    std::vector<std::string> names = {RaceFileName("CONTRL", rq_.race, ".DAT"),
+                                      RaceFileName(kGenFileStem, rq_.race, ".DAT"),
+                                      RaceFileName("MESS35", rq_.race, ".DAT"), "TEMPLOCK.DAT"};
+    for (const RecordLayout& layout : kLayouts) {
+        for (const char* ext : {".DAT", ".DIS"}) names.push_back(RaceFileName(layout.stem, rq_.race, ext));
+    }
+    for (const std::string& name : names) {
+        const fs::path path = work(name);
+        if (IsOddEntry(path)) return "Error:  " + WholeFileProblem(path, kDataFileReadLimit);
+    }
+    return std::nullopt;
 }
 
 MakeTurnOutcome RaceCompile::stopWithError(const std::string& line, MakeTurnOutcome outcome) {
@@ -143,18 +162,24 @@ std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std:
     const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
     const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
     RecordPair pair;
-    auto current = ReadWholeFile(work(datName));
-    if (!current) return pair;  // a missing current file holds no records
+    FileRead currentRead = ReadFileChecked(work(datName), kDataFileReadLimit);
+    if (currentRead.missing) return pair;  // a missing current file holds no records
+    if (!currentRead.bytes) {
+        *error = "Error:  " + currentRead.error;
+        return std::nullopt;
+    }
+    auto& current = currentRead.bytes;
     const auto currentLayout = CheckRecordFileLayout(*current, layout.size, layout.maxCount, datName);
     if (!currentLayout) {
         *error = "Error:  " + datName + " is damaged!";
         return std::nullopt;
     }
-    auto received = ReadWholeFile(work(disName));
-    if (!received) {
-        *error = "Error:  " + disName + " is missing!";
+    FileRead receivedRead = ReadFileChecked(work(disName), kDataFileReadLimit);
+    if (!receivedRead.bytes) {
+        *error = "Error:  " + (receivedRead.missing ? disName + " is missing!" : receivedRead.error);
         return std::nullopt;
     }
+    auto& received = receivedRead.bytes;
     // The received file was written with the same count.
     const auto receivedLayout = CheckRecordFileLayout(*received, layout.size, layout.maxCount, disName);
     if (!receivedLayout || receivedLayout->count != currentLayout->count) {
@@ -205,10 +230,13 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
     TurnLog("NEW PASSWORD");
 }
 
-void RaceCompile::CompileMessageCommands() {
-    const auto file = ReadWholeFile(work(RaceFileName("MESS35", rq_.race, ".DAT")));
-    if (!file) return;
-    for (const OutgoingMessage& message : ReadOutgoingMessages(*file)) {
+bool RaceCompile::CompileMessageCommands(std::string* error) {
+    FileRead file = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit);
+    if (!file.bytes) {
+        if (!file.missing) *error = "Error:  " + file.error;
+        return file.missing;
+    }
+    for (const OutgoingMessage& message : ReadOutgoingMessages(*file.bytes)) {
         PumpEvents();
         if (!message.live) continue;
         const std::string text = WrapMessageText(message.text, kMessageWrapWidth, rq_.messageShift);
@@ -220,24 +248,43 @@ void RaceCompile::CompileMessageCommands() {
             TurnLog("Sending Message To: " + rq_.adjectives[static_cast<std::size_t>(j)]);
         }
     }
+    return true;
 }
 
+// Writes CONTRL<n>.DAT with its corrected sums, the turn file and the
+// race's sum in TEMPLOCK.DAT, each replaced whole. The lock is read and every
+// target checked first, so a failure found before writing changes nothing.
 MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     TurnLog("Compiling turn file: " + turnPath_.string());
     const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
     if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
     Bytes& image = state_.image;
     const std::int32_t sum = BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
-    if (!WriteFileAtomic(turnPath_, image)) {
-        return stopWithError("Error:  " + turnPath_.string() + " could not be written!", MakeTurnOutcome::WriteFailed);
-    }
+
     // The sum of each race's last turn, beside the others.
     const fs::path lockPath = work("TEMPLOCK.DAT");
-    Bytes lock = ReadWholeFile(lockPath).value_or(Bytes{});
+    FileRead lockRead = ReadFileChecked(lockPath, kDataFileReadLimit);
+    if (!lockRead.bytes && !lockRead.missing) {
+        return stopWithError("Error:  " + lockRead.error, MakeTurnOutcome::UnreadableData);
+    }
+    Bytes lock = std::move(lockRead.bytes).value_or(Bytes{});
     const std::size_t pos = 4 * static_cast<std::size_t>(rq_.race) - 3;
     if (lock.size() < pos + 3) lock.resize(pos + 3, 0);
     PutInt32(lock, pos, sum);
-    WriteFileAtomic(lockPath, lock);
+
+    const fs::path contrlPath = work(RaceFileName("CONTRL", rq_.race, ".DAT"));
+    const std::pair<const fs::path*, const Bytes*> writes[] = {
+        {&contrlPath, &checksums_}, {&turnPath_, &image}, {&lockPath, &lock}};
+    for (const auto& [path, bytes] : writes) {
+        if (IsOddEntry(*path) || !CanCreateFilesIn(path->parent_path())) {
+            return stopWithError("Error:  " + path->string() + " could not be written!", MakeTurnOutcome::WriteFailed);
+        }
+    }
+    for (const auto& [path, bytes] : writes) {
+        if (!WriteFileAtomic(*path, *bytes)) {
+            return stopWithError("Error:  " + path->string() + " could not be written!", MakeTurnOutcome::WriteFailed);
+        }
+    }
     return MakeTurnOutcome::Written;
 }
 
@@ -260,7 +307,9 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
         compileRecords(layout, pair);
     }
     CompilePasswordCommand(gen);
-    CompileMessageCommands();
+    if (std::string error; !CompileMessageCommands(&error)) {
+        return stopWithError(error, MakeTurnOutcome::UnreadableData);
+    }
     const MakeTurnOutcome outcome = writeTurnFile(gen);
     if (outcome != MakeTurnOutcome::Written) return outcome;
     TurnLog(turnPath_.string());
@@ -277,6 +326,7 @@ MakeTurnOutcome RaceCompile::run() {
     TurnLog(" Quorvane 3.5 for Windows");
     TurnLog(" Turn File Maker Version 3.50 ");
     const std::string contrlName = RaceFileName("CONTRL", rq_.race, ".DAT");
+    if (const auto problem = unreadableInput()) return stopWithError(*problem, MakeTurnOutcome::UnreadableData);
     if (!FileExistsNoCase(rq_.workFolder, contrlName)) {
         TurnLog("Error:  V3.5 Data files not found!");
         closeLog();
@@ -292,17 +342,22 @@ MakeTurnOutcome RaceCompile::run() {
     RemoveFile(work(RaceFileName("TEMP", rq_.race, ".TRN")));
     RemoveFile(work(RaceFileName("FAT", rq_.race, ".TRN")));
 
-    const fs::path contrlPath = work(contrlName);
-    checksums_ = ReadWholeFile(contrlPath).value_or(Bytes{});
+    // The sums are corrected in memory here and written with the turn file.
+    FileRead contrl = ReadFileChecked(work(contrlName), kDataFileReadLimit);
+    if (!contrl.bytes) return stopWithError("Error:  " + contrl.error, MakeTurnOutcome::UnreadableData);
+    checksums_ = std::move(*contrl.bytes);
     if (!FixChecksums(rq_.workFolder, raceText, checksums_)) TurnLog(kFixChecksumsFailure);
-    WriteFileAtomic(contrlPath, checksums_);
 
     std::string missing;
     if (ShipFilesMissing(rq_.workFolder, rq_.race, &missing) == 1) {
         return stopWithError("Error:  " + missing + " is missing!", MakeTurnOutcome::ShipFilesMissing);
     }
     const std::string genName = RaceFileName(kGenFileStem, rq_.race, ".DAT");
-    const auto gen = ReadWholeFile(work(genName));
+    FileRead genRead = ReadFileChecked(work(genName), kDataFileReadLimit);
+    if (!genRead.bytes && !genRead.missing) {
+        return stopWithError("Error:  " + genRead.error, MakeTurnOutcome::UnreadableData);
+    }
+    const auto& gen = genRead.bytes;
     if (!gen || gen->size() < kGenRecordSize) {
         return stopWithError("Error:  " + genName + (gen ? " is damaged!" : " is missing!"),
                              MakeTurnOutcome::DamagedData);
@@ -340,7 +395,8 @@ std::string TurnLogText() { return CurrentMakeTurn().window.text(); }
 bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& checksums) {
     bool allPlaced = true;
     for (const RecordLayout& layout : kLayouts) {
-        const auto file = ReadWholeFile(ResolveFile(workFolder, std::string(layout.stem) + std::string(raceText) + ".DAT"));
+        const auto file = ReadWholeFile(ResolveFile(workFolder, std::string(layout.stem) + std::string(raceText) + ".DAT"),
+                                        kDataFileReadLimit);
         if (!file || file->size() < 2) continue;
         // The records the file holds, whatever its count word says.
         const int held = static_cast<int>((file->size() - 2) / layout.size);

@@ -67,14 +67,18 @@ enum class MakeTurnOutcome {
     DataFilesMissing,   // no CONTRL<n>.DAT
     ShipFilesMissing,   // SHIP<n>.DAT or SHIP<n>.DIS absent
     DamagedData,        // a data file does not hold what its count says
-    WriteFailed,        // the turn file could not be written
+    WriteFailed,        // the turn file, CONTRL<n>.DAT or TEMPLOCK.DAT could not be written
+    UnreadableData,     // a data file is not a readable file (a folder, a pipe, too large)
+    LogNotWritten,      // the turn file was written but its log MT<n>.TXT could not be
     Busy,               // another compile is running
     InvalidRace,        // a race number outside 1..11: nothing is touched
 };
 
 // Compiles one race. A record whose checksum does not match logs its lines
 // and ends through RaiseFatal("ERROR!: DATA ENCRIPT ERROR!"); the previous
-// turn file is untouched in every outcome but Written.
+// turn file is untouched in every outcome but Written and LogNotWritten.
+// CONTRL<n>.DAT gets its corrected sums only once every check has passed, so a
+// refused compile changes nothing but its log.
 MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state);
 
 // The same with the program's settings, names and authenticity values.

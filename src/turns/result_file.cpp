@@ -42,7 +42,7 @@ public:
     }
     bool kore();
     bool skore();
-    void leech();
+    bool leech();
 
 private:
     bool fail(ResultSection section, std::string what, std::size_t offset) {
@@ -193,29 +193,37 @@ bool SectionReader::kore() {
     return true;
 }
 
+// SKORE and LEECH are optional: a position of 0 means the host wrote none.
+// Any other position must lie inside the file, and so must what it holds; a
+// file cut short there is damaged like one cut anywhere else.
 bool SectionReader::skore() {
-    const std::int64_t position = file_.header.skore;
-    if (position <= 0 || position >= static_cast<std::int64_t>(data_.size())) return true;  // not usable: skipped
-    ByteCursor c(data_, static_cast<std::size_t>(position) - 1);
+    if (file_.header.skore == 0) return true;
+    auto c = open(ResultSection::Skore, file_.header.skore);
+    if (!c) return false;
     ResultSkore s;
-    s.ufoCount = c.int16();
+    s.ufoCount = c->int16();
+    if (!c->ok()) return truncated(ResultSection::Skore, *c);
     const int beyond = std::min<int>(s.ufoCount, rst::kMaxUfoCount) - rst::kKoreUfoCount;
     if (beyond > 0) {
-        const auto ufos = take(c, static_cast<std::size_t>(beyond) * rst::kUfoSize);
-        if (!ufos) return truncated(ResultSection::Skore, c);
+        const auto ufos = take(*c, static_cast<std::size_t>(beyond) * rst::kUfoSize);
+        if (!ufos) return truncated(ResultSection::Skore, *c);
         s.ufos = *ufos;
     }
     file_.skore = s;
     return true;
 }
 
-void SectionReader::leech() {
-    const std::int64_t position = file_.header.leech;
-    const auto size = static_cast<std::int64_t>(data_.size());
-    if (position <= 0 || position >= size - 4) return;
-    const std::int64_t length = GetInt32(data_, static_cast<std::size_t>(position));
-    if (length <= 0 || position + 3 + length > size) return;
-    file_.leech = Extent{static_cast<std::size_t>(position) + 3, static_cast<std::size_t>(length)};
+bool SectionReader::leech() {
+    if (file_.header.leech == 0) return true;
+    auto c = open(ResultSection::Leech, file_.header.leech);
+    if (!c) return false;
+    const std::int32_t length = c->int32();
+    if (!c->ok()) return truncated(ResultSection::Leech, *c);
+    if (length <= 0) return true;  // an empty block: nothing to keep
+    const auto block = take(*c, static_cast<std::size_t>(length));
+    if (!block) return truncated(ResultSection::Leech, *c);
+    file_.leech = *block;
+    return true;
 }
 
 }  // namespace
@@ -258,13 +266,13 @@ ResultRead ParseResultFile(Bytes data) {
 }
 
 ResultRead ReadResultFile(const std::filesystem::path& path) {
-    auto data = ReadWholeFile(path);
-    if (!data) {
+    FileRead read = ReadFileChecked(path, kResultFileReadLimit);
+    if (!read.bytes) {
         ResultRead out;
-        out.damage = ResultDamage{ResultSection::Header, "file cannot be read", 0};
+        out.damage = ResultDamage{ResultSection::Header, std::move(read.error), 0};
         return out;
     }
-    return ParseResultFile(std::move(*data));
+    return ParseResultFile(std::move(*read.bytes));
 }
 
 std::int32_t RecordByteSum(std::span<const std::uint8_t> record) {

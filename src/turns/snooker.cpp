@@ -55,6 +55,11 @@ std::int32_t MixingNumber(const std::string& key, const ClockText& clock) {
     return t;
 }
 
+std::string UnreadableTableText(const std::filesystem::path& programFolder) {
+    return "The turn authenticity table cannot be read: " + WholeFileProblem(TablePath(programFolder), kDataFileReadLimit) +
+           ". It was left as it is.";
+}
+
 void EnsureSize(Bytes& data, std::size_t size) {
     if (data.size() < size) data.resize(size, 0);
 }
@@ -94,7 +99,9 @@ ClockText CurrentClockText() {
 SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
                            const ClockText& clock, const RandomUnit& random, SnookerValueSet& values) {
     const auto path = TablePath(programFolder);
-    Bytes data = ReadWholeFile(path).value_or(Bytes{});
+    FileRead read = ReadFileChecked(path, kDataFileReadLimit);
+    if (!read.bytes && !read.missing) return SnookerAdd::Unreadable;
+    Bytes data = std::move(read.bytes).value_or(Bytes{});
     const std::string key = PadText(timestamp, kSnookerKeyLength);
     if (FirstMatchingSlot(data, key) != 0) return SnookerAdd::AlreadyPresent;
 
@@ -116,8 +123,9 @@ SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::stri
 
 SnookerFind FindSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
                              SnookerValueSet& values) {
-    const auto data = ReadWholeFile(TablePath(programFolder));
-    if (!data) return SnookerFind::NoEntry;
+    const FileRead read = ReadFileChecked(TablePath(programFolder), kDataFileReadLimit);
+    if (!read.bytes) return read.missing ? SnookerFind::NoEntry : SnookerFind::Damaged;
+    const auto& data = read.bytes;
     const int slot = FirstMatchingSlot(*data, PadText(timestamp, kSnookerKeyLength));
     if (slot != 0 && ValuePos(slot, kSnookerValueCount) + 3 <= data->size()) {
         for (int j = 1; j <= kSnookerValueCount; ++j) {
@@ -139,9 +147,17 @@ void WriteTurnTailBlock(std::span<std::uint8_t> turnFile, const SnookerValueSet&
 
 void NewSnookerEntry() {
     const Session& session = CurrentSession();
-    if (AddSnookerEntry(session.programFolder, session.resultTimestamp, CurrentClockText(), ProgramRandomUnit,
-                        SnookerValues()) == SnookerAdd::WriteFailed) {
-        ShowWarning("The turn authenticity table SNOOKER.DAT could not be written.");
+    switch (AddSnookerEntry(session.programFolder, session.resultTimestamp, CurrentClockText(), ProgramRandomUnit,
+                            SnookerValues())) {
+        case SnookerAdd::WriteFailed:
+            ShowWarning("The turn authenticity table SNOOKER.DAT could not be written.");
+            break;
+        case SnookerAdd::Unreadable:
+            ShowWarning(UnreadableTableText(session.programFolder));
+            break;
+        case SnookerAdd::Added:
+        case SnookerAdd::AlreadyPresent:
+            break;
     }
 }
 
@@ -151,6 +167,9 @@ void LoadSnookerEntry() {
         case SnookerFind::Found:
             return;
         case SnookerFind::Damaged:
+            if (!WholeFileProblem(TablePath(session.programFolder), kDataFileReadLimit).empty()) {
+                ShowWarning(UnreadableTableText(session.programFolder));
+            }
             RaiseFatal("Stale or Damaged game data. Unable to load.");
         case SnookerFind::NoEntry:
             NewSnookerEntry();

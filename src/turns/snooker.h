@@ -41,9 +41,11 @@ ClockText CurrentClockText();
 
 // --- the table, on a given folder -----------------------------------------
 
-enum class SnookerAdd { Added, AlreadyPresent, WriteFailed };
+enum class SnookerAdd { Added, AlreadyPresent, WriteFailed, Unreadable };
 
 // Adds an entry for `timestamp` unless one exists; a new entry fills `values`.
+// A table that exists but cannot be read is left alone (Unreadable): the
+// other games' entries must not be lost to a new table.
 SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
                            const ClockText& clock, const RandomUnit& random, SnookerValueSet& values);
 
@@ -51,7 +53,8 @@ enum class SnookerFind { Found, NoEntry, Damaged };
 
 // Looks `timestamp` up; the first matching slot fills `values`. A missing
 // file has no entry; a file too short for its keys, longer than a full
-// table, or with a last-used word outside 1..40 is damaged.
+// table, or with a last-used word outside 1..40 is damaged, and so is one
+// that exists but cannot be read (a folder, a pipe, too large).
 SnookerFind FindSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
                              SnookerValueSet& values);
 
@@ -65,7 +68,8 @@ void NewSnookerEntry();
 
 // Loads the entry of CurrentSession().resultTimestamp into SnookerValues().
 // With no entry a new one is made and the player is warned; a damaged table
-// ends the program with "Stale or Damaged game data. Unable to load.".
+// ends the program with "Stale or Damaged game data. Unable to load." (a
+// table that cannot be read is named in a warning first).
 void LoadSnookerEntry();
 
 }  // namespace vk

@@ -1,7 +1,11 @@
 #include "turns/unpack.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "store/files.h"
 #include "store/gen_record.h"
@@ -173,6 +177,10 @@ bool Planner::gen() {
     gen_.HalfB = g.halfB;
     gen_.TimestampCheck = g.timestampCheck;
     plan_.turnNumber = g.turnNumber;
+    if (g.player != race_) {
+        // A misnamed file must not overwrite another race's data.
+        return refuse("ERROR! : PLAYER" + Trimmed(race_) + ".RST is the result of player " + Trimmed(g.player));
+    }
     dat_ = DatSignature(g.halfB);
     dis_ = DisSignature(g.halfB);
 
@@ -310,7 +318,7 @@ bool Planner::mapObjects() {
     plan_.subVersion = file_.subVersion;
     log("Version 3.5 RST file detected");
     if (!kore()) return false;
-    if (!checkDamage({ResultSection::Skore})) return false;
+    if (!checkDamage({ResultSection::Skore, ResultSection::Leech})) return false;
     skore();
     if (file_.leech) {
         std::vector<UnpackPiece> pieces;
@@ -391,14 +399,10 @@ bool Planner::finish() {
     return !in_.result->damage.has_value();
 }
 
-// The bytes of a file from a 0-based offset to its end; none when the file
-// is missing or not longer than that.
-Bytes ReadFileFrom(const fs::path& path, std::size_t from) {
-    RandomAccessFile file;
-    if (!file.open(path)) return {};
-    const std::int64_t size = file.size();
-    if (size <= static_cast<std::int64_t>(from)) return {};
-    return file.read(from + 1, static_cast<std::size_t>(size) - from);
+// The largest file the unpacker reads back: the message file is built from a
+// result, every other file is a small data file.
+std::uintmax_t ReadLimitOf(std::string_view name, int race) {
+    return name == RaceFileName("MDATA", race, ".DAT") ? kResultFileReadLimit : kDataFileReadLimit;
 }
 
 // CONTRL<n>.DAT with its int16 at 6001 cleared in place, the rest kept.
@@ -406,6 +410,39 @@ bool ClearChecksumMark(const fs::path& dataFolder, int race) {
     RandomAccessFile sums;
     return sums.open(ResolveFile(dataFolder, RaceFileName(kChecksumFileStem, race, ".DAT")), true) &&
            sums.writeInt16(kChecksumMarkAt, 0);
+}
+
+// Why a file that is updated in place (or created) cannot be, or an empty
+// text when it can. Opening never blocks and changes nothing.
+std::string UpdateProblem(const fs::path& folder, std::string_view name) {
+    const fs::path path = ResolveFile(folder, name);
+    if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return CanCreateFilesIn(folder) ? std::string{} : "cannot create " + path.string();
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return "cannot write " + path.string();
+    ::close(fd);
+    return {};
+}
+
+// Why a file that is replaced whole cannot be, or an empty text.
+std::string ReplaceProblem(const fs::path& folder, std::string_view name) {
+    const fs::path path = ResolveFile(folder, name);
+    if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
+    return CanCreateFilesIn(folder) ? std::string{} : "cannot write to " + folder.string();
+}
+
+// Everything the unpack must still do after it starts replacing files: each
+// file can be replaced, INIT.TMP can be written and the result deleted.
+std::string CommitProblem(const UnpackRequest& request, const UnpackPlan& plan, const fs::path& resultPath) {
+    for (const UnpackFile& f : plan.files) {
+        if (std::string problem = ReplaceProblem(request.dataFolder, f.name); !problem.empty()) return problem;
+    }
+    if (std::string problem = UpdateProblem(request.dataFolder, kInitFileName); !problem.empty()) return problem;
+    if (!CanCreateFilesIn(resultPath.parent_path())) return "cannot delete " + resultPath.string();
+    return {};
 }
 
 UnpackOutcome Failed(UnpackStatus status, std::string reason, const UnpackLogSink& log, bool logIt) {
@@ -490,7 +527,13 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     const std::string resultName = RaceFileName("PLAYER", n, ".RST");
     log(" ");
     log("Searching for RST files");
-    if (!FileExistsNoCase(request.resultFolder, resultName)) {
+    const fs::path resultPath = ResolveFile(request.resultFolder, resultName);
+    if (!IsOddEntry(resultPath) && !FileExistsNoCase(request.resultFolder, resultName)) {
+        const std::string contrlName = RaceFileName(kChecksumFileStem, n, ".DAT");
+        for (const std::string_view name : {std::string_view(contrlName), std::string_view(kInitFileName)}) {
+            if (std::string problem = UpdateProblem(request.dataFolder, name); !problem.empty())
+                return Failed(UnpackStatus::WriteFailed, problem, log, true);
+        }
         if (!ClearChecksumMark(request.dataFolder, n) || !WriteUnpackedFlag(request.dataFolder, n, 0)) {
             return Failed(UnpackStatus::WriteFailed, "cannot write to " + request.dataFolder.string(), log, true);
         }
@@ -499,16 +542,24 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         out.reason = "no result file " + resultName;
         return out;
     }
-    const fs::path resultPath = ResolveFile(request.resultFolder, resultName);
     log("UNPACKING: " + (request.resultFolder / resultName).string());
 
-    const ResultRead result = ReadResultFile(resultPath);
+    FileRead resultBytes = ReadFileChecked(resultPath, kResultFileReadLimit);
+    if (!resultBytes.bytes) return Failed(UnpackStatus::Damaged, resultBytes.error, log, true);
+    const ResultRead result = ParseResultFile(std::move(*resultBytes.bytes));
+    std::string readProblem;
     UnpackPlanInput input;
     input.result = &result;
     input.race = n;
     input.raceNamesSwitch = request.raceNamesSwitch;
     input.previousFrom = [&](std::string_view name, std::size_t from) {
-        return ReadFileFrom(ResolveFile(request.dataFolder, name), from);
+        FileRead previous = ReadFileChecked(ResolveFile(request.dataFolder, name), ReadLimitOf(name, n));
+        if (!previous.bytes) {
+            if (!previous.missing && readProblem.empty()) readProblem = previous.error;
+            return Bytes{};
+        }
+        if (previous.bytes->size() <= from) return Bytes{};
+        return Bytes(previous.bytes->begin() + static_cast<std::ptrdiff_t>(from), previous.bytes->end());
     };
     input.log = log;
     input.warn = [](const std::string& text) { ShowWarning(text); };
@@ -521,6 +572,13 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         out.status = UnpackStatus::Damaged;
         out.reason = *plan.failure;
         return out;
+    }
+    // Nothing is replaced unless every later step can be done as well.
+    if (readProblem.empty()) readProblem = CommitProblem(request, plan, resultPath);
+    if (!readProblem.empty()) {
+        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, readProblem, log, true);
+        failed.turnNumber = plan.turnNumber;
+        return failed;
     }
 
     StagedFiles staged(request.dataFolder);

@@ -3,9 +3,12 @@
 //
 // The whole result is read and checked first and every output file is built
 // in memory; the files are then written to temporary files and renamed into
-// place together. A damaged result changes nothing: the log says why, the
-// result file stays and INIT.TMP keeps its flag. Only after every file is in
-// place is the result file deleted, and INIT.TMP is set last.
+// place together. A damaged result, or one whose game status names another
+// player, changes nothing: the log says why, the result file stays and
+// INIT.TMP keeps its flag. Before the first rename the run checks that it can
+// finish (every target replaceable, INIT.TMP writable, the result deletable).
+// Only after every file is in place is the result file deleted, and INIT.TMP
+// is set last.
 #pragma once
 
 #include <array>
@@ -68,7 +71,7 @@ enum class UnpackStatus {
     Unpacked,      // every file written, the result file deleted, INIT.TMP set
     NoResultFile,  // INIT.TMP flag set to 0
     Damaged,       // nothing changed
-    WriteFailed,   // a file could not be written or replaced; nothing changed
+    WriteFailed,   // a file could not be read back, written or replaced; nothing changed
 };
 
 struct UnpackOutcome {

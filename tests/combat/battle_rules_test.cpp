@@ -320,6 +320,41 @@ TEST(Dogfights, EveryMeetingDrawsEvenAfterALoss) {
     EXPECT_EQ(log.count(CombatEventKind::Dogfight), 2);
 }
 
+// A side-1 fighter that loses a second meeting in the same pass is shown shot
+// down again (the event is there, with its draw) but was lost only once.
+TEST(Dogfights, AFighterShotDownTwiceIsLostOnce) {
+    const CombatRules rules = test::TestCombatRules();
+    int found = 0;
+    for (std::int32_t seed = 0; seed <= 117; ++seed) {
+        CombatState state = SetUpState(test::ShipBattleRecord(seed, VcrSideBuilder().fighters(3, 3),
+                                                              VcrSideBuilder().fighters(3, 3)), rules);
+        SideBattleState& left = state.side(Side::Left);
+        SideBattleState& right = state.side(Side::Right);
+        left.FighterState[4] = kFighterOutbound;
+        left.FighterX[4] = 196;
+        for (const int j : {2, 6}) {
+            right.FighterState[j] = kFighterOutbound;
+            right.FighterX[j] = 204;
+        }
+        EventLog log;
+        MoveFighters(state, rules, &log);
+        std::vector<CombatEvent> meetings;
+        for (const CombatEvent& e : log.events)
+            if (e.kind == CombatEventKind::Dogfight) meetings.push_back(e);
+        ASSERT_EQ(meetings.size(), 2u) << seed;
+        if (meetings[0].side != Side::Left || meetings[1].side != Side::Left) {
+            EXPECT_EQ(meetings[0].d + meetings[1].d, 0) << "a loss told as a repeat, seed " << seed;
+            continue;
+        }
+        ++found;
+        EXPECT_EQ(meetings[0].d, 0) << seed;
+        EXPECT_EQ(meetings[1].d, 1) << seed;
+        EXPECT_EQ(right.FighterState[2], kFighterOutbound);
+        EXPECT_EQ(right.FighterState[6], kFighterOutbound);
+    }
+    EXPECT_GT(found, 0) << "no seed shoots the same fighter down twice";
+}
+
 TEST(Dogfights, CrossingFightersDoNotMeet) {
     const CombatRules rules = test::TestCombatRules();
     CombatState state = SetUpState(test::ShipBattleRecord(14, VcrSideBuilder().fighters(3, 3),

@@ -52,6 +52,24 @@ TEST(BattleSetUp, RefusesASeedOutsideTheTableAndStopsTheBattleBefore) {
     }
 }
 
+// Hits are scaled by the mass: a record with a negative mass is damaged and
+// refused like a bad seed; a mass of 0 is a light ship like any other.
+TEST(BattleSetUp, RefusesANegativeMass) {
+    const CombatRules rules = test::TestCombatRules();
+    for (const std::int16_t mass : {-1, -2, -32768}) {
+        for (const bool left : {true, false}) {
+            CombatState state = StateFor(test::ShipBattleRecord(5, VcrSideBuilder(), VcrSideBuilder()));
+            (left ? state.record.Left : state.record.Right).Mass = mass;
+            EXPECT_FALSE(SetUpBattle(state, rules)) << mass;
+            EXPECT_EQ(state.BattleRunning, 0);
+            EXPECT_EQ(state.message, DamagedRecordText());
+        }
+    }
+    CombatState light = StateFor(test::ShipBattleRecord(5, VcrSideBuilder(), VcrSideBuilder()));
+    light.record.Left.Mass = 0;
+    EXPECT_TRUE(SetUpBattle(light, rules));
+}
+
 TEST(BattleSetUp, ForgetsTheBeamTypeOfTheBattleBefore) {
     CombatState state = StateFor(test::ShipBattleRecord(5, VcrSideBuilder(), VcrSideBuilder()));
     state.CurrentBeamType = 7;

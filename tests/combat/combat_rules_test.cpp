@@ -65,5 +65,18 @@ TEST(CombatRules, TakenFromTheSpecificationTables) {
     EXPECT_EQ(rules.currentPlayer, 7);
 }
 
+TEST(CombatRules, NegativeWeaponPowersCountAsNothing) {
+    test::SpecFileSet files = test::SpecFileSet::Standard();
+    files.beams[2].KillPower = -5;
+    files.beams[2].DamagePower = -32768;
+    files.torpedoes[3].KillPower = -1;
+    files.torpedoes[3].DamagePower = 9;
+    const CombatRules rules = CombatRulesFromSpecs(files.asTables(), DefaultRaceKinds(), 1);
+    EXPECT_EQ(rules.beams[2].KillPower, 0);
+    EXPECT_EQ(rules.beams[2].DamagePower, 0);
+    EXPECT_EQ(rules.torpedoes[3].KillPower, 0);
+    EXPECT_EQ(rules.torpedoes[3].DamagePower, 9);
+}
+
 }  // namespace
 }  // namespace vk

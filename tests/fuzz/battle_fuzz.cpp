@@ -65,7 +65,8 @@ class Watcher : public vk::CombatObserver {
 public:
     void onCombatEvent(const vk::CombatEvent& e) override {
         if (e.kind == CombatEventKind::Ended) ++ends;
-        if (e.kind == CombatEventKind::Dogfight) ++lost[vk::Index(e.side)];
+        // A fighter shot down again in the same pass (d = 1) was lost once.
+        if (e.kind == CombatEventKind::Dogfight && e.d == 0) ++lost[vk::Index(e.side)];
         if (e.kind == CombatEventKind::BeamAtFighter) ++lost[vk::Index(vk::Opponent(e.side))];
     }
     int ends = 0;
@@ -98,7 +99,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vk::VcrRecord start = state.record;
 
     Watcher watcher;
-    Check(vk::SetUpBattle(state, rules, &watcher), "a valid seed was refused");
+    if (start.Left.Mass < 0 || start.Right.Mass < 0) {
+        // A negative mass is damage: refused, nothing runs.
+        Check(!vk::SetUpBattle(state, rules, &watcher) && state.BattleRunning == 0, "a negative mass was accepted");
+        return 0;
+    }
+    Check(vk::SetUpBattle(state, rules, &watcher), "a valid record was refused");
     vk::PlayBattleToEnd(state, rules, &watcher);
 
     Check(state.BattleRunning == 0, "the battle still runs");

@@ -2,10 +2,12 @@
 // end and prints how it ended.
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "combat/battle.h"
 #include "combat/vcr_record.h"
+#include "store/files.h"
 #include "store/spec_tables.h"
 #include "turnkit.h"
 
@@ -33,6 +35,9 @@ std::string LoadProgramSpecs(vk::SpecTables& specs, const std::filesystem::path&
         {vk::kHullSpecFile, &vk::ReadHullTable, false},
     };
     for (const Table& t : tables) {
+        // Something that is not a file where a table belongs is an error, not a missing table.
+        const std::filesystem::path path = vk::ResolveFile(programFolder, t.file);
+        if (vk::IsOddEntry(path)) return vk::WholeFileProblem(path, vk::kDataFileReadLimit);
         const vk::SpecLoad load = t.read(specs, folders);
         if (!load.found && t.required) return std::string(t.file) + " not found in " + programFolder.string();
         if (!load.damage.empty()) return std::string(t.file) + ": " + load.damage;
@@ -59,20 +64,16 @@ int Battle(const std::vector<std::string>& args) {
     if (!program || !vcr || !recordText)
         return Fail("usage: turnkit battle --program DIR --vcr FILE --record K [--trace]");
 
-    int recordNo = 0;
-    try {
-        std::size_t used = 0;
-        recordNo = std::stoi(*recordText, &used);
-        if (used != recordText->size()) return Fail("record number is not a number: " + *recordText);
-    } catch (const std::exception&) {
-        return Fail("record number is not a number: " + *recordText);
-    }
+    const auto recordNumber = ParseNumber(*recordText, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!recordNumber) return Fail("record number is not a number: " + *recordText);
+    const int recordNo = *recordNumber;
 
     const std::filesystem::path vcrPath(*vcr);
     const auto player = vk::RaceOfVcrFileName(vcrPath.filename().string());
     if (!player) return Fail("the file name does not name a player (VCR<n>.DAT): " + vcrPath.filename().string());
-    const auto records = vk::ReadVcrFile(vcrPath);
-    if (!records) return Fail("cannot read " + vcrPath.string());
+    std::string problem;
+    const auto records = vk::ReadVcrFile(vcrPath, &problem);
+    if (!records) return Fail("cannot read " + vcrPath.string() + ": " + problem);
     if (recordNo < 1 || recordNo > static_cast<int>(records->size()))
         return Fail("record " + *recordText + " is not in " + vcrPath.string() + " (" +
                     std::to_string(records->size()) + " records)");
@@ -80,6 +81,12 @@ int Battle(const std::vector<std::string>& args) {
     vk::SpecTables specs;
     if (const std::string problem = LoadProgramSpecs(specs, *program); !problem.empty()) return Fail(problem);
     const std::filesystem::path gameFolder = vcrPath.has_parent_path() ? vcrPath.parent_path() : ".";
+    // The race table is optional, but one that stands there must be readable.
+    if (const auto kinds = vk::ResolveFile(gameFolder, "FRIDAY.DAT");
+        vk::IsOddEntry(kinds) || vk::FileExistsNoCase(gameFolder, "FRIDAY.DAT")) {
+        if (const std::string problem = vk::WholeFileProblem(kinds, vk::kDataFileReadLimit); !problem.empty())
+            return Fail(problem);
+    }
     const vk::CombatRules rules = vk::CombatRulesFromSpecs(specs, vk::ReadRaceKinds(gameFolder),
                                                            static_cast<std::int16_t>(*player));
 

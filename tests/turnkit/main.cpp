@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,6 +28,14 @@ Options ParseOptions(const std::vector<std::string>& args, const std::vector<std
         }
     }
     return options;
+}
+
+std::optional<int> ParseNumber(const std::string& text, int lo, int hi) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end || value < lo || value > hi) return std::nullopt;
+    return value;
 }
 
 }  // namespace turnkit

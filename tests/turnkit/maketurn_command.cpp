@@ -44,7 +44,9 @@ const char* OutcomeText(vk::MakeTurnOutcome outcome) {
         case vk::MakeTurnOutcome::DataFilesMissing: return "data files not found";
         case vk::MakeTurnOutcome::ShipFilesMissing: return "ship files missing";
         case vk::MakeTurnOutcome::DamagedData: return "damaged data file";
-        case vk::MakeTurnOutcome::WriteFailed: return "turn file could not be written";
+        case vk::MakeTurnOutcome::WriteFailed: return "turn file, checksums or lock could not be written";
+        case vk::MakeTurnOutcome::UnreadableData: return "a data file cannot be read";
+        case vk::MakeTurnOutcome::LogNotWritten: return "turn file written, but its log could not be";
         case vk::MakeTurnOutcome::Busy: return "another compile is running";
         case vk::MakeTurnOutcome::InvalidRace: return "no such race";
     }
@@ -66,16 +68,12 @@ int MakeTurn(const std::vector<std::string>& args) {
         std::fprintf(stderr, "usage: turnkit maketurn --program DIR --game DIR --turns DIR --race N\n");
         return 2;
     }
-    int race = 0;
-    try {
-        race = std::stoi(*raceText);
-    } catch (...) {
-        race = 0;
-    }
-    if (race < 1 || race > 11) {
-        std::fprintf(stderr, "turnkit maketurn: race must be 1..11\n");
+    const auto raceNumber = ParseNumber(*raceText, 1, 11);
+    if (!raceNumber) {
+        std::fprintf(stderr, "turnkit maketurn: race must be a number from 1 to 11\n");
         return 2;
     }
+    const int race = *raceNumber;
 
     vk::Session& session = vk::CurrentSession();
     session.programFolder = *program;
@@ -84,7 +82,12 @@ int MakeTurn(const std::vector<std::string>& args) {
     vk::ProgramSettings() = vk::LoadSettings(*program);
 
     const std::string genName = vk::RaceFileName(vk::kGenFileStem, race, ".DAT");
-    const auto gen = vk::ReadWholeFile(vk::ResolveFile(*game, genName));
+    const vk::FileRead genRead = vk::ReadFileChecked(vk::ResolveFile(*game, genName), vk::kDataFileReadLimit);
+    if (!genRead.bytes && !genRead.missing) {
+        std::fprintf(stderr, "turnkit maketurn: %s; nothing compiled\n", genRead.error.c_str());
+        return 1;
+    }
+    const auto& gen = genRead.bytes;
     if (!gen || gen->size() < vk::kGenRecordSize || vk::DecodeGen(*gen).TurnNumber <= 0) {
         std::fprintf(stderr, "turnkit maketurn: %s holds no current turn; nothing compiled\n", genName.c_str());
         return 1;
@@ -98,7 +101,15 @@ int MakeTurn(const std::vector<std::string>& args) {
         state.gameName = SlotGameName(*program, *game);
         const auto outcome = vk::MakeTurnFile(vk::ProgramMakeTurnRequest(*game, *turns, race, state), state);
         std::printf("race %d: %s\n", race, OutcomeText(outcome));
-        return outcome == vk::MakeTurnOutcome::Written ? 0 : 1;
+        if (outcome == vk::MakeTurnOutcome::Written) return 0;
+        // The log's last words say why.
+        for (auto line = state.window.lines.rbegin(); line != state.window.lines.rend(); ++line) {
+            const std::string text = vk::TrimRight(*line);
+            if (text.empty()) continue;
+            std::fprintf(stderr, "turnkit maketurn: %s\n", text.c_str());
+            break;
+        }
+        return 1;
     } catch (const vk::FatalStop&) {
         return 4;
     }

@@ -18,6 +18,11 @@ struct Options {
 
 Options ParseOptions(const std::vector<std::string>& args, const std::vector<std::string>& flags);
 
+// A number given on the command line, read strictly the same way by every
+// command: decimal digits with an optional leading minus and nothing else
+// (no blanks, no plus sign, no trailing letters), within lo..hi.
+std::optional<int> ParseNumber(const std::string& text, int lo, int hi);
+
 // Sub-commands: return the process exit code.
 int Unpack(const std::vector<std::string>& args);    // turnkit unpack --program DIR --results DIR --game DIR --race N
 int MakeTurn(const std::vector<std::string>& args);  // turnkit maketurn --program DIR --game DIR --turns DIR --race N

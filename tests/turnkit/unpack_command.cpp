@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -16,13 +15,6 @@ int Refuse(const std::string& reason) {
     return 1;
 }
 
-std::optional<int> RaceNumber(const std::string& text) {
-    int race = 0;
-    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), race);
-    if (ec != std::errc() || ptr != text.data() + text.size() || race < 1 || race > 11) return std::nullopt;
-    return race;
-}
-
 }  // namespace
 
 // turnkit unpack --program DIR --results DIR --game DIR --race N: what the
@@ -33,7 +25,7 @@ int Unpack(const std::vector<std::string>& args) {
     for (const char* name : {"program", "results", "game", "race"}) {
         if (!options.has(name)) return Refuse(std::string("missing --") + name);
     }
-    const auto race = RaceNumber(*options.get("race"));
+    const auto race = ParseNumber(*options.get("race"), 1, 11);
     if (!race) return Refuse("--race must be a number from 1 to 11");
     const std::filesystem::path program = *options.get("program");
     const std::filesystem::path results = *options.get("results");

@@ -253,15 +253,52 @@ TEST_F(MakeTurnTest, MissingShipFileIsNamedAndNoTurnIsWritten) {
         fs::remove(work / name);
         WriteFile(turns / "PLAYER3.TRN", std::string("old"));
         Bytes contrl = ReadFile(work / "CONTRL3.DAT");
-        PutInt32(contrl, 2001 + 4 * 16, 0);  // planet 17's sum, rewritten all the same
+        PutInt32(contrl, 2001 + 4 * 16, 0);  // planet 17's sum: a refused compile leaves it
         WriteFile(work / "CONTRL3.DAT", contrl);
 
         EXPECT_EQ(Compile(), MakeTurnOutcome::ShipFilesMissing) << name;
         EXPECT_EQ(AsText(Turn()), "old");
         EXPECT_EQ(Log(), Lines(Opening() + std::vector<std::string>{std::string("Error:  ") + name + " is missing!",
                                                                     "  ", "  "}));
-        EXPECT_NE(GetInt32(ReadFile(work / "CONTRL3.DAT"), 2001 + 4 * 16), 0);
+        EXPECT_EQ(ReadFile(work / "CONTRL3.DAT"), contrl);
     }
+}
+
+// A compile whose turn, checksum or lock file cannot be written says so, and
+// one that stops before writing leaves the checksums as they were.
+TEST_F(MakeTurnTest, FilesThatCannotBeWrittenAreReportedAndChangeNothing) {
+    fixture.write(work);
+    Bytes contrl = ReadFile(work / "CONTRL3.DAT");
+    PutInt32(contrl, 2001 + 4 * 16, 0);  // planet 17's sum, corrected only by a compile that writes
+    WriteFile(work / "CONTRL3.DAT", contrl);
+    fs::remove_all(turns);  // nowhere to put the turn
+
+    EXPECT_EQ(Compile(), MakeTurnOutcome::WriteFailed);
+    EXPECT_EQ(ReadFile(work / "CONTRL3.DAT"), contrl);
+    EXPECT_FALSE(fs::exists(work / "TEMPLOCK.DAT"));
+    const std::string log = Log();
+    EXPECT_NE(log.find("Error:  " + (turns / "PLAYER3.TRN").string().substr(0, 42)), std::string::npos) << log;
+    EXPECT_EQ(log.find("TRN file has been compiled"), std::string::npos);
+}
+
+TEST_F(MakeTurnTest, LogThatCannotBeWrittenIsReported) {
+    fixture.write(work);
+    fs::create_directory(work / "MT3.TXT");
+    WriteFile(work / "MT3.TXT" / "x", std::string("x"));
+    EXPECT_EQ(Compile(), MakeTurnOutcome::LogNotWritten);
+    EXPECT_FALSE(Turn().empty()) << "the turn itself is written";
+}
+
+TEST_F(MakeTurnTest, UnreadableDataFileIsNamedAndChangesNothing) {
+    fixture.write(work);
+    fs::remove(work / "PDATA3.DIS");
+    fs::create_directory(work / "PDATA3.DIS");
+    const Bytes contrl = ReadFile(work / "CONTRL3.DAT");
+    EXPECT_EQ(Compile(), MakeTurnOutcome::UnreadableData);
+    EXPECT_EQ(Log(), Lines({" Quorvane 3.5 for Windows", " Turn File Maker Version 3.50 ",
+                            "Error:  PDATA3.DIS is a folder, not a file", "  ", "  "}));
+    EXPECT_EQ(ReadFile(work / "CONTRL3.DAT"), contrl);
+    EXPECT_TRUE(Turn().empty());
 }
 
 TEST_F(MakeTurnTest, LeftoverScratchFilesNeverReachTheTurn) {

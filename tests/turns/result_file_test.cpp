@@ -133,7 +133,7 @@ TEST(ResultFileTest, ExtraContactsBeyond500AreNotRead) {
     EXPECT_EQ(read.file.kore->extraContacts.length, 500u * 34);
 }
 
-TEST(ResultFileTest, MoreObjectsNeedAUsablePosition) {
+TEST(ResultFileTest, MoreObjectsAreOptionalButNeverOutsideTheFile) {
     ResultSpec spec;
     spec.ufoCount = 90;
     auto built = BuildResult(spec);
@@ -142,13 +142,24 @@ TEST(ResultFileTest, MoreObjectsNeedAUsablePosition) {
     EXPECT_EQ(read.file.skore->ufoCount, 90);
     EXPECT_EQ(read.file.skore->ufos.length, 0u);
 
-    for (const std::int32_t position : {0, -5, static_cast<std::int32_t>(built.bytes.size())}) {
+    Bytes none = built.bytes;
+    PutInt32(none, 49, 0);  // the host wrote no such section
+    read = ParseResultFile(none);
+    EXPECT_TRUE(read.ok());
+    EXPECT_FALSE(read.file.skore.has_value());
+
+    const auto size = static_cast<std::int32_t>(built.bytes.size());
+    for (const std::int32_t position : {-5, size, size + 1000}) {
         Bytes b = built.bytes;
         PutInt32(b, 49, position);
         read = ParseResultFile(b);
-        EXPECT_TRUE(read.ok()) << position;
-        EXPECT_FALSE(read.file.skore.has_value()) << position;
+        ASSERT_FALSE(read.ok()) << position;
+        EXPECT_EQ(read.damage->section, ResultSection::Skore) << position;
     }
+    // A result cut inside the section is damaged too.
+    Bytes cut = built.bytes;
+    cut.resize(static_cast<std::size_t>(built.layout.skore));
+    EXPECT_FALSE(ParseResultFile(cut).ok());
 }
 
 TEST(ResultFileTest, ObjectCountAbove1000ReadsUpTo1000) {
@@ -172,19 +183,29 @@ TEST(ResultFileTest, ExtraBlockMustEndInsideTheFile) {
 
     struct Case {
         std::int32_t length;
+        bool damaged;
         const char* why;
     };
-    for (const Case c : {Case{4, "one byte past the end"}, Case{0, "empty"}, Case{-1, "negative"},
-                         Case{0x7FFFFFFF, "huge"}}) {
+    for (const Case c : {Case{4, true, "one byte past the end"}, Case{0x7FFFFFFF, true, "huge"},
+                         Case{0, false, "empty"}, Case{-1, false, "negative"}}) {
         Bytes b = built.bytes;
         PutInt32(b, static_cast<std::size_t>(built.layout.leech), c.length);
         read = ParseResultFile(b);
-        EXPECT_TRUE(read.ok()) << c.why;
+        EXPECT_EQ(read.ok(), !c.damaged) << c.why;
+        if (c.damaged) EXPECT_EQ(read.damage->section, ResultSection::Leech) << c.why;
         EXPECT_FALSE(read.file.leech.has_value()) << c.why;
     }
-    Bytes b = built.bytes;
-    PutInt32(b, 45, static_cast<std::int32_t>(b.size()) - 4);  // not below length - 4
-    EXPECT_FALSE(ParseResultFile(b).file.leech.has_value());
+    const auto size = static_cast<std::int32_t>(built.bytes.size());
+    for (const std::int32_t position : {size - 2, size, -1}) {
+        Bytes b = built.bytes;
+        PutInt32(b, 45, position);  // its length word does not fit, or it lies outside
+        EXPECT_FALSE(ParseResultFile(b).ok()) << position;
+    }
+    Bytes none = built.bytes;
+    PutInt32(none, 45, 0);
+    read = ParseResultFile(none);
+    EXPECT_TRUE(read.ok());
+    EXPECT_FALSE(read.file.leech.has_value());
 }
 
 TEST(ResultFileTest, DamageIsFoundInItsSection) {

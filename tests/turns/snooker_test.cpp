@@ -203,5 +203,31 @@ TEST_F(LoadEntryTest, DamagedTableEndsTheProgram) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A table that stands there but cannot be read keeps the other games'
+// entries: it is never replaced by a new table, and the stop names it.
+TEST_F(LoadEntryTest, UnreadableTableIsNeverReplaced) {
+    for (const bool huge : {false, true}) {
+        SCOPED_TRACE(huge);
+        std::filesystem::remove_all(dir / "SNOOKER.DAT");
+        if (huge) {
+            std::filesystem::path table = dir / "SNOOKER.DAT";
+            WriteFile(table, "x");
+            std::filesystem::resize_file(table, std::uintmax_t{1} << 30);  // sparse
+        } else {
+            std::filesystem::create_directory(dir / "SNOOKER.DAT");
+        }
+        SnookerValueSet values{};
+        EXPECT_EQ(AddSnookerEntry(dir.path(), Stamp(8), kClock, Sequence(), values), SnookerAdd::Unreadable);
+        EXPECT_EQ(FindSnookerEntry(dir.path(), Stamp(8), values), SnookerFind::Damaged);
+        warnings.clear();
+        FatalCapture capture;
+        EXPECT_THROW(LoadSnookerEntry(), FatalStop);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("SNOOKER.DAT is"), std::string::npos) << warnings[0];
+        EXPECT_EQ(huge ? std::filesystem::file_size(dir / "SNOOKER.DAT") : 0u, huge ? std::uintmax_t{1} << 30 : 0u);
+        EXPECT_EQ(std::filesystem::is_directory(dir / "SNOOKER.DAT"), !huge);
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -1,49 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "store/bytes.h"
 #include "support/result_writer.h"
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace vk {
 namespace {
 
-struct CommandRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using test::CommandRun;
 
-// Runs turnkit with an argument list (no shell), its output streams caught in
-// files of `folder`.
-CommandRun RunTurnkit(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    const std::string outPath = (folder / "out.txt").string(), errPath = (folder / "err.txt").string();
-    std::vector<std::string> argv = {TURNKIT_PATH};
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> argp;
-    for (auto& a : argv) argp.push_back(a.data());
-    argp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    CommandRun run;
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, TURNKIT_PATH, &actions, nullptr, argp.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const Bytes out = test::ReadFile(outPath), err = test::ReadFile(errPath);
-    run.out.assign(out.begin(), out.end());
-    run.err.assign(err.begin(), err.end());
-    return run;
+CommandRun RunTurnkit(std::vector<std::string> args, const std::filesystem::path& folder) {
+    args.insert(args.begin(), TURNKIT_PATH);
+    return test::RunCommand(args, folder);
 }
 
 class UnpackCommandTest : public ::testing::Test {
@@ -57,8 +26,14 @@ protected:
                           game = dir.makeDir("game");
 };
 
+test::ResultSpec RaceFourResult() {
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = 4;
+    return spec;
+}
+
 TEST_F(UnpackCommandTest, UnpacksAndPrintsTheLog) {
-    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(test::FullResultSpec(3, 2, 1, 1, 1)).bytes);
+    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(RaceFourResult()).bytes);
     const CommandRun run = RunTurnkit(args("4"), dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, " \nSearching for RST files\nUNPACKING: " + (results / "PLAYER4.RST").string() +
@@ -70,7 +45,7 @@ TEST_F(UnpackCommandTest, UnpacksAndPrintsTheLog) {
 }
 
 TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
-    const auto built = test::BuildResult(test::FullResultSpec(3, 2, 1, 1, 1));
+    const auto built = test::BuildResult(RaceFourResult());
     test::WriteFile(results / "PLAYER4.RST", test::Damaged(built, test::Damage::PlanetSum));
     struct Case {
         std::vector<std::string> args;
@@ -80,6 +55,10 @@ TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
         {args("4"), "turnkit unpack: ERROR! : Player  4's .RST file is unsanitary...\n"},
         {args("5"), "turnkit unpack: no result file PLAYER5.RST\n"},
         {args("12"), "turnkit unpack: --race must be a number from 1 to 11\n"},
+        {args("4x"), "turnkit unpack: --race must be a number from 1 to 11\n"},
+        {args(" 4"), "turnkit unpack: --race must be a number from 1 to 11\n"},
+        {args("+4"), "turnkit unpack: --race must be a number from 1 to 11\n"},
+        {args(""), "turnkit unpack: --race must be a number from 1 to 11\n"},
         {{"unpack", "--race", "4"}, "turnkit unpack: missing --program\n"},
     };
     for (const Case& c : cases) {
@@ -88,6 +67,23 @@ TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_TRUE(std::filesystem::exists(results / "PLAYER4.RST"));
+}
+
+// Every command reads its numbers the same strict way: digits only, no blank,
+// no plus sign, nothing after them.
+TEST_F(UnpackCommandTest, EveryCommandRefusesLooseNumbers) {
+    const std::filesystem::path vcr = game / "VCR3.DAT";
+    for (const std::string bad : {"3x", " 3", "+3", "3 ", "0x3", ""}) {
+        const std::vector<std::string> commands[] = {
+            {"maketurn", "--program", program.string(), "--game", game.string(), "--turns", game.string(), "--race", bad},
+            {"battle", "--program", program.string(), "--vcr", vcr.string(), "--record", bad},
+        };
+        for (const auto& command : commands) {
+            const CommandRun run = RunTurnkit(command, dir.path());
+            EXPECT_NE(run.exitCode, 0) << command[0] << " '" << bad << "'";
+            EXPECT_NE(run.err.find("number"), std::string::npos) << command[0] << " '" << bad << "': " << run.err;
+        }
+    }
 }
 
 }  // namespace

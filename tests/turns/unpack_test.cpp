@@ -4,6 +4,8 @@
 
 #include <numeric>
 
+#include <unistd.h>
+
 #include "store/notify.h"
 #include "store/record_file.h"
 #include "support/result_writer.h"
@@ -371,13 +373,20 @@ TEST_F(UnpackTest, ShipWithBadIdIsKeptButNotSummed) {
     EXPECT_EQ(Slice(file("SHIP3.DIS"), 3 + 107, 107), spec.ships[1]);
 }
 
-TEST_F(UnpackTest, ResultOfAnotherRaceIsUnpackedAsAsked) {
-    ResultSpec spec = RichSpec();
-    spec.player = 7;
-    putResult(BuildResult(spec).bytes, 5);
-    ASSERT_TRUE(unpack(5).ok());
-    EXPECT_EQ(GetInt16(file("GEN5.DAT"), 107), 7);
-    EXPECT_FALSE(file("SHIP5.DAT").empty());
+TEST_F(UnpackTest, ResultOfAnotherRaceIsRefused) {
+    for (const std::int16_t player : {7, 0, 12, -1}) {
+        ResultSpec spec = RichSpec();
+        spec.player = player;
+        putResult(BuildResult(spec).bytes, 5);
+        const auto before = test::SnapshotFolder(dir.path());
+        beeps = 0;
+        const UnpackOutcome out = unpack(5);
+        EXPECT_EQ(out.status, UnpackStatus::Damaged) << player;
+        EXPECT_EQ(out.reason, "ERROR! : PLAYER5.RST is the result of player " + std::to_string(player));
+        EXPECT_EQ(lines.back(), out.reason);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before) << player;
+    }
 }
 
 TEST_F(UnpackTest, ExistingFilesAreReplacedWhateverTheirCase) {
@@ -465,7 +474,63 @@ TEST_F(UnpackTest, FileThatCannotBeReplacedChangesNothing) {
     const auto before = test::SnapshotFolder(dir.path());
     const UnpackOutcome out = unpack();
     EXPECT_EQ(out.status, UnpackStatus::WriteFailed);
-    EXPECT_EQ(lines.back(), "ERROR! : cannot replace VCR3.DAT");
+    EXPECT_EQ(lines.back(), "ERROR! : VCR3.DAT is a folder, not a file");
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+}
+
+// A result cut anywhere from its optional last sections on is as damaged as
+// one cut earlier: it is refused, kept, and nothing changes.
+TEST_F(UnpackTest, ResultCutInItsLastSectionsChangesNothing) {
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());
+    ResultSpec next = test::FullResultSpec(12, 8, 6, 9, 2);
+    next.ufoCount = 150;
+    next.moreUfos.assign(50, Bytes(78, 4));
+    next.leech = Bytes(40, 7);
+    const auto built = BuildResult(next);
+    const auto cutAt = [&](std::int32_t position) {
+        return Bytes(built.bytes.begin(), built.bytes.begin() + position);
+    };
+    for (const std::int32_t cut : {built.layout.skore - 1, built.layout.skore + 10, built.layout.leech - 1,
+                                   built.layout.leech + 5, static_cast<std::int32_t>(built.bytes.size()) - 1}) {
+        SCOPED_TRACE(cut);
+        putResult(cutAt(cut));
+        const auto before = test::SnapshotFolder(dir.path());
+        const UnpackOutcome out = unpack();
+        EXPECT_EQ(out.status, UnpackStatus::Damaged);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+    }
+}
+
+// Whatever the run must do after its first rename is checked before it: a
+// flag file that cannot be written stops the run with nothing changed, and so
+// does a result folder the result cannot be deleted from.
+TEST_F(UnpackTest, RunThatCouldNotFinishChangesNothing) {
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());
+    std::filesystem::remove(work / "INIT.TMP");
+    std::filesystem::create_directory(work / "INIT.TMP");
+    test::WriteFile(work / "INIT.TMP" / "x", "x");
+    for (const bool resultPresent : {true, false}) {
+        SCOPED_TRACE(resultPresent);
+        if (resultPresent) putResult(BuildResult(test::FullResultSpec(12, 8, 6, 9, 2)).bytes);
+        else std::filesystem::remove(results / "PLAYER3.RST");
+        const auto before = test::SnapshotFolder(dir.path());
+        const UnpackOutcome out = unpack();
+        EXPECT_EQ(out.status, UnpackStatus::WriteFailed);
+        EXPECT_EQ(out.reason, "INIT.TMP is a folder, not a file");
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+    }
+
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    std::filesystem::remove_all(work / "INIT.TMP");
+    putResult(BuildResult(test::FullResultSpec(12, 8, 6, 9, 2)).bytes);
+    std::filesystem::permissions(results, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const auto before = test::SnapshotFolder(dir.path());
+    const UnpackOutcome out = unpack();
+    std::filesystem::permissions(results, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+    EXPECT_EQ(out.status, UnpackStatus::WriteFailed);
+    EXPECT_EQ(out.reason, "cannot delete " + resultPathText());
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 

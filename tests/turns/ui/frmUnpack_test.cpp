@@ -29,7 +29,9 @@ protected:
 TEST_F(UnpackWindow, UnpackShowsTheLogCentredOnTheScreen) {
     test::TempDir dir;
     const auto results = dir.makeDir("results"), work = dir.makeDir("work");
-    test::WriteFile(results / "PLAYER2.RST", test::BuildResult(test::FullResultSpec(2, 1, 1, 0, 0)).bytes);
+    test::ResultSpec spec = test::FullResultSpec(2, 1, 1, 0, 0);
+    spec.player = 2;
+    test::WriteFile(results / "PLAYER2.RST", test::BuildResult(spec).bytes);
     ASSERT_TRUE(UnpackResultFile(results, work, 2).ok());
 
     ASSERT_TRUE(frmUnpack::IsLoaded());

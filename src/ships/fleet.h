@@ -1,0 +1,89 @@
+// The fleet screen's work on the records: the own ships at one point in
+// battle order (by friendly code), the list lines that show them, the
+// mission, tow, intercept and warp answers taken into a ship, and the editing
+// of a ship that is not the current one (the record writer writes only the
+// current ship).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/records.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+// The battle-order key of a friendly code: its value when all three
+// characters are decimal digits, else 1000.
+int BattleOrderKey(std::string_view friendlyCode);
+
+// The records of the player's ships standing at (x, y), ids 1..999, in
+// battle order: ascending key, equal keys by id. Only ships with a record
+// in the ship file are members; `readRecord` reads one.
+struct FleetMember {
+    std::int16_t id = 0;
+    ShipRecord ship;
+};
+std::vector<FleetMember> FleetInBattleOrder(const RaceTables& tables, std::int16_t player, std::int16_t x,
+                                            std::int16_t y,
+                                            const std::function<ShipRecord(std::int16_t id)>& readRecord);
+
+// Optional columns of the list.
+struct FleetColumns {
+    bool shipNames = false;
+    bool hullNames = false;
+};
+
+std::string FleetHeaderLine(FleetColumns columns);
+std::string FleetShipLine(const ShipRecord& ship, const SpecTables& specs, FleetColumns columns);
+
+// "(" + blank-led X + " ," + blank-led Y + " )", the copied waypoint's label.
+std::string CopiedWaypointText(std::int16_t x, std::int16_t y);
+
+// --- orders ------------------------------------------------------------------
+
+enum class FleetMissionFollowUp { None, AskTowTarget, AskInterceptTarget };
+
+// The mission dialog's answer m (0 = keep the mission) with its two numbers:
+// a mission above 0 is taken, every answer but 7 and 8 clears the intercept
+// target, an extended mission (above 19) takes both numbers.
+FleetMissionFollowUp ApplyFleetMission(ShipRecord& ship, std::int16_t m, std::int16_t number,
+                                       std::int16_t number2);
+
+// The tow target typed for the ship: another known ship at the same place
+// is taken; a known ship elsewhere gives the warning text. Without a tow
+// target the mission falls back to 0.
+std::optional<std::string> ApplyFleetTowTarget(ShipRecord& ship, std::int16_t typed, const ShipTable& ships);
+
+// The intercept target typed for the ship: another known ship becomes the
+// target and the waypoint moves onto it (the ship table's waypoint columns
+// too); true when set. Without one the mission falls back to 0.
+bool ApplyFleetInterceptTarget(ShipRecord& ship, std::int16_t typed, ShipTable& ships);
+
+// The warp asked for: the number answered when it is 0..9; nothing (no
+// change) for any other answer.
+std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer);
+
+// The waypoint offset of a ship that is to head for (x, y), kept in the
+// ship table as well.
+void SetWaypointTo(ShipRecord& ship, std::int16_t x, std::int16_t y, ShipTable& ships);
+
+// A friendly code as the code box hands it over: the first three characters,
+// blank-padded.
+std::string PendingCodeFrom(std::string_view typed);
+
+// --- editing another ship -------------------------------------------------------
+
+// Runs `change` on ship `id`'s record as the current ship: saves the current
+// ship (when own), makes `id` current, reads its records, changes, writes
+// them, and makes the previous ship current again (reading it back when
+// own). Nothing happens for a ship that is not own with a record.
+void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change);
+
+}  // namespace vk

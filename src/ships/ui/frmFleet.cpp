@@ -1,0 +1,551 @@
+#include "ships/ui/frmFleet.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QVBoxLayout>
+
+#include "platform/ansi_text.h"
+#include "platform/console_colors.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmWarning.h"
+#include "shell/ui/screen_procedures.h"
+#include "shell/ui/window_placement.h"
+#include "ships/fleet.h"
+#include "ships/ship_orders.h"
+#include "ships/ui/frmPEnemy.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_window_parts.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "store/notes_auto.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+FleetLinks& FleetScreenLinks() {
+    static FleetLinks links;
+    return links;
+}
+
+namespace {
+
+using platform::CheckBox;
+using platform::CommandButton;
+using platform::FromAnsi;
+using platform::Label;
+using platform::ToAnsi;
+
+constexpr int kOpenFlag = 24;
+constexpr int kShipScreenFlag = 5;
+constexpr int kPanelHeight = 150;
+constexpr double kLargeText = 10;
+constexpr double kNormalText = 8.25;
+constexpr std::int16_t kOptionOn = -1;
+constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
+
+using shipui::Run;
+DialogParamBlock& Dialog() { return Shell().Dialog; }
+std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
+ShipTable& Ships() { return CurrentRaceTables().ships; }
+bool IsOwn(std::int16_t id) { return IsShownShip(CurrentRaceTables(), Player(), id); }
+int RecordOf(std::int16_t id) { return Ships()[static_cast<std::size_t>(id)].RecordIndex; }
+
+std::int16_t Normalised(std::int16_t option) { return option != 0 ? kOptionOn : 0; }
+
+CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& caption, int x, int y, int w = 84) {
+    return shipui::ButtonAt(parent, name, caption, QRect(x, y, w, 26));
+}
+
+Label* LabelAt(QWidget* parent, const char* name, int x, int y, int w, const QString& caption = {}) {
+    return shipui::LabelAt(parent, name, QRect(x, y, w, 20), caption);
+}
+
+CheckBox* CheckAt(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* box = new CheckBox(parent, name, caption);
+    box->setGeometry(x, y, 110, 22);
+    return box;
+}
+
+// Asks the number dialog; the answer stays `unanswered` when it is closed without one.
+std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
+    Dialog().DialogText = prompt;
+    Dialog().DialogNumber = unanswered;
+    if (FleetScreenLinks().showNumberDialog) {
+        FleetScreenLinks().showNumberDialog();
+    } else if (ShipLinks().showNumberDialog) {
+        ShipLinks().showNumberDialog();
+    } else {
+        frmNumberStandIn::Default().Show(platform::ShowMode::Modal);
+        frmNumberStandIn::UnloadDefault();
+    }
+    return Dialog().DialogNumber;
+}
+
+void RedrawShipScreen() {
+    shipui::RunOr(FleetScreenLinks().redrawShipScreen, [] {
+        Procedures().DrawShipScanMap();
+        Procedures().ShowShipNavigation();
+    });
+}
+
+bool ChartShowsWaypoints() {
+    const auto& shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
+                                                               : ShipLinks().chartShowsWaypoints;
+    return IsScreenOpen(kChartOpenFlag) && shows && shows();
+}
+
+}  // namespace
+
+frmFleet::frmFleet() : FormClass(QStringLiteral("frmFleet")) {
+    SetCaption(QStringLiteral("Fleet"));
+    KeyPreview = true;
+    resize(720, 420);
+    lstShip = new platform::ListBox(this, QStringLiteral("lstShip"));
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(kNormalText);
+    lstShip->setFont(font);
+
+    panFleet = new platform::Panel(this, QStringLiteral("panFleet"));
+    panFleet->resize(700, kPanelHeight);
+    lblTopShip = LabelAt(panFleet, "lblTopShip", 8, 4, 260, QStringLiteral("Top ship on list fights first"));
+    lblFcodeCaption = LabelAt(panFleet, "lblFcodeCaption", 8, 30, 100, QStringLiteral("&Friendly Code"));
+    txtFcode = new platform::TextBox(panFleet, QStringLiteral("txtFcode"));
+    txtFcode->setGeometry(112, 28, 60, 24);
+    txtFcode->SetMaxLength(3);
+    lblFcodeCaption->setBuddy(txtFcode);
+    cmdMission = ButtonAt(panFleet, "cmdMission", QStringLiteral("&Mission"), 8, 58);
+    lblMIssion = LabelAt(panFleet, "lblMIssion", 100, 61, 260);
+    cmdEnemy = ButtonAt(panFleet, "cmdEnemy", QStringLiteral("&Enemy"), 8, 88);
+    lblEnemy = LabelAt(panFleet, "lblEnemy", 100, 91, 260);
+    cmdWarp = ButtonAt(panFleet, "cmdWarp", QStringLiteral("&W"), 8, 118, 40);
+    cmdShip = ButtonAt(panFleet, "cmdShip", QStringLiteral("Ship"), 52, 118, 40);
+    cmdShip->setToolTip(QStringLiteral("Show the chosen ship on the ship screen"));
+    cmdGet = ButtonAt(panFleet, "cmdGet", QStringLiteral("Copy"), 370, 28);
+    cmdSet = ButtonAt(panFleet, "cmdSet", QStringLiteral("Paste"), 458, 28);
+    cmdXY = ButtonAt(panFleet, "cmdXY", QStringLiteral("Enter &X,Y"), 546, 28);
+    lblXY = LabelAt(panFleet, "lblXY", 370, 58, 200);
+    cmdAppAll = ButtonAt(panFleet, "cmdAppAll", QStringLiteral("&Apply to All"), 370, 84, 120);
+    chkSName = CheckAt(panFleet, "chkSName", QStringLiteral("Ship &Names"), 370, 118);
+    chkHName = CheckAt(panFleet, "chkHName", QStringLiteral("&Hull Names"), 480, 118);
+    chkLarge = CheckAt(panFleet, "chkLarge", QStringLiteral("&Large Text"), 590, 118);
+    cmdClose = ButtonAt(panFleet, "cmdClose", QStringLiteral("Close"), 610, 84, 84);
+    cmdFill = ButtonAt(this, "cmdFill", QStringLiteral("Fill"), 0, 0, 10);
+    cmdFill->setVisible(false);
+
+    txtFcode->installEventFilter(this);
+    lstShip->installEventFilter(this);
+    txtFcode->KeyPress = [this](int& keyAscii) { txtFcode_KeyPress(keyAscii); };
+
+    connect(cmdFill, &QPushButton::clicked, this, &frmFleet::cmdFill_Click);
+    connect(cmdMission, &QPushButton::clicked, this, &frmFleet::cmdMission_Click);
+    connect(cmdEnemy, &QPushButton::clicked, this, &frmFleet::cmdEnemy_Click);
+    connect(cmdWarp, &QPushButton::clicked, this, &frmFleet::cmdWarp_Click);
+    connect(cmdGet, &QPushButton::clicked, this, &frmFleet::cmdGet_Click);
+    connect(cmdSet, &QPushButton::clicked, this, &frmFleet::cmdSet_Click);
+    connect(cmdAppAll, &QPushButton::clicked, this, &frmFleet::cmdAppAll_Click);
+    connect(cmdXY, &QPushButton::clicked, this, &frmFleet::cmdXY_Click);
+    connect(cmdShip, &QPushButton::clicked, this, &frmFleet::cmdShip_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmFleet::cmdClose_Click);
+    connect(lstShip, &platform::ListBox::Click, this, &frmFleet::lstShip_Click);
+    connect(chkSName, &CheckBox::Click, this, &frmFleet::chkSName_Click);
+    connect(chkHName, &CheckBox::Click, this, &frmFleet::chkHName_Click);
+    connect(chkLarge, &CheckBox::Click, this, &frmFleet::chkLarge_Click);
+}
+
+// --- life cycle --------------------------------------------------------------
+
+void frmFleet::Form_Load() {
+    const std::int16_t id = Dialog().PickedId;
+    if (IsShipId(id)) {
+        FleetX = Ships()[static_cast<std::size_t>(id)].X;
+        FleetY = Ships()[static_cast<std::size_t>(id)].Y;
+    }
+    const Preferences& prefs = CurrentPreferences();
+    {
+        platform::NoLoop a(*chkSName), b(*chkHName);
+        chkSName->SetValue(prefs.FleetShipNames != 0 ? 1 : 0);
+        chkHName->SetValue(prefs.FleetHullNames != 0 ? 1 : 0);
+    }
+    chkLarge->SetValue(prefs.FleetLargeText != 0 ? 1 : 0);
+    if (prefs.FleetWindowState == kWindowMaximised) SetState(platform::WindowState::Maximized);
+    Shell().ScreenOpenFlags[kOpenFlag] = kScreenOpen;
+    SetCaption(QStringLiteral("Fleet"));
+    Form_Resize();
+}
+
+void frmFleet::Form_Activate() {
+    Preferences& prefs = CurrentPreferences();
+    prefs.FleetShipNames = Normalised(prefs.FleetShipNames);
+    prefs.FleetHullNames = Normalised(prefs.FleetHullNames);
+    {
+        platform::NoLoop a(*chkSName), b(*chkHName);
+        chkSName->SetValue(prefs.FleetShipNames != 0 ? 1 : 0);
+        chkHName->SetValue(prefs.FleetHullNames != 0 ? 1 : 0);
+    }
+    FillFleetList();
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmFleet::Form_Unload(int&) {
+    Preferences& prefs = CurrentPreferences();
+    prefs.FleetWindowState = static_cast<std::int16_t>(State());
+    prefs.FleetShipNames = chkSName->Value() == 1 ? kOptionOn : 0;
+    prefs.FleetHullNames = chkHName->Value() == 1 ? kOptionOn : 0;
+    prefs.FleetLargeText = chkLarge->Value() == 1 ? kOptionOn : 0;
+    Shell().ScreenOpenFlags[kOpenFlag] = kScreenNotLoaded;
+}
+
+void frmFleet::Form_Resize() {
+    const int w = ScaleWidth();
+    const int h = ScaleHeight();
+    if (w <= 100 || h <= 100) return;
+    lstShip->setGeometry(10, 10, w - 20, h - kPanelHeight - 40);
+    panFleet->setGeometry(10, h - kPanelHeight - 8, w - 20, kPanelHeight);
+}
+
+void frmFleet::Form_KeyDown(int& keyCode, int) {
+    if (keyCode == platform::vbKeyEscape) {
+        keyCode = 0;
+        cmdClose->Press();
+    } else if (keyCode == platform::vbKeyHome) {
+        shipui::BringRaceWindowsForward();
+    }
+}
+
+void frmFleet::Form_KeyPress(int& keyAscii) {
+    if (TypingFcode != 0) return;
+    const int c = shipui::LowerKey(keyAscii);
+    CommandButton* button = nullptr;
+    CheckBox* option = nullptr;
+    switch (c) {
+        case 'f':
+            txtFcode->setFocus();
+            txtFcode->SelectAll();
+            break;
+        case 'w': button = cmdWarp; break;
+        case 's': button = cmdShip; break;
+        case 'm': button = cmdMission; break;
+        case 'e': button = cmdEnemy; break;
+        case '[': button = cmdSet; break;
+        case ']': button = cmdGet; break;
+        case 'x': button = cmdXY; break;
+        case 'g': button = cmdClose; break;
+        case 'h': option = chkHName; break;
+        case 'n': option = chkSName; break;
+        case 'l': option = chkLarge; break;
+        default: return;
+    }
+    keyAscii = 0;
+    if (button) button->Press();
+    if (option) option->SetValue(option->Value() == 1 ? 0 : 1);
+}
+
+bool frmFleet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == txtFcode) txtFcode_GotFocus();
+    else if (event->type() == QEvent::FocusOut && watched == txtFcode) txtFcode_LostFocus();
+    else if (event->type() == QEvent::FocusIn && watched == lstShip) lstShip_GotFocus();
+    return FormClass::eventFilter(watched, event);
+}
+
+// --- the list ------------------------------------------------------------------
+
+void frmFleet::cmdFill_Click() {
+    const std::int16_t id = Dialog().PickedId;
+    if (IsShipId(id) && Ships()[static_cast<std::size_t>(id)].Owner == Player()) {
+        FleetX = Ships()[static_cast<std::size_t>(id)].X;
+        FleetY = Ships()[static_cast<std::size_t>(id)].Y;
+    }
+    FillFleetList();
+}
+
+void frmFleet::FillFleetList() {
+    const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
+    const auto members = FleetInBattleOrder(CurrentRaceTables(), Player(), FleetX, FleetY, [](std::int16_t id) {
+        ReadShip2(RecordOf(id));
+        return CurrentRecords().WorkShip2;
+    });
+    FleetOrder.clear();
+    for (const FleetMember& m : members) FleetOrder.push_back(m.id);
+    int line = -1;
+    for (std::size_t i = 0; i < FleetOrder.size(); ++i)
+        if (FleetOrder[i] == SelectedShip) line = static_cast<int>(i) + 1;
+    if (line < 0 && !FleetOrder.empty()) line = 1;
+    {
+        platform::NoLoop quiet(*lstShip);
+        lstShip->Clear();
+        lstShip->AddItem(FromAnsi(FleetHeaderLine(columns)));
+        for (const FleetMember& m : members)
+            lstShip->AddItem(FromAnsi(FleetShipLine(m.ship, CurrentSpecTables(), columns)));
+        if (line > 0) lstShip->SetListIndex(line);
+    }
+    if (line < 0) {
+        SelectedShip = 0;
+        return;
+    }
+    lstShip_Click();
+}
+
+void frmFleet::lstShip_Click() {
+    if (platform::IsNoLoop(*lstShip)) return;
+    const int line = lstShip->ListIndex();
+    if (line == 0) {
+        if (lstShip->ListCount() > 1) lstShip->SetListIndex(1);
+        return;
+    }
+    if (line < 1 || line > static_cast<int>(FleetOrder.size())) return;
+    SelectedShip = FleetOrder[static_cast<std::size_t>(line - 1)];
+    ReadShip2(RecordOf(SelectedShip));
+    const ShipRecord& ship = CurrentRecords().WorkShip2;
+    txtFcode->SetText(FromAnsi(ship.FriendlyCode));
+    lblMIssion->SetCaption(FromAnsi(ShipMissionTarget(ship.Mission)));
+    lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
+}
+
+void frmFleet::chkSName_Click() {
+    if (platform::IsNoLoop(*chkSName)) return;
+    CurrentPreferences().FleetShipNames = chkSName->Value() == 1 ? kOptionOn : 0;
+    FillFleetList();
+}
+
+void frmFleet::chkHName_Click() {
+    if (platform::IsNoLoop(*chkHName)) return;
+    CurrentPreferences().FleetHullNames = chkHName->Value() == 1 ? kOptionOn : 0;
+    FillFleetList();
+}
+
+void frmFleet::chkLarge_Click() {
+    CurrentPreferences().FleetLargeText = chkLarge->Value() == 1 ? kOptionOn : 0;
+    QFont font = lstShip->font();
+    font.setPointSizeF(chkLarge->Value() == 1 ? kLargeText : kNormalText);
+    lstShip->setFont(font);
+}
+
+// --- orders ----------------------------------------------------------------------
+
+bool frmFleet::ShipScreenShows(std::int16_t id) const {
+    return IsScreenOpen(kShipScreenFlag) && CurrentRecords().CurrentShipId == id;
+}
+
+void frmFleet::cmdMission_Click() {
+    const std::int16_t current = CurrentRecords().CurrentShipId;
+    if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
+    std::string missionText;
+    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+        Dialog().PickedId = 0;
+        Dialog().DialogNumber = 0;
+        Dialog().DialogNumber2 = 0;
+        shipui::RunOr(FleetScreenLinks().showMissionDialog, [] { ShipLinksInUse().showMissionDialog(); });
+        const auto followUp =
+            ApplyFleetMission(ship, Dialog().PickedId, Dialog().DialogNumber, Dialog().DialogNumber2);
+        if (followUp == FleetMissionFollowUp::AskTowTarget) {
+            const auto warning = ApplyFleetTowTarget(ship, AskNumber("Enter Ship ID to Tow", 0), Ships());
+            if (warning) ShowWarningWindow(*warning);
+        } else if (followUp == FleetMissionFollowUp::AskInterceptTarget) {
+            if (ApplyFleetInterceptTarget(ship, AskNumber("Enter Ship ID to Intercept", 0), Ships())) {
+                if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
+                if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
+            }
+        }
+        missionText = ShipMissionName(ship.Mission);
+        lblMIssion->SetCaption(FromAnsi(missionText));
+    });
+    if (!ShipScreenShows(SelectedShip)) return;
+    if (FleetScreenLinks().setShipScreenMission) FleetScreenLinks().setShipScreenMission(missionText);
+    else frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
+}
+
+void frmFleet::cmdEnemy_Click() {
+    if (SelectedShip == 0) return;
+    int enemy = 0;
+    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+        shipui::RunOr(FleetScreenLinks().showEnemyDialog, [] { frmPEnemy::Default().Show(platform::ShowMode::Modal); });
+        enemy = ship.PrimaryEnemy;
+        lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
+    });
+    if (!ShipScreenShows(SelectedShip)) return;
+    if (FleetScreenLinks().setShipScreenEnemy) {
+        FleetScreenLinks().setShipScreenEnemy(enemy);
+    } else {
+        platform::ComboBox& list = *frmShip::Default().cbEnemy;
+        platform::NoLoop quiet(list);
+        list.SetListIndex(enemy);
+    }
+}
+
+void frmFleet::cmdWarp_Click() {
+    if (SelectedShip == 0) return;
+    const auto warp = FleetWarpAnswer(AskNumber(kWarpPrompt, -1));
+    if (!warp) return;
+    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
+    FillFleetList();
+    if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
+}
+
+void frmFleet::cmdGet_Click() {
+    if (SelectedShip == 0) return;
+    ReadShip2(RecordOf(SelectedShip));
+    const ShipRecord& ship = CurrentRecords().WorkShip2;
+    CopiedWaypointX = static_cast<std::int16_t>(ship.X + ship.WaypointDx);
+    CopiedWaypointY = static_cast<std::int16_t>(ship.Y + ship.WaypointDy);
+    lblXY->SetCaption(FromAnsi(CopiedWaypointText(CopiedWaypointX, CopiedWaypointY)));
+}
+
+void frmFleet::cmdXY_Click() {
+    Dialog().PickedId = kCoordinateCancelled;
+    Run(FleetScreenLinks().showCoordinateDialog);
+    if (Dialog().PickedId == kCoordinateCancelled) {
+        Dialog().PickedId = 0;
+        return;
+    }
+    CopiedWaypointX = Dialog().PickedId;
+    CopiedWaypointY = Dialog().DialogNumber;
+    lblXY->SetCaption(FromAnsi(CopiedWaypointText(CopiedWaypointX, CopiedWaypointY)));
+}
+
+void frmFleet::AfterWaypointChange() {
+    if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
+    if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
+}
+
+void frmFleet::cmdSet_Click() {
+    if (SelectedShip != 0 && CopiedWaypointX >= 1) {
+        EditShipAsCurrent(SelectedShip, Player(),
+                          [&](ShipRecord& ship) { SetWaypointTo(ship, CopiedWaypointX, CopiedWaypointY, Ships()); });
+        FillFleetList();
+    }
+    AfterWaypointChange();
+}
+
+void frmFleet::cmdAppAll_Click() {
+    if (CopiedWaypointX < 1) return;
+    RecordState& records = CurrentRecords();
+    const std::int16_t previous = records.CurrentShipId;
+    WriteShownShip();
+    for (std::int16_t id : FleetOrder) {
+        if (!IsOwn(id)) continue;
+        records.CurrentShipId = id;
+        ReadShip(RecordOf(id));
+        SetWaypointTo(records.WorkShip, CopiedWaypointX, CopiedWaypointY, Ships());
+        WriteShipRecord(RecordOf(id));
+    }
+    records.CurrentShipId = previous;
+    if (IsOwn(previous)) {
+        ReadShip(RecordOf(previous));
+        ReadShipAuto(previous);
+    }
+    FillFleetList();
+    AfterWaypointChange();
+}
+
+void frmFleet::cmdShip_Click() {
+    if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
+    WriteShownShip();
+    CurrentRecords().CurrentShipId = SelectedShip;
+    shipui::RunOr(FleetScreenLinks().showShipScreenOnCurrent, [] { ShowShipScreen(); });
+    shipui::RunOr(FleetScreenLinks().showShipScreen, [] { frmShip::Default().Show(); });
+}
+
+void frmFleet::cmdClose_Click() {
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    Unload();
+}
+
+// --- friendly code ------------------------------------------------------------------
+
+void frmFleet::TakeTypedCode() {
+    PendingFcode = PendingCodeFrom(ToAnsi(txtFcode->Text()));
+    FcodeChanged = 1;
+}
+
+void frmFleet::txtFcode_GotFocus() { TypingFcode = 1; }
+
+void frmFleet::txtFcode_LostFocus() {
+    TakeTypedCode();
+    TypingFcode = 0;
+}
+
+void frmFleet::lstShip_GotFocus() {
+    if (FcodeChanged == 0) return;
+    ApplyFleetFcode();
+    FillFleetList();
+}
+
+void frmFleet::txtFcode_KeyPress(int& keyAscii) {
+    if (keyAscii == platform::vbKeyReturn) {
+        keyAscii = 0;
+        TakeTypedCode();
+        ApplyFleetFcode();
+        FillFleetList();
+        return;
+    }
+    if (keyAscii > 240 || (keyAscii < 32 && keyAscii != platform::vbKeyBack)) keyAscii = ' ';
+}
+
+void frmFleet::ApplyFleetFcode() {
+    if (SelectedShip != 0 && IsOwn(SelectedShip)) {
+        EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+            if (FcodeChanged != 0) ship.FriendlyCode = PendingFcode;
+        });
+    }
+    FcodeChanged = 0;
+    if (IsScreenOpen(kShipScreenFlag)) shipui::RunOr(FleetScreenLinks().refreshShipScreen, Procedures().RefreshShipScreen);
+}
+
+void ShowFleetScreen() {
+    frmFleet& fleet = frmFleet::Default();
+    fleet.Show();
+    fleet.raise();
+    fleet.cmdFill->Press();
+}
+
+void RefreshFleetScreen() {
+    if (IsScreenOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
+}
+
+// --- the number dialog's stand-in ------------------------------------------------------
+
+frmNumberStandIn::frmNumberStandIn() : FormClass(QStringLiteral("frmNumberStandIn")) {
+    SetCaption(QStringLiteral("Enter Data"));
+    KeyPreview = true;
+    lblText = new Label(this, QStringLiteral("lblText"));
+    lblText->setWordWrap(true);
+    number = new platform::TextBox(this, QStringLiteral("number"), QStringLiteral("0"));
+    cmdEnter = new CommandButton(this, QStringLiteral("cmdEnter"), QStringLiteral("&Enter"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblText);
+    layout->addWidget(number);
+    layout->addWidget(cmdEnter, 0, Qt::AlignHCenter);
+    connect(cmdEnter, &QPushButton::clicked, this, &frmNumberStandIn::cmdEnter_Click);
+}
+
+void frmNumberStandIn::Form_Activate() {
+    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
+    number->SetText(QStringLiteral("0"));
+    number->setFocus();
+    number->SelectAll();
+}
+
+void frmNumberStandIn::Form_KeyDown(int& keyCode, int) {
+    if (keyCode == platform::vbKeyReturn) {
+        keyCode = 0;
+        cmdEnter->Press();
+    } else if (keyCode == platform::vbKeyEscape) {
+        keyCode = 0;
+        Hide();
+    }
+}
+
+void frmNumberStandIn::cmdEnter_Click() {
+    bool ok = false;
+    const int value = number->Text().trimmed().toInt(&ok);
+    Shell().Dialog.DialogNumber = static_cast<std::int16_t>(ok ? std::clamp(value, -32000, 32000) : 0);
+    Hide();
+}
+
+}  // namespace vk

@@ -1,0 +1,92 @@
+#include "ships/ui/frmHyper.h"
+
+#include <cctype>
+
+#include "platform/ansi_text.h"
+#include "shell/shell_state.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/waypoint_map.h"
+#include "store/notify.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kSoundCourseSet = 2;
+
+bool ChartOpen() { return IsScreenOpen(kChartOpenFlag); }
+
+}  // namespace
+
+frmHyper::frmHyper() : FormClass(QStringLiteral("frmHyper")) {
+    KeyPreview = true;
+    SetCaption(QStringLiteral("HYP Calculation"));
+    lstPlanet = new ListBox(this, "lstPlanet");
+    lblNO = new Label(this, "lblNO", QStringLiteral("No planets in hyperjump range"));
+    cmdEnter = new CommandButton(this, "cmdEnter", QStringLiteral("&Set Course"));
+    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
+    lstPlanet->setGeometry(10, 10, 260, 220);
+    lblNO->setGeometry(10, 10, 260, 20);
+    lblNO->setVisible(false);
+    cmdEnter->setGeometry(10, 240, 120, 28);
+    cmdClose->setGeometry(150, 240, 120, 28);
+    setFixedSize(280, 278);
+    connect(lstPlanet, &ListBox::DblClick, this, [this] { cmdEnter->Press(); });
+    connect(cmdEnter, &QPushButton::clicked, this, &frmHyper::cmdEnter_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmHyper::cmdClose_Click);
+}
+
+void frmHyper::BuildList() {
+    built_ = true;
+    lstPlanet->Clear();
+    lstPlanet->setVisible(true);
+    lblNO->setVisible(false);
+    const auto& ship = CurrentRecords().WorkShip;
+    for (std::int16_t planet : HyperjumpTargets(CurrentRaceTables().planets, {ship.X, ship.Y}))
+        lstPlanet->AddItem(FromAnsi(HyperjumpLine(planet, GetPlanetName(planet))));
+    if (lstPlanet->ListCount() == 0) {
+        lblNO->setVisible(true);
+        lstPlanet->setVisible(false);
+    }
+}
+
+// The list is built once per opening, from the ship's position then.
+void frmHyper::Form_Activate() {
+    if (!built_) BuildList();
+    Shell().WindowActivatedFlag = 1;
+}
+
+void frmHyper::cmdEnter_Click() {
+    const int line = lstPlanet->ListIndex();
+    const std::int16_t planet = line < 0 ? 0 : HyperjumpLinePlanet(ToAnsi(lstPlanet->List(line)));
+    if (planet > 0) {
+        const auto& ship = CurrentRecords().WorkShip;
+        const auto& entry = CurrentRaceTables().planets[static_cast<std::size_t>(planet)];
+        const std::int32_t dx = entry.X - ship.X, dy = entry.Y - ship.Y;
+        const MapPoint offset = HyperjumpOffset(dx, dy).value_or(MapPoint{dx, dy});
+        SetMainWaypointOffset(offset.x, offset.y);
+        UpdateWaypointInfo(1);
+        CopyOffsetsToShipTable();
+        if (ChartOpen()) Shell().ChartRedrawPending = 1;
+        PlaySoundEffect(kSoundCourseSet);
+    }
+    if (IsLoaded() && !IsUnloaded()) cmdClose->Press();
+}
+
+void frmHyper::cmdClose_Click() {
+    if (ChartOpen()) Shell().ChartRedrawPending = 1;
+    Unload();
+}
+
+void frmHyper::Form_KeyPress(int& keyAscii) {
+    const int key = keyAscii == 13 ? 's' : std::tolower(keyAscii);
+    if (key == 's') cmdEnter->Press();
+    if (key == 'g') cmdClose->Press();
+}
+
+}  // namespace vk

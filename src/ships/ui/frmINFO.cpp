@@ -1,0 +1,75 @@
+#include "ships/ui/frmINFO.h"
+
+#include <cctype>
+
+#include "platform/units.h"
+#include "ships/cargo_transfer.h"
+#include "ships/ui/cargo_window.h"
+#include "shell/ui/window_placement.h"
+#include "store/record_access.h"
+
+namespace vk {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kTitles[] = {"Neutronium", "Duranium", "Tritanium", "Molybdenum", "Supplies", "Colonists"};
+constexpr int kLineHeight = 300;
+constexpr int kWindowWidth = 3600;
+constexpr int kWindowHeight = 3600;
+
+}  // namespace
+
+frmINFO::frmINFO() : FormClass(QStringLiteral("frmINFO")) {
+    KeyPreview = true;
+    SetCaption(QStringLiteral("Cargo Transfers"));
+    MakeFixedDialog(*this, kWindowWidth, kWindowHeight);
+    lblStatus = new platform::Label(this, "lblStatus");
+    PlaceTwips(*lblStatus, 120, 120, kWindowWidth - 240, kLineHeight);
+    platform::Label** amounts[] = {&lblN, &lblD, &lblT, &lblM, &lblS, &lblC};
+    constexpr const char* kAmountNames[] = {"lblN", "lblD", "lblT", "lblM", "lblS", "lblC"};
+    for (int i = 0; i < 6; ++i) {
+        const int top = 540 + i * kLineHeight;
+        auto* title = new platform::Label(this, "Label", kTitles[i]);
+        Label.Add(i, title);
+        PlaceTwips(*title, 240, top, 1500, kLineHeight);
+        *amounts[i] = new platform::Label(this, kAmountNames[i]);
+        PlaceTwips(**amounts[i], 1800, top, 1200, kLineHeight);
+        (*amounts[i])->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lblTarget = new platform::Label(this, "lblTarget");
+    PlaceTwips(*lblTarget, 120, 540 + 6 * kLineHeight + 120, kWindowWidth - 240, kLineHeight);
+    cmdGrab = new CommandButton(this, "cmdGrab", QStringLiteral("grab"));
+    cmdGrab->setVisible(false);
+    cmdClose = new CommandButton(this, "cmdClose", QStringLiteral("Close"));
+    PlaceTwips(*cmdClose, (kWindowWidth - 1400) / 2, kWindowHeight - 520, 1400, 400);
+    connect(cmdGrab, &QPushButton::clicked, this, &frmINFO::cmdGrab_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmINFO::cmdClose_Click);
+}
+
+void frmINFO::Form_Load() {
+    if (platform::Form* ship = FindLoadedForm("frmShip")) Move(ship->Left() + 3090, ship->Top() + 300);
+}
+
+void frmINFO::cmdGrab_Click() {
+    const TransferSummary summary = DescribeTransfer(CurrentRecords().WorkShip);
+    SetText(*lblStatus, summary.status);
+    SetText(*lblTarget, summary.target);
+    platform::Label* amounts[] = {lblN, lblD, lblT, lblM, lblS, lblC};
+    for (std::size_t i = 0; i < summary.amounts.size(); ++i) SetText(*amounts[i], summary.amounts[i]);
+}
+
+void frmINFO::cmdClose_Click() { Hide(); }
+
+void frmINFO::Form_KeyPress(int& keyAscii) {
+    if (std::tolower(keyAscii) == 'g') cmdClose->Press();
+}
+
+void ShowTransferInfo() {
+    frmINFO& window = frmINFO::Default();
+    window.Show();
+    window.cmdGrab->Press();
+}
+
+}  // namespace vk

@@ -1,0 +1,38 @@
+// The active transfers list: the pending transfer order of the current ship
+// as it stood when the ship screen's button was pressed.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/form.h"
+
+namespace vk {
+
+class frmINFO : public platform::FormClass<frmINFO> {
+    Q_OBJECT
+public:
+    frmINFO();
+
+    platform::Label* lblStatus;
+    platform::ControlArray<platform::Label> Label;  // Label(0..5): the row titles
+    platform::Label* lblN;
+    platform::Label* lblD;
+    platform::Label* lblT;
+    platform::Label* lblM;
+    platform::Label* lblS;
+    platform::Label* lblC;
+    platform::Label* lblTarget;
+    platform::CommandButton* cmdGrab;
+    platform::CommandButton* cmdClose;
+
+    void cmdGrab_Click();
+    void cmdClose_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_KeyPress(int& keyAscii) override;
+};
+
+// Shows the list (modeless) filled for the current ship.
+void ShowTransferInfo();
+
+}  // namespace vk

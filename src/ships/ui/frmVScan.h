@@ -1,0 +1,80 @@
+// The visual scan window ("Deep Space Visual Scan"): one ship at a point of
+// the map with its id, hull, race, mass, name, warp, place, heading and
+// picture; steps to the next ship there, opens its note and starts the
+// external ship viewer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "ships/visual_scan.h"
+
+namespace vk {
+
+// Ways out of the scan window to windows owned elsewhere; empty members use
+// the defaults (no note window; the viewer started as a detached process).
+struct VisualScanLinks {
+    std::function<void(std::int16_t shipId)> showShipNote;
+    std::function<void(const ViewerLaunch& launch)> startViewer;
+};
+VisualScanLinks& ScanLinks();
+
+class frmVScan : public platform::FormClass<frmVScan> {
+    Q_OBJECT
+public:
+    frmVScan();
+
+    platform::Label* lblIDnum;
+    platform::Label* lblID;
+    platform::Label* lblRace;
+    platform::Label* lblMass;
+    platform::Label* Label2;
+    platform::Label* lblName;
+    platform::Label* lblWarp;
+    platform::Label* lblX;
+    platform::Label* lblY;
+    platform::Label* lblHeading;
+    platform::Gauge* gagHeading;
+    platform::Image* imgShip;
+    platform::Shape* ledNOTE;
+    platform::CommandButton* cmdUp;
+    platform::CommandButton* cmdDATA;
+    platform::CommandButton* cmdNotes;
+    platform::CommandButton* cmdClose;
+    platform::CommandButton* cmdCheck;
+    platform::CommandButton* cmdRefresh;
+
+    std::int16_t ScannedShipId = 0;
+    std::int16_t ScannedHull = 0;
+
+    void cmdRefresh_Click();
+    void cmdCheck_Click();
+    void cmdUp_Click();
+    void cmdNotes_Click();
+    void cmdDATA_Click();
+    void cmdClose_Click();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& cancel) override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_KeyPress(int& keyAscii) override;
+
+private:
+    // Shows the ship whose id PickedId holds; false when the window closed.
+    bool ShowScannedShip();
+    void ShowView(const ScannedShipView& view);
+    void ShowPicture(int pictureNumber);
+};
+
+// Opens the scan on the ship in PickedId, or refreshes it when it is open.
+void ShowVisualScan();
+// Shows the ship in PickedId on an open scan (its cmdRefresh).
+void RefreshVisualScan();
+// Refreshes an open scan when it shows the current ship.
+void CheckVisualScan();
+
+}  // namespace vk

@@ -1,0 +1,567 @@
+#include "ships/ui/frmWayPoint.h"
+
+#include <cctype>
+#include <utility>
+
+#include "platform/ansi_text.h"
+#include "chart/ui/qt_chart_canvas.h"
+#include "platform/console_colors.h"
+#include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
+#include "shell/ui/window_placement.h"
+#include "ships/ui/cargo_window.h"
+#include "ships/ui/frmFcode.h"
+#include "ships/ui/frmHyper.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/frmXY.h"
+#include "store/notes_auto.h"
+#include "tools/ui/search_windows.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+using namespace platform;
+
+namespace {
+
+constexpr int kGreen = 10, kLightRed = 12, kWhite = 15;
+constexpr int kSoundWaypointCancelled = 2;
+// ScreenOpenFlags entries.
+enum : int { kShipScreenFlag = 5, kWaypointFlag = 10, kTaskFlag = 11, kFleetFlag = 24 };
+
+WaypointWindowHooks& Hooks() {
+    static WaypointWindowHooks hooks;
+    return hooks;
+}
+
+void Run(const std::function<void()>& hook) {
+    if (hook) hook();
+}
+
+// The chart redraws when it is open and shows waypoints.
+void RequestWaypointChartRedraw() {
+    if (IsScreenOpen(kChartOpenFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0)
+        Shell().ChartRedrawPending = 1;
+}
+
+ShipAutoRecord& Auto() { return CurrentNotesAuto().WorkShipAuto; }
+MapPoint ShipPosition() { return {CurrentRecords().WorkShip.X, CurrentRecords().WorkShip.Y}; }
+
+QColor Colour(int index) { return ConsoleColor(index); }
+
+// The ship screen's scan map and navigation panel after a waypoint change.
+void RefreshShipScreenMaps() {
+    Procedures().DrawShipScanMap();
+    Procedures().ShowShipNavigation();
+}
+
+CommandButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 110) {
+    auto* button = new CommandButton(parent, name, caption);
+    button->setGeometry(x, y, w, 24);
+    return button;
+}
+
+Label* TextLabel(QWidget* parent, const char* name, int x, int y, int w, const char* caption = "") {
+    auto* label = new Label(parent, name, caption);
+    label->setGeometry(x, y, w, 20);
+    return label;
+}
+
+OptionButton* Option(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 150) {
+    auto* option = new OptionButton(parent, name, caption);
+    option->setGeometry(x, y, w, 20);
+    return option;
+}
+
+}  // namespace
+
+WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks) { return std::exchange(Hooks(), std::move(hooks)); }
+
+// --- the window ------------------------------------------------------------------------
+
+template <class Draw>
+auto frmWayPoint::DrawMap(Draw draw) {
+    struct Shown {
+        PictureBox& box;
+        QImage& image;
+        ~Shown() { box.SetPicture(image); }
+    } shown{*picMap, map_};
+    QtChartCanvas canvas(map_, Qt::black, false);
+    return draw(canvas);
+}
+
+frmWayPoint::frmWayPoint()
+    : FormClass(QStringLiteral("frmWayPoint")), map_(kWaypointMapSize, kWaypointMapSize, QImage::Format_RGB32) {
+    KeyPreview = true;
+    SetCaption(QStringLiteral("Set Waypoint"));
+    map_.fill(Qt::black);
+    picMap = new PictureBox(this, "picMap");
+    picMap->setGeometry(0, 0, kWaypointMapSize, kWaypointMapSize);
+    picMap->SetBackColor(Qt::black);
+    connect(picMap, &PictureBox::MouseDown, this,
+            [this](int button, int shift, int x, int y) { Form_MouseDown(button, shift, x, y); });
+
+    panWP = new Panel(this, "panWP");
+    panWP->setGeometry(410, 4, 170, 160);
+    optMain = Option(panWP, "optMain", "&Main Waypoint", 6, 4);
+    connect(optMain, &OptionButton::Click, this, [this] { ShowWaypointSlot(0); });
+    for (int k = 1; k <= kAutoWaypoints; ++k) {
+        const QString caption = QString::number(k) + (k == 1 ? " Auto Waypoint " : " Auto Waypoint");
+        auto* option = Option(panWP, "optAW", "", 6, 4 + 22 * k);
+        option->SetCaption(caption);
+        optAW.Add(k, option);
+        connect(option, &OptionButton::Click, this, [this, k] { ShowWaypointSlot(static_cast<std::int16_t>(k)); });
+    }
+    PanLock = new Panel(this, "PanLock");
+    PanLock->setGeometry(590, 4, 170, 72);
+    optNone = Option(PanLock, "optNone", "&No Lock", 6, 4);
+    optPlanet = Option(PanLock, "optPlanet", "Lock onto &planet", 6, 26);
+    optShip = Option(PanLock, "optShip", "Lock onto &ship", 6, 48);
+    cmdMainXY = Button(this, "cmdMainXY", "&Enter (X,Y)", 590, 84, 170);
+    lblXY = TextLabel(this, "lblXY", 410, 170, 350);
+    lblOBJNAME = TextLabel(this, "lblOBJNAME", 410, 192, 350);
+    lblAuxDX = TextLabel(this, "lblAuxDX", 590, 112, 170);
+
+    panAUX = new Panel(this, "panAUX");
+    panAUX->setGeometry(410, 216, 350, 186);
+    chkOnOff = new CheckBox(panAUX, "chkOnOff", "OFF");
+    chkOnOff->setGeometry(6, 4, 60, 20);
+    shpONOFF = new Shape(panAUX, "shpONOFF", Shape::Kind::Circle);
+    shpONOFF->setGeometry(70, 4, 18, 18);
+    shpONOFF->SetFillStyle(FillStyle::Solid);
+    lblWPN = TextLabel(panAUX, "lblWPN", 96, 4, 30);
+    lblX = TextLabel(panAUX, "lblX", 130, 4, 100);
+    lblY = TextLabel(panAUX, "lblY", 235, 4, 100);
+    cmdXY = Button(panAUX, "cmdXY", "Enter (x,y)", 6, 28);
+    cmdMission = Button(panAUX, "cmdMission", "Mission", 6, 56);
+    lblMIssion = TextLabel(panAUX, "lblMIssion", 122, 58, 220);
+    lblAuxMission = TextLabel(panAUX, "lblAuxMission", 122, 78, 220);
+    cmdFcode = Button(panAUX, "cmdFcode", "Friendly Code", 6, 100);
+    lblFcode = TextLabel(panAUX, "lblFcode", 122, 102, 100);
+    cmdTask = Button(panAUX, "cmdTask", "Task", 6, 128);
+    lblTask = TextLabel(panAUX, "lblTask", 122, 130, 220);
+    Panel3D1 = new Panel(panAUX, "Panel3D1");
+    Panel3D1->setGeometry(6, 154, 338, 28);
+    optPOP = Option(Panel3D1, "optPOP", "Repeat when completed", 4, 4, 165);
+    optDEL = Option(Panel3D1, "optDEL", "Delete when completed", 172, 4, 162);
+
+    cmdLock = Button(this, "cmdLock", "Clear", 410, 408, 80);
+    cmdClear = Button(this, "cmdClear", "Clear &All", 496, 408, 80);
+    cmdHyper = Button(this, "cmdHyper", "&Hyper", 582, 408, 80);
+    cmdClose = Button(this, "cmdClose", "Close", 668, 408, 92);
+    cmdUpdateScroll = Button(this, "cmdUpdateScroll", "update", 0, 0);
+    cmdUpdateScroll->setVisible(false);
+    Timer1 = new Timer(this, "Timer1", 1300);
+    Timer1->SetEnabled(false);
+    setFixedSize(770, 440);
+
+    connect(chkOnOff, &CheckBox::Click, this, &frmWayPoint::chkOnOff_Click);
+    connect(optPOP, &OptionButton::Click, this, [this] {
+        if (!IsNoLoop(*optPOP)) Auto().PopDelete[AutoSlot(CurrentWaypointState().AuxIndex)] = 1;
+    });
+    connect(optDEL, &OptionButton::Click, this, [this] {
+        if (!IsNoLoop(*optDEL)) Auto().PopDelete[AutoSlot(CurrentWaypointState().AuxIndex)] = 0;
+    });
+    connect(cmdMainXY, &QPushButton::clicked, this, &frmWayPoint::cmdMainXY_Click);
+    connect(cmdXY, &QPushButton::clicked, this, &frmWayPoint::cmdXY_Click);
+    connect(cmdMission, &QPushButton::clicked, this, &frmWayPoint::cmdMission_Click);
+    connect(cmdFcode, &QPushButton::clicked, this, &frmWayPoint::cmdFcode_Click);
+    connect(cmdTask, &QPushButton::clicked, this, &frmWayPoint::cmdTask_Click);
+    connect(cmdLock, &QPushButton::clicked, this, &frmWayPoint::cmdLock_Click);
+    connect(cmdClear, &QPushButton::clicked, this, &frmWayPoint::cmdClear_Click);
+    connect(cmdHyper, &QPushButton::clicked, this, &frmWayPoint::cmdHyper_Click);
+    connect(cmdUpdateScroll, &QPushButton::clicked, this, &frmWayPoint::cmdUpdateScroll_Click);
+    connect(cmdClose, &QPushButton::clicked, this, &frmWayPoint::cmdClose_Click);
+    connect(Timer1, &Timer::Tick, this, &frmWayPoint::Timer1_Timer);
+}
+
+void frmWayPoint::Form_Load() {
+    RestoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotWayPoint]);
+    NoLoop guard(*optPlanet);
+    optPlanet->SetValue(true);
+}
+
+void frmWayPoint::Form_Activate() {
+    EnsureTaskLibrary(CurrentSession().gameFolder, CurrentSession().race);
+    Shell().WindowActivatedFlag = 1;
+}
+
+WaypointLock frmWayPoint::Lock() const {
+    if (optPlanet->Value()) return WaypointLock::Planet;
+    if (optShip->Value()) return WaypointLock::Ship;
+    return WaypointLock::None;
+}
+
+void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
+    const WaypointMapLabels labels =
+        DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas); });
+    lblOBJNAME->setVisible(labels.objectName.has_value());
+    if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
+    for (int k = 1; k <= kAutoWaypoints; ++k)
+        SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
+    SetText(*lblXY, labels.xy);
+    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
+}
+
+void frmWayPoint::ShowAutoWaypoint() {
+    const WaypointMapLabels labels = DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), canvas); });
+    lblOBJNAME->setVisible(labels.objectName.has_value());
+    if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
+    lblAuxDX->setVisible(labels.autoLeg.has_value());
+    if (labels.autoLeg) SetText(*lblAuxDX, *labels.autoLeg);
+    for (int k = 1; k <= kAutoWaypoints; ++k)
+        SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
+    SetText(*lblX, labels.x);
+    SetText(*lblY, labels.y);
+}
+
+void frmWayPoint::SetOnOffLamp(bool on) {
+    chkOnOff->SetCaption(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
+    shpONOFF->SetFillColor(Colour(on ? kGreen : kLightRed));
+}
+
+void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
+    auto& state = CurrentWaypointState();
+    state.AuxIndex = k;
+    cmdLock->setVisible(k >= 1);
+    if (k >= 1) cmdLock->SetCaption(QStringLiteral("Clear %1").arg(k));
+    if (k < 1) {
+        ShowMainWaypoint(1);
+        panAUX->setEnabled(false);
+        panAUX->setVisible(false);
+        Timer1->SetEnabled(false);
+        cmdMainXY->setEnabled(true);
+        cmdMainXY->setVisible(true);
+        lblXY->setVisible(true);
+        return;
+    }
+    auto& record = Auto();
+    const std::size_t i = AutoSlot(k);
+    const MapPoint centre = AutoMapCentre(record, k, MainWaypoint());
+    state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
+    state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
+    panAUX->setEnabled(true);
+    panAUX->setVisible(true);
+    Timer1->SetEnabled(true);
+    cmdMainXY->setEnabled(false);
+    cmdMainXY->setVisible(false);
+    lblXY->setVisible(false);
+    {
+        NoLoop guard(*chkOnOff);
+        chkOnOff->SetValue(record.On[i] == 1 ? 1 : 0);
+        SetOnOffLamp(record.On[i] == 1);
+    }
+    lblWPN->SetCaption(QString::number(k));
+    ShowAutoWaypoint();
+    SetText(*lblX, "X: " + SignedText(record.X[i]));
+    SetText(*lblY, "Y: " + SignedText(record.Y[i]));
+    record.FriendlyCode[i] = CleanFriendlyCode(record.FriendlyCode[i]);
+    SetText(*lblFcode, record.FriendlyCode[i]);
+    SetText(*lblMIssion, ShipMissionNameShort(record.Mission[i]) + " ");
+    const bool target = record.Mission[i] == 7 || (record.Mission[i] == 8 && record.MissionTarget[i] >= 1);
+    lblAuxMission->setVisible(target);
+    if (target) SetText(*lblAuxMission, "Ship ID Number: " + SignedText(record.MissionTarget[i]));
+    ShowAutoTask(k);
+    NoLoop popGuard(*optPOP), delGuard(*optDEL);
+    if (record.PopDelete[i] == 1) {
+        optPOP->SetValue(true);
+    } else {
+        optDEL->SetValue(true);
+        record.PopDelete[i] = 0;
+    }
+}
+
+void frmWayPoint::ShowAutoTask(int k) {
+    auto& state = CurrentWaypointState();
+    auto& notes = CurrentNotesAuto();
+    const std::int16_t task = Auto().Task[AutoSlot(k)];
+    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
+    state.SelectedTaskNumber = task < 0 || task > kTaskCount ? 0 : task;
+    if (state.SelectedTaskNumber < 1) notes.WorkTask.Name = std::string(notes.WorkTask.Name.size(), ' ');
+    else LoadTask(state.SelectedTaskNumber);
+    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) PressButtonOf("frmTask", "cmdRefresh");
+    SetText(*lblTask, "Task: " + Trim(notes.WorkTask.Name));
+}
+
+void frmWayPoint::chkOnOff_Click() {
+    if (IsNoLoop(*chkOnOff)) return;
+    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
+    auto& record = Auto();
+    const bool on = chkOnOff->Value() == 1;
+    record.On[i] = on ? 1 : 0;
+    if (on) {
+        auto& ship = CurrentRecords().WorkShip;
+        if (ship.WaypointDx != 0 || ship.WaypointDy != 0) {
+            SetMainWaypointOffset(0, 0);
+            PlaySoundEffect(kSoundWaypointCancelled);
+            if (IsScreenOpen(kShipScreenFlag)) {
+                DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(2, Lock(), false, canvas); });
+                RefreshShipScreenMaps();
+            }
+            RequestWaypointChartRedraw();
+        }
+        if (record.X[i] == 0) {
+            record.X[i] = ship.X;
+            record.Y[i] = ship.Y;
+        }
+    }
+    SetOnOffLamp(on);
+    ShowAutoWaypoint();
+}
+
+void frmWayPoint::AfterMainWaypointChange() {
+    RefreshShipScreenMaps();
+    CopyOffsetsToShipTable();
+    RequestWaypointChartRedraw();
+}
+
+void frmWayPoint::ShowPlanetAt(MapPoint point) {
+    const auto& planets = CurrentRaceTables().planets;
+    for (int p = 1; p <= kMaxPlanetId; ++p) {
+        const auto& planet = planets[static_cast<std::size_t>(p)];
+        if (planet.X != point.x || planet.Y != point.y) continue;
+        SetText(*lblOBJNAME, PlanetAtWaypointText(GetPlanetName(p), static_cast<std::int16_t>(p)));
+        lblOBJNAME->setVisible(true);
+    }
+}
+
+void frmWayPoint::cmdMainXY_Click() {
+    ShowCoordinateDialog("MainWPX");
+    ShowMainWaypoint(1);
+    ShowPlanetAt(MainWaypoint());
+    if (IsScreenOpen(kShipScreenFlag)) ShowMainWaypoint(1);
+    AfterMainWaypointChange();
+}
+
+void frmWayPoint::cmdXY_Click() {
+    ShowCoordinateDialog("AuxX", Left() + 900, Top() + 1200);
+    const bool none = optNone->Value(), planet = optPlanet->Value(), ship = optShip->Value();
+    {
+        NoLoop guard(*optNone);
+        optNone->SetValue(true);
+    }
+    ShowAutoWaypoint();
+    optNone->SetValue(none);
+    optPlanet->SetValue(planet);
+    optShip->SetValue(ship);
+    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
+    ShowPlanetAt({Auto().X[i], Auto().Y[i]});
+}
+
+void frmWayPoint::cmdMission_Click() {
+    auto& dialog = Shell().Dialog;
+    auto& record = Auto();
+    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
+    dialog.PickedId = 0;
+    record.MissionTarget[i] = 0;
+    if (Hooks().missionDialog) Hooks().missionDialog();
+    else Run(ShipLinksInUse().showMissionDialog);
+    const std::int16_t mission = dialog.PickedId;
+    const std::int16_t intercept = dialog.DialogNumber, tow = dialog.DialogNumber2;
+    if (mission == 7 || mission == 8) {
+        dialog.DialogText = mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept";
+        dialog.DialogNumber = 0;
+        if (Hooks().numberDialog) Hooks().numberDialog();
+        else Run(ShipLinksInUse().showNumberDialog);
+        const std::string warning =
+            AutoTargetWarning(dialog.DialogNumber, CurrentRecords().CurrentShipId, mission == 7);
+        if (!warning.empty()) {
+            dialog.DialogText = warning;
+            ShowWarning(warning);
+            dialog.PickedId = 0;
+        } else {
+            record.MissionTarget[i] = dialog.DialogNumber;
+        }
+    }
+    record.Mission[i] = dialog.PickedId;
+    if (mission > 19) {
+        record.Mission[i] = mission;
+        record.MissionTarget[i] = ExtendedMissionTarget(intercept, tow);
+    }
+    SetText(*lblMIssion, ShipMissionNameShort(dialog.PickedId) + " ");
+    const bool target = dialog.DialogNumber > 0 && (dialog.PickedId == 7 || dialog.PickedId == 8);
+    lblAuxMission->setVisible(target);
+    if (target) SetText(*lblAuxMission, "Ship ID " + SignedText(dialog.DialogNumber));
+    dialog.PickedId = 0;
+}
+
+void frmWayPoint::cmdFcode_Click() {
+    auto& dialog = Shell().Dialog;
+    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
+    dialog.DialogText = Auto().FriendlyCode[i];
+    dialog.PickedId = 0;
+    if (Hooks().friendlyCodeDialog) {
+        Hooks().friendlyCodeDialog();
+    } else {
+        frmFcode::Default().AuxIndex = CurrentWaypointState().AuxIndex;
+        ShowFriendlyCodeDialog(QStringLiteral("AuxX"));
+    }
+    SetText(*lblFcode, Auto().FriendlyCode[i]);
+}
+
+void frmWayPoint::cmdTask_Click() {
+    Shell().ScreenOpenFlags[kTaskFlag] = kScreenOpen;
+    if (Hooks().taskWindow) Hooks().taskWindow();
+    else frmTask::Default().Show();
+    PressButtonOf("frmTask", "cmdRefresh");
+}
+
+void frmWayPoint::cmdLock_Click() {
+    const std::int16_t k = CurrentWaypointState().AuxIndex;
+    if (k > 0) ClearAutoWaypoint(Auto(), k, ShipPosition());
+    ShowWaypointSlot(k);
+}
+
+void frmWayPoint::cmdClear_Click() {
+    const std::int16_t id = CurrentRecords().CurrentShipId;
+    ReadShipAuto(id);
+    for (int k = 1; k <= kAutoWaypoints; ++k) ClearAutoWaypoint(Auto(), k, ShipPosition());
+    WriteShipAutoRecord(id);
+    CurrentWaypointState().AuxIndex = 0;
+    ShowWaypointSlot(0);
+    NoLoop guard(*optMain);
+    optMain->SetValue(true);
+}
+
+void frmWayPoint::cmdHyper_Click() {
+    frmHyper& hyper = frmHyper::Default();
+    hyper.Show();
+    hyper.Move(Left() < 0 || Top() < 0 ? 0 : Left(), Left() < 0 || Top() < 0 ? 0 : Top());
+}
+
+void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(Shell().Dialog.PickedId); }
+
+void frmWayPoint::cmdClose_Click() {
+    const auto& on = Auto().On;
+    const bool anyOn = std::any_of(on.begin(), on.end(), [](std::int16_t v) { return v == 1; });
+    if (anyOn) {
+        if (Form* ship = FindLoadedForm("frmShip")) {
+            if (auto* lamp = ship->findChild<QWidget*>("ledAuto")) lamp->setVisible(true);
+        }
+    }
+    ShowWaypointSlot(0);
+    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenNotLoaded;
+    Unload();
+    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+}
+
+void frmWayPoint::Timer1_Timer() {
+    const auto& state = CurrentWaypointState();
+    if (state.AuxIndex <= 0) return;
+    blinkPhase_ = 1 - blinkPhase_;
+    const std::size_t i = AutoSlot(state.AuxIndex);
+    const int dx = Auto().X[i] - state.WaypointMapCenterX, dy = Auto().Y[i] - state.WaypointMapCenterY;
+    if (std::abs(dx) >= 200 || std::abs(dy) >= 200) return;
+    const ChartColor colour = ChartColor::Console(blinkPhase_ == 1 ? kWhite : Auto().On[i] == 1 ? kGreen : kLightRed);
+    DrawMap([&](ChartCanvas& canvas) {
+        canvas.Line(200 + dx, 190 - dy, 200 + dx, 210 - dy, colour);
+        canvas.Line(190 + dx, 200 - dy, 210 + dx, 200 - dy, colour);
+    });
+}
+
+void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
+    const int x = static_cast<int>(std::floor(mx)), y = static_cast<int>(std::floor(my));
+    if (x > 410 || y > 410) return;
+    auto& state = CurrentWaypointState();
+    if ((button & 1) != 0 && optMain->Value()) {
+        SetMainWaypointOffset(x - 200, 200 - y);
+        ShowMainWaypoint(0);
+        AfterMainWaypointChange();
+        if (IsScreenOpen(kFleetFlag)) PressButtonOf("frmFleet", "cmdFill");
+    } else if ((button & 1) != 0 && state.AuxIndex > 0) {
+        const std::size_t i = AutoSlot(state.AuxIndex);
+        Auto().X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
+        Auto().Y[i] = static_cast<std::int16_t>(200 - y + state.WaypointMapCenterY);
+        ShowAutoWaypoint();
+    }
+    if ((button & 2) != 0 && state.AuxIndex >= 1) {
+        state.WaypointMapCenterX = static_cast<std::int16_t>(state.WaypointMapCenterX + x - 200);
+        state.WaypointMapCenterY = static_cast<std::int16_t>(state.WaypointMapCenterY + 200 - y);
+        ShowAutoWaypoint();
+    }
+}
+
+void frmWayPoint::Form_KeyPress(int& keyAscii) {
+    switch (std::tolower(keyAscii)) {
+        case 's': optShip->SetValue(true); break;
+        case 'p': optPlanet->SetValue(true); break;
+        case 'n': optNone->SetValue(true); break;
+        case 'm': optMain->SetValue(true); break;
+        case 'a': cmdClear->Press(); break;
+        case 'e': cmdMainXY->Press(); break;
+        case 'h': if (cmdHyper->isVisible()) cmdHyper->Press(); break;
+        case 'c': if (cmdLock->isVisible()) cmdLock->Press(); break;
+        case 'g':
+            keyAscii = 0;
+            cmdClose->Press();
+            break;
+        default: break;
+    }
+}
+
+void frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
+    if (keyBusy_ || keyCode == 'G') return;
+    keyBusy_ = true;
+    const int step = shift == vbShiftMask ? 10 : 1;
+    const int dx = keyCode == vbKeyLeft ? -step : keyCode == vbKeyRight ? step : 0;
+    const int dy = keyCode == vbKeyUp ? step : keyCode == vbKeyDown ? -step : 0;
+    auto& state = CurrentWaypointState();
+    if (optMain->Value()) {
+        const auto& ship = CurrentRecords().WorkShip;
+        SetMainWaypointOffset(ship.WaypointDx + dx, ship.WaypointDy + dy);
+        ShowMainWaypoint(0);
+        AfterMainWaypointChange();
+        // The offsets stay within -250..250, and the ship table holds the
+        // same limited values so that the chart and the record agree.
+        SetMainWaypointOffset(ClampWaypointOffset(ship.WaypointDx), ClampWaypointOffset(ship.WaypointDy));
+    }
+    if (state.AuxIndex > 0) {
+        const std::size_t i = AutoSlot(state.AuxIndex);
+        Auto().X[i] = static_cast<std::int16_t>(Auto().X[i] + dx);
+        Auto().Y[i] = static_cast<std::int16_t>(Auto().Y[i] + dy);
+        ShowAutoWaypoint();
+    }
+    if (keyCode == vbKeyHome) {
+        for (const char* name : {"frmRace", "frmbutbar"}) {
+            if (Form* form = FindLoadedForm(name); form && form->isVisible()) form->activateWindow();
+        }
+    }
+    keyBusy_ = false;
+    if (keyCode == vbKeyEscape) cmdClose->Press();
+}
+
+void frmWayPoint::Form_Unload(int&) {
+    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenNotLoaded;
+    StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotWayPoint]);
+    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
+}
+
+void InstallWaypointProcedures() {
+    Procedures().SelectedWaypoint = [] { return CurrentWaypointState().AuxIndex; };
+    Procedures().PressWaypointUpdateScroll = [] {
+        if (frmWayPoint::IsLoaded()) frmWayPoint::Default().cmdUpdateScroll->Press();
+    };
+}
+
+void OpenWaypointWindow() {
+    InstallWaypointProcedures();
+    frmWayPoint& window = frmWayPoint::Default();
+    window.Show();
+    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenOpen;
+    {
+        NoLoop guard(*window.optMain);
+        window.optMain->SetValue(true);
+    }
+    window.ShowWaypointSlot(0);
+    window.panAUX->setEnabled(false);
+}
+
+void UpdateWaypointInfo(std::int16_t mode) { frmWayPoint::Default().ShowMainWaypoint(mode); }
+
+}  // namespace vk

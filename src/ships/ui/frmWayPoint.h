@@ -1,0 +1,124 @@
+// The waypoint window: the current ship's main waypoint and its six
+// automatic waypoints on a map of 401 by 401 light years, with the lock
+// onto planets or ships, typed coordinates, the automatic waypoints'
+// missions, codes, tasks and repeat choice, and the hyperjump list.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include <QImage>
+
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "platform/picture_box.h"
+#include "ships/waypoint_map.h"
+
+namespace vk {
+
+// Replacements of the dialogs and windows the waypoint window shows (for
+// tests and scripted runs); each one left empty uses the program's own:
+// the ship screen's mission and number dialogs, frmFcode in mode "AuxX",
+// and the task window.
+struct WaypointWindowHooks {
+    std::function<void()> missionDialog;       // answers PickedId, DialogNumber, DialogNumber2
+    std::function<void()> friendlyCodeDialog;  // writes the code of the automatic waypoint shown
+    std::function<void()> numberDialog;        // prompt DialogText, answer DialogNumber
+    std::function<void()> taskWindow;          // shown modelessly
+};
+WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
+
+class frmWayPoint : public platform::FormClass<frmWayPoint> {
+    Q_OBJECT
+public:
+    frmWayPoint();
+
+    platform::PictureBox* picMap;  // the map; its mouse is the window's
+    platform::Panel* panWP;
+    platform::OptionButton* optMain;
+    platform::ControlArray<platform::OptionButton> optAW;  // 1..6
+    platform::Panel* PanLock;
+    platform::OptionButton* optNone;
+    platform::OptionButton* optPlanet;
+    platform::OptionButton* optShip;
+    platform::CommandButton* cmdMainXY;
+    platform::Label* lblXY;
+    platform::Label* lblOBJNAME;
+    platform::Label* lblAuxDX;
+    platform::Panel* panAUX;
+    platform::CheckBox* chkOnOff;
+    platform::Shape* shpONOFF;
+    platform::Label* lblWPN;
+    platform::Label* lblX;
+    platform::Label* lblY;
+    platform::CommandButton* cmdXY;
+    platform::CommandButton* cmdMission;
+    platform::Label* lblMIssion;
+    platform::Label* lblAuxMission;
+    platform::CommandButton* cmdFcode;
+    platform::Label* lblFcode;
+    platform::CommandButton* cmdTask;
+    platform::Label* lblTask;
+    platform::Panel* Panel3D1;
+    platform::OptionButton* optPOP;
+    platform::OptionButton* optDEL;
+    platform::CommandButton* cmdLock;
+    platform::CommandButton* cmdClear;
+    platform::CommandButton* cmdHyper;
+    platform::CommandButton* cmdUpdateScroll;
+    platform::CommandButton* cmdClose;
+    platform::Timer* Timer1;
+
+    void ShowWaypointSlot(std::int16_t k);
+    // Draws the main view and fills its labels (UpdateWaypointInfo).
+    void ShowMainWaypoint(std::int16_t mode);
+    // Draws the automatic view and fills its labels (ShowWaypointMap).
+    void ShowAutoWaypoint();
+    WaypointLock Lock() const;
+
+    void chkOnOff_Click();
+    void cmdMainXY_Click();
+    void cmdXY_Click();
+    void cmdMission_Click();
+    void cmdFcode_Click();
+    void cmdTask_Click();
+    void cmdLock_Click();
+    void cmdClear_Click();
+    void cmdHyper_Click();
+    void cmdUpdateScroll_Click();
+    void cmdClose_Click();
+    void Timer1_Timer();
+    // A mouse button on the map, in pixels.
+    void Form_MouseDown(int button, int shift, double x, double y);
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_KeyPress(int& keyAscii) override;
+    void Form_Unload(int& cancel) override;
+
+private:
+    void AfterMainWaypointChange();
+    void ShowPlanetAt(MapPoint point);
+    void SetOnOffLamp(bool on);
+    void ShowAutoTask(int k);
+    // Draws on the map's image through the chart's canvas, then shows it.
+    template <class Draw>
+    auto DrawMap(Draw draw);
+    QImage map_;
+    int blinkPhase_ = 0;
+    bool keyBusy_ = false;
+};
+
+// Installs the waypoint window's procedures for the screen openers: the
+// automatic waypoint shown and the press of cmdUpdateScroll.
+void InstallWaypointProcedures();
+// Opens the waypoint window for the current ship (the ship screen's cmdLongWP).
+void OpenWaypointWindow();
+// The waypoint window's procedure for every caller: loads the window
+// (hidden) when it is not loaded, may snap the main waypoint in mode 0, and
+// redraws the map.
+void UpdateWaypointInfo(std::int16_t mode);
+
+}  // namespace vk

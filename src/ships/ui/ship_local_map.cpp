@@ -1,0 +1,286 @@
+#include "ships/ui/ship_local_map.h"
+
+#include "platform/console_colors.h"
+#include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
+#include "ships/ship_orders.h"
+#include "ships/ui/frmFleet.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_window_parts.h"
+#include "store/contacts.h"
+#include "store/map_objects.h"
+#include "store/notes_auto.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+
+namespace vk {
+
+ShipMapLinks& MapLinks() {
+    static ShipMapLinks links;
+    return links;
+}
+
+namespace {
+
+constexpr int kScanFlag = 8;
+constexpr int kWaypointFlag = 10;
+constexpr int kLockSound = 4;
+constexpr int kMarkerFoundSound = 3;
+constexpr int kPickAtPoint = 1;
+constexpr int kPickRecentre = 2;
+constexpr int kPickStart = 0;
+
+using shipui::Run;
+std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
+ShipRecord& Work() { return CurrentRecords().WorkShip; }
+std::int16_t Current() { return CurrentRecords().CurrentShipId; }
+
+void EnablePickButton(bool enabled) {
+    if (MapLinks().enablePickButton) MapLinks().enablePickButton(enabled);
+    else frmShip::Default().cmdX->setEnabled(enabled);
+}
+
+void ShowNavigation() { shipui::RunOr(MapLinks().showNavigation, Procedures().ShowShipNavigation); }
+
+QColor ToQColor(MapColor c) {
+    return c.isRgb ? QColor(c.red, c.green, c.blue) : platform::ConsoleColor(c.index);
+}
+
+bool DoubleSpeed(std::int16_t id) {
+    if (id == Work().Id) return IsDoubleSpeedHull(Work().Hull);
+    const ShipEntry& e = CurrentRaceTables().ships[static_cast<std::size_t>(id)];
+    if (IsShownShip(CurrentRaceTables(), Player(), id)) {
+        ReadShip2(e.RecordIndex);
+        return IsDoubleSpeedHull(CurrentRecords().WorkShip2.Hull);
+    }
+    const TargetRecord* contact = FindContact(CurrentContacts(), id);
+    return contact && IsDoubleSpeedHull(contact->Hull);
+}
+
+// Step 1 of the waypoint notification: the map and the navigation panel.
+void RedrawMapAndNavigation(platform::PictureBox& map) {
+    shipui::RunOr(MapLinks().drawScanMap, Procedures().DrawShipScanMap);
+    map.repaint();
+    ShowNavigation();
+}
+
+void NotifyWaypointWindow() {
+    if (!IsScreenOpen(kWaypointFlag)) return;
+    shipui::RunOr(MapLinks().updateWaypointWindow, [] {
+        Shell().Dialog.PickedId = Procedures().SelectedWaypoint();
+        Procedures().PressWaypointUpdateScroll();
+    });
+}
+
+void NotifyChart() {
+    const auto& shows = MapLinks().chartShowsWaypoints ? MapLinks().chartShowsWaypoints : ShipLinks().chartShowsWaypoints;
+    if (IsScreenOpen(kChartOpenFlag) && shows && shows())
+        Shell().ChartRedrawPending = 1;
+}
+
+void StoreWaypointInTable() {
+    if (!IsShipId(Current())) return;
+    ShipEntry& e = CurrentRaceTables().ships[static_cast<std::size_t>(Current())];
+    e.WaypointDx = Work().WaypointDx;
+    e.WaypointDy = Work().WaypointDy;
+}
+
+// Writes the current ship and brings the fleet and scan windows up to date.
+void Commit() {
+    WriteShownShip();
+    RefreshFleetScreen();
+    if (IsScreenOpen(kScanFlag)) {
+        CheckVisualScan();
+        shipui::RunOr(MapLinks().focusShipScreen, [] { frmShip::Default().activateWindow(); });
+    }
+}
+
+void SetWaypointOffset(std::int32_t dx, std::int32_t dy) {
+    Work().WaypointDx = static_cast<std::int16_t>(dx);
+    Work().WaypointDy = static_cast<std::int16_t>(dy);
+}
+
+void PickShipAt(platform::PictureBox& map, Offset offset) {
+    ShipMapState& state = CurrentShipMap();
+    state.PickCentreX = static_cast<std::int16_t>(state.PickCentreX + offset.dx);
+    state.PickCentreY = static_cast<std::int16_t>(state.PickCentreY + offset.dy);
+    const RaceTables& tables = CurrentRaceTables();
+    std::int16_t chosen = NearestOwnShip(tables.ships, tables.shipCount, Player(), state.PickCentreX, state.PickCentreY);
+    if (chosen == 0) return;
+    const ShipEntry& at = tables.ships[static_cast<std::size_t>(chosen)];
+    const ShipsAtPoint here = CountShipsAtPoint(tables.ships, tables.shipCount, at.X, at.Y, 1, 1, Current(), Player());
+    if (here.count > 1) {
+        Shell().Dialog.PickedId = chosen;
+        if (MapLinks().showShipPicker) MapLinks().showShipPicker("xjumpX");
+        else ShipLinksInUse().showShipPicker("xjumpX");
+        chosen = Shell().Dialog.PickedId;
+    }
+    if (chosen <= 0) return;
+    WriteShownShip();
+    if (!IsShownShip(tables, Player(), chosen)) return;
+    CurrentRecords().CurrentShipId = chosen;
+    shipui::RunOr(MapLinks().refreshShipScreen, Procedures().RefreshShipScreen);
+    state.PickMode = 0;
+    EnablePickButton(true);
+    RedrawMapAndNavigation(map);
+    const ShipEntry& ship = tables.ships[static_cast<std::size_t>(chosen)];
+    if (IsScreenOpen(kWaypointFlag) && MapLinks().waypointWindowOnNewShip) MapLinks().waypointWindowOnNewShip(ship.X, ship.Y);
+}
+
+}  // namespace
+
+// --- the canvas --------------------------------------------------------------------
+
+void PictureBoxMapCanvas::Clear() { box_.Cls(); }
+
+void PictureBoxMapCanvas::SetFill(MapFill style, MapColor color) {
+    box_.FillStyle = style == MapFill::Solid        ? platform::FillStyle::Solid
+                     : style == MapFill::CrossHatch ? platform::FillStyle::DiagonalCross
+                                                    : platform::FillStyle::Transparent;
+    box_.FillColor = ToQColor(color);
+}
+
+void PictureBoxMapCanvas::Circle(std::int32_t x, std::int32_t y, std::int32_t radius, MapColor outline) {
+    box_.Circle(x, y, radius, ToQColor(outline));
+}
+
+void PictureBoxMapCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) {
+    box_.Line(x1, y1, x2, y2, ToQColor(color));
+}
+
+void PictureBoxMapCanvas::Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) {
+    box_.Box(x1, y1, x2, y2, ToQColor(color));
+}
+
+void PictureBoxMapCanvas::Pixel(std::int32_t x, std::int32_t y, MapColor color) { box_.Pixel(x, y, ToQColor(color)); }
+
+// --- drawing -------------------------------------------------------------------------
+
+void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
+    RaceTables& tables = CurrentRaceTables();
+    if (tables.raceLoaded != 1) return;
+    const Preferences& prefs = CurrentPreferences();
+    const RaceColors& colours = CurrentRaceColors();
+    ScanMapScene scene{tables,
+                       colours.PlanetColors,
+                       colours.RaceColorTable,
+                       CurrentMapObjects(),
+                       Player(),
+                       Current(),
+                       prefs.ShipMapMinesOption != 0,
+                       prefs.FillMinefieldsOption != 0,
+                       circles,
+                       DoubleSpeed,
+                       ShowNavigation};
+    PictureBoxMapCanvas canvas(map);
+    DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene);
+}
+
+void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {
+    ShipMapState& state = CurrentShipMap();
+    const Offset offset = OffsetOfPoint(x, y, CentreOf(map.ScaleWidth(), map.ScaleHeight()));
+    switch (mode) {
+        case kPickStart:
+            state.PickCentreX = Work().X;
+            state.PickCentreY = Work().Y;
+            break;
+        case kPickAtPoint: PickShipAt(map, offset); return;
+        case kPickRecentre:
+            state.PickCentreX = static_cast<std::int16_t>(state.PickCentreX + offset.dx);
+            state.PickCentreY = static_cast<std::int16_t>(state.PickCentreY + offset.dy);
+            break;
+        default: return;
+    }
+    PictureBoxMapCanvas canvas(map);
+    DrawPickMap(canvas, CurrentRaceTables(), Player(), state.PickCentreX, state.PickCentreY);
+}
+
+// --- handlers ------------------------------------------------------------------------
+
+void ShipMapMouseDown(platform::PictureBox& map, int button, int shift, int x, int y) {
+    const int buttons = EffectiveButtons(button, shift);
+    ShipMapState& state = CurrentShipMap();
+    if (state.PickMode == 1) {
+        if (buttons & kLeftButton) DrawShipLocalMap(map, kPickAtPoint, x, y);
+        if (buttons & kRightButton) DrawShipLocalMap(map, kPickRecentre, x, y);
+        if (buttons & kMiddleButton) DrawShipLocalMap(map, 4, x, y);
+        return;
+    }
+    const Offset clicked = OffsetOfPoint(x, y, CentreOf(map.ScaleWidth(), map.ScaleHeight()));
+    const std::pair<int, std::int16_t> blocks[] = {
+        {kLeftButton, kSnapToPlanet}, {kRightButton, kSnapToShip}, {kMiddleButton, 0}};
+    for (const auto& [bit, snap] : blocks) {
+        if (!(buttons & bit)) continue;
+        SetWaypointOffset(clicked.dx, clicked.dy);
+        state.SnapRequest = snap;
+        RedrawMapAndNavigation(map);
+        NotifyWaypointWindow();
+        NotifyChart();
+    }
+    StoreWaypointInTable();
+    NotifyChart();
+    Commit();
+}
+
+void ShipMapKeyDown(platform::PictureBox& map, int keyCode, int shift) {
+    ShipMapState& state = CurrentShipMap();
+    if (state.KeyBusy == 1) return;
+    state.KeyBusy = 1;
+    const auto step = ArrowKeyStep(keyCode, shift);
+    if (state.PickMode == 1) {
+        state.KeyBusy = 0;
+        return;
+    }
+    if (step) {
+        StepWaypoint(Work(), *step);
+        StoreWaypointInTable();
+        RedrawMapAndNavigation(map);
+        NotifyWaypointWindow();
+        NotifyChart();
+        PumpEvents();
+    }
+    Commit();
+    state.KeyBusy = 0;
+}
+
+void ShipMapPickButton(platform::PictureBox& map) {
+    CurrentShipMap().PickMode = 1;
+    EnablePickButton(false);
+    DrawShipLocalMap(map, kPickStart, 0, 0);
+}
+
+void ShipMapLockOnCursor(platform::PictureBox& map) {
+    const auto& source = MapLinks().chartCursor ? MapLinks().chartCursor : ShipLinks().chartCursor;
+    const auto cursor = source ? source() : std::nullopt;
+    if (!cursor || !CursorLockable((*cursor)[0], (*cursor)[1])) return;
+    PlaySoundEffect(kLockSound);
+    SetWaypointOffset((*cursor)[0] - Work().X, (*cursor)[1] - Work().Y);
+    RedrawMapAndNavigation(map);
+    NotifyWaypointWindow();
+    NotifyChart();
+    StoreWaypointInTable();
+}
+
+void ShipMapLockOnMarker(platform::PictureBox& map) {
+    if (CurrentShipMap().PickMode == 1) return;
+    const MapObjects& objects = CurrentMapObjects();
+    const auto marker = NearestMarker(objects, Work().X + Work().WaypointDx, Work().Y + Work().WaypointDy);
+    if (!marker) {
+        PlaySoundEffect(kLockSound);
+        return;
+    }
+    const UfoRecord& m = objects.ufos[static_cast<std::size_t>(*marker)].record;
+    SetWaypointOffset(m.X - Work().X, m.Y - Work().Y);
+    RedrawMapAndNavigation(map);
+    NotifyWaypointWindow();
+    StoreWaypointInTable();
+    PlaySoundEffect(kMarkerFoundSound);
+}
+
+}  // namespace vk

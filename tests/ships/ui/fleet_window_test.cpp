@@ -1,0 +1,333 @@
+// The fleet screen over a loaded race: its list in battle order, the orders
+// written into SHIP<n>.DAT with their checksums (the current ship left as it
+// was), the warp question with every answer of the number dialog, the
+// friendly code box, pasting waypoints, keys and closing.
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "shell/shell_state.h"
+#include "ships/fleet.h"
+#include "ships/ui/frmFleet.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_window_parts.h"
+#include "shell/ui/frmWarning.h"
+#include "store/bytes.h"
+#include "store/preferences.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/spec_tables.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+#include "ships/ui/stored_ship.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+
+class FleetWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        test::Universe u(kRace);
+        const std::pair<std::int16_t, const char*> codes[] = {{7, "010"}, {8, "002"}, {9, "ABC"}, {10, "1 2"},
+                                                              {11, "000"}};
+        for (const auto& [id, code] : codes) u.addShip(id, 1000, 1000).FriendlyCode = code;
+        u.addShip(20, 1500, 1500).FriendlyCode = "cur";
+        u.addShip(21, 1600, 1500);
+        for (const auto& ship : u.ships) u.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 100});
+        u.setPosition(12, {1000, 1000, kRace, 100});  // own ship known by its position only
+        u.addContact(30, 6, 1000, 1000);
+        u.setPosition(30, {1000, 1000, 6, 100});
+        loaded = std::make_unique<test::LoadedUniverse>(u);
+        CurrentRecords().CurrentShipId = 20;
+        ReadShip(RecordOf(20));
+    }
+
+    void TearDown() override {
+        frmFleet::UnloadDefault();
+        frmNumberStandIn::UnloadDefault();
+        test::ProcessEvents();
+        loaded.reset();
+        Reset();
+    }
+
+    static void Reset() {
+        Shell() = ShellState{};
+        CurrentPreferences() = Preferences{};
+        FleetScreenLinks() = FleetLinks{};
+        ShipLinks() = ShipScreenLinks{};
+        CurrentRecords().CurrentShipId = 0;
+    }
+
+    static int RecordOf(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
+
+    // What the ship screen does to open the fleet on ship `id`.
+    frmFleet& Open(std::int16_t id) {
+        Shell().Dialog.PickedId = id;
+        ShowFleetScreen();
+        return frmFleet::Default();
+    }
+
+    ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kRace, id); }
+
+    static void Select(frmFleet& fleet, std::int16_t id) {
+        for (std::size_t i = 0; i < fleet.FleetOrder.size(); ++i)
+            if (fleet.FleetOrder[i] == id) fleet.lstShip->SetListIndex(static_cast<int>(i) + 1);
+        ASSERT_EQ(fleet.SelectedShip, id);
+    }
+
+    static void Key(frmFleet& fleet, char c) {
+        int key = c;
+        fleet.RaiseKeyPress(key);
+    }
+
+    // The current ship and its working copy are as they were before an order.
+    static void ExpectCurrentShipKept() {
+        EXPECT_EQ(CurrentRecords().CurrentShipId, 20);
+        EXPECT_EQ(CurrentRecords().WorkShip.Id, 20);
+    }
+
+    std::unique_ptr<test::LoadedUniverse> loaded;
+};
+
+TEST_F(FleetWindowTest, ListsTheOwnShipsAtThePointInBattleOrder) {
+    frmFleet& fleet = Open(7);
+    EXPECT_EQ(fleet.Caption(), "Fleet");
+    EXPECT_EQ(Shell().ScreenOpenFlags[24], kScreenOpen);
+    EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 8, 7, 9, 10}));
+    ASSERT_EQ(fleet.lstShip->ListCount(), 6);
+    EXPECT_EQ(fleet.lstShip->List(0).toStdString(), FleetHeaderLine({}));
+    EXPECT_TRUE(fleet.lstShip->List(1).startsWith("ID 11  000 5 "));
+    EXPECT_EQ(fleet.lstShip->ListIndex(), 1);
+    EXPECT_EQ(fleet.SelectedShip, 11);
+    EXPECT_EQ(fleet.txtFcode->Text(), "000");
+
+    fleet.lstShip->SetListIndex(0);
+    EXPECT_EQ(fleet.lstShip->ListIndex(), 1) << "the header line selects the first ship";
+    Select(fleet, 9);
+    fleet.chkSName->SetValue(1);
+    EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
+    EXPECT_TRUE(fleet.lstShip->List(3).startsWith("ID 7   SHIP 7"));
+    EXPECT_EQ(fleet.SelectedShip, 9) << "the selection survives the rebuild";
+
+    Shell().Dialog.PickedId = 20;
+    ShowFleetScreen();
+    EXPECT_EQ(fleet.FleetOrder, std::vector<std::int16_t>{20}) << "a fleet of one, on the new ship's point";
+    EXPECT_EQ(fleet.SelectedShip, 20);
+
+    Key(fleet, 'g');
+    EXPECT_EQ(Shell().ScreenOpenFlags[24], kScreenNotLoaded);
+    EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
+}
+
+// Every route out of the number dialog: an answer 0..9 is written, anything
+// else (closed without an answer, out of range) leaves the ship as it was.
+TEST_F(FleetWindowTest, TheWarpButtonAsksForTheWarpAndWritesOnlyZeroToNine) {
+    struct Case {
+        std::optional<std::int16_t> answer;  // nothing: closed without an answer
+        std::int16_t stored;
+    };
+    const Case cases[] = {{std::nullopt, 5}, {0, 0}, {9, 9}, {3, 3}, {10, 3}, {137, 3},
+                          {2000, 3}, {-1, 3}, {32000, 3}, {-666, 3}};
+    frmFleet& fleet = Open(7);
+    Select(fleet, 8);
+    std::string prompt;
+    for (const Case& c : cases) {
+        FleetScreenLinks().showNumberDialog = [&] {
+            prompt = Shell().Dialog.DialogText;
+            if (c.answer) Shell().Dialog.DialogNumber = *c.answer;
+        };
+        Shell().Dialog.PickedId = 137;  // what an earlier dialog may have left
+        Key(fleet, 'w');
+        EXPECT_EQ(Stored(8).Warp, c.stored) << (c.answer ? *c.answer : -9999);
+        ExpectCurrentShipKept();
+    }
+    EXPECT_EQ(prompt, "Enter Warp Factor (0-9)");
+    EXPECT_TRUE(fleet.lstShip->List(2).startsWith("ID 8   002 3 "));
+}
+
+TEST_F(FleetWindowTest, TheNumberDialogStandInAnswersOnEnterOnly) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 7);
+    const auto answer = [](const QString& typed, bool enter) {
+        QTimer::singleShot(50, [typed, enter] {
+            frmNumberStandIn& dialog = frmNumberStandIn::Default();
+            EXPECT_EQ(dialog.lblText->Caption(), "Enter Warp Factor (0-9)");
+            dialog.number->SetText(typed);
+            if (enter) dialog.cmdEnter->Press();
+            else dialog.close();
+        });
+    };
+    answer("7", true);
+    fleet.cmdWarp->Press();
+    EXPECT_EQ(Stored(7).Warp, 7);
+    answer("2", false);
+    fleet.cmdWarp->Press();
+    EXPECT_EQ(Stored(7).Warp, 7) << "closed without Enter";
+    answer("25", true);
+    fleet.cmdWarp->Press();
+    EXPECT_EQ(Stored(7).Warp, 7) << "out of range";
+    ExpectCurrentShipKept();
+}
+
+TEST_F(FleetWindowTest, MissionsWithTowAndInterceptTargets) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    std::int16_t mission = 7, typed = 10;
+    FleetScreenLinks().showMissionDialog = [&] { Shell().Dialog.PickedId = mission; };
+    FleetScreenLinks().showNumberDialog = [&] { Shell().Dialog.DialogNumber = typed; };
+    fleet.cmdMission->Press();
+    EXPECT_EQ(Stored(9).Mission, 7);
+    EXPECT_EQ(Stored(9).TowTarget, 10);
+    ExpectCurrentShipKept();
+
+    typed = 21;  // known, elsewhere
+    QTimer::singleShot(50, [] {
+        ASSERT_TRUE(frmWarning::IsLoaded());
+        EXPECT_EQ(frmWarning::Default().lblText->Caption(), "Ship ID#21 is not in the area");
+        frmWarning::Default().cmdClose->Press();
+    });
+    fleet.cmdMission->Press();
+    EXPECT_EQ(Stored(9).Mission, 0);
+    EXPECT_EQ(Stored(9).TowTarget, 0);
+
+    mission = 8;
+    typed = 30;
+    fleet.cmdMission->Press();
+    EXPECT_EQ(Stored(9).InterceptTarget, 30);
+    EXPECT_EQ(Stored(9).WaypointDx, 0);
+    mission = 8;
+    typed = 21;
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    FleetScreenLinks().chartShowsWaypoints = [] { return true; };
+    fleet.cmdMission->Press();
+    EXPECT_EQ(Stored(9).WaypointDx, 600);
+    EXPECT_EQ(Stored(9).WaypointDy, 500);
+    EXPECT_EQ(CurrentRaceTables().ships[9].WaypointDx, 600);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    EXPECT_FALSE(fleet.lblMIssion->Caption().isEmpty());
+    ExpectCurrentShipKept();
+}
+
+TEST_F(FleetWindowTest, CopyPasteAndApplyToAllSetWaypoints) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 7);
+    Key(fleet, '[');
+    EXPECT_EQ(Stored(7).WaypointDx, 0) << "nothing copied yet";
+    FleetScreenLinks().showCoordinateDialog = [] {
+        Shell().Dialog.PickedId = 1100;
+        Shell().Dialog.DialogNumber = 950;
+    };
+    Key(fleet, 'x');
+    EXPECT_EQ(fleet.lblXY->Caption(), "( 1100 , 950 )");
+    FleetScreenLinks().showCoordinateDialog = [] { Shell().Dialog.PickedId = kCoordinateCancelled; };
+    Key(fleet, 'x');
+    EXPECT_EQ(fleet.CopiedWaypointX, 1100) << "Cancel keeps the copied waypoint";
+    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+
+    Key(fleet, '[');
+    EXPECT_EQ(Stored(7).WaypointDx, 100);
+    EXPECT_EQ(Stored(7).WaypointDy, -50);
+    Select(fleet, 8);
+    Key(fleet, ']');
+    EXPECT_EQ(fleet.lblXY->Caption(), "( 1000 , 1000 )");
+    Select(fleet, 7);
+    Key(fleet, ']');
+    fleet.cmdAppAll->Press();
+    for (std::int16_t id : {7, 8, 9, 10, 11}) {
+        EXPECT_EQ(Stored(id).WaypointDx, 100) << id;
+        EXPECT_EQ(Stored(id).WaypointDy, -50) << id;
+    }
+    EXPECT_EQ(Stored(20).WaypointDx, 0);
+    ExpectCurrentShipKept();
+}
+
+TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    fleet.txtFcode_GotFocus();
+    int key = 'f';
+    fleet.RaiseKeyPress(key);
+    EXPECT_EQ(key, 'f') << "keys are the box's while the code is typed";
+    fleet.txtFcode->SetText("001");
+    key = platform::vbKeyReturn;
+    fleet.txtFcode->KeyPress(key);
+    EXPECT_EQ(Stored(9).FriendlyCode, "001");
+    EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 9, 8, 7, 10}));
+    EXPECT_EQ(fleet.SelectedShip, 9);
+
+    // Typed, then another line clicked: the code goes to the ship selected before.
+    fleet.txtFcode->SetText("999");
+    fleet.txtFcode_LostFocus();
+    fleet.lstShip_GotFocus();
+    Select(fleet, 11);
+    EXPECT_EQ(Stored(9).FriendlyCode, "999");
+    EXPECT_EQ(Stored(11).FriendlyCode, "000");
+    ExpectCurrentShipKept();
+}
+
+TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 10);
+    std::vector<int> shown;
+    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    FleetScreenLinks().setShipScreenEnemy = [&](int enemy) { shown.push_back(enemy); };
+    FleetScreenLinks().showEnemyDialog = [] { CurrentRecords().WorkShip.PrimaryEnemy = 6; };
+    Key(fleet, 'e');
+    EXPECT_EQ(Stored(10).PrimaryEnemy, 6);
+    EXPECT_EQ(fleet.lblEnemy->Caption().toStdString(), RaceName(6, 3));
+    EXPECT_TRUE(shown.empty()) << "the ship screen shows another ship";
+    ExpectCurrentShipKept();
+
+    Key(fleet, 'h');
+    EXPECT_EQ(fleet.chkHName->Value(), 1);
+    EXPECT_TRUE(fleet.lstShip->List(0).contains("[Hull Type]"));
+    Key(fleet, 'l');
+    EXPECT_DOUBLE_EQ(fleet.lstShip->font().pointSizeF(), 10);
+    Key(fleet, 'L');
+    EXPECT_DOUBLE_EQ(fleet.lstShip->font().pointSizeF(), 8.25);
+    Key(fleet, 'n');
+    fleet.Unload();
+    EXPECT_EQ(CurrentPreferences().FleetHullNames, -1);
+    EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
+    EXPECT_EQ(CurrentPreferences().FleetLargeText, 0);
+}
+
+TEST_F(FleetWindowTest, TheShipScreenReachesTheFleetAndTheScanThroughItsLinks) {
+    int kept = 0;
+    ShipLinks().refreshFleet = [&] { ++kept; };
+    InstallShipWindowLinks();
+    ShipLinks().refreshFleet();
+    EXPECT_EQ(kept, 1) << "a link set elsewhere is kept";
+    Shell().Dialog.PickedId = 8;
+    ShipLinks().showFleet();
+    ASSERT_TRUE(frmFleet::IsLoaded());
+    EXPECT_EQ(frmFleet::Default().FleetOrder.size(), 5u);
+    Shell().Dialog.PickedId = 20;
+    ShipLinks().showVisualScan();
+    ASSERT_TRUE(frmVScan::IsLoaded());
+    EXPECT_EQ(frmVScan::Default().ScannedShipId, 20);
+    Shell().Dialog.PickedId = 7;
+    ShipLinks().refreshVisualScan();
+    EXPECT_EQ(frmVScan::Default().ScannedShipId, 7);
+    frmVScan::UnloadDefault();
+}
+
+TEST_F(FleetWindowTest, TheShipButtonMakesTheChosenShipCurrent) {
+    int shown = 0;
+    FleetScreenLinks().showShipScreenOnCurrent = [&] { shown += 10; };
+    FleetScreenLinks().showShipScreen = [&] { ++shown; };
+    frmFleet& fleet = Open(7);
+    Select(fleet, 10);
+    Key(fleet, 's');
+    EXPECT_EQ(CurrentRecords().CurrentShipId, 10);
+    EXPECT_EQ(shown, 11);
+    int escape = platform::vbKeyEscape;
+    fleet.RaiseKeyDown(escape, 0);
+    EXPECT_FALSE(frmFleet::IsLoaded() && !frmFleet::Default().IsUnloaded());
+}
+
+}  // namespace
+}  // namespace vk

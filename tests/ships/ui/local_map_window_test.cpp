@@ -1,0 +1,211 @@
+// The ship screen's local map in a picture box over a loaded race: clicks
+// and arrow keys set the waypoint and write the ship with its checksum, the
+// pick map makes another own ship current, and the lock buttons move the
+// waypoint without writing.
+#include <gtest/gtest.h>
+
+#include "shell/shell_state.h"
+#include "shell/ui/screen_procedures.h"
+#include "ships/ship_map.h"
+#include "ships/ui/ship_local_map.h"
+#include "store/bytes.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/record_access.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+#include "ships/ui/stored_ship.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+
+class frmMapProbe : public platform::FormClass<frmMapProbe> {
+public:
+    frmMapProbe() : FormClass("frmMapProbe") {
+        PicMap = new platform::PictureBox(this, "PicMap");
+        PicMap->setGeometry(0, 0, 400, 300);
+        resize(400, 300);
+    }
+    platform::PictureBox* PicMap;
+};
+
+class LocalMapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Reset();
+        test::Universe u(kRace);
+        for (int p = 1; p <= kMaxPlanetId; ++p) u.spec.planetXY[static_cast<std::size_t>(p)] = {100, static_cast<std::int16_t>(p)};
+        u.spec.planetXY[50] = {2032, 2041};
+        u.spec.planetXY[51] = {2300, 2300};
+        u.addShip(1, 2000, 2000).Warp = 6;
+        u.addShip(2, 2200, 2100);
+        u.addShip(3, 2200, 2100);
+        u.addShip(4, 1800, 1900);
+        for (const auto& ship : u.ships) u.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 100});
+        u.addContact(9, 6, 2028, 2037);
+        u.setPosition(9, {2028, 2037, 6, 100});
+        UfoRecord marker;
+        marker.Colour = 4;
+        marker.X = 1950;
+        marker.Y = 1960;
+        u.mapObjects->ufos[1] = marker;
+        loaded = std::make_unique<test::LoadedUniverse>(u);
+        CurrentRecords().CurrentShipId = 1;
+        ReadShip(RecordOf(1));
+        map = frmMapProbe::Default().PicMap;
+        frmMapProbe::Default().Show();
+        MapLinks().drawScanMap = [this] {
+            ++draws;
+            DrawShipScanMapInto(*map, {true, false, false});
+        };
+        MapLinks().refreshShipScreen = [] { ReadShip(RecordOf(CurrentRecords().CurrentShipId)); };
+        MapLinks().enablePickButton = [this](bool on) { pickButton = on; };
+        previousHooks = SetNotifyHooks({{}, {}, {}, [this](int slot) { sounds.push_back(slot); }});
+    }
+
+    void TearDown() override {
+        frmMapProbe::UnloadDefault();
+        test::ProcessEvents();
+        SetNotifyHooks(previousHooks);
+        loaded.reset();
+        Reset();
+    }
+
+    static void Reset() {
+        Shell() = ShellState{};
+        CurrentPreferences() = Preferences{};
+        MapLinks() = ShipMapLinks{};
+        Procedures() = StandInProcedures();
+        CurrentShipMap() = ShipMapState{};
+        CurrentRecords().CurrentShipId = 0;
+    }
+
+    static int RecordOf(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
+
+    ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kRace, id); }
+
+    static ShipRecord& Work() { return CurrentRecords().WorkShip; }
+
+    std::unique_ptr<test::LoadedUniverse> loaded;
+    platform::PictureBox* map = nullptr;
+    int draws = 0;
+    bool pickButton = true;
+    std::vector<int> sounds;
+    NotifyHooks previousHooks;
+};
+
+// Map centre (200, 150); the click (230, 110) stands for the offset (30, 40).
+TEST_F(LocalMapTest, ClicksSetTheWaypointAndWriteTheShip) {
+    struct Case {
+        const char* what;
+        int buttons, shift, x, y;
+        std::int16_t dx, dy;
+    };
+    const Case cases[] = {
+        {"left: nearest planet", 1, 0, 230, 110, 32, 41},
+        {"Shift left: exactly there", 1, 1, 230, 110, 30, 40},
+        {"right: nearest ship", 2, 0, 230, 110, 28, 37},
+        {"left and right: the ship snap is the last", 3, 0, 230, 110, 28, 37},
+        {"middle: exactly there", 4, 0, 231, 112, 31, 38},
+        {"right near the ship itself", 2, 0, 201, 149, 0, 0},
+        {"left far off: the one planet in view, however far", 1, 0, 10, 10, 32, 41},
+    };
+    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    MapLinks().chartShowsWaypoints = [] { return true; };
+    for (const Case& c : cases) {
+        ShipMapMouseDown(*map, c.buttons, c.shift, c.x, c.y);
+        EXPECT_EQ(Work().WaypointDx, c.dx) << c.what;
+        EXPECT_EQ(Work().WaypointDy, c.dy) << c.what;
+        EXPECT_EQ(Stored(1).WaypointDx, c.dx) << c.what;
+        EXPECT_EQ(Stored(1).WaypointDy, c.dy) << c.what;
+        EXPECT_EQ(CurrentRaceTables().ships[1].WaypointDx, c.dx) << c.what;
+        EXPECT_EQ(CurrentShipMap().SnapRequest, 0) << c.what;
+    }
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    EXPECT_GE(draws, 8);
+}
+
+TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
+    ShipMapKeyDown(*map, 38, 0);
+    EXPECT_EQ(Stored(1).WaypointDy, 1);
+    ShipMapKeyDown(*map, 38, 1);
+    EXPECT_EQ(Stored(1).WaypointDy, 11);
+    ShipMapKeyDown(*map, 37, 0);
+    EXPECT_EQ(Stored(1).WaypointDx, -1);
+    Work().WaypointDx = 1000;
+    ShipMapKeyDown(*map, 39, 0);
+    EXPECT_EQ(Work().WaypointDx, 1000) << "a thousand away: the arrows stop";
+    // Without its own hooks the map reaches the ship screen through the shell's procedures.
+    int procedures = 0;
+    MapLinks().drawScanMap = nullptr;
+    Procedures().DrawShipScanMap = [&] { ++procedures; };
+    Procedures().ShowShipNavigation = [&] { ++procedures; };
+    Shell().ScreenOpenFlags[10] = kScreenOpen;
+    Procedures().SelectedWaypoint = [] { return std::int16_t{3}; };
+    Procedures().PressWaypointUpdateScroll = [&] { procedures += 10; };
+    ShipMapKeyDown(*map, 40, 0);
+    EXPECT_EQ(procedures, 12);
+    EXPECT_EQ(Shell().Dialog.PickedId, 3);
+    Work().Warp = 2;
+    ShipMapKeyDown(*map, 65, 0);
+    EXPECT_EQ(Stored(1).Warp, 2) << "another key still writes the ship";
+    EXPECT_EQ(CurrentShipMap().KeyBusy, 0);
+}
+
+TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
+    ShipMapPickButton(*map);
+    EXPECT_EQ(CurrentShipMap().PickMode, 1);
+    EXPECT_FALSE(pickButton);
+    ShipMapKeyDown(*map, 38, 0);
+    ShipMapLockOnMarker(*map);
+    EXPECT_EQ(Work().WaypointDy, 0) << "keys and the marker lock rest in pick mode";
+
+    // Ships 2 and 3 share (2200, 2100): the picker is asked, and cancelled.
+    std::vector<std::string> tags;
+    std::int16_t answer = 0;
+    MapLinks().showShipPicker = [&](const char* tag) {
+        tags.push_back(tag);
+        EXPECT_EQ(Shell().Dialog.PickedId, 2);
+        Shell().Dialog.PickedId = answer;
+    };
+    ShipMapMouseDown(*map, 2, 0, 300, 150);  // right: the pick map moves 100 east
+    EXPECT_EQ(CurrentShipMap().PickCentreX, 2100);
+    ShipMapMouseDown(*map, 1, 0, 300, 50);   // left at (2200, 2100)
+    EXPECT_EQ(tags, std::vector<std::string>{"xjumpX"});
+    EXPECT_EQ(CurrentRecords().CurrentShipId, 1);
+    EXPECT_EQ(CurrentShipMap().PickMode, 1) << "cancelled: still picking";
+
+    answer = 3;
+    ShipMapMouseDown(*map, 1, 0, 200, 150);
+    EXPECT_EQ(CurrentRecords().CurrentShipId, 3);
+    EXPECT_EQ(Work().Id, 3);
+    EXPECT_EQ(CurrentShipMap().PickMode, 0);
+    EXPECT_TRUE(pickButton);
+}
+
+TEST_F(LocalMapTest, TheLockButtonsMoveTheWaypointWithoutWriting) {
+    std::optional<std::array<std::int32_t, 2>> cursor = std::array<std::int32_t, 2>{3300, 2000};
+    MapLinks().chartCursor = [&] { return cursor; };
+    ShipMapLockOnCursor(*map);
+    EXPECT_EQ(Work().WaypointDx, 0) << "3300 is too near the edge";
+    cursor = std::array<std::int32_t, 2>{2100, 1950};
+    ShipMapLockOnCursor(*map);
+    EXPECT_EQ(Work().WaypointDx, 100);
+    EXPECT_EQ(Work().WaypointDy, -50);
+    EXPECT_EQ(CurrentRaceTables().ships[1].WaypointDx, 100);
+
+    ShipMapLockOnMarker(*map);
+    EXPECT_EQ(Work().WaypointDx, 100) << "the marker is 100 or more from the waypoint";
+    Work().WaypointDx = -40;
+    Work().WaypointDy = -30;
+    ShipMapLockOnMarker(*map);
+    EXPECT_EQ(Work().WaypointDx, -50);
+    EXPECT_EQ(Work().WaypointDy, -40);
+    EXPECT_EQ(sounds, (std::vector<int>{4, 4, 3}));
+    EXPECT_EQ(Stored(1).WaypointDx, 0) << "nothing written";
+}
+
+}  // namespace
+}  // namespace vk

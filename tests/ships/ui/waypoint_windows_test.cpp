@@ -1,0 +1,246 @@
+// The waypoint window, the coordinate dialog and the hyperjump list driven
+// by mouse and keys: the main and automatic waypoints they set, the limits,
+// the records and the turn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <utility>
+
+#include "chart/chart_draw.h"
+#include "shell/ui/screen_procedures.h"
+#include "ships/cargo_fixture.h"
+#include "ships/cargo_sessions.h"
+#include "ships/ui/frmHyper.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/frmXY.h"
+#include "platform/console_colors.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+using test::CargoRace;
+
+void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+}
+
+void ClickMap(platform::PictureBox& map, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(&map, &press);
+}
+
+class WaypointWindows : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetWaypointWindowHooks({});
+        for (platform::Form* form : platform::LoadedForms()) form->Unload();
+        test::ProcessEvents();
+        CurrentWaypointState() = WaypointWindowState{};
+    }
+};
+
+TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
+    CargoRace race;
+    race.selectShip(test::kLoner);  // at (1111, 1222)
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+    EXPECT_TRUE(w.optPlanet->Value());  // a fresh window locks onto planets
+    EXPECT_FALSE(w.panAUX->isVisibleTo(&w));
+    TypeKey(w, Qt::Key_N, "n");
+    EXPECT_TRUE(w.optNone->Value());
+
+    int scanMaps = 0;
+    const auto previous = std::exchange(Procedures().DrawShipScanMap, [&] { ++scanMaps; });
+    ClickMap(*w.picMap, 250, 150);
+    Procedures().DrawShipScanMap = previous;
+    EXPECT_EQ(scanMaps, 1);  // the ship screen follows the new waypoint
+    auto& ship = CurrentRecords().WorkShip;
+    EXPECT_EQ(ship.WaypointDx, 50);
+    EXPECT_EQ(ship.WaypointDy, 50);
+    EXPECT_EQ(w.lblXY->Caption(), "X:  1161   Y:  1272");
+    EXPECT_EQ(w.picMap->Picture().pixelColor(225, 175), platform::ConsoleColor(14));  // the line to the waypoint
+    TypeKey(w, Qt::Key_Up, "");
+    EXPECT_EQ(ship.WaypointDy, 51);
+    for (int i = 0; i < 25; ++i) TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);
+    // Limited to 250, and the ship table holds the limited value as well.
+    EXPECT_EQ(ship.WaypointDx, 250);
+    EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 250);
+    EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDy, 51);
+
+    // The chart draws the ship's waypoint line from the ship table, to the
+    // place its transform gives.
+    for (std::int32_t zoom : {4, 8}) {
+        ChartViewport viewport;
+        viewport.widthTwips = 15000;
+        viewport.heightTwips = 12000;
+        viewport.zoom = zoom;
+        viewport.centreX = 1111;
+        viewport.centreY = 1222;
+        const ChartTransform transform(viewport);
+        ChartLayers layers;
+        layers.waypoints = true;
+        ChartScene scene = ProgramChartScene(layers);
+        RecordingCanvas chart(transform.W(), transform.H());
+        DrawChart(chart, scene, transform, HyperCircleList{}, ChartMeasureMarks{});
+        const ChartPoint from = transform.ToWindow(1111, 1222);
+        const ChartPoint to = transform.ToWindow(1111 + 250, 1222 + 51);
+        bool found = false;
+        for (const ChartFigure& f : chart.InLayer(chart_layer::kShips, FigureKind::Line))
+            found |= f.x1 == from.x && f.y1 == from.y && std::abs(f.x2 - to.x) <= 1 && std::abs(f.y2 - to.y) <= 1;
+        EXPECT_TRUE(found) << "zoom " << zoom;
+    }
+
+    // The ship screen writes the ship; the turn carries the waypoint.
+    WriteCurrentShip();
+    const Bytes record = test::ShipBytesOnDisk(race.game(), test::kLoner);
+    EXPECT_EQ(test::FieldAt(record, 9), 250);
+    EXPECT_EQ(test::FieldAt(record, 11), 51);
+    const test::DecodedTurn turn = test::CompileCargoTurn(race.game());
+    const auto* command = test::FindCommand(turn, 3, test::kLoner);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(test::PayloadInt16(command->payload, 0), 250);
+    EXPECT_EQ(test::PayloadInt16(command->payload, 2), 51);
+
+    TypeKey(w, Qt::Key_G, "g");
+    EXPECT_FALSE(frmWayPoint::IsLoaded());
+    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenNotLoaded);
+}
+
+TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoice) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    std::int16_t mission = 7, target = 5;
+    WaypointWindowHooks hooks;
+    hooks.missionDialog = [&] {
+        Shell().Dialog.PickedId = mission;
+        Shell().Dialog.DialogNumber = 0;
+        Shell().Dialog.DialogNumber2 = target;
+    };
+    hooks.numberDialog = [&] { Shell().Dialog.DialogNumber = target; };
+    SetWaypointWindowHooks(hooks);
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFile(race.game() / "TASK3.DAT").empty(); }));
+    EXPECT_EQ(LoadTask(race.game(), 3, 2).Name, PadText("Task  2", 30));
+
+    // With no main waypoint, switching on changes nothing of it and plays no sound;
+    // switched off again, the waypoint keeps its position.
+    auto& record = CurrentNotesAuto().WorkShipAuto;
+    w.optNone->SetValue(true);  // a key would first snap the main waypoint by the lock as it stands
+    w.optAW(1).SetValue(true);
+    w.chkOnOff->SetValue(1);
+    w.chkOnOff->SetValue(0);
+    EXPECT_TRUE(race.sounds.empty());
+    EXPECT_EQ(record.X[0], 1111);
+    EXPECT_EQ(w.chkOnOff->Caption(), "OFF");
+    w.optMain->SetValue(true);
+
+    ClickMap(*w.picMap, 210, 200);  // a main waypoint, which switching an automatic one on cancels
+    w.optAW(2).SetValue(true);
+    EXPECT_EQ(CurrentWaypointState().AuxIndex, 2);
+    EXPECT_TRUE(w.panAUX->isVisibleTo(&w));
+    EXPECT_EQ(w.cmdLock->Caption(), "Clear 2");
+    w.chkOnOff->SetValue(1);
+    EXPECT_EQ(record.On[1], 1);
+    EXPECT_EQ(record.X[1], 1111);  // a never-set waypoint starts at the ship
+    EXPECT_EQ(CurrentRecords().WorkShip.WaypointDx, 0);
+    EXPECT_EQ(race.sounds, std::vector<int>{2});
+    EXPECT_EQ(w.chkOnOff->Caption(), "ON");
+
+    // The map is centred on slot 1, the last set waypoint before slot 2: a
+    // click 30 east and 20 north of the centre.
+    ClickMap(*w.picMap, 230, 180);
+    EXPECT_EQ(record.X[1], 1141);
+    EXPECT_EQ(record.Y[1], 1242);
+    TypeKey(w, Qt::Key_Left, "", Qt::ShiftModifier);
+    EXPECT_EQ(record.X[1], 1131);
+
+    w.cmdMission->Press();
+    EXPECT_EQ(record.Mission[1], 7);
+    EXPECT_EQ(record.MissionTarget[1], 5);
+    target = test::kLoner;  // the ship itself: refused with a warning
+    w.cmdMission->Press();
+    EXPECT_EQ(record.Mission[1], 0);
+    EXPECT_EQ(race.warnings.back(), "This ship can not TOW itself!");
+    mission = 25;          // an extended mission: intercept 0, tow 5
+    target = 5;
+    w.cmdMission->Press();
+    EXPECT_EQ(record.Mission[1], 25);
+    EXPECT_EQ(record.MissionTarget[1], 5);
+    w.optPOP->SetValue(true);
+    EXPECT_EQ(record.PopDelete[1], 1);
+
+    // The ship screen writes the automation record with the ship.
+    WriteCurrentShip();
+    const ShipAutoRecord written = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kLoner);
+    EXPECT_EQ(written, record);
+
+    TypeKey(w, Qt::Key_A, "a");  // Clear All writes at once
+    const ShipAutoRecord cleared = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kLoner);
+    EXPECT_EQ(cleared.On[1], 0);
+    EXPECT_EQ(cleared.Mission[1], 0);
+    EXPECT_EQ(cleared.X[5], 1111);
+    EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
+    EXPECT_TRUE(w.optMain->Value());
+}
+
+TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    QTimer::singleShot(0, [] {
+        frmXY& xy = frmXY::Default();
+        xy.numX->SetText("4000");
+        xy.numY->SetText("-5");
+        xy.cmdEnter->Press();
+    });
+    ShowCoordinateDialog("MainWPX");
+    EXPECT_EQ(MainWaypoint(), (MapPoint{3500, 0}));
+    EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 3500 - 1111);
+
+    QTimer::singleShot(0, [] { frmXY::Default().cmdCancel->Press(); });
+    ShowCoordinateDialog("FleetX");
+    EXPECT_EQ(Shell().Dialog.PickedId, -666);
+
+    const auto home = CurrentRaceTables().planets[test::kHomePlanet];
+    QTimer::singleShot(0, [] {
+        frmXY& xy = frmXY::Default();
+        xy.numPlanet->SetText("10");
+        xy.cmdLock->Press();
+        xy.cmdEnter->Press();
+    });
+    ShowCoordinateDialog("FleetX");
+    EXPECT_EQ(Shell().Dialog.PickedId, home.X);
+    EXPECT_EQ(Shell().Dialog.DialogNumber, home.Y);
+}
+
+TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    const auto home = CurrentRaceTables().planets[test::kHomePlanet];
+    auto& ship = CurrentRecords().WorkShip;
+    ship.X = static_cast<std::int16_t>(home.X - 361);
+    ship.Y = home.Y;
+    frmHyper& hyper = frmHyper::Default();
+    hyper.BuildList();
+    int line = -1;
+    for (int i = 0; i < hyper.lstPlanet->ListCount(); ++i)
+        if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;
+    ASSERT_GE(line, 0);
+    hyper.lstPlanet->SetListIndex(line);
+    TypeKey(hyper, Qt::Key_S, "s");
+    EXPECT_EQ(ship.WaypointDx, 359);  // the first corner inside the band
+    EXPECT_EQ(ship.WaypointDy, -2);
+    EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 359);
+    EXPECT_FALSE(frmHyper::IsLoaded());
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,148 @@
+// Odd things in place of each file the unpacker, the turn compiler and the
+// battle driver read: a folder, a FIFO, a dangling link, a huge sparse file
+// and an empty file. Every run ends promptly with an error that names the
+// file, and every other file of the folders is left as it was.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "store/files.h"
+#include "support/odd_files.h"
+#include "support/result_writer.h"
+#include "support/run_command.h"
+#include "support/spec_builder.h"
+#include "support/temp_dir.h"
+#include "support/turn_fixture.h"
+#include "support/vcr_builder.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+using test::Odd;
+using test::kOdds;
+
+// One file a command reads, and the odd forms it may take without an error
+// (an empty file where an empty file is a valid one).
+struct Row {
+    const char* folder;  // "program", "results" or "game"
+    const char* name;
+    std::set<Odd> accepted;
+    const char* emptyText = nullptr;  // what an empty file is refused with, when not its name
+};
+
+class OddFilesTest : public ::testing::Test {
+protected:
+    fs::path folder(const std::string& name) const { return root / name; }
+
+    // Runs the command once per row and odd form on a fresh copy of the
+    // prepared folders; `ignored` names files a refused run may still write.
+    void runTable(const std::vector<std::string>& command, const std::vector<Row>& rows,
+                  const std::set<std::string>& ignored = {}) {
+        const fs::path pristine = dir.makeDir("pristine");
+        fs::copy(root, pristine, fs::copy_options::recursive);
+        for (const Row& row : rows) {
+            for (const Odd odd : kOdds) {
+                SCOPED_TRACE(std::string(row.name) + " as a " + test::OddName(odd));
+                fs::remove_all(root);
+                fs::copy(pristine, root, fs::copy_options::recursive);
+                ASSERT_TRUE(test::PutOdd(folder(row.folder) / row.name, odd));
+                auto before = test::SnapshotEntries(root);
+                const test::CommandRun run = test::RunCommand(command, scratch, 30);
+                ASSERT_FALSE(run.timedOut);
+                ASSERT_GE(run.exitCode, 0) << "crashed: " << run.err;
+                if (row.accepted.count(odd)) {
+                    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+                    continue;
+                }
+                EXPECT_NE(run.exitCode, 0) << run.out;
+                const std::string said = odd == Odd::Empty && row.emptyText ? row.emptyText : row.name;
+                EXPECT_NE((run.out + run.err).find(said), std::string::npos) << run.out << run.err;
+                auto after = test::SnapshotEntries(root);
+                for (const std::string& name : ignored) before.erase(name), after.erase(name);
+                EXPECT_EQ(after, before);
+            }
+        }
+    }
+
+    test::TempDir dir;
+    fs::path root = dir.makeDir("root");
+    fs::path scratch = dir.makeDir("scratch");
+    fs::path program = dir.makeDir("root/program");
+    fs::path results = dir.makeDir("root/results");
+    fs::path game = dir.makeDir("root/game");
+};
+
+TEST_F(OddFilesTest, Unpacker) {
+    test::ResultSpec spec = test::FullResultSpec(20, 10, 5, 5, 2);
+    spec.raceNames = Bytes(682, 'N');  // so RACE.NM is read and written over
+    // A first unpack leaves the files a second one reads back.
+    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+    const std::vector<std::string> command = {TURNKIT_PATH, "unpack", "--program", program.string(), "--results",
+                                              results.string(), "--game", game.string(), "--race", "3"};
+    ASSERT_EQ(test::RunCommand(command, scratch).exitCode, 0);
+    spec.turnNumber = 13;
+    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+
+    const std::set<Odd> empty = {Odd::Empty};
+    runTable(command, {
+                          {"results", "PLAYER3.RST", {}},
+                          {"game", "CONTRL3.DAT", empty},
+                          {"game", "MDATA3.DAT", empty},
+                          {"game", "SHIPXY3.DAT", empty},
+                          {"game", "RACE.NM", empty},
+                          // Written in place, never read whole: any regular file will do.
+                          {"game", "INIT.TMP", {Odd::Empty, Odd::HugeSparse}},
+                      });
+}
+
+TEST_F(OddFilesTest, TurnCompiler) {
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.planets = {test::FixturePlanet(17, 3)};
+    fixture.write(game);
+    const std::vector<std::string> command = {TURNKIT_PATH, "maketurn", "--program", program.string(), "--game",
+                                              game.string(), "--turns", results.string(), "--race", "3"};
+    // A first compile makes the authenticity entry, the lock and the turn.
+    ASSERT_EQ(test::RunCommand(command, scratch).exitCode, 0);
+
+    const std::set<Odd> empty = {Odd::Empty};
+    runTable(command,
+             {
+                 {"game", "CONTRL3.DAT", empty},
+                 {"game", "SHIP3.DAT", {}},
+                 {"game", "SHIP3.DIS", {}},
+                 {"game", "PDATA3.DAT", {}},
+                 {"game", "PDATA3.DIS", {}},
+                 {"game", "BDATA3.DAT", {}},
+                 {"game", "BDATA3.DIS", {}},
+                 {"game", "GEN3.DAT", {}},
+                 {"game", "MESS353.DAT", empty},
+                 {"game", "TEMPLOCK.DAT", empty},
+                 // Readable but too short: the table's own damage stop.
+                 {"program", "SNOOKER.DAT", {}, "Stale or Damaged game data"},
+             },
+             {"game/MT3.TXT"});
+}
+
+TEST_F(OddFilesTest, BattleDriver) {
+    test::SpecFileSet::Standard().writeSpecFiles(program);
+    const VcrRecord duel = test::ShipBattleRecord(7, test::VcrSideBuilder("Hammer").owner(3).beams(6, 4),
+                                                  test::VcrSideBuilder("Anvil").owner(5).fighters(6, 20));
+    test::WriteVcrFile(game / "VCR3.DAT", std::vector<VcrRecord>{duel});
+    const std::vector<std::string> command = {TURNKIT_PATH, "battle", "--program", program.string(), "--vcr",
+                                              (game / "VCR3.DAT").string(), "--record", "1"};
+    ASSERT_EQ(test::RunCommand(command, scratch).exitCode, 0);
+
+    runTable(command, {
+                          {"game", "VCR3.DAT", {}},
+                          {"program", "BEAMSPEC.DAT", {}},
+                          {"program", "TORPSPEC.DAT", {}},
+                          {"program", "HULLSPEC.DAT", {}},
+                          {"game", "FRIDAY.DAT", {Odd::Empty}},  // an empty race table: every race plain
+                      });
+}
+
+}  // namespace
+}  // namespace vk
