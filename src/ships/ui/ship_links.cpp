@@ -4,6 +4,7 @@
 #include "chart/ui/frmChartPan.h"
 #include "planets/ui/planet_windows.h"
 #include "platform/ansi_text.h"
+#include "shell/ui/common_dialogs.h"
 #include "shell/ui/screen_procedures.h"
 #include "ships/ui/frmFcode.h"
 #include "ships/ui/frmMIssion.h"
@@ -38,6 +39,8 @@ ShipScreenLinks ShipLinksInUse() {
     Default<std::function<void()>>(links.showFriendlyCodeDialog, [] { ShowFriendlyCodeDialog(QStringLiteral("ShipX")); });
     Default<std::function<void(const std::string&)>>(
         links.showShipPicker, [](const std::string& tag) { ShowShipPicker(platform::FromAnsi(tag)); });
+    Default<std::function<void()>>(links.showNumberDialog, [] { frmGetInt::Default().Show(platform::ShowMode::Modal); });
+    Default<std::function<void()>>(links.showTextDialog, [] { frmGetStr::Default().Show(platform::ShowMode::Modal); });
     Default<std::function<void()>>(links.showFinder, [] { frmFind::Default().Show(); });
     Default<std::function<void()>>(links.unloadTaskWindow, [] { frmTask::UnloadDefault(); });
     Default<std::function<void()>>(links.showSurvey, [] { frmSurvey::Default().Show(); });

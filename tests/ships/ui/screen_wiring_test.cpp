@@ -5,6 +5,7 @@
 // leaving the race closes them all.
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
@@ -13,6 +14,7 @@
 #include "chart/ui/frmChartPan.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/common_dialogs.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
@@ -58,6 +60,8 @@ protected:
     void TearDown() override {
         frmVScan::UnloadDefault();
         frmWayPoint::UnloadDefault();
+        frmGetInt::UnloadDefault();
+        frmNewPass::UnloadDefault();
         CurrentWaypointState() = WaypointWindowState{};
         frmChart::UnloadDefault();
         frmChartPan::UnloadDefault();
@@ -299,6 +303,43 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
         }
         frmWayPoint::UnloadDefault();
         CurrentWaypointState() = WaypointWindowState{};
+    }
+}
+
+// The common dialogs as the ship screen and the race window reach them: the
+// answer typed comes back, a dialog closed by its close box changes nothing.
+TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
+    frmShip& screen = test::OpenShipScreen();
+    const auto later = [](std::function<void()> step) { QTimer::singleShot(50, std::move(step)); };
+    const auto storedName = [&] { return test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Name; };
+
+    later([] {
+        frmGetStr& dialog = frmGetStr::Default();
+        EXPECT_EQ(dialog.lblText->Caption(), "Enter the new ship name for this vessel:");
+        dialog.txtText->SetText(QStringLiteral("Nova"));
+        dialog.cmdEnter->Press();
+    });
+    test::PressKey(screen, 'n');
+    EXPECT_EQ(storedName().substr(0, 5), "Nova ");
+    later([] { frmGetStr::Default().close(); });
+    test::PressKey(screen, 'n');
+    EXPECT_EQ(storedName().substr(0, 5), "Nova ") << "closed: the name stays";
+
+    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
+    later([] {
+        frmGetInt& dialog = frmGetInt::Default();
+        EXPECT_EQ(dialog.lblText->Caption(), "Enter Ship ID to Intercept");
+        dialog.number->SetText(QStringLiteral("5"));
+        dialog.cmdEnter->Press();
+    });
+    screen.lblMIssion_Click();
+    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).InterceptTarget, 5);
+
+    for (const std::int16_t before : {1, 2, 777}) {
+        Shell().Dialog.PickedId = before;
+        later([] { frmNewPass::Default().close(); });
+        Procedures().ShowNewPassword();
+        EXPECT_EQ(Shell().Dialog.PickedId, 0) << "closed: the password stays";
     }
 }
 
