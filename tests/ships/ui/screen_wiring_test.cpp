@@ -18,6 +18,7 @@
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmbutbar.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/screen_procedures.h"
@@ -343,7 +344,7 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     }
 }
 
-TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesThem) {
+TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesThem) {
     qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
     frmRace& race = frmRace::Default();
     race.Show();
@@ -356,7 +357,10 @@ TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesT
     ASSERT_EQ(Current(), 120);
     EXPECT_EQ(Text(screen.lblID), "# 120");
     EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
-    race.cmdChart->Press();
+    race.cmdFlip->Press();  // the tool bar's chart button this time
+    test::ProcessEvents();
+    ASSERT_TRUE(frmbutbar::Default().isVisible());
+    frmbutbar::Default().cmdChart->Press();
     StopChartTimer();
     EXPECT_TRUE(frmChart::Default().isVisible());
     EXPECT_TRUE(frmChartPan::Default().isVisible());
@@ -373,6 +377,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowOpensTheRealScreensAndItsBackButtonClosesT
     for (const int flag : {5, 7}) EXPECT_EQ(Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)], kScreenNotLoaded);
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
     frmRacePick::UnloadDefault();
+    frmbutbar::UnloadDefault();
 }
 
 }  // namespace
