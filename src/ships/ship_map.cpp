@@ -23,9 +23,26 @@ constexpr int kHighestWarp = 9;
 constexpr int kFirstCircleWarp = 4;
 constexpr int kWebMineOwner = 12;
 
-constexpr MapColor C(int i) { return MapColor::Console(i); }
-constexpr MapColor kCircleGrey = MapColor::Rgb(128, 128, 128);
-constexpr MapColor kCircleOwnWarp = MapColor::Rgb(128, 128, 0);
+constexpr ChartColor C(int i) { return ChartColor::Console(i); }
+constexpr ChartColor kCircleGrey = ChartColor::Rgb(128, 128, 128);
+constexpr ChartColor kCircleOwnWarp = ChartColor::Rgb(128, 128, 0);
+
+// The fill of the circles that follow.
+void SetFill(ChartCanvas& canvas, ChartFill style, ChartColor color) {
+    canvas.SetFillStyle(style);
+    canvas.SetFillColor(color);
+}
+
+// A circle outlined in `outline`, filled as set.
+void Ring(ChartCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t radius, ChartColor outline) {
+    canvas.SetDrawColor(outline);
+    canvas.Circle(x, y, radius);
+}
+
+void Outline(ChartCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
+    canvas.SetDrawColor(color);
+    canvas.Rectangle(x1, y1, x2, y2);
+}
 
 std::int64_t RoundedDistance(std::int64_t dx, std::int64_t dy) {
     return static_cast<std::int64_t>(std::nearbyint(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
@@ -93,90 +110,90 @@ void SettleClick(ShipRecord& ship, std::int16_t& snapRequest, const View& view, 
     }
 }
 
-void DrawMinefieldsAndStorms(ShipMapCanvas& canvas, const View& view, const ScanMapScene& scene) {
+void DrawMinefieldsAndStorms(ChartCanvas& canvas, const View& view, const ScanMapScene& scene) {
     if (!scene.showMinefields) return;
-    const MapFill fill = scene.fillMinefields ? MapFill::CrossHatch : MapFill::Transparent;
+    const ChartFill fill = scene.fillMinefields ? ChartFill::CrossHatch : ChartFill::Transparent;
     const MapObjects& o = scene.objects;
     for (int m = 1; m <= std::min<int>(o.minefieldCount, kMaxMinefields); ++m) {
         const MinefieldRecord& f = o.minefields[static_cast<std::size_t>(m)];
         if (f.Radius <= 0 || f.Owner <= 0 || !view.Touches(f.X, f.Y, f.Radius)) continue;
         const int c = f.Owner == scene.player ? 10 : f.Owner == kWebMineOwner ? 13 : 12;
-        canvas.SetFill(fill, C(c));
-        canvas.Circle(view.Px(f.X), view.Py(f.Y), f.Radius, C(c));
+        SetFill(canvas, fill, C(c));
+        Ring(canvas, view.Px(f.X), view.Py(f.Y), f.Radius, C(c));
     }
     for (int s = 1; s <= std::min<int>(o.ionStormCount, kMaxIonStorms); ++s) {
         const IonStormRecord& st = o.ionStorms[static_cast<std::size_t>(s)];
         if (st.Radius <= 0 || st.Voltage <= 0 || !view.Touches(st.X, st.Y, st.Radius)) continue;
-        canvas.SetFill(fill, C(6));
-        canvas.Circle(view.Px(st.X), view.Py(st.Y), st.Radius, C(6));
+        SetFill(canvas, fill, C(6));
+        Ring(canvas, view.Px(st.X), view.Py(st.Y), st.Radius, C(6));
     }
 }
 
-void DrawRoute(ShipMapCanvas& canvas, const ShipRecord& ship, MapCentre c) {
-    canvas.SetFill(MapFill::Transparent, C(0));
-    const MapColor yellow = C(14);
+void DrawRoute(ChartCanvas& canvas, const ShipRecord& ship, MapCentre c) {
+    SetFill(canvas, ChartFill::Transparent, C(0));
+    const ChartColor yellow = C(14);
     canvas.Line(c.cw, c.ch, c.cw + ship.WaypointDx, c.ch - ship.WaypointDy, yellow);
-    canvas.Circle(c.cw + ship.WaypointDx, c.ch - ship.WaypointDy, 4, yellow);
+    Ring(canvas, c.cw + ship.WaypointDx, c.ch - ship.WaypointDy, 4, yellow);
     canvas.Line(c.cw, c.ch - 5, c.cw, c.ch + 5, yellow);
     canvas.Line(c.cw - 5, c.ch, c.cw + 5, c.ch, yellow);
 }
 
 // Planet marks shared by both maps: the two white points and the own-planet rings.
-void DrawPlanetMark(ShipMapCanvas& canvas, const PlanetEntry& p, std::int16_t player, std::int32_t px,
+void DrawPlanetMark(ChartCanvas& canvas, const PlanetEntry& p, std::int16_t player, std::int32_t px,
                     std::int32_t py) {
     canvas.Pixel(px, py, C(15));
     canvas.Pixel(px, py + 1, C(15));
     if (p.Owner != player || p.PlanetRecordIndex <= 0) return;
-    canvas.Circle(px, py, 4, C(9));
-    if (p.BaseRecordIndex > 0) canvas.Circle(px, py, 6, C(11));
+    Ring(canvas, px, py, 4, C(9));
+    if (p.BaseRecordIndex > 0) Ring(canvas, px, py, 6, C(11));
 }
 
 // Ship symbols shared by both maps.
-void DrawShipMark(ShipMapCanvas& canvas, const ShipEntry& e, bool own, MapColor c, std::int32_t px,
+void DrawShipMark(ChartCanvas& canvas, const ShipEntry& e, bool own, ChartColor c, std::int32_t px,
                   std::int32_t py) {
     if (e.AtPlanetMark == 1) {
-        canvas.Circle(px, py, 7, c);
+        Ring(canvas, px, py, 7, c);
     } else if (own && e.AtPlanetMark == 2) {
-        canvas.Circle(px, py, 5, c);
+        Ring(canvas, px, py, 5, c);
     } else {
         canvas.Pixel(px, py, c);
         canvas.Pixel(px + 1, py, c);
     }
 }
 
-void DrawWarpCircles(ShipMapCanvas& canvas, const ShipRecord& ship, int id, MapColor c, std::int32_t px,
+void DrawWarpCircles(ChartCanvas& canvas, const ShipRecord& ship, int id, ChartColor c, std::int32_t px,
                      std::int32_t py, const ScanMapScene& scene) {
     const WarpCircles& w = scene.circles;
     if (!w.display) return;
     const int f = scene.doubleSpeedHull && scene.doubleSpeedHull(static_cast<std::int16_t>(id)) ? 2 : 1;
     if (id != ship.Id) {
-        if (w.allShips && !w.onlyOdd) canvas.Circle(px, py, ship.Warp * ship.Warp * f, c);
+        if (w.allShips && !w.onlyOdd) Ring(canvas, px, py, ship.Warp * ship.Warp * f, c);
         return;
     }
     for (int warp = kFirstCircleWarp; warp <= kHighestWarp; ++warp) {
         if (w.onlyOdd && warp % 2 == 0 && warp != ship.Warp) continue;
-        canvas.Circle(px, py, warp * warp * f, warp == ship.Warp ? kCircleOwnWarp : kCircleGrey);
+        Ring(canvas, px, py, warp * warp * f, warp == ship.Warp ? kCircleOwnWarp : kCircleGrey);
     }
 }
 
-MapColor ShipColour(const ScanMapScene& scene, std::int16_t owner) {
+ChartColor ShipColour(const ScanMapScene& scene, std::int16_t owner) {
     int c = owner < kWebMineOwner ? scene.raceColors[static_cast<std::size_t>(owner)] : 12;
     if (c > 15 || c < 0) c = 0;
     return C(c);
 }
 
-void DrawMarkers(ShipMapCanvas& canvas, const View& view, const MapObjects& o) {
+void DrawMarkers(ChartCanvas& canvas, const View& view, const MapObjects& o) {
     const int last = std::min<int>(o.ufoCount, static_cast<int>(o.ufos.size()) - 1);
     for (int u = 1; u <= last; ++u) {
         const UfoRecord& m = o.ufos[static_cast<std::size_t>(u)].record;
         if (m.Colour <= 0 || !view.Shows(m.X, m.Y)) continue;
-        const MapColor c = C(m.Colour > 15 ? 15 : m.Colour);
+        const ChartColor c = C(m.Colour > 15 ? 15 : m.Colour);
         const std::int32_t px = view.Px(m.X), py = view.Py(m.Y), s = kMarkerSize;
         canvas.Line(px - s, py, px + s, py, c);
         canvas.Line(px, py - s, px, py + s, c);
         canvas.Line(px - s, py + s, px + s, py - s, c);
         canvas.Line(px + s, py + s, px - s, py - s, c);
-        canvas.Box(px - s, py - s, px + s, py + s, c);
+        Outline(canvas, px - s, py - s, px + s, py + s, c);
     }
 }
 
@@ -243,8 +260,8 @@ std::optional<int> NearestMarker(const MapObjects& objects, std::int32_t x, std:
 
 bool CursorLockable(std::int32_t x, std::int32_t y) { return x > 700 && x < 3300 && y > 700 && y < 3300; }
 
-void DrawScanMap(ShipMapCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequest, const ScanMapScene& scene) {
-    const View view{CentreOf(canvas.Width(), canvas.Height()), ship.X, ship.Y};
+void DrawScanMap(ChartCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequest, const ScanMapScene& scene) {
+    const View view{CentreOf(canvas.PixelWidth(), canvas.PixelHeight()), ship.X, ship.Y};
     SettleClick(ship, snapRequest, view, scene);
     canvas.Clear();
     DrawMinefieldsAndStorms(canvas, view, scene);
@@ -263,9 +280,9 @@ void DrawScanMap(ShipMapCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequ
         const std::int32_t px = view.Px(p.X), py = view.Py(p.Y);
         const int marking = scene.planetColors[static_cast<std::size_t>(id)];
         if (marking >= 1 && marking <= 15) {
-            canvas.SetFill(MapFill::Solid, C(marking));
-            canvas.Circle(px, py, 4, C(marking));
-            canvas.SetFill(MapFill::Transparent, C(0));
+            SetFill(canvas, ChartFill::Solid, C(marking));
+            Ring(canvas, px, py, 4, C(marking));
+            SetFill(canvas, ChartFill::Transparent, C(0));
         }
         DrawPlanetMark(canvas, p, scene.player, px, py);
         atWaypoint(p.X, p.Y);
@@ -273,7 +290,7 @@ void DrawScanMap(ShipMapCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequ
     for (int id = 1; id <= LastShipId(t); ++id) {
         const ShipEntry& e = ShipAt(t, id);
         if (e.Owner <= 0 || !view.Shows(e.X, e.Y)) continue;
-        const MapColor c = ShipColour(scene, e.Owner);
+        const ChartColor c = ShipColour(scene, e.Owner);
         const std::int32_t px = view.Px(e.X), py = view.Py(e.Y);
         DrawWarpCircles(canvas, ship, id, c, px, py, scene);
         DrawShipMark(canvas, e, e.Owner == scene.player, c, px, py);
@@ -287,11 +304,11 @@ void DrawScanMap(ShipMapCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequ
     }
 }
 
-void DrawPickMap(ShipMapCanvas& canvas, const RaceTables& tables, std::int16_t player, std::int32_t cx,
+void DrawPickMap(ChartCanvas& canvas, const RaceTables& tables, std::int16_t player, std::int32_t cx,
                  std::int32_t cy) {
-    const View view{CentreOf(canvas.Width(), canvas.Height()), cx, cy};
+    const View view{CentreOf(canvas.PixelWidth(), canvas.PixelHeight()), cx, cy};
     canvas.Clear();
-    canvas.SetFill(MapFill::Transparent, C(0));
+    SetFill(canvas, ChartFill::Transparent, C(0));
     for (int id = 1; id <= kMaxPlanetId; ++id) {
         const PlanetEntry& p = PlanetAt(tables, id);
         if (view.Shows(p.X, p.Y)) DrawPlanetMark(canvas, p, player, view.Px(p.X), view.Py(p.Y));
@@ -300,7 +317,7 @@ void DrawPickMap(ShipMapCanvas& canvas, const RaceTables& tables, std::int16_t p
         const ShipEntry& e = ShipAt(tables, id);
         if (e.Owner <= 0 || !view.Shows(e.X, e.Y)) continue;
         const bool own = e.Owner == player;
-        const MapColor c = e.AtPlanetMark == 1 ? C(12) : own ? C(10) : C(12);
+        const ChartColor c = e.AtPlanetMark == 1 ? C(12) : own ? C(10) : C(12);
         DrawShipMark(canvas, e, own, c, view.Px(e.X), view.Py(e.Y));
     }
 }

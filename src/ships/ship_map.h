@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "ships/ship_map_canvas.h"
+#include "chart/chart_canvas.h"
 #include "store/map_objects.h"
 #include "store/race_tables.h"
 #include "store/records.h"
@@ -98,10 +98,10 @@ struct ScanMapScene {
 
 // Settles a pending click (snapRequest 1 or 2, reset to 0) and draws the
 // map around `ship`; keeps the waypoint in the ship table for the chart.
-void DrawScanMap(ShipMapCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequest, const ScanMapScene& scene);
+void DrawScanMap(ChartCanvas& canvas, ShipRecord& ship, std::int16_t& snapRequest, const ScanMapScene& scene);
 
 // The ship-pick map around (cx, cy).
-void DrawPickMap(ShipMapCanvas& canvas, const RaceTables& tables, std::int16_t player, std::int32_t cx,
+void DrawPickMap(ChartCanvas& canvas, const RaceTables& tables, std::int16_t player, std::int32_t cx,
                  std::int32_t cy);
 
 }  // namespace vk

@@ -12,6 +12,26 @@ namespace {
 
 constexpr std::int16_t kPlayer = 3;
 
+// A recorded figure in the maps' terms: a circle as its centre and radius
+// (with its fill), a pixel as one point.
+struct Drawn {
+    FigureKind kind = FigureKind::Clear;
+    std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ChartColor color;
+    ChartFill fill = ChartFill::Transparent;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<Drawn> AsDrawn(const std::vector<ChartFigure>& figures) {
+    std::vector<Drawn> out;
+    for (const ChartFigure& f : figures) {
+        if (f.kind == FigureKind::Ellipse) out.push_back({f.kind, f.CentreX(), f.CentreY(), f.Radius(), 0, f.color, f.fill});
+        else if (f.kind == FigureKind::Pixel) out.push_back({f.kind, f.x1, f.y1, 0, 0, f.color});
+        else out.push_back({f.kind, f.x1, f.y1, f.x2, f.y2, f.color});
+    }
+    return out;
+}
+
 TEST(ShipMapClicks, PointsBecomeOffsetsFromTheCentre) {
     const MapCentre c = CentreOf(401, 300);
     EXPECT_EQ(c.cw, 200) << "200.5 rounds to the even 200";
@@ -93,17 +113,17 @@ protected:
                 [this](std::int16_t id) { return id == doubleSpeedShip; }, [this] { ++navigations; }};
     }
 
-    std::vector<MapFigure> Draw(std::int16_t snap = 0) {
-        RecordingMapCanvas canvas(400, 300);
+    std::vector<Drawn> Draw(std::int16_t snap = 0) {
+        RecordingCanvas canvas(400, 300);
         DrawScanMap(canvas, ship, snap, Scene());
         EXPECT_EQ(snap, 0);
-        return canvas.Figures();
+        return AsDrawn(canvas.Figures());
     }
 
-    static std::vector<int> CircleRadii(const std::vector<MapFigure>& figures, MapColor colour, int x, int y) {
+    static std::vector<int> CircleRadii(const std::vector<Drawn>& figures, ChartColor colour, int x, int y) {
         std::vector<int> radii;
-        for (const MapFigure& f : figures)
-            if (f.kind == MapFigureKind::Circle && f.color == colour && f.x1 == x && f.y1 == y) radii.push_back(f.x2);
+        for (const Drawn& f : figures)
+            if (f.kind == FigureKind::Ellipse && f.color == colour && f.x1 == x && f.y1 == y) radii.push_back(f.x2);
         return radii;
     }
 
@@ -119,7 +139,7 @@ protected:
 };
 
 TEST_F(ScanMapTest, WarpCirclesOfTheCurrentShip) {
-    const MapColor grey = MapColor::Rgb(128, 128, 128), own = MapColor::Rgb(128, 128, 0);
+    const ChartColor grey = ChartColor::Rgb(128, 128, 128), own = ChartColor::Rgb(128, 128, 0);
     auto figures = Draw();
     EXPECT_EQ(CircleRadii(figures, grey, 200, 150), (std::vector<int>{16, 25, 49, 64, 81}));
     EXPECT_EQ(CircleRadii(figures, own, 200, 150), std::vector<int>{36});
@@ -141,16 +161,16 @@ TEST_F(ScanMapTest, OtherShipsGetTheCurrentWarpCircleAndTheirSymbols) {
     tables.ships[10] = {2300, 2000, 5};                      // outside the map
     circles.allShips = true;
     auto figures = Draw();
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(0), 250, 130), std::vector<int>{36});
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(0), 250, 130), std::vector<int>{36});
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure::Of(MapFigureKind::Pixel, 250, 130, 0, 0, MapColor::Console(0))));
+                           Drawn{FigureKind::Pixel, 250, 130, 0, 0, ChartColor::Console(0)}));
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure::Of(MapFigureKind::Pixel, 251, 130, 0, 0, MapColor::Console(0))));
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(0), 150, 170), (std::vector<int>{36, 7}));
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(10), 100, 50), (std::vector<int>{36, 5}));
-    EXPECT_TRUE(CircleRadii(figures, MapColor::Console(0), 500, 150).empty());
+                           Drawn{FigureKind::Pixel, 251, 130, 0, 0, ChartColor::Console(0)}));
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(0), 150, 170), (std::vector<int>{36, 7}));
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(10), 100, 50), (std::vector<int>{36, 5}));
+    EXPECT_TRUE(CircleRadii(figures, ChartColor::Console(0), 500, 150).empty());
     circles.onlyOdd = true;
-    EXPECT_EQ(CircleRadii(Draw(), MapColor::Console(0), 250, 130), std::vector<int>{})
+    EXPECT_EQ(CircleRadii(Draw(), ChartColor::Console(0), 250, 130), std::vector<int>{})
         << "with Only odd the other ships get no circle";
 }
 
@@ -199,24 +219,24 @@ TEST_F(ScanMapTest, PlanetsMarkersMinefieldsAndTheWaypointNavigation) {
 
     auto figures = Draw();
     EXPECT_EQ(navigations, 1) << "once, though a ship stands there too";
-    const auto planetRing = CircleRadii(figures, MapColor::Console(13), 230, 110);
+    const auto planetRing = CircleRadii(figures, ChartColor::Console(13), 230, 110);
     EXPECT_EQ(planetRing, std::vector<int>{4});
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(9), 230, 110), std::vector<int>{4});
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(11), 230, 110), std::vector<int>{6});
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(9), 230, 110), std::vector<int>{4});
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(11), 230, 110), std::vector<int>{6});
     EXPECT_TRUE(std::count(figures.begin(), figures.end(),
-                           MapFigure::Of(MapFigureKind::Box, 143, 193, 157, 207, MapColor::Console(15))));
-    EXPECT_TRUE(CircleRadii(figures, MapColor::Console(13), 300, 150).empty()) << "mines off";
+                           Drawn{FigureKind::Rectangle, 143, 193, 157, 207, ChartColor::Console(15)}));
+    EXPECT_TRUE(CircleRadii(figures, ChartColor::Console(13), 300, 150).empty()) << "mines off";
 
     showMines = true;
     fillMines = true;
     figures = Draw();
-    const auto web = std::find_if(figures.begin(), figures.end(), [](const MapFigure& f) {
-        return f.kind == MapFigureKind::Circle && f.x1 == 300 && f.y1 == 150;
+    const auto web = std::find_if(figures.begin(), figures.end(), [](const Drawn& f) {
+        return f.kind == FigureKind::Ellipse && f.x1 == 300 && f.y1 == 150;
     });
     ASSERT_NE(web, figures.end());
-    EXPECT_EQ(web->color, MapColor::Console(13));
-    EXPECT_EQ(web->fill, MapFill::CrossHatch);
-    EXPECT_EQ(CircleRadii(figures, MapColor::Console(6), 100, 250), std::vector<int>{60});
+    EXPECT_EQ(web->color, ChartColor::Console(13));
+    EXPECT_EQ(web->fill, ChartFill::CrossHatch);
+    EXPECT_EQ(CircleRadii(figures, ChartColor::Console(6), 100, 250), std::vector<int>{60});
 }
 
 TEST(ShipPickMap, SymbolsOfPlanetsAndShips) {
@@ -227,21 +247,21 @@ TEST(ShipPickMap, SymbolsOfPlanetsAndShips) {
     tables.ships[2] = {1000, 1000, kPlayer, 0, 2, 0, 0, 0, 2};
     tables.ships[3] = {1010, 990, kPlayer, 0, 3};
     tables.ships[4] = {990, 1010, 7};
-    RecordingMapCanvas canvas(200, 200);
+    RecordingCanvas canvas(200, 200);
     DrawPickMap(canvas, tables, kPlayer, 1000, 1000);
-    const auto& f = canvas.Figures();
-    const auto has = [&](const MapFigure& want) { return std::count(f.begin(), f.end(), want) == 1; };
-    const MapColor red = MapColor::Console(12), green = MapColor::Console(10);
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 100, 100, 0, 0, MapColor::Console(15))));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 100, 101, 0, 0, MapColor::Console(15))));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 4, 0, MapColor::Console(9))));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 6, 0, MapColor::Console(11))));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 7, 0, red)));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Circle, 100, 100, 5, 0, green)));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 110, 110, 0, 0, green)));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 111, 110, 0, 0, green)));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 90, 90, 0, 0, red)));
-    EXPECT_TRUE(has(MapFigure::Of(MapFigureKind::Pixel, 91, 90, 0, 0, red)));
+    const auto f = AsDrawn(canvas.Figures());
+    const auto has = [&](const Drawn& want) { return std::count(f.begin(), f.end(), want) == 1; };
+    const ChartColor red = ChartColor::Console(12), green = ChartColor::Console(10);
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 100, 100, 0, 0, ChartColor::Console(15)}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 100, 101, 0, 0, ChartColor::Console(15)}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Ellipse, 100, 100, 4, 0, ChartColor::Console(9)}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Ellipse, 100, 100, 6, 0, ChartColor::Console(11)}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Ellipse, 100, 100, 7, 0, red}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Ellipse, 100, 100, 5, 0, green}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 110, 110, 0, 0, green}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 111, 110, 0, 0, green}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 90, 90, 0, 0, red}));
+    EXPECT_TRUE(has(Drawn{FigureKind::Pixel, 91, 90, 0, 0, red}));
 }
 
 }  // namespace

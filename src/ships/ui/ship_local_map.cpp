@@ -1,6 +1,6 @@
 #include "ships/ui/ship_local_map.h"
 
-#include "platform/console_colors.h"
+#include "chart/ui/qt_chart_canvas.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_procedures.h"
 #include "ships/ship_orders.h"
@@ -48,8 +48,16 @@ void EnablePickButton(bool enabled) {
 
 void ShowNavigation() { shipui::RunOr(MapLinks().showNavigation, Procedures().ShowShipNavigation); }
 
-QColor ToQColor(MapColor c) {
-    return c.isRgb ? QColor(c.red, c.green, c.blue) : platform::ConsoleColor(c.index);
+// Draws through the chart's canvas on an image the size of the box, then
+// shows the image in the box.
+template <class Draw>
+void DrawOnMap(platform::PictureBox& map, Draw draw) {
+    QImage image(map.ScaleWidth(), map.ScaleHeight(), QImage::Format_RGB32);
+    {
+        QtChartCanvas canvas(image, map.BackColor(), false);
+        draw(canvas);
+    }
+    map.SetPicture(image);
 }
 
 bool DoubleSpeed(std::int16_t id) {
@@ -135,31 +143,6 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
 
 }  // namespace
 
-// --- the canvas --------------------------------------------------------------------
-
-void PictureBoxMapCanvas::Clear() { box_.Cls(); }
-
-void PictureBoxMapCanvas::SetFill(MapFill style, MapColor color) {
-    box_.FillStyle = style == MapFill::Solid        ? platform::FillStyle::Solid
-                     : style == MapFill::CrossHatch ? platform::FillStyle::DiagonalCross
-                                                    : platform::FillStyle::Transparent;
-    box_.FillColor = ToQColor(color);
-}
-
-void PictureBoxMapCanvas::Circle(std::int32_t x, std::int32_t y, std::int32_t radius, MapColor outline) {
-    box_.Circle(x, y, radius, ToQColor(outline));
-}
-
-void PictureBoxMapCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) {
-    box_.Line(x1, y1, x2, y2, ToQColor(color));
-}
-
-void PictureBoxMapCanvas::Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) {
-    box_.Box(x1, y1, x2, y2, ToQColor(color));
-}
-
-void PictureBoxMapCanvas::Pixel(std::int32_t x, std::int32_t y, MapColor color) { box_.Pixel(x, y, ToQColor(color)); }
-
 // --- drawing -------------------------------------------------------------------------
 
 void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
@@ -178,8 +161,7 @@ void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
                        circles,
                        DoubleSpeed,
                        ShowNavigation};
-    PictureBoxMapCanvas canvas(map);
-    DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene);
+    DrawOnMap(map, [&](ChartCanvas& canvas) { DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene); });
 }
 
 void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {
@@ -197,8 +179,9 @@ void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {
             break;
         default: return;
     }
-    PictureBoxMapCanvas canvas(map);
-    DrawPickMap(canvas, CurrentRaceTables(), Player(), state.PickCentreX, state.PickCentreY);
+    DrawOnMap(map, [&](ChartCanvas& canvas) {
+        DrawPickMap(canvas, CurrentRaceTables(), Player(), state.PickCentreX, state.PickCentreY);
+    });
 }
 
 // --- handlers ------------------------------------------------------------------------

@@ -12,7 +12,6 @@
 
 #include "platform/picture_box.h"
 #include "ships/ship_map.h"
-#include "ships/ship_map_canvas.h"
 
 namespace vk {
 
@@ -40,23 +39,6 @@ struct ShipMapLinks {
     std::function<void(const char* tag)> showShipPicker;
 };
 ShipMapLinks& MapLinks();
-
-// The picture box as the maps' drawing surface.
-class PictureBoxMapCanvas : public ShipMapCanvas {
-public:
-    explicit PictureBoxMapCanvas(platform::PictureBox& box) : box_(box) {}
-    std::int32_t Width() const override { return box_.ScaleWidth(); }
-    std::int32_t Height() const override { return box_.ScaleHeight(); }
-    void Clear() override;
-    void SetFill(MapFill style, MapColor color) override;
-    void Circle(std::int32_t x, std::int32_t y, std::int32_t radius, MapColor outline) override;
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) override;
-    void Box(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, MapColor color) override;
-    void Pixel(std::int32_t x, std::int32_t y, MapColor color) override;
-
-private:
-    platform::PictureBox& box_;
-};
 
 // Draws the scan map of the current ship (WorkShip) into the box: what
 // DrawShipScanMap does with the ship screen's three warp-circle boxes. The
