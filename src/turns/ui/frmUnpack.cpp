@@ -1,11 +1,10 @@
 #include "turns/ui/frmUnpack.h"
 
 #include <QFont>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "shell/ui/centre_window.h"
 #include "turns/unpack.h"
 
 namespace vk {
@@ -23,14 +22,7 @@ frmUnpack::frmUnpack() : FormClass(QStringLiteral("frmUnpack")) {
     layout->addWidget(txtUNPACK);
 }
 
-void frmUnpack::Form_Load() {
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        move(area.left() + (area.width() - frameGeometry().width()) / 2,
-             area.top() + (area.height() - frameGeometry().height()) / 2);
-    }
-}
+void frmUnpack::Form_Load() { CentreOnScreen(*this); }
 
 void frmUnpack::Form_Unload(int&) {}
 
