@@ -10,7 +10,6 @@
 namespace vk {
 namespace {
 
-std::string Thousands(std::int64_t value) { return FormatThousands(value); }
 std::string ThousandsTrimmed(std::int64_t value) { return Trim(FormatThousands(value)); }
 
 bool SameSpot(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) { return x1 == x2 && y1 == y2; }
@@ -170,7 +169,7 @@ std::string PlainForm(std::int64_t value) { return std::to_string(value); }
 std::string TotalCargoText(const ShipRecord& ship, const HullSpec& hull) {
     const std::int64_t used = std::int64_t{ship.Colonists} + ship.Ammunition + ship.Supplies + ship.Duranium +
                               ship.Tritanium + ship.Molybdenum;
-    return Thousands(used) + " / " + Thousands(hull.Cargo) + " kt";
+    return FormatThousands(used) + " / " + FormatThousands(hull.Cargo) + " kt";
 }
 
 std::string HullPictureFileName(int pictureNumber) { return "qrx" + PlainForm(pictureNumber) + ".BMP"; }
@@ -188,13 +187,13 @@ ShipPanelTexts DescribeShipPanel(const ShipRecord& ship, const ShipSpecsInUse& s
     out.ammo = StrForm(ship.Ammunition);
     out.damage = StrForm(ship.Damage) + "%";
     out.damageColour = ship.Damage == 0 ? kColourLightGreen : kColourBrown;
-    out.cash = Thousands(ship.Megacredits);
+    out.cash = FormatThousands(ship.Megacredits);
     out.crew = StrForm(ship.Crew);
-    out.colonists = Thousands(ship.Colonists) + " clans";
-    out.supplies = Thousands(ship.Supplies) + " kt";
-    out.duranium = Thousands(ship.Duranium) + " kt";
-    out.tritanium = Thousands(ship.Tritanium) + " kt";
-    out.molybdenum = Thousands(ship.Molybdenum) + " kt";
+    out.colonists = FormatThousands(ship.Colonists) + " clans";
+    out.supplies = FormatThousands(ship.Supplies) + " kt";
+    out.duranium = FormatThousands(ship.Duranium) + " kt";
+    out.tritanium = FormatThousands(ship.Tritanium) + " kt";
+    out.molybdenum = FormatThousands(ship.Molybdenum) + " kt";
     out.totalCargo = TotalCargoText(ship, specs.hull);
     out.friendlyCode = " " + ship.FriendlyCode;
     out.enemyIndex = ship.PrimaryEnemy >= 0 && ship.PrimaryEnemy <= kMaxRace ? ship.PrimaryEnemy : -1;
