@@ -9,26 +9,7 @@
 
 namespace vk {
 
-RaceKindTable DefaultRaceKinds() {
-    RaceKindTable kinds{};
-    for (std::int16_t i = 1; i <= 11; ++i) kinds[static_cast<std::size_t>(i)] = i;
-    return kinds;
-}
-
-RaceKindTable ReadRaceKinds(const std::filesystem::path& gameFolder) {
-    RaceKindTable kinds = DefaultRaceKinds();
-    if (!FileExistsNoCase(gameFolder, "FRIDAY.DAT")) return kinds;
-    const auto data = ReadWholeFile(ResolveFile(gameFolder, "FRIDAY.DAT"));
-    if (!data) return kinds;
-    for (std::size_t player = 1; player <= 11 && 2 * player <= data->size(); ++player)
-        kinds[player] = GetInt16(*data, 2 * player - 1);
-    return kinds;
-}
-
-std::int16_t CombatRules::raceKind(std::int16_t owner) const {
-    if (owner < 0 || owner >= static_cast<std::int16_t>(raceKinds.size())) return 0;
-    return raceKinds[static_cast<std::size_t>(owner)];
-}
+std::int16_t CombatRules::raceKind(std::int16_t owner) const { return RaceKindIn(raceKinds, owner); }
 
 bool CombatRules::isCloakPicture(std::int16_t picture) const {
     return std::find(cloakPictures.begin(), cloakPictures.end(), picture) != cloakPictures.end();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "store/race_kinds.h"
+
 namespace vk {
 
 // One beam weapon or torpedo system as a battle uses it.
@@ -18,17 +20,6 @@ struct CombatWeapon {
     std::int16_t KillPower = 0;    // crew-kill value
     std::int16_t DamagePower = 0;  // damage value
 };
-
-// RaceKindTable: the race kind played by each player slot 0..12.
-using RaceKindTable = std::array<std::int16_t, 13>;
-
-// Each player plays the race kind of its own number (entries 0 and 12 stay 0).
-RaceKindTable DefaultRaceKinds();
-
-// The race kinds of a game folder: eleven 16-bit numbers from "FRIDAY.DAT"
-// (players 1..11 in order) when the file exists, else DefaultRaceKinds().
-// A file too short for all eleven keeps the default for the players it lacks.
-RaceKindTable ReadRaceKinds(const std::filesystem::path& gameFolder);
 
 // Race kinds with special battle rules.
 inline constexpr std::int16_t kSturdyRaceKind = 2;   // beaten only at 151 damage

@@ -13,6 +13,22 @@
 namespace vk::platform {
 namespace {
 
+constexpr int kRetryMilliseconds = 20;
+constexpr int kMaxRetries = 3000;  // a minute
+
+// Presses the button once its window takes input again, as a player could:
+// a window disabled for a long action (an unpack, a compile) is waited for.
+void PressWhenEnabled(QPointer<CommandButton> button, int delay, int retries) {
+    QTimer::singleShot(delay, qApp, [button, retries] {
+        if (!button) return;
+        if (!button->window()->isEnabled() && retries > 0) {
+            PressWhenEnabled(button, kRetryMilliseconds, retries - 1);
+            return;
+        }
+        button->Press();
+    });
+}
+
 class AutoPresser : public QObject {
 public:
     std::vector<std::pair<QString, QString>> presses;
@@ -23,10 +39,7 @@ public:
         if (!form) return false;
         for (const auto& [formName, buttonName] : presses) {
             if (form->objectName() != formName) continue;
-            QPointer<CommandButton> button = form->findChild<CommandButton*>(buttonName);
-            QTimer::singleShot(0, qApp, [button] {
-                if (button) button->Press();
-            });
+            PressWhenEnabled(form->findChild<CommandButton*>(buttonName), 0, kMaxRetries);
         }
         return false;
     }

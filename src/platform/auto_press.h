@@ -8,7 +8,9 @@
 namespace vk::platform {
 
 // Each time a window named `formName` is shown, its button `buttonName` is
-// pressed once the window's events have run. Lasts until CancelAutoPress().
+// pressed once the window's events have run and the window takes input (a
+// window disabled during a long action is waited for). Lasts until
+// CancelAutoPress().
 void PressWhenShown(const QString& formName, const QString& buttonName);
 void CancelAutoPress();
 

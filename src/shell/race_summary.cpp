@@ -36,7 +36,7 @@ ScoreBoard RankScores(const RaceScores& scores) {
 
 RaceScores ReadRaceScores(const std::filesystem::path& gameFolder, int race) {
     RandomAccessFile file;
-    if (!file.open(GenFilePath(gameFolder, race))) return {};
+    if (!file.openForReading(GenFilePath(gameFolder, race))) return {};
     return ReadGenFields(file, {GenField::Scores}).Scores;
 }
 
@@ -44,7 +44,7 @@ std::string StrNumber(std::int64_t value) { return (value < 0 ? "" : " ") + std:
 
 std::int16_t ReadCountWord(const std::filesystem::path& folder, const std::string& fileName) {
     RandomAccessFile file;
-    if (!file.open(ResolveFile(folder, fileName))) return 0;
+    if (!file.openForReading(ResolveFile(folder, fileName))) return 0;
     return file.readInt16(1);
 }
 

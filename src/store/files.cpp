@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <limits>
 #include <random>
 #include <system_error>
 #include <utility>
@@ -177,7 +178,10 @@ bool MayWriteFile(const fs::path& path) {
 RandomAccessFile::~RandomAccessFile() { close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), path_(std::move(other.path_)), access_(other.access_) {}
+    : file_(std::exchange(other.file_, nullptr)),
+      path_(std::move(other.path_)),
+      access_(other.access_),
+      problem_(std::move(other.problem_)) {}
 
 RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept {
     if (this != &other) {
@@ -185,30 +189,51 @@ RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept
         file_ = std::exchange(other.file_, nullptr);
         path_ = std::move(other.path_);
         access_ = other.access_;
+        problem_ = std::move(other.problem_);
     }
     return *this;
 }
 
-bool RandomAccessFile::openWith(const fs::path& path, const char* mode, FileAccess access) {
-    file_ = std::fopen(path.c_str(), mode);
-    if (!file_) return false;
+bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool createIfMissing) {
+    close();
+    // The entry is looked at first, as for a whole-file read: a folder, a
+    // FIFO, a device or a dangling link is refused without being opened.
+    bool missing = false;
+    problem_ = EntryProblem(path, std::numeric_limits<std::uintmax_t>::max(), &missing);
+    const bool create = missing && createIfMissing && access == FileAccess::ReadWrite;
+    if (!problem_.empty() && !create) return false;
+    // O_EXCL: a file is created only where nothing stands, never through a
+    // link. O_NONBLOCK: an entry swapped for a FIFO since the look cannot
+    // hang the program; the type is checked again on what was opened.
+    const int flags = (access == FileAccess::ReadWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC |
+                      (create ? O_CREAT | O_EXCL : 0);
+    const int fd = ::open(path.c_str(), flags, 0666);
+    if (fd < 0) {
+        problem_ = Named(path) + (create ? " cannot be created"
+                                  : access == FileAccess::ReadWrite ? " cannot be opened for writing"
+                                                                    : " cannot be opened");
+        return false;
+    }
+    struct stat st{};
+    problem_ = ::fstat(fd, &st) != 0 ? Named(path) + " cannot be read" : KindProblem(path, st);
+    if (problem_.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
+        file_ = ::fdopen(fd, access == FileAccess::ReadWrite ? "r+b" : "rb");
+    }
+    if (!file_) {
+        ::close(fd);
+        if (problem_.empty()) problem_ = Named(path) + " cannot be opened";
+        return false;
+    }
     path_ = path;
     access_ = access;
     return true;
 }
 
 bool RandomAccessFile::open(const fs::path& path, bool createIfMissing) {
-    close();
-    if (openWith(path, "r+b", FileAccess::ReadWrite)) return true;
-    // "w+b" would empty an existing file that could not be opened above.
-    std::error_code ec;
-    return createIfMissing && !fs::exists(path, ec) && openWith(path, "w+b", FileAccess::ReadWrite);
+    return openWith(path, FileAccess::ReadWrite, createIfMissing);
 }
 
-bool RandomAccessFile::openForReading(const fs::path& path) {
-    close();
-    return openWith(path, "rb", FileAccess::Read);
-}
+bool RandomAccessFile::openForReading(const fs::path& path) { return openWith(path, FileAccess::Read, false); }
 
 bool RandomAccessFile::openWritableIfAllowed(const fs::path& path, bool createIfMissing) {
     return open(path, createIfMissing) || openForReading(path);

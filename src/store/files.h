@@ -91,8 +91,13 @@ public:
     RandomAccessFile(const RandomAccessFile&) = delete;
     RandomAccessFile& operator=(const RandomAccessFile&) = delete;
 
+    // Every open refuses, without blocking, anything but a regular file (a
+    // folder, a FIFO, a socket, a device, a dangling link); problem() then
+    // says why, naming the file.
+    //
     // Opens an existing file for reading and writing; with createIfMissing,
-    // creates it empty first.
+    // creates it empty first when nothing at all stands at `path` (a dangling
+    // link is refused, not followed to create a file elsewhere).
     bool open(const fs::path& path, bool createIfMissing = false);
     // Opens an existing file for reading only.
     bool openForReading(const fs::path& path);
@@ -105,6 +110,9 @@ public:
     FileAccess access() const { return access_; }
     bool isWritable() const { return isOpen() && access_ == FileAccess::ReadWrite; }
     const fs::path& path() const { return path_; }
+    // Why the last open failed, one line naming the file ("X is a pipe
+    // (FIFO), not a file"); empty after an open that succeeded.
+    const std::string& problem() const { return problem_; }
 
     std::int64_t size() const;
     // Reads length bytes at pos; bytes past the end of the file read as 0.
@@ -119,11 +127,12 @@ public:
     bool writeInt32(std::size_t pos, std::int32_t value);
 
 private:
-    bool openWith(const fs::path& path, const char* mode, FileAccess access);
+    bool openWith(const fs::path& path, FileAccess access, bool createIfMissing);
 
     std::FILE* file_ = nullptr;
     fs::path path_;
     FileAccess access_ = FileAccess::Read;
+    std::string problem_;
 };
 
 }  // namespace vk

@@ -190,7 +190,9 @@ void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder
         const auto path = ResolveFile(gameFolder, PreferencesFileName(race));
         RandomAccessFile file;
         if (file.openForReading(path) || file.open(path, true)) {
-            data = file.read(1, static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
+            // Bytes past the preference record are never used: a huge file costs nothing.
+            const auto held = static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0));
+            data = file.read(1, std::min(held, kPreferencesFileSize));
         }
     }
     ReadPreferenceBytes(prefs, data);

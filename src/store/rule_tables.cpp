@@ -1,3 +1,4 @@
+#include "store/race_kinds.h"
 #include "store/rule_tables.h"
 
 #include <algorithm>
@@ -249,7 +250,9 @@ MissionPlayer LoadedPlayer() {
 
 RaceKindLookup SetRaceKindLookup(RaceKindLookup lookup) { return std::exchange(RaceKinds(), std::move(lookup)); }
 
-std::int16_t RaceKindOf(std::int16_t player) { return RaceKinds() ? RaceKinds()(player) : player; }
+std::int16_t RaceKindOf(std::int16_t player) {
+    return RaceKinds() ? RaceKinds()(player) : RaceKindIn(CurrentRaceKinds(), player);
+}
 
 std::string ShipMissionName(std::int16_t mission) {
     return ShipMissionLongText(mission, MissionShipOf(CurrentRecords().WorkShip), LoadedPlayer());

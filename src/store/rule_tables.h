@@ -83,8 +83,8 @@ std::string CancelPendingTransfers(ShipRecord& ship, std::int16_t currentShipId)
 
 // --- on the program-wide state ------------------------------------------------
 
-// The race kind each player plays; installed by the race list (the default
-// is the player's own number).
+// The race kind each player plays: CurrentRaceKinds() (FRIDAY.DAT, read by
+// the race list) unless a lookup is installed (tests).
 using RaceKindLookup = std::function<std::int16_t(std::int16_t player)>;
 RaceKindLookup SetRaceKindLookup(RaceKindLookup lookup);
 std::int16_t RaceKindOf(std::int16_t player);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "store/files.h"
@@ -59,6 +61,69 @@ TEST(ReadFileCheckedTest, OnlyRegularFilesWithinTheLimitAreRead) {
         EXPECT_EQ(IsOddEntry(dir / c.name), odd);
     }
     EXPECT_FALSE(ReadWholeFile(dir / "sparse.dat").has_value()) << "the default limit is the data-file one";
+}
+
+// A bound local socket at `path`.
+bool PutSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.native().size() >= sizeof address.sun_path) return false;
+    std::copy(path.native().begin(), path.native().end(), address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool ok = fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
+}
+
+// Every way of opening at random positions over every kind of entry: only a
+// regular file opens (a missing one is created where asked), anything else
+// is refused at once by name, and a dangling link never creates its target.
+TEST(RandomAccessOpenTest, OnlyRegularFilesOpenAndNothingBlocks) {
+    test::TempDir dir;
+    test::WriteFile(dir / "ten.dat", "0123456789");
+    fs::create_directory(dir / "folder.dat");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0644), 0);
+    fs::create_symlink(dir / "nowhere", dir / "dangling.dat");
+    fs::create_symlink(dir / "ten.dat", dir / "link.dat");
+    const bool haveSocket = PutSocket(dir / "sock.dat");
+
+    enum class How { Read, Write, Create, WritableOrRead };
+    struct Case {
+        fs::path path;
+        const char* problem;  // empty when every open succeeds
+    };
+    const Case cases[] = {
+        {dir / "ten.dat", ""},
+        {dir / "link.dat", ""},
+        {dir / "gone.dat", "gone.dat does not exist"},  // opened only where it may be created
+        {dir / "folder.dat", "folder.dat is a folder, not a file"},
+        {dir / "pipe.dat", "pipe.dat is a pipe (FIFO), not a file"},
+        {dir / "dangling.dat", "dangling.dat is a link to nothing"},
+        {dir / "sock.dat", "sock.dat is not a regular file"},
+        {"/dev/null", "null is not a regular file"},
+    };
+    ::alarm(30);  // an open that blocks ends the test program
+    for (const How how : {How::Read, How::Write, How::Create, How::WritableOrRead}) {
+        for (const Case& c : cases) {
+            if (!haveSocket && c.path.filename() == "sock.dat") continue;
+            SCOPED_TRACE(c.path.string() + " opened by way " + std::to_string(static_cast<int>(how)));
+            fs::remove(dir / "gone.dat");
+            const bool creates = how == How::Create || how == How::WritableOrRead;
+            const bool missing = c.path.filename() == "gone.dat";
+            RandomAccessFile file;
+            const bool opened = how == How::Read             ? file.openForReading(c.path)
+                                : how == How::Write          ? file.open(c.path)
+                                : how == How::Create         ? file.open(c.path, true)
+                                                             : file.openWritableIfAllowed(c.path, true);
+            const bool expected = *c.problem == '\0' || (missing && creates);
+            EXPECT_EQ(opened, expected);
+            EXPECT_EQ(file.isOpen(), expected);
+            EXPECT_EQ(file.problem(), expected ? "" : c.problem);
+            if (expected) EXPECT_EQ(file.size(), missing ? 0 : 10);
+            EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link to nothing led to a new file";
+        }
+    }
+    ::alarm(0);
 }
 
 }  // namespace

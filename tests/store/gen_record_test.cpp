@@ -2,9 +2,12 @@
 
 #include <numeric>
 
+#include <unistd.h>
+
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/record_file.h"
+#include "support/odd_files.h"
 #include "support/record_builders.h"
 #include "support/temp_dir.h"
 
@@ -130,6 +133,31 @@ TEST(UnpackedFlags, MissingFileReadsAllZeroAndFlagsAreSetInPlace) {
     EXPECT_FALSE(WriteUnpackedFlag(dir.path(), 0, 1));
     EXPECT_FALSE(WriteUnpackedFlag(dir.path(), 12, 1));
     EXPECT_EQ(test::ReadFile(dir / "INIT.TMP"), file);
+}
+
+// INIT.TMP or GEN<n>.DAT that is not a file (a folder, a FIFO, a link to
+// nothing) is neither read nor written, nothing blocks, and nothing is made
+// where a link points.
+TEST(UnpackedFlags, WhatIsNotAFileIsLeftAlone) {
+    for (const char* name : {"INIT.TMP", "GEN3.DAT"}) {
+        for (const test::Odd odd : {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink}) {
+            SCOPED_TRACE(std::string(name) + " as a " + test::OddName(odd));
+            test::TempDir dir;
+            test::WriteRaceRecordFiles(dir.path(), test::RaceRecords::Numbered(3, 1, 1, 1));
+            if (std::string_view(name) == "GEN3.DAT") ASSERT_TRUE(WriteUnpackedFlag(dir.path(), 3, 1));
+            ASSERT_TRUE(test::PutOdd(dir / name, odd));
+            const auto before = test::SnapshotEntries(dir.path());
+            ::alarm(30);  // a blocking open ends the test program
+            if (std::string_view(name) == "INIT.TMP") {
+                EXPECT_EQ(ReadUnpackedFlags(dir.path()), UnpackedFlags{});
+                EXPECT_FALSE(WriteUnpackedFlag(dir.path(), 3, 1));
+            } else {
+                EXPECT_FALSE(WriteGenChecksums(dir.path()));
+            }
+            ::alarm(0);
+            EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        }
+    }
 }
 
 Bytes Pattern(std::size_t size, int seed) {

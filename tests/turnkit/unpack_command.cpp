@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/slot_results.h"
 #include "store/settings.h"
 #include "turnkit.h"
 #include "turns/unpack.h"
@@ -17,7 +18,8 @@ int Refuse(const std::string& reason) {
 }  // namespace
 
 // turnkit unpack --program DIR --results DIR --game DIR --race N: what the
-// game list's unpack does for one race. The log lines go to standard output.
+// game list's unpack does for one race, the authenticity-table entry of the
+// result's timestamp included. The log lines go to standard output.
 int Unpack(const std::vector<std::string>& args) {
     const Options options = ParseOptions(args, {});
     for (const char* name : {"program", "results", "game", "race"}) {
@@ -39,6 +41,9 @@ int Unpack(const std::vector<std::string>& args) {
     });
     std::fflush(stdout);
     if (!outcome.ok()) return Refuse(outcome.reason);
+    // As the game list does after a race was unpacked: the authenticity
+    // table gets the entry of the result's timestamp.
+    if (!vk::AddUnpackedRaceEntry(program, game, *race)) return Refuse("SNOOKER.DAT could not be written");
     return 0;
 }
 

@@ -1,0 +1,76 @@
+// The race list's file work: unpacked races, result check, Make turn.
+#include "shell/race_list.h"
+
+#include "shell/game_list.h"
+#include "shell/processes.h"
+#include "shell/slot_results.h"
+#include "store/files.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/race_kinds.h"
+#include "store/session.h"
+#include "turns/maketurn.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+RaceButtons ReadRaceButtons(const fs::path& gameFolder) {
+    RaceButtons buttons;
+    const UnpackedFlags flags = ReadUnpackedFlags(gameFolder);
+    for (int race = 1; race <= kSlotRaceCount; ++race) {
+        const bool unpacked = flags[static_cast<std::size_t>(race - 1)] == 1;
+        buttons.unpacked[static_cast<std::size_t>(race - 1)] = unpacked;
+        buttons.anyUnpacked = buttons.anyUnpacked || unpacked;
+        std::string stamp;
+        std::int16_t turn = 0;
+        ReadSlotGenInfo(gameFolder, race, stamp, turn);
+        buttons.highestTurn = std::max(buttons.highestTurn, turn);
+    }
+    CurrentRaceKinds() = ReadRaceKinds(gameFolder);
+    return buttons;
+}
+
+bool FindResultFiles(const GameSlotRecord& record, const fs::path& workFolder, std::string& resultTimestamp) {
+    // The same folder as the game list's check: blanks inside the name stay.
+    const auto results = FolderFromText(record.ResultFolder);
+    RaceFindingsTable findings{};
+    const DateDecision newest = GatherResultDates(findings, record, results, workFolder, [&results](int race) {
+        return FileExistsNoCase(*results, ResultFileName(race));
+    });
+    const int nr = newest.newestResult;
+    const int ng = newest.newestWork;
+    if (ng > 0 && nr > 0) {
+        const std::string& rst = findings[static_cast<std::size_t>(nr - 1)].RstStamp;
+        if (CompareTimestamps(rst, findings[static_cast<std::size_t>(ng - 1)].GenStamp) == 1) resultTimestamp = rst;
+    }
+    return nr > 0;
+}
+
+std::vector<int> MakeTurns(const MakeTurnsInput& input) {
+    std::vector<int> compiled;
+    CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);
+    const bool external = FileExistsNoCase(input.programFolder, kTurnMakerName);
+    if (FileExistsNoCase(input.workFolder, "PRETURN.BAT")) RunHook(ResolveFile(input.workFolder, "PRETURN.BAT"));
+    for (int race = 1; race <= kSlotRaceCount; ++race) {
+        std::string stamp;
+        std::int16_t turn = 0;
+        ReadSlotGenInfo(input.workFolder, race, stamp, turn);
+        if (turn <= 0 || stamp != input.resultTimestamp) continue;
+        if (!input.turnFolder) {
+            ShowWarning(kNoTurnFolderText);
+            break;
+        }
+        CurrentSession().race = race;
+        MakeTurnFile(input.workFolder, *input.turnFolder, race);
+        compiled.push_back(race);
+        if (external) {
+            RunHook(ResolveFile(input.programFolder, kTurnMakerName),
+                    {input.workFolder.string(), input.turnFolder->string(), "/" + std::to_string(race)});
+        }
+    }
+    if (FileExistsNoCase(input.workFolder, "TURNPROC.BAT")) RunHook(ResolveFile(input.workFolder, "TURNPROC.BAT"));
+    return compiled;
+}
+
+}  // namespace vk

@@ -1,0 +1,244 @@
+// Safe in-process extraction of zipped result files with libzip.
+#include "shell/zip_results.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <unistd.h>
+
+#include "store/bytes.h"
+#include "store/files.h"
+
+namespace vk {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Unix file kinds kept in the upper half of an entry's external attributes.
+constexpr std::uint32_t kUnixTypeMask = 0170000;
+constexpr std::uint32_t kUnixRegular = 0100000;
+constexpr std::uint32_t kUnixDirectory = 0040000;
+
+struct ArchiveCloser {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+struct EntryCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+struct Entry {
+    zip_uint64_t index = 0;
+    std::string baseName;
+};
+
+// The base name of an entry, or the reason the archive is refused.
+struct EntryCheck {
+    std::optional<std::string> baseName;  // empty for a folder entry (skipped)
+    std::string refusal;
+};
+
+EntryCheck CheckEntryName(const std::string& name) {
+    EntryCheck check;
+    if (name.empty()) {
+        check.refusal = "an entry without a name";
+        return check;
+    }
+    std::string normal = name;
+    for (char& c : normal) {
+        if (c == '\\') c = '/';
+    }
+    if (normal.front() == '/' || (normal.size() > 1 && normal[1] == ':')) {
+        check.refusal = "an entry with an absolute name (" + name + ")";
+        return check;
+    }
+    std::size_t start = 0;
+    std::string last;
+    while (start <= normal.size()) {
+        const std::size_t end = std::min(normal.find('/', start), normal.size());
+        const std::string part = normal.substr(start, end - start);
+        if (part == "..") {
+            check.refusal = "an entry that leaves its folder (" + name + ")";
+            return check;
+        }
+        last = part;
+        start = end + 1;
+    }
+    if (last.empty() || last == ".") {
+        check.baseName = std::string();  // a folder entry
+        return check;
+    }
+    check.baseName = last;
+    return check;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
+
+bool ExtractEntry(zip_t* archive, const Entry& entry, std::uint64_t limit, const fs::path& target, std::string& error) {
+    std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, entry.index, 0));
+    if (!file) {
+        error = entry.baseName + ": " + ZipError(archive);
+        return false;
+    }
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        error = entry.baseName + ": the file could not be written";
+        return false;
+    }
+    std::uint64_t total = 0;
+    char buffer[65536];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            error = entry.baseName + ": " + std::string(zip_file_strerror(file.get()));
+            return false;
+        }
+        if (got == 0) break;
+        total += static_cast<std::uint64_t>(got);
+        if (total > limit) {
+            error = entry.baseName + " is larger than " + std::to_string(limit) + " bytes";
+            return false;
+        }
+        out.write(buffer, got);
+    }
+    out.flush();
+    if (!out) {
+        error = entry.baseName + ": the file could not be written";
+        return false;
+    }
+    return true;
+}
+
+// The entries to extract, or the reason the archive is refused.
+std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limit, std::string& error) {
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    if (count < 0 || count > kZipEntryCountLimit) {
+        error = "the archive holds too many entries";
+        return std::nullopt;
+    }
+    std::vector<Entry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            error = ZipError(archive);
+            return std::nullopt;
+        }
+        const EntryCheck check = CheckEntryName(stat.name);
+        if (!check.baseName) {
+            error = check.refusal;
+            return std::nullopt;
+        }
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
+            system == ZIP_OPSYS_UNIX) {
+            const std::uint32_t kind = (attributes >> 16) & kUnixTypeMask;
+            if (kind != 0 && kind != kUnixRegular && kind != kUnixDirectory) {
+                error = "an entry that is not a plain file (" + std::string(stat.name) + ")";
+                return std::nullopt;
+            }
+            if (kind == kUnixDirectory) continue;
+        }
+        if (check.baseName->empty()) continue;
+        if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) {
+            error = *check.baseName + " is larger than " + std::to_string(limit) + " bytes";
+            return std::nullopt;
+        }
+        Entry entry{index, *check.baseName};
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const Entry& e) { return EqualNoCase(e.baseName, entry.baseName); });
+        if (same != entries.end()) {
+            *same = entry;  // a later entry of the same name wins
+        } else {
+            entries.push_back(entry);
+        }
+    }
+    if (entries.empty()) {
+        error = "the archive holds no file";
+        return std::nullopt;
+    }
+    return entries;
+}
+
+fs::path UniqueStagingFolder(const fs::path& folder) {
+    const std::string stem = ".unzip-" + std::to_string(::getpid()) + "-";
+    for (int n = 0;; ++n) {
+        fs::path candidate = folder / (stem + std::to_string(n));
+        std::error_code ec;
+        if (fs::create_directory(candidate, ec)) return candidate;
+        if (ec || n > 1000) return {};
+    }
+}
+
+}  // namespace
+
+bool IsZipFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    char head[2] = {0, 0};
+    return in.read(head, 2) && head[0] == 'P' && head[1] == 'K';
+}
+
+ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& folder, std::uint64_t entryLimit) {
+    ZipExtraction result;
+    int openError = 0;
+    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    if (!archive) {
+        zip_error_t error;
+        zip_error_init_with_code(&error, openError);
+        result.error = std::string("not a readable zip archive (") + zip_error_strerror(&error) + ")";
+        zip_error_fini(&error);
+        return result;
+    }
+    const auto entries = ListEntries(archive.get(), entryLimit, result.error);
+    if (!entries) return result;
+
+    const fs::path staging = UniqueStagingFolder(folder);
+    if (staging.empty()) {
+        result.error = "no temporary folder could be made in " + folder.string();
+        return result;
+    }
+    std::error_code ec;
+    for (const Entry& entry : *entries) {
+        if (!ExtractEntry(archive.get(), entry, entryLimit, staging / entry.baseName, result.error)) {
+            fs::remove_all(staging, ec);
+            return result;
+        }
+    }
+    archive.reset();
+
+    // Everything extracted: move into place. Names keep the case of an
+    // existing file of the same name, so no second copy appears.
+    bool archiveReplaced = false;
+    std::string archiveName = archivePath.filename().string();
+    for (const Entry& entry : *entries) {
+        const fs::path target = ResolveFile(folder, entry.baseName);
+        if (target.filename().string() == archiveName) archiveReplaced = true;
+        fs::rename(staging / entry.baseName, target, ec);
+        if (ec) {
+            result.error = entry.baseName + " could not be moved into place: " + ec.message();
+            fs::remove_all(staging, ec);
+            return result;
+        }
+        result.files.push_back(target.filename().string());
+    }
+    fs::remove_all(staging, ec);
+    if (!archiveReplaced) RemoveFile(archivePath);
+    result.ok = true;
+    return result;
+}
+
+}  // namespace vk

@@ -1,0 +1,278 @@
+#include "shell/game_list.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <map>
+
+#include "shell/processes.h"
+#include "shell/zip_results.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/session.h"
+#include "turns/snooker.h"
+#include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTurn10 = "03-10-200012:00:00";
+constexpr const char* kTurn11 = "03-11-200012:00:00";
+
+class RecordingView : public GameListView {
+public:
+    void ShowRaceColour(int race, RaceTextColour colour) override { colours[race] = colour; }
+    void ShowRaceTicked(int race, bool ticked) override { ticks[race] = ticked; }
+    void ShowResultDates(const ResultDatesShown& s) override {
+        if (s.status) status = *s.status;
+        shown = s;
+    }
+    void ShowFolders(const std::string& r, const std::string& t) override { folders = {r, t}; }
+    void ShowMessage(const std::string& text, const std::string& title) override { messages.push_back(text); }
+
+    std::map<int, RaceTextColour> colours;
+    std::map<int, bool> ticks;
+    std::string status;
+    ResultDatesShown shown;
+    std::pair<std::string, std::string> folders;
+    std::vector<std::string> messages;
+};
+
+Bytes ResultBytes(int race, const std::string& stamp, int turn) {
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = static_cast<std::int16_t>(race);
+    spec.timestamp = stamp;
+    spec.turnNumber = static_cast<std::int16_t>(turn);
+    return test::BuildResult(spec).bytes;
+}
+
+void WriteZippedResult(const fs::path& path, const Bytes& result) {
+    int error = 0;
+    zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr);
+    zip_source_t* source = zip_source_buffer(archive, result.data(), result.size(), 0);
+    ASSERT_GE(zip_file_add(archive, path.filename().c_str(), source, 0), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+class GameListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Session& s = CurrentSession();
+        s = Session{};
+        CurrentSlotRecord() = GameSlotRecord{};
+        s.programFolder = dir.makeDir("program");
+        ASSERT_FALSE(list.InitGameSlots().has_value());
+        work = s.programFolder / "KRWORK1";
+    }
+    void TearDown() override {
+        CurrentSession() = Session{};
+    }
+
+    // Slot 1 with the given folders and races played.
+    void setUpSlot(const std::string& resultFolder, const std::string& turnFolder, std::initializer_list<int> races) {
+        GameSlotRecord record = DefaultSlotRecord(1);
+        record.ResultFolder = PadText(resultFolder, 80);
+        record.TurnFolder = PadText(turnFolder, 80);
+        for (int race : races) record.RacePlayed[static_cast<std::size_t>(race - 1)] = kRacePlayed;
+        ASSERT_TRUE(WriteSlotRecord(CurrentSession().programFolder, 1, record));
+    }
+
+    test::TempDir dir;
+    fs::path results = dir.makeDir("results"), turns = dir.makeDir("turns"), work;
+    RecordingView view;
+    GameList list{view};
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<int>& sounds = recorder.sounds;
+    std::vector<ProgramRun>& runs = recorder.runs;
+};
+
+TEST_F(GameListTest, ASlotWithResultsOfSeveralRacesIsScannedDatedAndUnpackedBetweenTheHooks) {
+    setUpSlot(results.string(), turns.string(), {3, 5, 7, 9});
+    // Work data of turn 10 for races 3 and 7; race 4 unpacked but not played.
+    for (int race : {3, 4, 7}) {
+        test::WriteGenFile(work, race, kTurn10, 10);
+        test::WriteFile(work / ("SHIP" + std::to_string(race) + ".DAT"), "old");
+        WriteUnpackedFlag(work, race, 1);
+    }
+    test::WriteFile(work / "PREF3.DAT", "kept");
+    // Turn 11 results: race 3 zipped, race 5 plain, race 7 of the old turn, race 9 damaged.
+    WriteZippedResult(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    test::WriteFile(results / "PLAYER5.RST", ResultBytes(5, kTurn11, 11));
+    test::WriteFile(results / "PLAYER7.RST", ResultBytes(7, kTurn10, 10));
+    test::ResultSpec damagedSpec = test::FullResultSpec(3, 2, 1, 1, 1);
+    damagedSpec.player = 9;
+    damagedSpec.timestamp = kTurn11;
+    damagedSpec.turnNumber = 11;
+    const Bytes damaged = test::Damaged(test::BuildResult(damagedSpec), test::Damage::PlanetSum);
+    test::WriteFile(results / "PLAYER9.RST", damaged);
+    for (int race : {3, 4, 9}) test::WriteFile(turns / ("PLAYER" + std::to_string(race) + ".TRN"), "turn");
+    for (const char* hook : {"UNPROC1.BAT", "UNPROC2.BAT"}) test::WriteFile(work / hook, "echo");
+    for (const char* hook : {"RZPROC.BAT", "RZPROC.EXE"}) test::WriteFile(CurrentSession().programFolder / hook, "echo");
+
+    list.SelectSlot(1);
+    EXPECT_EQ(view.status, "NEW RST File(s) Found");
+    EXPECT_EQ(CurrentSession().resultTimestamp, kTurn11);
+    EXPECT_FALSE(IsZipFile(results / "PLAYER3.RST"));  // extracted by the scan
+    EXPECT_TRUE(view.shown.playVisible);
+    EXPECT_TRUE(view.shown.lampVisible);
+    EXPECT_EQ(view.shown.date, "03-11-2000");
+    EXPECT_EQ(view.shown.time, "12:00:00");
+    EXPECT_EQ(view.colours[3], RaceTextColour::Green);
+    EXPECT_EQ(view.colours[4], RaceTextColour::Black);
+    EXPECT_EQ(view.colours[6], RaceTextColour::Grey);
+    EXPECT_TRUE(view.ticks[9]);
+    EXPECT_FALSE(view.ticks[4]);
+
+    const auto workBefore = test::SnapshotFolder(work);
+    list.UnpackRun();
+
+    EXPECT_EQ(sounds, std::vector<int>{4});
+    const ProgramRun expectedRuns[] = {
+        {"sh", {(work / "UNPROC1.BAT").string()}},
+        {"sh", {(CurrentSession().programFolder / "RZPROC.BAT").string()}},
+        {"sh", {(CurrentSession().programFolder / "RZPROC.EXE").string(), work.string()}},
+        {"sh", {(work / "UNPROC2.BAT").string()}},
+    };
+    ASSERT_EQ(runs.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(runs[i], expectedRuns[i]) << i;
+
+    // Races 3 and 5 carry turn 11; the turn-10 work files of 4 and 7 are gone.
+    for (int race : {3, 5}) {
+        std::string stamp;
+        std::int16_t turn = 0;
+        ReadSlotGenInfo(work, race, stamp, turn);
+        EXPECT_EQ(stamp, kTurn11) << race;
+        EXPECT_EQ(turn, 11) << race;
+        EXPECT_FALSE(fs::exists(results / ("PLAYER" + std::to_string(race) + ".RST"))) << race;
+    }
+    for (int race : {4, 7}) EXPECT_FALSE(fs::exists(GenFilePath(work, race))) << race;
+    EXPECT_EQ(ReadUnpackedFlags(work), (UnpackedFlags{0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+    // The old and the damaged results stay as they were; the damaged race gets no work file.
+    EXPECT_EQ(test::ReadFile(results / "PLAYER7.RST"), ResultBytes(7, kTurn10, 10));
+    EXPECT_EQ(test::ReadFile(results / "PLAYER9.RST"), damaged);
+    const auto workAfter = test::SnapshotFolder(work);
+    for (const auto& [name, bytes] : workAfter) {
+        EXPECT_EQ(name.find('9'), std::string::npos) << name;
+        const bool touched = name.find('3') != std::string::npos || name.find('5') != std::string::npos ||
+                             name == "INIT.TMP" || name == "RACE.NM";
+        if (!touched) {
+            EXPECT_EQ(bytes, workBefore.at(name)) << name;
+        }
+    }
+    EXPECT_EQ(workAfter.at("PREF3.DAT"), workBefore.at("PREF3.DAT"));
+    // Turn files of the races given to the unpacker go, whatever its outcome.
+    EXPECT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
+    EXPECT_FALSE(fs::exists(turns / "PLAYER9.TRN"));
+    EXPECT_TRUE(fs::exists(turns / "PLAYER4.TRN"));
+    SnookerValueSet values{};
+    EXPECT_EQ(FindSnookerEntry(CurrentSession().programFolder, kTurn11, values), SnookerFind::Found);
+    EXPECT_EQ(view.status, "RST file(s)date are current");
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(GameListTest, DateCheckOutcomes) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, const char*>> results;  // race, stamp (turn 11)
+        std::vector<std::pair<int, const char*>> work;
+        std::initializer_list<int> played;
+        std::string status;
+        std::string timestamp;
+    };
+    const Case cases[] = {
+        {"stale results", {{3, kTurn10}}, {{3, kTurn11}}, {3}, "Stale RST files(s) found", kTurn11},
+        {"results only", {{2, kTurn11}, {7, kTurn11}}, {}, {2, 7}, "RST File(s) Found", kTurn11},
+        {"work only", {}, {{4, kTurn10}}, {4}, "No new RST file(s) found", kTurn10},
+        {"nothing ticked", {}, {{4, kTurn10}}, {}, "No Race(s) Selected", kTurn10},
+        {"a result of another race number", {{5, kTurn11}}, {}, {6}, "Nothing usable found", "before"},
+        {"a result of a race not played", {{5, kTurn11}}, {}, {6}, "Nothing usable found", "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& e : fs::directory_iterator(results)) fs::remove(e.path());
+        for (const auto& e : fs::directory_iterator(work)) fs::remove(e.path());
+        setUpSlot(results.string(), turns.string(), c.played);
+        for (const auto& [race, stamp] : c.results) {
+            const int number = std::string(c.what).find("race number") != std::string::npos ? race + 1 : race;
+            test::WriteFile(results / ("PLAYER" + std::to_string(number) + ".RST"), ResultBytes(race, stamp, 11));
+        }
+        for (const auto& [race, stamp] : c.work) test::WriteGenFile(work, race, stamp, 10);
+        CurrentSession().resultTimestamp = "before";
+        list.SelectSlot(1);
+        EXPECT_EQ(view.status, c.status);
+        EXPECT_EQ(CurrentSession().resultTimestamp, c.timestamp);
+    }
+}
+
+TEST_F(GameListTest, FailuresKeepTheSlotsFoldersAndAreShownOnce) {
+    const std::string missing = (dir / "not-there").string();
+    setUpSlot(missing, turns.string(), {3});
+    list.SelectSlot(1);
+    list.Rescan();
+    list.Rescan();
+    EXPECT_EQ(view.messages, std::vector<std::string>{"ERROR 76: That path doesn't exist."});
+    EXPECT_EQ(Trim(list.record().ResultFolder), missing);
+    EXPECT_EQ(Trim(list.record().TurnFolder), turns.string());
+
+    // A zipped result that cannot be extracted stays, with one message.
+    ASSERT_TRUE(list.SetResultFolder(results.string()));
+    test::WriteFile(results / "PLAYER3.RST", "PK broken");
+    list.Rescan();
+    list.Rescan();
+    ASSERT_EQ(view.messages.size(), 2u);
+    EXPECT_NE(view.messages[1].find("could not be extracted"), std::string::npos);
+    EXPECT_EQ(test::ReadFile(results / "PLAYER3.RST").size(), 9u);
+
+    // A folder longer than the field is refused, the old one kept.
+    EXPECT_FALSE(list.SetTurnFolder(std::string(81, 'x')));
+    EXPECT_EQ(view.messages.size(), 3u);
+    EXPECT_EQ(Trim(list.record().TurnFolder), turns.string());
+}
+
+TEST_F(GameListTest, AnUndecidedDateCheckOrABlankFolderRemovesAndWritesNothing) {
+    // Work data whose stamp cannot be compared with the result's.
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteGenFile(work, 3, "03/11/200012.00.00", 11);
+    test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    test::WriteFile(turns / "PLAYER3.TRN", "turn");
+    CurrentSession().resultTimestamp = "01-01-199900:00:00";  // left from another slot
+    list.SelectSlot(1);
+    const auto before = test::SnapshotFolder(dir.path());
+    list.UnpackRun();
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+
+    // A blank result folder: nothing looked for or unpacked in the root.
+    setUpSlot("", "", {3});
+    list.SelectSlot(1);
+    list.UnpackRun();
+    EXPECT_EQ(view.colours[3], RaceTextColour::Black);
+    EXPECT_TRUE(fs::exists(turns / "PLAYER3.TRN"));
+}
+
+TEST_F(GameListTest, LocalUniverseCheck) {
+    GameSlotRecord record = DefaultSlotRecord(1);
+    record.ResultFolder = PadText(results.string(), 80);
+    record.LocalGameFlag = kLocalGame;
+    ASSERT_TRUE(WriteSlotRecord(CurrentSession().programFolder, 1, record));
+    list.SelectSlot(1);
+    EXPECT_EQ(list.record().LocalGameFlag, 0);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], kLocalUniverseMissingText);
+
+    for (const char* name : {"BDATA.HST", "ship.hst", "PDATA.HST"}) test::WriteFile(results / name, "x");
+    ASSERT_TRUE(WriteSlotRecord(CurrentSession().programFolder, 1, record));
+    list.SelectSlot(1);
+    EXPECT_EQ(list.record().LocalGameFlag, kLocalGame);
+    EXPECT_EQ(list.record().TurnFolder, list.record().ResultFolder);
+    EXPECT_EQ(warnings.size(), 1u);
+}
+
+}  // namespace
+}  // namespace vk

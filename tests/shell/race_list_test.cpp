@@ -1,0 +1,142 @@
+#include "shell/race_list.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/processes.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/race_kinds.h"
+#include "store/rule_tables.h"
+#include "store/session.h"
+#include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
+#include "support/temp_dir.h"
+#include "support/turn_fixture.h"
+#include "support/turn_reader.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kOld = "11-29-202621:15:07";
+constexpr const char* kNow = "11-30-202621:15:07";
+
+class RaceListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CurrentSession() = Session{};
+        CurrentSession().programFolder = program;
+        CurrentRaceKinds() = DefaultRaceKinds();
+    }
+    void TearDown() override {
+        CurrentSession() = Session{};
+        CurrentRaceKinds() = DefaultRaceKinds();
+    }
+
+    test::TempDir dir;
+    fs::path program = dir.makeDir("program"), work = dir.makeDir("program/KRWORK1"), turns = dir.makeDir("turns");
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<ProgramRun>& runs = recorder.runs;
+};
+
+TEST_F(RaceListTest, ButtonsFollowInitTmpAndTheRaceKindsFollowFriday) {
+    WriteUnpackedFlag(work, 2, 1);
+    WriteUnpackedFlag(work, 5, 1);
+    WriteUnpackedFlag(work, 6, 2);  // only 1 means unpacked
+    test::WriteGenFile(work, 2, kNow, 17);
+    test::WriteGenFile(work, 5, kOld, 16);
+    Bytes friday(22);
+    const int kinds[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    for (int i = 0; i < 11; ++i) PutInt16(friday, 1 + 2 * static_cast<std::size_t>(i), kinds[i]);
+    test::WriteFile(work / "friday.dat", friday);
+
+    const RaceButtons buttons = ReadRaceButtons(work);
+    EXPECT_TRUE(buttons.anyUnpacked);
+    for (int race = 1; race <= 11; ++race) {
+        EXPECT_EQ(buttons.unpacked[static_cast<std::size_t>(race - 1)], race == 2 || race == 5) << race;
+    }
+    EXPECT_EQ(buttons.highestTurn, 17);
+    EXPECT_EQ(RaceKindOf(1), 3);
+    EXPECT_EQ(RaceKindOf(2), 1);
+    EXPECT_EQ(RaceKindOf(3), 2);
+    EXPECT_EQ(CurrentRaceKinds()[11], 11);
+
+    fs::remove(work / "friday.dat");
+    fs::remove(work / "INIT.TMP");
+    EXPECT_FALSE(ReadRaceButtons(work).anyUnpacked);
+    EXPECT_EQ(RaceKindOf(1), 1);
+}
+
+TEST_F(RaceListTest, ResultCheckUsesTheGameListsFolderAndTakesOnlyANewerTimestamp) {
+    const fs::path blanks = dir.makeDir("MY TURNS");
+    GameSlotRecord record;
+    record.ResultFolder = PadText(blanks.string(), 80);
+    record.RacePlayed[2] = kRacePlayed;
+    test::ResultSpec spec;
+    spec.player = 3;
+    spec.timestamp = kNow;
+    test::WriteFile(blanks / "PLAYER3.RST", test::BuildResult(spec).bytes);
+
+    std::string timestamp = "kept";
+    EXPECT_TRUE(FindResultFiles(record, work, timestamp));  // no work data: found, timestamp stays
+    EXPECT_EQ(timestamp, "kept");
+    test::WriteGenFile(work, 3, kOld, 11);
+    EXPECT_TRUE(FindResultFiles(record, work, timestamp));
+    EXPECT_EQ(timestamp, kNow);
+    test::WriteGenFile(work, 3, kNow, 12);
+    timestamp = "kept";
+    EXPECT_TRUE(FindResultFiles(record, work, timestamp));
+    EXPECT_EQ(timestamp, "kept");
+    record.RacePlayed[2] = 0;
+    EXPECT_FALSE(FindResultFiles(record, work, timestamp));
+}
+
+TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
+    for (const int race : {4, 6, 9}) {
+        test::RaceFolderFixture fixture;
+        fixture.race = race;
+        fixture.timestamp = race == 6 ? kOld : kNow;
+        fixture.ships = {test::FixtureShip(10 + race, race)};
+        fixture.planets = {test::FixturePlanet(20 + race, race)};
+        fixture.write(work);
+    }
+    for (const char* hook : {"PRETURN.BAT", "TURNPROC.BAT"}) test::WriteFile(work / hook, "echo");
+    test::WriteFile(program / "bxlturn.exe", "echo");
+
+    const std::vector<int> compiled = MakeTurns({program, work, turns, kNow, "Nebula"});
+    EXPECT_EQ(compiled, (std::vector<int>{4, 9}));
+    for (const int race : {4, 9}) {
+        std::string error;
+        const auto turn = test::DecodeTurn(test::ReadFile(turns / ("PLAYER" + std::to_string(race) + ".TRN")), &error);
+        ASSERT_TRUE(turn.has_value()) << error;
+        EXPECT_EQ(turn->race, race);
+        EXPECT_EQ(turn->timestamp, kNow);
+    }
+    EXPECT_FALSE(fs::exists(turns / "PLAYER6.TRN"));
+    const fs::path maker = program / "bxlturn.exe";
+    const std::vector<ProgramRun> expected = {
+        {"sh", {(work / "PRETURN.BAT").string()}},
+        {"sh", {maker.string(), work.string(), turns.string(), "/4"}},
+        {"sh", {maker.string(), work.string(), turns.string(), "/9"}},
+        {"sh", {(work / "TURNPROC.BAT").string()}},
+    };
+    EXPECT_EQ(runs, expected);
+    EXPECT_EQ(CurrentSession().race, 9);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(RaceListTest, MakeTurnWithoutATurnFolderWritesNothing) {
+    test::RaceFolderFixture fixture;
+    fixture.race = 4;
+    fixture.timestamp = kNow;
+    fixture.write(work);
+    EXPECT_TRUE(MakeTurns({program, work, std::nullopt, kNow, "Nebula"}).empty());
+    EXPECT_EQ(warnings, std::vector<std::string>{kNoTurnFolderText});
+    EXPECT_TRUE(fs::is_empty(turns));
+}
+
+}  // namespace
+}  // namespace vk

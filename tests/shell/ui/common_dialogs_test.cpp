@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include "platform/console_colors.h"
+#include "shell/shell_state.h"
+#include "shell/ui/common_dialogs.h"
+#include "shell/ui/frmGLIST.h"
+#include "shell/ui/frmRacePick.h"
+#include "store/gen_record.h"
+#include "store/host_settings.h"
+#include "store/notify.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+#include "support/result_writer.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ProcessEvents;
+
+// Types into a control as the player would.
+void Type(QWidget& widget, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(&widget, &press);
+    }
+    ProcessEvents();
+}
+void Key(QWidget& widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : key == Qt::Key_Escape ? "\x1b" : "");
+    QApplication::sendEvent(&widget, &press);
+    ProcessEvents();
+}
+
+class DialogWindows : public ::testing::Test {
+protected:
+    void SetUp() override { Shell() = ShellState{}; }
+    void TearDown() override {
+        frmGetInt::UnloadDefault();
+        frmGetStr::UnloadDefault();
+        frmNewPass::UnloadDefault();
+        ProcessEvents();
+    }
+};
+
+TEST_F(DialogWindows, NumberDialogLimitsOnKeysButNotOnItsButton) {
+    struct Case {
+        QString typed;
+        int finish;  // a key, or 0 for the Enter button
+        std::int16_t number;
+    };
+    const Case cases[] = {
+        {"32500", Qt::Key_Return, 32000},
+        {"32500", 0, 32500},
+        {"-", 0, 0},
+        {"123", Qt::Key_Escape, 123},
+        {"99999", 0, 32000},  // beyond what the number holds: the limit, as Enter gives
+    };
+    Shell().Dialog.DialogText = "Tow which ship?";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        frmGetInt& dialog = frmGetInt::Default();
+        dialog.Show();
+        ProcessEvents();
+        EXPECT_EQ(dialog.Caption(), "Enter Data");
+        EXPECT_EQ(dialog.lblText->Caption(), "Tow which ship?");
+        EXPECT_TRUE(test::WaitFor([&] { return dialog.number->Text() == "0"; }, 1000));  // activation starts from 0
+        dialog.number->setFocus();
+        dialog.number->SetText(QString());
+        Type(*dialog.number, c.typed);
+        if (c.finish) {
+            Key(*dialog.number, c.finish);
+        } else {
+            dialog.cmdEnter->Press();
+        }
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(Shell().Dialog.DialogNumber, c.number);
+        frmGetInt::UnloadDefault();
+        ProcessEvents();
+    }
+}
+
+TEST_F(DialogWindows, TextDialogReturnsTheTextOrTheDefault) {
+    Shell().Dialog.DialogText = "New name";
+    Shell().Dialog.DialogDefault = "Long default name";
+    Shell().Dialog.PickedId = 5;
+    frmGetStr& dialog = frmGetStr::Default();
+    dialog.Show();
+    ProcessEvents();
+    EXPECT_EQ(dialog.txtText->Text(), "Long default name");  // shown in full
+    EXPECT_EQ(dialog.txtText->SelLength(), 17);
+    Type(*dialog.txtText, "abcdefg");
+    EXPECT_EQ(dialog.txtText->Text(), "abcde");
+    dialog.cmdCancel->Press();
+    ProcessEvents();
+    EXPECT_EQ(Shell().Dialog.DialogText, "Long default name");
+    EXPECT_FALSE(frmGetStr::IsLoaded());
+
+    frmGetStr& again = frmGetStr::Default();
+    again.Show();
+    ProcessEvents();
+    Type(*again.txtText, "Vega");
+    Key(*again.txtText, Qt::Key_Return);
+    EXPECT_EQ(Shell().Dialog.DialogText, "Vega");
+    EXPECT_FALSE(frmGetStr::IsLoaded());
+}
+
+TEST_F(DialogWindows, NewPasswordIsMaskedConfirmedAndStored) {
+    test::TempDir dir;
+    CurrentSession().gameFolder = dir.path();
+    CurrentSession().race = 4;
+    test::WriteFile(dir / "GEN4.DAT", Bytes(kGenRecordSize, 0));
+    const Bytes before = test::ReadFile(dir / "GEN4.DAT");
+
+    frmNewPass& dialog = frmNewPass::Default();
+    dialog.Show();
+    ProcessEvents();
+    EXPECT_EQ(dialog.Caption(), "New Password");
+    EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
+    Type(*dialog.txtPassword, "Abc");
+    Key(*dialog.txtPassword, Qt::Key_Return);
+    EXPECT_EQ(dialog.lblPassword->Caption(), "Confirm NEW Password");
+    EXPECT_TRUE(dialog.txtPassword->Text().isEmpty());
+    Type(*dialog.txtPassword, "abc");  // differs in case only
+    dialog.cmdOK->Press();
+    EXPECT_EQ(dialog.Step(), 1);
+    EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
+    EXPECT_EQ(test::ReadFile(dir / "GEN4.DAT"), before);
+
+    for (int i = 0; i < 2; ++i) {
+        Type(*dialog.txtPassword, "Abc");
+        dialog.cmdOK->Press();
+    }
+    EXPECT_EQ(Shell().Dialog.PickedId, 1);
+    EXPECT_FALSE(dialog.isVisible());
+    GenRecord gen = DecodeGen(test::ReadFile(dir / "GEN4.DAT"));
+    EXPECT_EQ(gen.NewPasswordFlag, 13);
+    EXPECT_EQ(gen.NewPassword, StoredPasswordForm("Abc"));
+
+    dialog.cmdNoPassword->Press();
+    EXPECT_EQ(Shell().Dialog.PickedId, 2);
+    EXPECT_EQ(DecodeGen(test::ReadFile(dir / "GEN4.DAT")).NewPassword, StoredPasswordForm("NOPASSWORD"));
+    const Bytes stored = test::ReadFile(dir / "GEN4.DAT");
+    dialog.cmdCancel->Press();
+    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    EXPECT_EQ(test::ReadFile(dir / "GEN4.DAT"), stored);
+    CurrentSession() = Session{};
+}
+
+// The race list without the race load: buttons, colours, keys of disabled
+// races, and the way back when no race is unpacked.
+TEST(RaceListWindow, ButtonsOfUnpackedRacesAndTheWayBackWhenThereIsNone) {
+    test::TempDir dir;
+    CurrentSession() = Session{};
+    CurrentSlotRecord() = GameSlotRecord{};
+    CurrentSession().programFolder = dir.path();
+    CurrentSession().currentSlot = 1;
+    const fs::path work = dir.makeDir("KRWORK1");
+    CurrentSession().gameFolder = work;
+    WriteUnpackedFlag(work, 2, 1);
+    WriteUnpackedFlag(work, 5, 1);
+    test::EndProgramRecorder ends;
+    test::ScriptedMsgBox boxes({});
+
+    frmRacePick& races = frmRacePick::Default();
+    races.Show();
+    ProcessEvents();
+    EXPECT_EQ(races.Caption(), "Quorvane 3.5");
+    EXPECT_TRUE(races.lblRaceOrm->Caption().startsWith("Quorvane 3.5\r"));
+    for (int race = 1; race <= 11; ++race) {
+        const bool unpacked = race == 2 || race == 5;
+        EXPECT_EQ(races.cmdRace(race).isEnabled(), unpacked) << race;
+        EXPECT_EQ(races.lblRace(race).palette().color(QPalette::WindowText),
+                  platform::ConsoleColor(unpacked ? 10 : 12));
+    }
+    EXPECT_FALSE(races.cmdUnpack->isVisibleTo(&races));
+    EXPECT_FALSE(races.cmdLoadRaces->isVisibleTo(&races));
+    races.cmdExit->setFocus();
+    for (const char* key : {"3", "a", "b", "0", "-"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+        QApplication::sendEvent(races.cmdExit, &press);
+    }
+    ProcessEvents();
+    EXPECT_EQ(CurrentSession().race, 0);
+
+    // No race unpacked any more (an unpack that removed them all): the
+    // player is told and is back at the game list; the program goes on.
+    fs::remove(work / "INIT.TMP");
+    races.cmdLoadRaces->Press();
+    ASSERT_TRUE(test::WaitFor([&] { return !boxes.requests().empty(); }));
+    EXPECT_EQ(boxes.requests()[0].prompt, "NO PLAYER DATA FILES FOUND\ryou must UNPACK your .RST file");
+    EXPECT_FALSE(races.isVisible());
+    EXPECT_TRUE(frmGLIST::IsLoaded() && frmGLIST::Default().isVisible());
+    EXPECT_TRUE(ends.codes().empty());
+
+    frmGLIST::UnloadDefault();
+    frmRacePick::UnloadDefault();
+    ProcessEvents();
+    CurrentSession() = Session{};
+}
+
+}  // namespace
+}  // namespace vk
+
+#include "shell/ui/frmRace.h"
+#include "shell/ui/race_load_view.h"
+#include "ships/ui/frmShip.h"
+
+namespace vk {
+namespace {
+
+TEST(RaceLoadWindows, TheLoadHidesTheRaceListShowsTheRaceWindowAndReportsFailures) {
+    test::ScriptedMsgBox boxes({});
+    test::TempDir dir;
+    CurrentSession().gameFolder = dir.path();
+    WriteUnpackedFlag(dir.path(), 1, 1);
+    const auto view = MakeWindowRaceLoadView();
+    frmRacePick::Default().Show();
+    frmShip::Default();
+    view->hideRaceList();
+    EXPECT_FALSE(frmRacePick::Default().isVisible());
+    view->showRaceWindow();
+    view->showRaceSummary();
+    view->enableScreenButtons(true, false, true);
+    view->focusRaceWindow();
+    EXPECT_TRUE(frmRace::Default().isVisible());
+    EXPECT_TRUE(frmRace::Default().cmdPlanet->isEnabled());
+    EXPECT_FALSE(frmRace::Default().cmdShip->isEnabled());
+    EXPECT_TRUE(frmRace::Default().cmdBase->isEnabled());
+    view->setScreenBackColour(0x00FF0000);
+    EXPECT_EQ(frmShip::Default().palette().color(QPalette::Window), QColor(0, 0, 255));
+    view->showLoadFailure("Error: LoadNewRace error");
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(boxes.requests()[0].prompt, "Error: LoadNewRace error");
+    EXPECT_EQ(boxes.requests()[0].icon, platform::MsgIcon::Critical);
+    frmShip::UnloadDefault();
+    frmRace::UnloadDefault();
+    frmRacePick::UnloadDefault();
+    ProcessEvents();
+    EXPECT_FALSE(frmGLIST::IsLoaded());
+    CurrentSession() = Session{};
+}
+
+}  // namespace
+}  // namespace vk

@@ -1,0 +1,285 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <functional>
+
+#include "platform/console_colors.h"
+#include "shell/processes.h"
+#include "shell/program_version.h"
+#include "shell/ui/frmBye.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmFPath.h"
+#include "shell/ui/frmGLIST.h"
+#include "shell/ui/frmRacePick.h"
+#include "store/gen_record.h"
+#include "store/notify.h"
+#include "store/session.h"
+#include "support/result_writer.h"
+#include "support/gen_file.h"
+#include "support/run_recorder.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+#include "turns/snooker.h"
+#include "turns/ui/frmUnpack.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::MsgAnswer;
+using test::ProcessEvents;
+using test::WaitFor;
+
+constexpr const char* kStamp = "04-01-200118:30:00";
+
+// Sends one key to the window's control that has the focus.
+void TypeKey(frmGLIST& form, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &press);
+    ProcessEvents();
+}
+
+// Acts on the folder dialog once it shows (it is modal).
+void WhenFolderDialogShows(std::function<void(frmFPath&)> act) {
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (!frmFPath::IsLoaded() || !frmFPath::Default().isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(frmFPath::Default());
+    });
+    timer->start(10);
+}
+
+QColor BackColour(const QWidget& w) { return w.palette().color(QPalette::Button); }
+
+class GameListWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Shell() = ShellState{};
+        CurrentSession() = Session{};
+        CurrentSlotRecord() = GameSlotRecord{};
+        CurrentSession().programFolder = dir.makeDir("program");
+    }
+    void TearDown() override {
+        frmFPath::UnloadDefault();
+        frmRacePick::UnloadDefault();
+        frmUnpack::UnloadDefault();
+        frmGLIST::UnloadDefault();
+        ProcessEvents();
+        CurrentSession() = Session{};
+    }
+    frmGLIST& open() {
+        frmGLIST& form = frmGLIST::Default();
+        form.Show();
+        ProcessEvents();
+        form.cmdExit->setFocus();
+        return form;
+    }
+    fs::path program() const { return CurrentSession().programFolder; }
+    // Slot 1 set to the result and turn folders, race 3 played.
+    void prepareSlot1() {
+        GameSlotRecord record = ReadSlotRecord(program(), 1);
+        record.ResultFolder = PadText(results.string(), 80);
+        record.TurnFolder = PadText(turns.string(), 80);
+        record.RacePlayed[2] = kRacePlayed;
+        ASSERT_TRUE(WriteSlotRecord(program(), 1, record));
+    }
+
+    test::TempDir dir;
+    fs::path results = dir.makeDir("results"), turns = dir.makeDir("turns");
+    test::RunRecorder recorder;
+    std::vector<std::string>& warnings = recorder.warnings;
+    std::vector<ProgramRun>& runs = recorder.runs;
+};
+
+TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft) {
+    test::ScriptedMsgBox boxes({});
+    test::EndProgramRecorder ends;
+    frmGLIST& form = open();
+    EXPECT_EQ(form.Caption(), QStringLiteral("Game List  V%1.%2.%3").arg(kProgramVersion.major).arg(kProgramVersion.minor).arg(kProgramVersion.revision));
+    for (int n = 1; n <= 8; ++n) {
+        EXPECT_TRUE(fs::is_directory(program() / ("KRWORK" + std::to_string(n))));
+        EXPECT_EQ(form.txtGame(n).Text(), QStringLiteral("Game  %1").arg(n));
+        EXPECT_EQ(form.cmdGame(n).Caption(), QStringLiteral("Game %1").arg(n));
+    }
+    EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1648u);
+    for (QWidget* w : std::initializer_list<QWidget*>{form.cmdRST, form.cmdTRN, form.lblRSTPath, form.lblTRNPath,
+                                                       form.panRace, form.cmdPlay, form.cmdDel, form.ledUnpack}) {
+        EXPECT_FALSE(w->isVisibleTo(&form)) << w->objectName().toStdString();
+    }
+    // "u" and "e" do nothing while Play is hidden.
+    TypeKey(form, Qt::Key_U, "u");
+    TypeKey(form, Qt::Key_E, "e");
+    EXPECT_TRUE(frmGLIST::IsLoaded());
+    EXPECT_TRUE(ends.codes().empty());
+
+    form.cmdGame(5).Press();
+    EXPECT_EQ(BackColour(form.cmdGame(5)), platform::ConsoleColor(10));
+    EXPECT_TRUE(form.panRace->isVisibleTo(&form));
+    EXPECT_TRUE(form.cmdDel->isVisibleTo(&form));
+    EXPECT_EQ(form.lblStatus->Caption(), "Nothing usable found");
+    form.txtGame(5).SetText("Nebula");
+    form.chkPlayer(3).SetValue(1);
+
+    TypeKey(form, Qt::Key_3, "3");
+    EXPECT_EQ(CurrentSession().currentSlot, 3);
+    EXPECT_EQ(BackColour(form.cmdGame(5)), platform::ConsoleColor(7));
+    EXPECT_EQ(BackColour(form.cmdGame(3)), platform::ConsoleColor(10));
+    const GameSlotRecord saved = ReadSlotRecord(program(), 5);
+    EXPECT_EQ(saved.GameName, PadText("Nebula", 20));
+    EXPECT_TRUE(saved.plays(3));
+    EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1651u);
+    EXPECT_EQ(form.chkPlayer(3).Value(), 0);  // slot 3's own ticks
+
+    TypeKey(form, Qt::Key_4, "", Qt::AltModifier);
+    EXPECT_EQ(CurrentSession().currentSlot, 4);
+    // Digits typed into a name belong to the name.
+    form.txtGame(4).setFocus();
+    TypeKey(form, Qt::Key_7, "7");
+    EXPECT_EQ(CurrentSession().currentSlot, 4);
+    EXPECT_TRUE(boxes.requests().empty());
+
+    // Exit: the game list goes (saving the slot), the goodbye window ends the program.
+    form.cmdExit->Press();
+    ProcessEvents();
+    EXPECT_FALSE(frmGLIST::IsLoaded());
+    ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+    EXPECT_EQ(frmBye::Default().Tag, "Done");
+    EXPECT_TRUE(ends.codes().empty());
+    frmBye::Default().cmdBye->Press();
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    frmBye::UnloadDefault();
+    EXPECT_TRUE(ReadSlotRecord(program(), 4).GameName.find('7') != std::string::npos);
+}
+
+TEST_F(GameListWindow, FolderDialogChoosesTheFoldersAndCancelKeepsThem) {
+    test::ScriptedMsgBox boxes({});
+    test::WriteFile(results / "player3.rst", test::BuildResult(test::ResultSpec{}).bytes);
+    test::WriteFile(results / "PLAYER3.TRN", "t");
+    frmGLIST& form = open();
+    form.cmdGame(1).Press();
+    form.chkPlayer(3).SetValue(1);
+
+    int mode = -1;
+    QStringList listed;
+    bool rstLabel = false, trnLabel = false;
+    WhenFolderDialogShows([&](frmFPath& dialog) {
+        mode = dialog.Mode();
+        dialog.Dir1->SetPath(QString::fromStdString(results.string()));
+        for (int i = 0; i < dialog.lstFiles->ListCount(); ++i) listed << dialog.lstFiles->List(i);
+        rstLabel = dialog.lblRST->isVisibleTo(&dialog);
+        trnLabel = dialog.lblTRN->isVisibleTo(&dialog);
+        dialog.cmdOK->Press();
+    });
+    // Alt+R: the result-folder button's access key.
+    TypeKey(form, Qt::Key_R, "", Qt::AltModifier);
+    ASSERT_TRUE(WaitFor([&] { return mode != -1 && !frmFPath::IsLoaded(); }));
+    ProcessEvents();
+    EXPECT_EQ(mode, 1);
+    EXPECT_EQ(listed, QStringList{"player3.rst"});
+    EXPECT_TRUE(rstLabel);
+    EXPECT_TRUE(trnLabel);
+    EXPECT_EQ(form.lblRSTPath->Caption().toStdString(), PadText(results.string(), 80));
+    EXPECT_EQ(form.lblStatus->Caption(), "RST File(s) Found");
+    EXPECT_TRUE(form.ledUnpack->isVisibleTo(&form));
+    EXPECT_EQ(form.lblDate->Caption(), "03-17-1999");
+    EXPECT_EQ(form.lblTime->Caption(), "14:05:59");
+    EXPECT_EQ(Shell().Dialog.DialogNumber, 0);
+
+    WhenFolderDialogShows([&](frmFPath& dialog) {
+        mode = dialog.Mode();
+        dialog.cmdCancel->Press();
+    });
+    form.cmdTRN->Press();
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(form.lblTRNPath->Caption().toStdString(), std::string(80, ' '));
+
+    form.cmdMatch->Press();
+    EXPECT_EQ(form.lblTRNPath->Caption(), form.lblRSTPath->Caption());
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
+TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
+    prepareSlot1();
+    const fs::path work = program() / "KRWORK1";
+    fs::create_directories(work);
+    test::WriteFile(work / "UNPROC1.BAT", "echo");
+    test::WriteFile(work / "ABC", "x");
+    test::WriteGenFile(work, 3, kStamp, 10);
+    frmGLIST& form = open();
+    form.cmdGame(1).Press();
+    EXPECT_TRUE(form.cmdPlay->isVisibleTo(&form));
+    EXPECT_EQ(form.lblStatus->Caption(), "No new RST file(s) found");
+
+    {
+        test::ScriptedMsgBox boxes({MsgAnswer::No});
+        form.cmdDel->Press();
+        ASSERT_EQ(boxes.requests().size(), 1u);
+        EXPECT_EQ(boxes.requests()[0].prompt,
+                  "Are you sure that you want to clear game slot 1\r ( All auto task commands and notes will be lost )");
+        EXPECT_EQ(boxes.requests()[0].title, "Clear Slot");
+        EXPECT_EQ(boxes.requests()[0].buttons, platform::MsgButtons::YesNo);
+        EXPECT_TRUE(fs::exists(work / "ABC"));
+    }
+    {
+        test::ScriptedMsgBox boxes({MsgAnswer::Yes, MsgAnswer::Ok});
+        form.cmdDel->Press();
+        ASSERT_EQ(boxes.requests().size(), 2u);
+        EXPECT_EQ(boxes.requests()[1].prompt,
+                  "*.BAT, *.EXE, *.PIF and/or *.INI files found in slot 1\rThese files were not deleted.\r"
+                  "All game data has been deleted.");
+        EXPECT_EQ(boxes.requests()[1].title, "BAT, EXE, PIF, INI files saved");
+        EXPECT_EQ(boxes.requests()[1].icon, platform::MsgIcon::Information);
+    }
+    EXPECT_FALSE(fs::exists(work / "ABC"));
+    EXPECT_FALSE(fs::exists(GenFilePath(work, 3)));
+    EXPECT_TRUE(fs::exists(work / "UNPROC1.BAT"));
+    EXPECT_FALSE(form.cmdPlay->isVisibleTo(&form));
+
+    // Play: the slot's own picture folder, its authenticity entry, the race list.
+    test::WriteGenFile(work, 3, kStamp, 10);
+    WriteUnpackedFlag(work, 3, 1);
+    fs::create_directories(program() / "bmp1");
+    SnookerValueSet values{};
+    ASSERT_EQ(AddSnookerEntry(program(), kStamp, CurrentClockText(), ProgramRandomUnit, values), SnookerAdd::Added);
+    form.cmdScan->Press();
+    TypeKey(form, Qt::Key_P, "p");
+    EXPECT_EQ(CurrentSession().gameFolder, work);
+    EXPECT_EQ(CurrentSession().pictureFolder, program() / "bmp1");
+    EXPECT_EQ(SnookerValues(), values);
+    EXPECT_TRUE(frmRacePick::IsLoaded() && frmRacePick::Default().isVisible());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(GameListWindow, UnpackRunsBetweenTheHooksAndGivesTheWindowBack) {
+    test::ScriptedMsgBox boxes({});
+    prepareSlot1();
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = 3;
+    spec.timestamp = kStamp;
+    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+    test::WriteFile(turns / "PLAYER3.TRN", "old turn");
+    test::WriteFile(program() / "RZPROC.EXE", "echo");
+    frmGLIST& form = open();
+    form.cmdGame(1).Press();
+    EXPECT_EQ(form.lblStatus->Caption(), "RST File(s) Found");
+    EXPECT_FALSE(form.cmdPlay->isVisibleTo(&form));
+    form.cmdUnpack->Press();
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(frmUnpack::IsLoaded());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].arguments.back(), (program() / "KRWORK1").string());
+    EXPECT_TRUE(fs::exists(GenFilePath(program() / "KRWORK1", 3)));
+    EXPECT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
+    EXPECT_EQ(form.lblStatus->Caption(), "No new RST file(s) found");
+    EXPECT_TRUE(form.cmdPlay->isVisibleTo(&form));
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
+}  // namespace
+}  // namespace vk

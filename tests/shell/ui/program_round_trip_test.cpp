@@ -1,0 +1,72 @@
+// The program itself, run as a child process offscreen and driven through
+// its windows' buttons: start, game slot 1 (its folders hold a result the
+// test built), unpack, play, race 1, Make turn with no orders given, exit
+// through the goodbye window. The turn file must decode.
+#include <gtest/gtest.h>
+
+#include "shell/game_slots.h"
+#include "store/gen_record.h"
+#include "support/result_writer.h"
+#include "support/temp_dir.h"
+#include "support/turn_reader.h"
+#include "support/ui/program_folder_builder.h"
+#include "support/ui/window_helpers.h"
+#include "turns/snooker.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kStamp = "12-02-202609:30:00";
+
+TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
+    test::TempDir dir;
+    const fs::path program = dir / "program", results = dir.makeDir("results"), turns = dir.makeDir("turns");
+    test::MakeStartableProgramFolder(program);
+    ASSERT_FALSE(InitGameSlots(program).has_value());
+    GameSlotRecord slot = DefaultSlotRecord(1);
+    slot.ResultFolder = PadText(results.string(), kSlotFolderLength);
+    slot.TurnFolder = PadText(turns.string(), kSlotFolderLength);
+    slot.RacePlayed[0] = kRacePlayed;
+    ASSERT_TRUE(WriteSlotRecord(program, 1, slot));
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = 1;
+    spec.timestamp = kStamp;
+    spec.turnNumber = 8;
+    test::WriteFile(results / "PLAYER1.RST", test::BuildResult(spec).bytes);
+
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
+                          QStringLiteral("--test-trace")};
+    // Each button is pressed whenever its window shows, in this order.
+    for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                              "frmRacePick.cmdRace", "frmRacePick.cmdMakeTurn", "frmRacePick.cmdExit",
+                              "frmBye.cmdBye"}) {
+        arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
+    }
+    const test::ChildResult run = test::RunChild(QStringLiteral(VORKAND_PATH), arguments, env, 60000);
+    const std::string output = run.output.toStdString();
+    ASSERT_TRUE(run.finished) << output;
+    EXPECT_EQ(run.exitCode, 0) << output;
+    for (const char* shown : {"shown frmGLIST", "shown frmUnpack", "shown frmRacePick", "shown frmRace",
+                              "shown frmMakeTurn", "shown frmBye"}) {
+        EXPECT_NE(output.find(shown), std::string::npos) << shown << "\n" << output;
+    }
+
+    EXPECT_FALSE(fs::exists(results / "PLAYER1.RST"));
+    EXPECT_EQ(ReadUnpackedFlags(program / "KRWORK1")[0], 1);
+    std::string error;
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER1.TRN"), &error);
+    ASSERT_TRUE(turn.has_value()) << error << "\n" << output;
+    EXPECT_EQ(turn->race, 1);
+    EXPECT_EQ(turn->timestamp, kStamp);
+    SnookerValueSet values{};
+    ASSERT_EQ(FindSnookerEntry(program, kStamp, values), SnookerFind::Found);
+    EXPECT_EQ(std::vector<std::int32_t>(turn->tail.begin(), turn->tail.end()),
+              std::vector<std::int32_t>(values.begin(), values.end()));
+}
+
+}  // namespace
+}  // namespace vk
