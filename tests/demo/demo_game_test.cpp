@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "shell/game_slots.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
 #include "store/race_load.h"
@@ -25,15 +26,21 @@ public:
     std::vector<std::string> failures;
 };
 
-// The demo results unpack with turnkit and each race then loads without a
+// The demo game's slot names the game, its folders and races; its results unpack with turnkit and each race then loads without a
 // failure: its own ships and planets, the other races' ships as contacts,
 // the minefields and the storm.
 TEST(DemoGame, EveryRaceUnpacksAndLoads) {
     test::TempDir dir;
-    const fs::path program = dir.path(), results = program / "results", game = dir.makeDir("KRWORK1");
-    test::WriteDemoProgramFiles(program);
-    test::WriteDemoResults(results);
+    const fs::path program = dir.path();
+    test::WriteDemoGame(program);
     EXPECT_EQ(LoadSettings(program).number(kSpecFileSumKey, kBuiltInSpecFileSum), SpecFileCheckSum(program));
+    const GameSlotRecord slot = ReadSlotRecord(program, test::kDemoSlot);
+    EXPECT_EQ(TrimRight(slot.GameName), test::kDemoGameName);
+    const fs::path results = FolderFromText(slot.ResultFolder).value_or(fs::path());
+    EXPECT_EQ(results, program / "results");
+    EXPECT_EQ(FolderFromText(slot.TurnFolder), program / "turns");
+    const fs::path game = SlotWorkFolder(program, test::kDemoSlot);
+    ASSERT_TRUE(fs::is_directory(game));
 
     const Session saved = CurrentSession();
     CurrentSession().programFolder = program;
@@ -44,6 +51,7 @@ TEST(DemoGame, EveryRaceUnpacksAndLoads) {
     SetRaceLoadView(view);
     for (int race : test::kDemoRaces) {
         SCOPED_TRACE(race);
+        EXPECT_TRUE(slot.plays(race));
         const test::CommandRun run = test::RunCommand(
             {TURNKIT_PATH, "unpack", "--program", program.string(), "--results", results.string(), "--game",
              game.string(), "--race", std::to_string(race)},

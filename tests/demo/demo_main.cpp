@@ -55,9 +55,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const fs::path program = fs::absolute(argv[2]);
     try {
-        vk::test::WriteDemoProgramFiles(program);
-        vk::test::WriteDemoResults(program / "results");
-        fs::create_directories(program / "turns");
+        vk::test::WriteDemoGame(program);
         if (!WritePictures(program / "bmp")) {
             std::fprintf(stderr, "vorkand-demo: cannot write the pictures in %s\n", (program / "bmp").c_str());
             return 1;

@@ -1,7 +1,10 @@
 // Builds the demo game's files from the universe builder and result writer.
 #include "support/demo_game.h"
 
+#include <stdexcept>
 #include <string>
+
+#include "shell/game_slots.h"
 
 #include "store/map_objects.h"
 #include "store/records.h"
@@ -111,6 +114,25 @@ void WriteDemoResults(const std::filesystem::path& resultFolder) {
     for (int race : kDemoRaces) {
         WriteFile(resultFolder / ("PLAYER" + std::to_string(race) + ".RST"),
                   BuildResult(ResultOfUniverse(DemoUniverse(race))).bytes);
+    }
+}
+
+void WriteDemoGame(const std::filesystem::path& programFolder) {
+    WriteDemoProgramFiles(programFolder);
+    const auto results = programFolder / "results", turns = programFolder / "turns";
+    WriteDemoResults(results);
+    std::filesystem::create_directories(turns);
+    if (const auto error = InitGameSlots(programFolder)) throw std::runtime_error(*error);
+    GameSlotRecord slot = DefaultSlotRecord(kDemoSlot);
+    for (const auto& [field, folder] : {std::pair{&slot.ResultFolder, results}, std::pair{&slot.TurnFolder, turns}}) {
+        const auto text = FolderFieldText(folder.string());
+        if (!text) throw std::runtime_error(FolderTooLongText(folder.string()));
+        *field = *text;
+    }
+    slot.GameName = PadText(kDemoGameName, kSlotNameLength);
+    for (int race : kDemoRaces) slot.RacePlayed[static_cast<std::size_t>(race - 1)] = kRacePlayed;
+    if (!WriteSlotRecord(programFolder, kDemoSlot, slot)) {
+        throw std::runtime_error("cannot write the game slots in " + programFolder.string());
     }
 }
 

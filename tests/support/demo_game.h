@@ -1,6 +1,7 @@
 // A small game of three races, made in code, for trying the program without
 // any real game data: the specification and name files, the settings line
-// with their sum, and one result file per race of one shared universe.
+// with their sum, game slot 1 and one result file per race of one shared
+// universe in the slot's result folder.
 #pragma once
 
 #include <array>
@@ -29,5 +30,14 @@ void WriteDemoProgramFiles(const std::filesystem::path& programFolder);
 
 // Writes PLAYER<n>.RST of every demo race into the folder.
 void WriteDemoResults(const std::filesystem::path& resultFolder);
+
+inline constexpr int kDemoSlot = 1;
+inline constexpr const char* kDemoGameName = "Demo game";
+
+// The whole demo game: the program files, the game slots with slot 1 named
+// and playing the demo races, its result folder "results" holding their
+// results and its turn folder "turns". Throws std::runtime_error with the
+// reason when the slot table cannot take the folders.
+void WriteDemoGame(const std::filesystem::path& programFolder);
 
 }  // namespace vk::test
