@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "chart/ui/chart_hooks.h"
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     vk::InstallShipScreenProcedures();
     vk::InstallShipWindowLinks();
     vk::InstallCargoAndWaypointLinks();
+    vk::InstallChartWindowHooks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

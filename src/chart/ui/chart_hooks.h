@@ -19,5 +19,7 @@ struct ChartWindowHooks {
 };
 
 ChartWindowHooks& CurrentChartHooks();
+// Fills the empty hooks with the windows that exist (run at start-up).
+void InstallChartWindowHooks();
 
 }  // namespace vk

@@ -121,6 +121,12 @@ void frmGetStr::cmdCancel_Click() {
     Unload();
 }
 
+// Closed by the close box: the answer is the default, as with Cancel (the
+// prompt must never come back as the text typed).
+void frmGetStr::Form_QueryUnload(int&, platform::UnloadMode mode) {
+    if (mode == platform::UnloadMode::ControlMenu) Shell().Dialog.DialogText = Shell().Dialog.DialogDefault;
+}
+
 // --- frmNewPass -----------------------------------------------------------------
 
 frmNewPass::frmNewPass() : FormClass(QStringLiteral("frmNewPass")) {

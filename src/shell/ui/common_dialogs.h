@@ -46,6 +46,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
 };
 
 // "New Password": PickedId out 0 unchanged, 1 changed, 2 removed; the new

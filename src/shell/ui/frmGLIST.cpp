@@ -270,6 +270,14 @@ void frmGLIST::ShowMessage(const std::string& text, const std::string& title) {
 
 void frmGLIST::Form_Activate() { RescanWhenIdle(); }
 
+// The close box leaves the program as Exit does, instead of leaving it
+// running without a window.
+void frmGLIST::Form_QueryUnload(int& cancel, UnloadMode mode) {
+    if (mode != UnloadMode::ControlMenu) return;
+    cancel = 1;
+    cmdExit_Click();
+}
+
 void frmGLIST::Form_Unload(int&) {
     const int slot = model_->currentSlot();
     if (slot >= 1 && slot <= kGameSlotCount) SaveSlotRecord(slot);

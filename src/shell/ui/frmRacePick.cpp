@@ -193,6 +193,14 @@ void frmRacePick::cmdGLIST_Click() {
 
 void frmRacePick::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
+// The close box leaves the program as Exit does, instead of leaving it
+// running without a window.
+void frmRacePick::Form_QueryUnload(int& cancel, UnloadMode mode) {
+    if (mode != UnloadMode::ControlMenu) return;
+    cancel = 1;
+    cmdExit_Click();
+}
+
 void frmRacePick::cmdExit_Click() {
     Hide();
     PumpEvents();

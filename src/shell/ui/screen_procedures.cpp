@@ -1,13 +1,11 @@
 #include "shell/ui/screen_procedures.h"
 
-#include <QPointer>
-#include <map>
-
 #include "platform/ansi_text.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/ui/common_dialogs.h"
 #include "shell/sound.h"
 #include "shell/ui/pasted_command_view.h"
 #include "shell/ui/screen_openers_ui.h"
@@ -21,32 +19,6 @@
 
 namespace vk {
 namespace {
-
-// --- windows of other parts that are not built yet ----------------------------------
-
-// A plain window standing in for one that another part of the program
-// provides: it carries the window's name and a Close button.
-class StandInWindow : public platform::Form {
-public:
-    StandInWindow(const QString& name, const QString& caption) : Form(name) {
-        SetCaption(caption);
-        resize(300, 120);
-        cmdClose = new platform::CommandButton(this, "cmdClose", "&Close");
-        cmdClose->setGeometry(190, 80, 100, 30);
-        QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { Unload(); });
-    }
-    platform::CommandButton* cmdClose;
-};
-
-StandInWindow& StandIn(const QString& name, const QString& caption) {
-    static std::map<QString, QPointer<StandInWindow>> windows;
-    QPointer<StandInWindow>& window = windows[name];
-    if (!window || window->IsUnloaded()) {
-        window = new StandInWindow(name, caption);
-        window->Load();
-    }
-    return *window;
-}
 
 // --- the screens' own steps, as far as the openers need them -------------------------
 
@@ -106,10 +78,11 @@ void RefreshBaseScreenStandIn() {
     frmSbase::Default().Hide();
 }
 
-void ShowNewPasswordStandIn() {
-    StandInWindow& dialog = StandIn(QStringLiteral("frmNewPass"), QStringLiteral("New password"));
-    dialog.Show(platform::ShowMode::Modal);
-    Shell().Dialog.PickedId = 0;  // the password stays as it is
+// The new-password dialog, modal. Closed by its close box it answers 0: the
+// password stays as it is.
+void ShowNewPasswordDialog() {
+    Shell().Dialog.PickedId = 0;
+    frmNewPass::Default().Show(platform::ShowMode::Modal);
 }
 
 }  // namespace
@@ -132,7 +105,7 @@ ScreenProcedures StandInProcedures() {
     p.RefreshBaseScreen = &RefreshBaseScreenStandIn;
     p.DescribeBasePoint = [] {};
     p.DrawBaseScanMap = [] {};
-    p.ShowNewPassword = &ShowNewPasswordStandIn;
+    p.ShowNewPassword = &ShowNewPasswordDialog;
     p.ShowHelpContents = [](int topic) { ShowHelpContents(topic); };
     p.PlaySoundEffectWait = [](int slot) { PlaySoundEffectWait(slot); };
     p.PlayMidi = [](int slot) { PlayMidi(slot); };

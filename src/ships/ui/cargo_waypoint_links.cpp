@@ -9,6 +9,7 @@
 #include "ships/ui/frmSTrans.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_links.h"
+#include "ships/ui/ship_local_map.h"
 
 namespace vk {
 namespace {
@@ -33,6 +34,17 @@ void InstallCargoAndWaypointLinks() {
         frmWayPoint::Default().cmdUpdateScroll->Press();
     });
     KeepOrSet(links.unloadWaypointWindow, [] { frmWayPoint::UnloadDefault(); });
+    // After the local map's pick: the window centres on the new ship and shows its main waypoint.
+    if (!MapLinks().waypointWindowOnNewShip) {
+        MapLinks().waypointWindowOnNewShip = [](std::int16_t x, std::int16_t y) {
+            WaypointWindowState& state = CurrentWaypointState();
+            state.WaypointMapCenterX = x;
+            state.WaypointMapCenterY = y;
+            if (ShipLinks().updateWaypointWindow) ShipLinks().updateWaypointWindow();
+            state.AuxIndex = 0;
+            UpdateWaypointInfo(0);
+        };
+    }
     InstallWaypointProcedures();
 }
 

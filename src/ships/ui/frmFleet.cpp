@@ -77,11 +77,8 @@ std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
     Dialog().DialogNumber = unanswered;
     if (FleetScreenLinks().showNumberDialog) {
         FleetScreenLinks().showNumberDialog();
-    } else if (ShipLinks().showNumberDialog) {
-        ShipLinks().showNumberDialog();
     } else {
-        frmNumberStandIn::Default().Show(platform::ShowMode::Modal);
-        frmNumberStandIn::UnloadDefault();
+        ShipLinksInUse().showNumberDialog();
     }
     return Dialog().DialogNumber;
 }
@@ -94,8 +91,8 @@ void RedrawShipScreen() {
 }
 
 bool ChartShowsWaypoints() {
-    const auto& shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
-                                                               : ShipLinks().chartShowsWaypoints;
+    const auto shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
+                                                              : ShipLinksInUse().chartShowsWaypoints;
     return IsScreenOpen(kChartOpenFlag) && shows && shows();
 }
 
@@ -506,46 +503,6 @@ void ShowFleetScreen() {
 
 void RefreshFleetScreen() {
     if (IsScreenOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
-}
-
-// --- the number dialog's stand-in ------------------------------------------------------
-
-frmNumberStandIn::frmNumberStandIn() : FormClass(QStringLiteral("frmNumberStandIn")) {
-    SetCaption(QStringLiteral("Enter Data"));
-    KeyPreview = true;
-    lblText = new Label(this, QStringLiteral("lblText"));
-    lblText->setWordWrap(true);
-    number = new platform::TextBox(this, QStringLiteral("number"), QStringLiteral("0"));
-    cmdEnter = new CommandButton(this, QStringLiteral("cmdEnter"), QStringLiteral("&Enter"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblText);
-    layout->addWidget(number);
-    layout->addWidget(cmdEnter, 0, Qt::AlignHCenter);
-    connect(cmdEnter, &QPushButton::clicked, this, &frmNumberStandIn::cmdEnter_Click);
-}
-
-void frmNumberStandIn::Form_Activate() {
-    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
-    number->SetText(QStringLiteral("0"));
-    number->setFocus();
-    number->SelectAll();
-}
-
-void frmNumberStandIn::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyReturn) {
-        keyCode = 0;
-        cmdEnter->Press();
-    } else if (keyCode == platform::vbKeyEscape) {
-        keyCode = 0;
-        Hide();
-    }
-}
-
-void frmNumberStandIn::cmdEnter_Click() {
-    bool ok = false;
-    const int value = number->Text().trimmed().toInt(&ok);
-    Shell().Dialog.DialogNumber = static_cast<std::int16_t>(ok ? std::clamp(value, -32000, 32000) : 0);
-    Hide();
 }
 
 }  // namespace vk

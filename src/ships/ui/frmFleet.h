@@ -119,20 +119,4 @@ void ShowFleetScreen();
 // Rebuilds the list of an open fleet screen (its cmdFill), after a ship changed.
 void RefreshFleetScreen();
 
-// The number dialog's stand-in: a prompt, a number box and Enter; closing it
-// without Enter leaves DialogNumber as it was.
-class frmNumberStandIn : public platform::FormClass<frmNumberStandIn> {
-    Q_OBJECT
-public:
-    frmNumberStandIn();
-    platform::Label* lblText;
-    platform::TextBox* number;
-    platform::CommandButton* cmdEnter;
-    void cmdEnter_Click();
-
-protected:
-    void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-};
-
 }  // namespace vk

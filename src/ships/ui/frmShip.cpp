@@ -13,6 +13,7 @@
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_links.h"
+#include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/config.h"
@@ -287,6 +288,14 @@ void frmShip::BuildControls() {
     connect(lblMIssion, &Label::Click, this, &frmShip::lblMIssion_Click);
     connect(lblName, &Label::Click, this, &frmShip::lblName_Click);
     connect(lblFcode, &Label::Click, this, &frmShip::lblFcode_Click);
+    // The local map: waypoint clicks and arrow keys, the ship-pick map, the two locks.
+    PicMap->setFocusPolicy(Qt::StrongFocus);
+    connect(PicMap, &platform::PictureBox::MouseDown, this,
+            [this](int button, int shift, int x, int y) { ShipMapMouseDown(*PicMap, button, shift, x, y); });
+    PicMap->KeyDown = [this](int& keyCode, int shift) { ShipMapKeyDown(*PicMap, keyCode, shift); };
+    connect(cmdX, &QPushButton::clicked, this, [this] { ShipMapPickButton(*PicMap); });
+    connect(cmdLock, &QPushButton::clicked, this, [this] { ShipMapLockOnCursor(*PicMap); });
+    connect(cmdUFO, &QPushButton::clicked, this, [this] { ShipMapLockOnMarker(*PicMap); });
 }
 
 // --- loading, layout, closing -------------------------------------------------------
@@ -740,6 +749,7 @@ void frmShip::cmdChart_Click() {
     }
     Dialog().PickedId = Records().CurrentShipId;
     Dialog().DialogNumber = 1;
+    frmChartPan::Default().cmdFindRefresh->Press();
 }
 
 void frmShip::cmdLongWP_Click() {

@@ -79,7 +79,7 @@ void NotifyWaypointWindow() {
 }
 
 void NotifyChart() {
-    const auto& shows = MapLinks().chartShowsWaypoints ? MapLinks().chartShowsWaypoints : ShipLinks().chartShowsWaypoints;
+    const auto shows = MapLinks().chartShowsWaypoints ? MapLinks().chartShowsWaypoints : ShipLinksInUse().chartShowsWaypoints;
     if (IsScreenOpen(kChartOpenFlag) && shows && shows())
         Shell().ChartRedrawPending = 1;
 }
@@ -256,7 +256,7 @@ void ShipMapPickButton(platform::PictureBox& map) {
 }
 
 void ShipMapLockOnCursor(platform::PictureBox& map) {
-    const auto& source = MapLinks().chartCursor ? MapLinks().chartCursor : ShipLinks().chartCursor;
+    const auto source = MapLinks().chartCursor ? MapLinks().chartCursor : ShipLinksInUse().chartCursor;
     const auto cursor = source ? source() : std::nullopt;
     if (!cursor || !CursorLockable((*cursor)[0], (*cursor)[1])) return;
     PlaySoundEffect(kLockSound);

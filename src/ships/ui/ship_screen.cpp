@@ -9,6 +9,7 @@
 #include "ships/ship_orders.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_links.h"
+#include "ships/ui/ship_local_map.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
 #include "store/files.h"
@@ -183,15 +184,9 @@ void ShowShipNavigation() {
 }
 
 void DrawShipScanMap() {
-    // The map shows the ship at its centre and the line to its waypoint.
     frmShip& screen = frmShip::Default();
-    platform::PictureBox& map = *screen.PicMap;
-    const ShipRecord& ship = CurrentRecords().WorkShip;
-    map.Cls();
-    const int cw = map.ScaleWidth() / 2;
-    const int ch = map.ScaleHeight() / 2;
-    map.Line(cw, ch, cw + ship.WaypointDx, ch - ship.WaypointDy, platform::ConsoleColor(kColourYellow));
-    map.Circle(cw, ch, 3, platform::ConsoleColor(kColourLightGreen));
+    DrawShipScanMapInto(*screen.PicMap, {screen.cbWarpCircles->Value() == 1, screen.cbWarpCirclesAll->Value() == 1,
+                                         screen.cbOddWarpCircles->Value() == 1});
 }
 
 void InstallShipScreenProcedures() {

@@ -6,6 +6,7 @@
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/common_dialogs.h"
+#include "shell/ui/frmBye.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRacePick.h"
 #include "store/gen_record.h"
@@ -202,6 +203,33 @@ TEST(RaceListWindow, ButtonsOfUnpackedRacesAndTheWayBackWhenThereIsNone) {
     frmGLIST::UnloadDefault();
     frmRacePick::UnloadDefault();
     ProcessEvents();
+    CurrentSession() = Session{};
+}
+
+// The race list's close box leaves the program the way Exit does.
+TEST(RaceListWindow, TheCloseBoxLeavesLikeExit) {
+    test::TempDir dir;
+    CurrentSession() = Session{};
+    CurrentSession().programFolder = dir.path();
+    CurrentSession().currentSlot = 1;
+    CurrentSession().gameFolder = dir.makeDir("KRWORK1");
+    WriteUnpackedFlag(CurrentSession().gameFolder, 2, 1);
+    Shell().ExitSequenceStage = 0;
+    test::EndProgramRecorder ends;
+    test::ScriptedMsgBox boxes({});
+
+    frmRacePick& races = frmRacePick::Default();
+    races.Show();
+    ProcessEvents();
+    races.close();
+    ProcessEvents();
+    EXPECT_FALSE(frmRacePick::IsLoaded());
+    ASSERT_TRUE(frmBye::IsLoaded());
+    frmBye::Default().cmdBye->Press();
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    frmBye::UnloadDefault();
+    ProcessEvents();
+    Shell().ExitSequenceStage = 0;
     CurrentSession() = Session{};
 }
 

@@ -156,6 +156,22 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_TRUE(ReadSlotRecord(program(), 4).GameName.find('7') != std::string::npos);
 }
 
+// The close box leaves the program the way Exit does; the process is never
+// left running without a window.
+TEST_F(GameListWindow, TheCloseBoxLeavesLikeExit) {
+    test::EndProgramRecorder ends;
+    frmGLIST& form = open();
+    form.cmdGame(2).Press();
+    form.close();
+    ProcessEvents();
+    EXPECT_FALSE(frmGLIST::IsLoaded());
+    ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+    EXPECT_EQ(frmBye::Default().Tag, "Done");
+    frmBye::Default().cmdBye->Press();
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    frmBye::UnloadDefault();
+}
+
 TEST_F(GameListWindow, FolderDialogChoosesTheFoldersAndCancelKeepsThem) {
     test::ScriptedMsgBox boxes({});
     test::WriteFile(results / "player3.rst", test::BuildResult(test::ResultSpec{}).bytes);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/shell_state.h"
+#include "shell/ui/common_dialogs.h"
 #include "ships/fleet.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmVScan.h"
@@ -47,7 +48,7 @@ protected:
 
     void TearDown() override {
         frmFleet::UnloadDefault();
-        frmNumberStandIn::UnloadDefault();
+        frmGetInt::UnloadDefault();
         test::ProcessEvents();
         loaded.reset();
         Reset();
@@ -148,12 +149,12 @@ TEST_F(FleetWindowTest, TheWarpButtonAsksForTheWarpAndWritesOnlyZeroToNine) {
     EXPECT_TRUE(fleet.lstShip->List(2).startsWith("ID 8   002 3 "));
 }
 
-TEST_F(FleetWindowTest, TheNumberDialogStandInAnswersOnEnterOnly) {
+TEST_F(FleetWindowTest, TheNumberDialogAnswersOnEnterOnly) {
     frmFleet& fleet = Open(7);
     Select(fleet, 7);
     const auto answer = [](const QString& typed, bool enter) {
         QTimer::singleShot(50, [typed, enter] {
-            frmNumberStandIn& dialog = frmNumberStandIn::Default();
+            frmGetInt& dialog = frmGetInt::Default();
             EXPECT_EQ(dialog.lblText->Caption(), "Enter Warp Factor (0-9)");
             dialog.number->SetText(typed);
             if (enter) dialog.cmdEnter->Press();

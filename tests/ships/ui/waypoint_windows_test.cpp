@@ -40,6 +40,10 @@ class WaypointWindows : public ::testing::Test {
 protected:
     void TearDown() override {
         SetWaypointWindowHooks({});
+        // The race's files are closed by now: windows left by earlier tests
+        // must not write the selection back while they unload.
+        CurrentRecords().CurrentPlanetId = 0;
+        CurrentRecords().CurrentShipId = 0;
         for (platform::Form* form : platform::LoadedForms()) form->Unload();
         test::ProcessEvents();
         CurrentWaypointState() = WaypointWindowState{};
