@@ -102,6 +102,7 @@ std::int32_t ScrollValueFor(std::int32_t centre) { return std::clamp(centre, 900
 
 double PanelScaleFactor(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t percent) {
     const auto quarters = [](double f) { return std::floor(4 * f) / 4; };
+    if (percent <= 0) percent = 100;  // never set
     const double factor = std::min(quarters(innerWidth / 300.0), quarters(innerHeight / 210.0)) * percent / 100.0;
     return std::max(factor, 0.1);
 }

@@ -158,7 +158,8 @@ std::int32_t ClampToUniverse(std::int32_t value);
 std::int32_t ScrollValueFor(std::int32_t centre);
 
 // The control panel's text scale: the smaller of width / 300 and height / 210,
-// each cut down to a quarter, times the percent setting; at least 0.1.
+// each cut down to a quarter, times the percent setting (100 when it is 0 or
+// less, i.e. never set); at least 0.1.
 double PanelScaleFactor(std::int32_t innerWidth, std::int32_t innerHeight, std::int32_t percent);
 
 // The first opening of the chart since the program started: zoom 4 around
