@@ -356,8 +356,8 @@ void frmChartPan::cmdResize_Click() {
     const auto& slot = CurrentPreferences().WindowPlacement[kSlotChartPan];
     const bool shrank = Height() < slot.Height || Width() < slot.Width;
     const double factor = PanelScaleFactor(ScaleWidth(), ScaleHeight(), CurrentPreferences().WindowScalePercents[5]);
-    for (auto* w : VSElastic1->findChildren<QWidget*>()) platform::SetFontSize(*w, 8.25 * factor);
-    for (auto* w : VSE2->findChildren<QWidget*>()) platform::SetFontSize(*w, 8.25 * factor);
+    for (auto* panel : {VSElastic1, VSE2})
+        for (auto* w : panel->findChildren<QWidget*>()) platform::SetFontSize(*w, 8.25 * factor);
     platform::SetFontSize(*lblDist, 9.75 * factor);
     if (SkipResizeRedraw) {
         SkipResizeRedraw = false;
