@@ -286,11 +286,6 @@ DateDecision GameList::Rescan() {
     return CheckResultDates();
 }
 
-void GameList::RunHookIfPresent(const fs::path& folder, const char* name, std::vector<std::string> arguments) {
-    if (!FileExistsNoCase(folder, name)) return;
-    RunHook(ResolveFile(folder, name), std::move(arguments));
-}
-
 void GameList::RemoveRacesOfOtherTurns() {
     const fs::path work = workFolder();
     const std::string& timestamp = CurrentSession().resultTimestamp;

@@ -135,7 +135,6 @@ private:
     void ShowFolders();
     void RemoveRacesOfOtherTurns();
     void UnpackCurrentRaces();
-    void RunHookIfPresent(const std::filesystem::path& folder, const char* name, std::vector<std::string> arguments = {});
 
     GameListView& view_;
     RaceFindingsTable findings_{};

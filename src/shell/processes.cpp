@@ -11,6 +11,7 @@
 #include <system_error>
 #include <thread>
 
+#include "store/files.h"
 #include "store/notify.h"
 
 extern char** environ;
@@ -97,6 +98,11 @@ RunOutcome RunHook(const fs::path& hook, std::vector<std::string> arguments) {
     RunOutcome outcome = RunAndWait(run);
     if (!outcome.started) ShowWarning(NotStartedText(run, outcome.error));
     return outcome;
+}
+
+void RunHookIfPresent(const fs::path& folder, std::string_view name, std::vector<std::string> arguments) {
+    if (!FileExistsNoCase(folder, name)) return;
+    RunHook(ResolveFile(folder, name), std::move(arguments));
 }
 
 }  // namespace vk

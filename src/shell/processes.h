@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vk {
@@ -44,6 +45,11 @@ ProgramRun HookRun(const std::filesystem::path& hook, std::vector<std::string> a
 // Runs a hook file and waits; when it cannot be started the player is warned
 // with its error text and the caller goes on.
 RunOutcome RunHook(const std::filesystem::path& hook, std::vector<std::string> arguments = {});
+
+// Runs the hook file `name` of `folder` as RunHook does when the folder has
+// one (its name matched without regard to case); otherwise does nothing.
+void RunHookIfPresent(const std::filesystem::path& folder, std::string_view name,
+                      std::vector<std::string> arguments = {});
 
 // The warning text of a program that could not be started.
 std::string NotStartedText(const ProgramRun& run, const std::string& error);

@@ -51,7 +51,7 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
     std::vector<int> compiled;
     CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);
     const bool external = FileExistsNoCase(input.programFolder, kTurnMakerName);
-    if (FileExistsNoCase(input.workFolder, "PRETURN.BAT")) RunHook(ResolveFile(input.workFolder, "PRETURN.BAT"));
+    RunHookIfPresent(input.workFolder, "PRETURN.BAT");
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         std::string stamp;
         std::int16_t turn = 0;
@@ -69,7 +69,7 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
                     {input.workFolder.string(), input.turnFolder->string(), "/" + std::to_string(race)});
         }
     }
-    if (FileExistsNoCase(input.workFolder, "TURNPROC.BAT")) RunHook(ResolveFile(input.workFolder, "TURNPROC.BAT"));
+    RunHookIfPresent(input.workFolder, "TURNPROC.BAT");
     return compiled;
 }
 

@@ -11,6 +11,7 @@
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
+#include "store/record_file.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -136,9 +137,8 @@ bool RemoveFileInFolder(const fs::path& folder, std::string_view name) {
 
 bool DeleteRaceWorkFiles(const fs::path& workFolder, int race) {
     bool ok = true;
-    const std::string number = std::to_string(race);
     for (const char* stem : {"BDATA", "PDATA", "VCR", "SHIP", "GEN", "MDATA", "TARGET", "SHIPXY", "MESS"}) {
-        ok = RemoveFileInFolder(workFolder, std::string(stem) + number + ".dat") && ok;
+        ok = RemoveFileInFolder(workFolder, RaceFileName(stem, race, ".dat")) && ok;
     }
     return WriteUnpackedFlag(workFolder, race, 0) && ok;
 }
@@ -178,7 +178,7 @@ bool AddUnpackedRaceEntry(const fs::path& programFolder, const fs::path& workFol
            SnookerAdd::WriteFailed;
 }
 
-std::string ResultFileName(int race) { return "PLAYER" + std::to_string(race) + ".RST"; }
-std::string TurnFileName(int race) { return "PLAYER" + std::to_string(race) + ".TRN"; }
+std::string ResultFileName(int race) { return RaceFileName("PLAYER", race, ".RST"); }
+std::string TurnFileName(int race) { return RaceFileName("PLAYER", race, ".TRN"); }
 
 }  // namespace vk
