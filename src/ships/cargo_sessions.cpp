@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/shell_state.h"
+#include "ships/ship_orders.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
@@ -29,12 +30,6 @@ bool RaceFilesOpen() {
     const auto& slots = CurrentRecords().slots;
     return CurrentRaceTables().raceLoaded == 1 && slots[DataSlot::Ship].isOpen() &&
            slots[DataSlot::Checksums].isOpen();
-}
-
-bool IsOwnShip(std::int16_t id) {
-    if (!IsShipId(id)) return false;
-    const auto& entry = CurrentRaceTables().ships[static_cast<std::size_t>(id)];
-    return entry.Owner == CurrentSession().race && entry.RecordIndex > 0;
 }
 
 std::int32_t SaturatedAdd(std::int32_t a, std::int32_t b) {
@@ -103,7 +98,7 @@ bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName
     if (kind_ == TransferTarget::Planet) {
         targetName_ = "Planet: " + GetPlanetName(targetPlanetId_);
         target_ = OrderColumn(records.WorkShip.PlanetTransfer);
-    } else if (!IsOwnShip(targetShipId_)) {
+    } else if (!IsShownShip(CurrentRaceTables(), static_cast<std::int16_t>(CurrentSession().race), targetShipId_)) {
         kind_ = TransferTarget::ForeignShip;
         targetName_ = foreignName;
         target_ = OrderColumn(records.WorkShip.ShipTransfer);

@@ -75,8 +75,6 @@ int ScanPictureNumber(int hull, int tablePicture) {
     return tablePicture;
 }
 
-std::string ScanPictureFileName(int pictureNumber) { return "qrx" + std::to_string(pictureNumber) + ".BMP"; }
-
 ScannedShipView DescribeScannedShip(std::int16_t id, const ScanSources& sources) {
     ScannedShipView view;
     const ShipEntry& entry = EntryOf(sources.ships, id);

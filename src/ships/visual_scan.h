@@ -29,9 +29,6 @@ int HeadingGaugeValue(int heading);
 // 104 and 105.
 int ScanPictureNumber(int hull, int tablePicture);
 
-// The picture file of a picture number: "qrx" + number + ".BMP".
-std::string ScanPictureFileName(int pictureNumber);
-
 enum class ScanKind {
     Own,                // from the ship's record
     Foreign,            // from its contact

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ships/ship_display.h"
 #include "ships/visual_scan.h"
 #include "support/temp_dir.h"
 
@@ -37,7 +38,7 @@ TEST(VisualScanPicture, TheLastTwoHullsHaveFixedPictures) {
     EXPECT_EQ(ScanPictureNumber(104, 7), 152);
     EXPECT_EQ(ScanPictureNumber(105, 7), 153);
     EXPECT_EQ(ScanPictureNumber(15, 7), 7);
-    EXPECT_EQ(ScanPictureFileName(152), "qrx152.BMP");
+    EXPECT_EQ(HullPictureFileName(152), "qrx152.BMP");
 }
 
 class VisualScanViewTest : public ::testing::Test {

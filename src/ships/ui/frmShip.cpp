@@ -655,7 +655,7 @@ void frmShip::cmdT_Click() {
     } else if (count == 1) {
         Dialog().PickedId = last;
         const ShipEntry& other = TableEntry(last);
-        if (other.Owner == Player() && other.RecordIndex > 0) {
+        if (IsShownShip(Tables(), Player(), last)) {
             ReadShip2(other.RecordIndex);
             Dialog().DialogText = Records().WorkShip2.Name;
         } else {

@@ -7,6 +7,7 @@
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ship_display.h"
 #include "ships/ui/ship_window_parts.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
@@ -218,7 +219,7 @@ void frmVScan::ShowView(const ScannedShipView& view) {
 void frmVScan::ShowPicture(int pictureNumber) {
     const fs::path& folder = CurrentSession().pictureFolder;
     if (folder.empty() || CurrentPreferences().NoBitmapsOption != 0) return;
-    const std::string name = ScanPictureFileName(pictureNumber);
+    const std::string name = HullPictureFileName(pictureNumber);
     if (!FileExistsNoCase(folder, name)) return;
     imgShip->LoadPicture(QString::fromStdString(ResolveFile(folder, name).string()));
 }
