@@ -103,6 +103,10 @@ bool IsOddEntry(const fs::path& path) {
     return ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode);
 }
 
+std::string OddEntryProblem(const fs::path& path) {
+    return IsOddEntry(path) ? WholeFileProblem(path, kDataFileReadLimit) : std::string{};
+}
+
 bool CanCreateFilesIn(const fs::path& folder) {
     return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
 }

@@ -44,6 +44,10 @@ std::string WholeFileProblem(const fs::path& path, std::uintmax_t limit);
 // are followed: a folder, a FIFO, a device, a socket or a dangling link.
 bool IsOddEntry(const fs::path& path);
 
+// For an odd entry (see IsOddEntry), why it cannot be read, as one line naming
+// the file; an empty text when nothing stands at `path` or a regular file does.
+std::string OddEntryProblem(const fs::path& path);
+
 // True when files can be created, replaced and removed in `folder` (an empty
 // path is the current folder).
 bool CanCreateFilesIn(const fs::path& folder);

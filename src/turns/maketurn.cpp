@@ -147,8 +147,7 @@ std::optional<std::string> RaceCompile::unreadableInput() const {
         for (const char* ext : {".DAT", ".DIS"}) names.push_back(RaceFileName(layout.stem, rq_.race, ext));
     }
     for (const std::string& name : names) {
-        const fs::path path = work(name);
-        if (IsOddEntry(path)) return "Error:  " + WholeFileProblem(path, kDataFileReadLimit);
+        if (const std::string odd = OddEntryProblem(work(name)); !odd.empty()) return "Error:  " + odd;
     }
     return std::nullopt;
 }

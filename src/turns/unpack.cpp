@@ -416,7 +416,7 @@ bool ClearChecksumMark(const fs::path& dataFolder, int race) {
 // text when it can. Opening never blocks and changes nothing.
 std::string UpdateProblem(const fs::path& folder, std::string_view name) {
     const fs::path path = ResolveFile(folder, name);
-    if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
+    if (std::string odd = OddEntryProblem(path); !odd.empty()) return odd;
     std::error_code ec;
     if (!fs::exists(path, ec)) {
         return CanCreateFilesIn(folder) ? std::string{} : "cannot create " + path.string();
@@ -430,7 +430,7 @@ std::string UpdateProblem(const fs::path& folder, std::string_view name) {
 // Why a file that is replaced whole cannot be, or an empty text.
 std::string ReplaceProblem(const fs::path& folder, std::string_view name) {
     const fs::path path = ResolveFile(folder, name);
-    if (IsOddEntry(path)) return WholeFileProblem(path, kDataFileReadLimit);
+    if (std::string odd = OddEntryProblem(path); !odd.empty()) return odd;
     return CanCreateFilesIn(folder) ? std::string{} : "cannot write to " + folder.string();
 }
 

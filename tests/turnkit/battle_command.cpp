@@ -36,8 +36,7 @@ std::string LoadProgramSpecs(vk::SpecTables& specs, const std::filesystem::path&
     };
     for (const Table& t : tables) {
         // Something that is not a file where a table belongs is an error, not a missing table.
-        const std::filesystem::path path = vk::ResolveFile(programFolder, t.file);
-        if (vk::IsOddEntry(path)) return vk::WholeFileProblem(path, vk::kDataFileReadLimit);
+        if (std::string odd = vk::OddEntryProblem(vk::ResolveFile(programFolder, t.file)); !odd.empty()) return odd;
         const vk::SpecLoad load = t.read(specs, folders);
         if (!load.found && t.required) return std::string(t.file) + " not found in " + programFolder.string();
         if (!load.damage.empty()) return std::string(t.file) + ": " + load.damage;
