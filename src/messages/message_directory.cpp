@@ -113,11 +113,15 @@ std::array<int, kMessageCategoryCount + 1> MessageDirectory::countCategories() c
 }
 
 std::string MessageDirectory::subject(int k) const {
-    const std::string t = text(k);
+    const auto stored = storedText(k);
     const std::size_t start = category(k) == kUnsortedCategory ? 0 : kSubjectStart;
-    if (start >= t.size()) return {};
-    const std::size_t end = t.find(kCR, start);
-    return t.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string out;
+    for (std::size_t i = start; i < stored.size(); ++i) {
+        const char c = static_cast<char>(static_cast<std::uint8_t>(unshift(stored[i]) & 0xFF));
+        if (c == kCR) break;
+        out += c;
+    }
+    return out;
 }
 
 std::vector<int> MessageDirectory::messagesIn(int category) const {
