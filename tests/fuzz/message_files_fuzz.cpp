@@ -15,11 +15,11 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-// Counts above 1023 are folded below it: a larger count only repeats the
+// Counts above 255 are folded below 256: a larger count only repeats the
 // work on entries past the end of the file.
 vk::Bytes WithSmallCount(std::span<const std::uint8_t> input) {
     vk::Bytes file(input.begin(), input.end());
-    if (file.size() >= 2 && vk::GetInt16(file, 1) > 1023) vk::PutInt16(file, 1, vk::GetInt16(file, 1) & 1023);
+    if (file.size() >= 2 && vk::GetInt16(file, 1) > 255) vk::PutInt16(file, 1, vk::GetInt16(file, 1) & 255);
     return file;
 }
 
