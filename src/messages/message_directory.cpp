@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "shell/race_summary.h"
+#include "store/number_text.h"
 #include "store/config.h"
 #include "store/files.h"
 
@@ -163,7 +163,7 @@ CategoryList BuildCategoryList(const std::array<int, kMessageCategoryCount + 1>&
     for (int c = 1; c <= kMessageCategoryCount; ++c) {
         const int n = counts[static_cast<std::size_t>(c)];
         if (n <= 0) continue;
-        list.lines.push_back(StrNumber(n) + " " + std::string(MessageCategoryName(c)));
+        list.lines.push_back(StrForm(n) + " " + std::string(MessageCategoryName(c)));
         list.lineCategories.push_back(c);
         if (c < kUnsortedCategory) list.anySorted = true;
     }

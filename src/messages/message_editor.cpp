@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "shell/race_summary.h"
+#include "store/number_text.h"
 #include "turns/message_text.h"
 
 namespace vk {
@@ -76,7 +76,7 @@ void ToggleAllOthers(Recipients& recipients, int player) {
     }
 }
 
-std::string MessagePositionText(int current, int count) { return StrNumber(current) + " /" + StrNumber(count); }
+std::string MessagePositionText(int current, int count) { return StrForm(current) + " /" + StrForm(count); }
 
 void OutgoingEditor::load() {
     count_ = std::max<int>(file_.count(), 0);

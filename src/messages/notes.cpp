@@ -4,7 +4,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "shell/race_summary.h"
+#include "store/number_text.h"
 #include "store/notes_auto.h"
 
 namespace vk {
@@ -66,10 +66,10 @@ void MarkPlanetNote(std::string& noteIndex, int planetId, bool hasNote) {
 }
 
 std::string PlanetNoteCaption(std::string_view planetName, int planetId) {
-    return "Planet: " + std::string(planetName) + " (" + StrNumber(planetId) + " )";
+    return "Planet: " + std::string(planetName) + " (" + StrForm(planetId) + " )";
 }
 
-std::string ShipNoteCaption(int shipId) { return "Ship: ID " + StrNumber(shipId); }
+std::string ShipNoteCaption(int shipId) { return "Ship: ID " + StrForm(shipId); }
 
 std::optional<int> ParseNoteId(std::string_view text, int last) {
     while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
