@@ -121,8 +121,7 @@ void OutgoingEditor::down() {
     show(current_ - 1);
 }
 
-void OutgoingEditor::startWith(std::string_view text, int recipient) {
-    newMessage();
+void OutgoingEditor::takeHandedText(std::string_view text, int recipient) {
     message_.text = ForwardedText(text);
     if (recipient >= 1 && recipient <= kOutgoingRecipients) message_.recipients[static_cast<std::size_t>(recipient - 1)] = true;
 }

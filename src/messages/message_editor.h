@@ -66,8 +66,10 @@ public:
     // Higher and lower numbers; the shown message is stored first.
     void up();
     void down();
-    // A new message with a text and one recipient (1..12; others are ignored).
-    void startWith(std::string_view text, int recipient);
+    // Fills the shown message with a text handed over by another window (cut
+    // to 600, trailing blanks removed) and chooses one recipient (1..12;
+    // others are ignored). It is stored by the next write.
+    void takeHandedText(std::string_view text, int recipient);
 
     void toggleRecipient(int i);  // 1..12
     void toggleAllOthers(int player);

@@ -271,10 +271,12 @@ TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
     editor.deleteCurrent();  // nothing left to delete
     EXPECT_EQ(editor.count(), 0);
 
-    editor.startWith(std::string(700, 'f') + "   ", 4);
+    editor.newMessage();
+    editor.takeHandedText(std::string(700, 'f') + "   ", 4);
     EXPECT_EQ(editor.message().text, std::string(600, 'f'));
     EXPECT_EQ(editor.message().recipients, Chosen({4}));
-    editor.startWith("hand over   ", 13);
+    editor.newMessage();
+    editor.takeHandedText("hand over   ", 13);
     EXPECT_EQ(editor.message().text, "hand over");
     EXPECT_EQ(editor.message().recipients, Recipients{});
     editor.store();
