@@ -84,7 +84,7 @@ std::string PickerTypeName(PickerKind kind, int type, const SpecTables& specs) {
 
 // --- the build order window -----------------------------------------------------------------------
 
-int RacePictureNumber(int player) { return player >= 1 && player <= kMaxRace ? kRacePictures[player] : 0; }
+int BuildWindowRacePicture(int player) { return player >= 1 && player <= kMaxRace ? kRacePictures[player] : 0; }
 
 std::array<HullSlotLabel, kTrueHullSlots> DescribeOrderHullSlots(const BuildWorkspace& workspace,
                                                                  std::int16_t hullTech, std::int16_t selectedSlot,

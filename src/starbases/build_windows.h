@@ -23,7 +23,7 @@ namespace vk {
 
 // The race picture of the window ("qrx" + number + ".bmp"); 0 for a player
 // outside 1..11.
-int RacePictureNumber(int player);
+int BuildWindowRacePicture(int player);
 
 // One hull slot label. A slot without a hull keeps its caption and fore
 // colour (nothing); the back colour marks the selected slot (7) or not (0).
