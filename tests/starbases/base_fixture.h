@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ships/cargo_fixture.h"
+#include "ships/ship_orders.h"
 #include "store/spec_tables.h"
 
 namespace vk::test {
