@@ -1,0 +1,36 @@
+// Structure goals of every own planet: the goals and the sell flag set for
+// all planets at once from the automation window, and the automatic
+// building of factories, mines and defense posts up to those goals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "tools/automation_frame.h"
+
+namespace vk {
+
+inline constexpr std::int16_t kMaxBuildGoal = 1000;
+
+// A goal box's text: nothing when it is not a number (the box then shows
+// "0"); an empty box counts as 0 when the goal is taken.
+bool IsGoalText(std::string_view text);
+// The goal a box gives: 0 for an empty or unreadable text, else the number
+// rounded (halves to even) and held to 0..1000.
+std::int16_t GoalValue(std::string_view text);
+
+// The modes of ApplyBuildGoals, by button.
+enum class GoalMode : int { SellOn = 0, SellOff = 1, FillZeroGoals = 2, SetAllGoals = 3 };
+
+struct BuildGoals {
+    std::int16_t mines = 0;
+    std::int16_t factories = 0;
+    std::int16_t defense = 0;
+};
+
+// Sets the sell flag or the goals in every own planet's automation record
+// (each is written, changed or not); no planet record is touched.
+BatchOutcome ApplyBuildGoals(AutomationRace& race, GoalMode mode, const BuildGoals& goals);
+
+}  // namespace vk
