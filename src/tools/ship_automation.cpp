@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "store/rule_tables.h"
 
@@ -279,7 +280,7 @@ private:
         ShipRecord& ship = records_.WorkShip;
         const int planetId = PlanetAt(race_.tables.planets, ship.X, ship.Y);
         if (planetId == 0) return;
-        race_.notes.WorkTask = LoadTask(race_.gameFolder, race_.player, task);
+        race_.notes.WorkTask = loadTask(task);
         if (race_.transportSafety) CancelPendingTransfers(ship, records_.CurrentShipId);  // quietly
         if (!IsOwnPlanet(race_, planetId)) {
             UnloadAtForeignPlanet(ship, static_cast<std::int16_t>(planetId), race_.notes.WorkTask);
@@ -300,9 +301,18 @@ private:
         if (atBase) writes_.starbase(entry.BaseRecordIndex);
     }
 
+    // A task as the file holds it; each is read once per run, since nothing
+    // changes the library while the run goes on.
+    const TaskRecord& loadTask(int task) {
+        auto& kept = tasks_[static_cast<std::size_t>(task)];
+        if (!kept) kept = LoadTask(race_.gameFolder, race_.player, task);
+        return *kept;
+    }
+
     AutomationRace& race_;
     RecordState& records_;
     BatchWrites& writes_;
+    std::array<std::optional<TaskRecord>, kTaskCount + 1> tasks_;
 };
 
 }  // namespace
