@@ -103,28 +103,24 @@ bool BatchWrites::recordFileWritable(DataSlot slot) const {
     return race_.records.slots[slot].isWritable() && race_.records.slots[DataSlot::Checksums].isWritable();
 }
 
-bool BatchWrites::planet(int recordIndex) {
+bool BatchWrites::record(DataSlot slot, const char* stem, const char* what, int id, RecordWriter write,
+                         int recordIndex) {
     if (stopped()) return false;
-    if (!recordFileWritable(DataSlot::Planet))
-        return stop(FileNameOf(race_, kPlanetFile), "planet", race_.records.CurrentPlanetId);
-    WritePlanetRecord(race_.records, recordIndex);
+    if (!recordFileWritable(slot)) return stop(FileNameOf(race_, {slot, stem}), what, id);
+    write(race_.records, recordIndex);
     return true;
+}
+
+bool BatchWrites::planet(int recordIndex) {
+    return record(DataSlot::Planet, kPlanetFileStem, "planet", race_.records.CurrentPlanetId, WritePlanetRecord, recordIndex);
 }
 
 bool BatchWrites::starbase(int recordIndex) {
-    if (stopped()) return false;
-    if (!recordFileWritable(DataSlot::Starbase))
-        return stop(FileNameOf(race_, kStarbaseFile), "starbase", race_.records.CurrentPlanetId);
-    WriteStarbaseRecord(race_.records, recordIndex);
-    return true;
+    return record(DataSlot::Starbase, kStarbaseFileStem, "starbase", race_.records.CurrentPlanetId, WriteStarbaseRecord, recordIndex);
 }
 
 bool BatchWrites::ship(int recordIndex) {
-    if (stopped()) return false;
-    if (!recordFileWritable(DataSlot::Ship))
-        return stop(FileNameOf(race_, kShipFile), "ship", race_.records.CurrentShipId);
-    WriteShipRecord(race_.records, recordIndex);
-    return true;
+    return record(DataSlot::Ship, kShipFileStem, "ship", race_.records.CurrentShipId, WriteShipRecord, recordIndex);
 }
 
 bool BatchWrites::autoBuild(int planetId) {

@@ -74,6 +74,8 @@ public:
     bool shipAuto(int shipId);
 
 private:
+    using RecordWriter = void (*)(RecordState&, int);
+    bool record(DataSlot slot, const char* stem, const char* what, int id, RecordWriter write, int recordIndex);
     bool stop(const std::string& file, const char* what, int id);
     bool recordFileWritable(DataSlot slot) const;
 

@@ -12,8 +12,7 @@
 #include "tools/build_goals.h"
 #include "tools/friendly_codes.h"
 #include "tools/ship_automation.h"
-#include "turns/maketurn.h"
-#include "support/record_builders.h"
+#include "ships/cargo_fixture.h"
 
 namespace vk {
 namespace {
@@ -439,23 +438,10 @@ TEST_F(ShipRun, CompiledTurnCarriesTheOrders) {
     RunShipAutoTasks(race, {});
     ChangePlanetFcodes(race, {"tax", false});
     ApplyAutoTax(race, TaxMode::Colonists, {false, 200, 9});
-    test::WriteGenFile(f->game(), kAutoRace, test::MakeGen(kAutoRace));
-    MakeTurnRequest rq;
-    rq.workFolder = f->game();
-    rq.turnFolder = f->game();
-    rq.race = kAutoRace;
-    rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
-    rq.messageShift = 13;
-    rq.random = [] { return 0.3; };
-    MakeTurnState state;
-    ASSERT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
-    std::string error;
-    const auto turn = test::DecodeTurn(test::ReadFile(f->game() / RaceFileName("PLAYER", kAutoRace, ".TRN")), &error);
-    ASSERT_TRUE(turn) << error;
+    static_assert(test::kCargoRace == kAutoRace);
+    const test::DecodedTurn turn = test::CompileCargoTurn(f->game());
     const auto has = [&](TurnCode code, int id) {
-        for (const auto& c : turn->commands)
-            if (c.code == static_cast<int>(code) && c.id == id) return true;
-        return false;
+        return test::FindCommand(turn, static_cast<int>(code), id) != nullptr;
     };
     EXPECT_TRUE(has(TurnCode::ShipSetWaypoint, 2));
     EXPECT_TRUE(has(TurnCode::ShipSetMission, 3));
