@@ -13,6 +13,48 @@ std::int16_t GoalValue(std::string_view text) {
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(number.value_or(0), 0, kMaxBuildGoal));
 }
 
+namespace {
+
+// One structure kind as the building handles it.
+struct StructureKind {
+    std::int16_t PlanetRecord::*count;
+    std::int16_t AutoBuildRecord::*goal;
+    std::int32_t price;  // megacredits; every structure also takes one supply
+};
+
+constexpr StructureKind kFactories{&PlanetRecord::Factories, &AutoBuildRecord::FactoriesGoal, 3};
+constexpr StructureKind kMines{&PlanetRecord::Mines, &AutoBuildRecord::MinesGoal, 4};
+constexpr StructureKind kDefense{&PlanetRecord::DefensePosts, &AutoBuildRecord::DefenseGoal, 10};
+
+constexpr std::int16_t kSellOn = 1;
+
+void BuildKind(PlanetRecord& planet, const StructureKind& kind, std::int16_t goal, bool sell, std::int32_t maximum) {
+    std::int16_t& count = planet.*kind.count;
+    while (goal > count) {
+        if (planet.Megacredits < kind.price && sell) {
+            const std::int32_t need = kind.price - planet.Megacredits;
+            if (planet.Supplies > need) {
+                planet.Supplies -= need;
+                planet.Megacredits += need;
+            }
+        }
+        if (planet.Megacredits < kind.price || planet.Supplies <= 0 || count >= maximum) return;
+        ++count;
+        planet.Supplies -= 1;
+        planet.Megacredits -= kind.price;
+    }
+}
+
+}  // namespace
+
+void BuildUpToGoals(PlanetRecord& planet, const AutoBuildRecord& goals, const BuildKinds& kinds,
+                    const StructureMaxima& maxima) {
+    const bool sell = goals.SellSuppliesFlag == kSellOn;
+    if (kinds.factories) BuildKind(planet, kFactories, goals.*kFactories.goal, sell, maxima.factories);
+    if (kinds.mines) BuildKind(planet, kMines, goals.*kMines.goal, sell, maxima.mines);
+    if (kinds.defense) BuildKind(planet, kDefense, goals.*kDefense.goal, sell, maxima.defense);
+}
+
 BatchOutcome ApplyBuildGoals(AutomationRace& race, GoalMode mode, const BuildGoals& goals) {
     BatchWrites writes(race, kBatchPlanets | kBatchStarbases | kBatchAutomation);
     if (writes.stopped()) return writes.outcome();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "store/notes_auto.h"
+#include "store/records.h"
 #include "tools/automation_frame.h"
 
 namespace vk {
@@ -32,5 +34,26 @@ struct BuildGoals {
 // Sets the sell flag or the goals in every own planet's automation record
 // (each is written, changed or not); no planet record is touched.
 BatchOutcome ApplyBuildGoals(AutomationRace& race, GoalMode mode, const BuildGoals& goals);
+
+// The structure kinds the building may build (the window's check boxes).
+struct BuildKinds {
+    bool mines = true;
+    bool factories = true;
+    bool defense = true;
+};
+
+// The most structures of each kind the planet's colonists allow.
+struct StructureMaxima {
+    std::int32_t mines = 0;
+    std::int32_t factories = 0;
+    std::int32_t defense = 0;
+};
+
+// Builds factories, then mines, then defense posts on one planet, each kind
+// while its goal is above its count, within its maximum, paying megacredits
+// and one supply each; with the sell flag, supplies are sold for the
+// megacredits missing for the next one.
+void BuildUpToGoals(PlanetRecord& planet, const AutoBuildRecord& goals, const BuildKinds& kinds,
+                    const StructureMaxima& maxima);
 
 }  // namespace vk
