@@ -88,3 +88,29 @@ BatchOutcome ApplyBuildGoals(AutomationRace& race, GoalMode mode, const BuildGoa
 }
 
 }  // namespace vk
+
+namespace vk {
+
+BatchOutcome AutoBuildStructures(AutomationRace& race, const BuildKinds& kinds, const MaximaRule& maxima,
+                                 const BatchProgress& progress) {
+    BatchWrites writes(race, kBatchPlanets | kBatchStarbases | kBatchAutomation);
+    if (writes.stopped()) return writes.outcome();
+    const std::int16_t remembered = CommitCurrentPlanet(race, writes);
+    const RandomAccessFile& autoFile = race.records.slots[DataSlot::Auto];
+    PlanetRecord& planet = race.records.WorkPlanet;
+    for (int id = 1; id <= kMaxPlanetId && !writes.stopped(); ++id) {
+        if (progress) progress(id);
+        if (!IsOwnPlanet(race, id)) continue;
+        const int k = race.tables.planets[static_cast<std::size_t>(id)].PlanetRecordIndex;
+        race.records.CurrentPlanetId = static_cast<std::int16_t>(id);
+        ReadPlanet(race.records, k);
+        race.notes.WorkAutoBuild = ReadAutoBuild(autoFile, id);
+        BuildUpToGoals(planet, race.notes.WorkAutoBuild, kinds, maxima(planet.Colonists));
+        writes.planet(k);
+    }
+    if (progress) progress(0);
+    RestoreCurrentPlanet(race, remembered);
+    return writes.outcome();
+}
+
+}  // namespace vk

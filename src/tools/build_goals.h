@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -55,5 +56,14 @@ struct StructureMaxima {
 // megacredits missing for the next one.
 void BuildUpToGoals(PlanetRecord& planet, const AutoBuildRecord& goals, const BuildKinds& kinds,
                     const StructureMaxima& maxima);
+
+// The maxima for a number of colonist clans (the planet rules).
+using MaximaRule = std::function<StructureMaxima(std::int32_t clans)>;
+
+// Builds on every own planet (the gauge follows ids 1..500, then goes back
+// to 0) and writes every own planet's record; the automation records are
+// only read.
+BatchOutcome AutoBuildStructures(AutomationRace& race, const BuildKinds& kinds, const MaximaRule& maxima,
+                                 const BatchProgress& progress);
 
 }  // namespace vk

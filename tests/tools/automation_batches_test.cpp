@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,50 @@ TEST(BuildGoals, ModesSetTheFlagOrTheGoalsOfEveryOwnPlanet) {
         for (int id : {10, 20, 30, 50, 60}) EXPECT_EQ(f.autoBuildOnDisk(id), row.expected) << id;
         EXPECT_EQ(f.autoBuildOnDisk(40), (AutoBuildRecord{0, 0, 30, 0}));  // not an own planet
         EXPECT_EQ(f.planetsOnDisk(), planetsBefore);
+    }
+}
+
+// The maxima as the planet rules give them: the clans up to a base, then
+// the square root of the rest.
+StructureMaxima PartMaxima(std::int32_t clans) {
+    const auto limit = [clans](std::int32_t base) {
+        return clans <= base ? clans : base + static_cast<std::int32_t>(std::lround(std::sqrt(clans - base)));
+    };
+    return {limit(200), limit(100), limit(50)};
+}
+
+TEST(AutoBuild, EveryOwnPlanetBuiltAndWritten) {
+    Universe u(kAutoRace);
+    auto& p10 = u.addPlanet(10);
+    p10.Colonists = 150, p10.Megacredits = 30, p10.Supplies = 100, p10.Mines = 0, p10.Factories = 0;
+    auto& p20 = u.addPlanet(20);
+    p20.Colonists = 300, p20.Megacredits = 10000, p20.Supplies = 10000, p20.Mines = 0, p20.Factories = 0;
+    u.addPlanet(40).Owner = 5;
+    for (const bool factories : {true, false}) {
+        SCOPED_TRACE(factories ? "all kinds" : "no factories");
+        AutomationRaceFixture f(u);
+        f.setAutoBuild(10, {0, 0, 200, 0});
+        f.setAutoBuild(20, {0, 250, 5, 5});
+        f.setAutoBuild(40, {1, 50, 50, 50});
+        const auto before = f.planetsOnDisk();
+        std::vector<int> gauge;
+        auto race = f.race();
+        const BatchOutcome outcome = AutoBuildStructures(race, {true, factories, true}, PartMaxima,
+                                                         [&](int id) { gauge.push_back(id); });
+        EXPECT_TRUE(outcome.complete);
+        ASSERT_EQ(gauge.size(), 501u);
+        EXPECT_EQ(gauge[499], 500);
+        EXPECT_EQ(gauge.back(), 0);
+        const auto after = f.planetsOnDisk();
+        EXPECT_EQ(after.at(10).Factories, factories ? 10 : 0);
+        EXPECT_EQ(after.at(10).Supplies, factories ? 90 : 100);
+        EXPECT_EQ(after.at(20).Mines, 210);
+        EXPECT_EQ(after.at(20).Factories, factories ? 5 : 0);
+        EXPECT_EQ(after.at(20).DefensePosts, 5);
+        EXPECT_EQ(after.at(40), before.at(40));
+        EXPECT_EQ(CurrentRecords().CurrentPlanetId, 20);
+        EXPECT_EQ(CurrentNotesAuto().WorkAutoBuild, (AutoBuildRecord{0, 250, 5, 5}));
+        EXPECT_EQ(f.autoBuildOnDisk(40), (AutoBuildRecord{1, 50, 50, 50}));
     }
 }
 
