@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "planets/planet_rules.h"
 #include "ships/waypoint.h"
 
 namespace vk {
@@ -9,7 +10,6 @@ namespace {
 
 constexpr std::int64_t kLowestThreshold = -300;
 constexpr std::int64_t kHighestThreshold = 100;
-constexpr std::int64_t kHighestRate = 100;
 
 }  // namespace
 
@@ -18,7 +18,7 @@ std::optional<TaxRule> ReadTaxRule(bool greaterThan, std::string_view threshold,
     const auto set = ParseWholeNumber(rate);
     if (!happy || !set) return std::nullopt;
     return TaxRule{greaterThan, static_cast<std::int16_t>(std::clamp(*happy, kLowestThreshold, kHighestThreshold)),
-                   static_cast<std::int16_t>(std::clamp<std::int64_t>(*set, 0, kHighestRate))};
+                   ClampTax(static_cast<std::int32_t>(*set))  // a typed number is at most 10⁹};
 }
 
 bool TaxRuleApplies(const TaxRule& rule, std::int16_t happiness) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "planets/planet_rules.h"
 #include "ships/waypoint.h"
 
 namespace vk {
@@ -16,19 +17,19 @@ std::int16_t GoalValue(std::string_view text) {
 namespace {
 
 // One structure kind as the building handles it.
-struct StructureKind {
+struct BuildableStructure {
     std::int16_t PlanetRecord::*count;
     std::int16_t AutoBuildRecord::*goal;
     std::int32_t price;  // megacredits; every structure also takes one supply
 };
 
-constexpr StructureKind kFactories{&PlanetRecord::Factories, &AutoBuildRecord::FactoriesGoal, 3};
-constexpr StructureKind kMines{&PlanetRecord::Mines, &AutoBuildRecord::MinesGoal, 4};
-constexpr StructureKind kDefense{&PlanetRecord::DefensePosts, &AutoBuildRecord::DefenseGoal, 10};
+constexpr BuildableStructure kFactories{&PlanetRecord::Factories, &AutoBuildRecord::FactoriesGoal, 3};
+constexpr BuildableStructure kMines{&PlanetRecord::Mines, &AutoBuildRecord::MinesGoal, 4};
+constexpr BuildableStructure kDefense{&PlanetRecord::DefensePosts, &AutoBuildRecord::DefenseGoal, 10};
 
 constexpr std::int16_t kSellOn = 1;
 
-void BuildKind(PlanetRecord& planet, const StructureKind& kind, std::int16_t goal, bool sell, std::int32_t maximum) {
+void BuildKind(PlanetRecord& planet, const BuildableStructure& kind, std::int16_t goal, bool sell, std::int32_t maximum) {
     std::int16_t& count = planet.*kind.count;
     while (goal > count) {
         if (planet.Megacredits < kind.price && sell) {
@@ -90,6 +91,11 @@ BatchOutcome ApplyBuildGoals(AutomationRace& race, GoalMode mode, const BuildGoa
 }  // namespace vk
 
 namespace vk {
+
+StructureMaxima PlanetRuleMaxima(std::int32_t clans) {
+    return {MaxStructures(StructureKind::Mines, clans), MaxStructures(StructureKind::Factories, clans),
+            MaxStructures(StructureKind::DefensePosts, clans)};
+}
 
 BatchOutcome AutoBuildStructures(AutomationRace& race, const BuildKinds& kinds, const MaximaRule& maxima,
                                  const BatchProgress& progress) {

@@ -57,8 +57,10 @@ struct StructureMaxima {
 void BuildUpToGoals(PlanetRecord& planet, const AutoBuildRecord& goals, const BuildKinds& kinds,
                     const StructureMaxima& maxima);
 
-// The maxima for a number of colonist clans (the planet rules).
+// The maxima for a number of colonist clans.
 using MaximaRule = std::function<StructureMaxima(std::int32_t clans)>;
+// The planet rules' maxima.
+StructureMaxima PlanetRuleMaxima(std::int32_t clans);
 
 // Builds on every own planet (the gauge follows ids 1..500, then goes back
 // to 0) and writes every own planet's record; the automation records are

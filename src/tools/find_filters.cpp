@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "planets/planet_rules.h"
 #include "store/contacts.h"
 #include "store/notes_auto.h"
 #include "store/record_file.h"
 #include "store/session.h"
-#include "turns/snooker.h"
 
 namespace vk {
 namespace {
@@ -248,14 +248,6 @@ FindListing AllPlanets(const FindWorld& world, OwnerFilter owner, bool nameOrder
     return lines.done();
 }
 
-// The most structures of a kind a planet of `clans` colonist clans may hold:
-// the clans up to `base`, then the square root of the rest, halves to even.
-std::int32_t StructureLimit(std::int32_t clans, std::int32_t base) {
-    if (clans <= base) return clans;
-    const double root = std::sqrt(static_cast<double>(clans - base));
-    return static_cast<std::int32_t>(std::clamp(base + RoundHalfEven(root), -32768.0, 32767.0));
-}
-
 // Which of the finder's planet tests need which of the points.
 struct PlanetSearch {
     const FindWorld& world;
@@ -273,9 +265,9 @@ struct PlanetSearch {
             case 5: return p.ColonistHappiness < 70;
             case 6: return ships->contains(at);
             case 7: return !ships->contains(at);
-            case 8: return p.Mines < StructureLimit(p.Colonists, 200) && p.Megacredits >= 4 && p.Supplies >= 1;
-            case 9: return p.Factories < StructureLimit(p.Colonists, 100) && p.Megacredits >= 3 && p.Supplies >= 1;
-            case 10: return p.DefensePosts < StructureLimit(p.Colonists, 50) && p.Megacredits >= 10 && p.Supplies >= 1;
+            case 8: return p.Mines < MaxStructures(StructureKind::Mines, p.Colonists) && p.Megacredits >= 4 && p.Supplies >= 1;
+            case 9: return p.Factories < MaxStructures(StructureKind::Factories, p.Colonists) && p.Megacredits >= 3 && p.Supplies >= 1;
+            case 10: return p.DefensePosts < MaxStructures(StructureKind::DefensePosts, p.Colonists) && p.Megacredits >= 10 && p.Supplies >= 1;
             case 11: return p.ColonistTax < 5 || (p.Natives > 0 && p.NativeTax < 5);
             case 12: return p.ColonistTax > 10 || (p.Natives > 0 && p.NativeTax > 10);
             default: return false;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -206,15 +205,6 @@ TEST(BuildGoals, ModesSetTheFlagOrTheGoalsOfEveryOwnPlanet) {
     }
 }
 
-// The maxima as the planet rules give them: the clans up to a base, then
-// the square root of the rest.
-StructureMaxima PartMaxima(std::int32_t clans) {
-    const auto limit = [clans](std::int32_t base) {
-        return clans <= base ? clans : base + static_cast<std::int32_t>(std::lround(std::sqrt(clans - base)));
-    };
-    return {limit(200), limit(100), limit(50)};
-}
-
 TEST(AutoBuild, EveryOwnPlanetBuiltAndWritten) {
     Universe u(kAutoRace);
     auto& p10 = u.addPlanet(10);
@@ -231,7 +221,7 @@ TEST(AutoBuild, EveryOwnPlanetBuiltAndWritten) {
         const auto before = f.planetsOnDisk();
         std::vector<int> gauge;
         auto race = f.race();
-        const BatchOutcome outcome = AutoBuildStructures(race, {true, factories, true}, PartMaxima,
+        const BatchOutcome outcome = AutoBuildStructures(race, {true, factories, true}, PlanetRuleMaxima,
                                                          [&](int id) { gauge.push_back(id); });
         EXPECT_TRUE(outcome.complete);
         ASSERT_EQ(gauge.size(), 501u);
