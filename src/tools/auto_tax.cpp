@@ -18,7 +18,7 @@ std::optional<TaxRule> ReadTaxRule(bool greaterThan, std::string_view threshold,
     const auto set = ParseWholeNumber(rate);
     if (!happy || !set) return std::nullopt;
     return TaxRule{greaterThan, static_cast<std::int16_t>(std::clamp(*happy, kLowestThreshold, kHighestThreshold)),
-                   ClampTax(static_cast<std::int32_t>(*set))  // a typed number is at most 10⁹};
+                   ClampTax(static_cast<std::int32_t>(*set))};  // a typed number is at most 10^9
 }
 
 bool TaxRuleApplies(const TaxRule& rule, std::int16_t happiness) {
