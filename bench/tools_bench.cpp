@@ -118,6 +118,15 @@ void BM_ApplyBuildGoals(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyBuildGoals)->Unit(benchmark::kMillisecond);
 
+void BM_AutoBuildStructures(benchmark::State& state) {
+    Race();
+    auto race = LoadedAutomationRace();
+    ApplyBuildGoals(race, GoalMode::SetAllGoals, {1000, 1000, 1000});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(AutoBuildStructures(race, {}, PlanetRuleMaxima, [](int) {}).complete);
+}
+BENCHMARK(BM_AutoBuildStructures)->Unit(benchmark::kMillisecond);
+
 void BM_ApplyAutoTax(benchmark::State& state) {
     Race();
     auto race = LoadedAutomationRace();
