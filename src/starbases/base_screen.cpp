@@ -63,6 +63,10 @@ void DescribePointButtons(const PlanetEntry& at, const BaseScreenSources& s, Bas
     v.cmdX = base;
 }
 
+bool IsOwnPlanetWithRecord(const RaceTables& tables, std::int16_t player, int id) {
+    return IsPlanetId(id) && Entry(tables, id).Owner == player && Entry(tables, id).PlanetRecordIndex > 0;
+}
+
 std::string TrimmedName(const std::string& name) {
     const auto first = name.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -74,9 +78,7 @@ std::string TrimmedName(const std::string& name) {
 // --- which base ---------------------------------------------------------------------------------------
 
 bool IsShownBase(const RaceTables& tables, std::int16_t player, int id) {
-    if (!IsPlanetId(id)) return false;
-    const PlanetEntry& p = Entry(tables, id);
-    return p.Owner == player && p.PlanetRecordIndex > 0 && p.BaseRecordIndex > 0;
+    return IsOwnPlanetWithRecord(tables, player, id) && Entry(tables, id).BaseRecordIndex > 0;
 }
 
 std::int16_t ChooseShownBase(const RaceTables& tables, std::int16_t player, std::int16_t currentId) {
@@ -113,11 +115,21 @@ std::int16_t RefreshBaseRecords() {
     return found;
 }
 
-bool SwitchToBase(std::int16_t id, ScanClickState& click) {
-    if (!IsShownBase(CurrentRaceTables(), Player(), id)) return false;
+BaseSwitch SwitchToBasePlanet(std::int16_t id, ScanClickState& click) {
+    const RaceTables& tables = CurrentRaceTables();
+    if (!IsOwnPlanetWithRecord(tables, Player(), id)) return BaseSwitch::Refused;
     MakePlanetCurrent(id, true);
     click.ScanPointDx = click.ScanPointDy = 0;
-    return true;
+    return Entry(tables, id).BaseRecordIndex > 0 ? BaseSwitch::ToBase : BaseSwitch::ToPlanetWithoutBase;
+}
+
+std::int16_t BaseJumpTarget(const RaceTables& tables, std::int16_t player, std::int16_t jumpTarget,
+                            std::int16_t currentId) {
+    if (!IsOwnPlanetWithRecord(tables, player, jumpTarget) || !IsPlanetId(currentId) ||
+        Entry(tables, currentId).BaseRecordIndex <= 0) {
+        return 0;
+    }
+    return jumpTarget;
 }
 
 // --- the refresh's captions -------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "starbases/build_workspace.h"
 
+#include <cctype>
 #include <span>
+#include <type_traits>
 
 #include "ships/ship_orders.h"
 
@@ -133,6 +135,18 @@ BuildOutcome BuildComponent(BuildWorkspace& w, ComponentKind kind, int type, con
 // --- the build order being composed --------------------------------------------------------------
 
 bool HasOrderUnderConstruction(const StarbaseRecord& base) { return base.BuildOrder.HullSlot > 0; }
+
+ExistingOrderAnswer AnswerOf(std::optional<ExistingOrderButton> pressed) {
+    return pressed == ExistingOrderButton::BuildAnother ? ExistingOrderAnswer::Replace : ExistingOrderAnswer::Keep;
+}
+
+std::optional<ExistingOrderButton> ExistingOrderKey(char typed) {
+    switch (std::tolower(static_cast<unsigned char>(typed))) {
+    case 'c': return ExistingOrderButton::Continue;
+    case 'b': return ExistingOrderButton::BuildAnother;
+    default: return std::nullopt;
+    }
+}
 
 ShipBuildOrder::Opened ShipBuildOrder::Open(StarbaseRecord& base, const PlanetRecord& planet,
                                             ExistingOrderAnswer answer) {

@@ -99,6 +99,13 @@ bool HasOrderUnderConstruction(const StarbaseRecord& base);
 // only "Build Another Ship Instead" replaces it; every other way of closing
 // the dialog keeps it.
 enum class ExistingOrderAnswer { Keep, Replace };
+// The dialog's buttons: "&Continue Building Current Ship" and "&Build
+// Another Ship Instead".
+enum class ExistingOrderButton { Continue, BuildAnother };
+// The answer of however the dialog closed: nothing for its close box.
+ExistingOrderAnswer AnswerOf(std::optional<ExistingOrderButton> pressed);
+// The dialog's keys, in any case: "c" Continue, "b" Build Another.
+std::optional<ExistingOrderButton> ExistingOrderKey(char typed);
 
 class ShipBuildOrder {
 public:

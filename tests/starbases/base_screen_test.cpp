@@ -268,15 +268,32 @@ TEST(BaseSwitch, SavesTheOldBaseAndPutsThePointOnTheNewOne) {
     auto& records = CurrentRecords();
     records.WorkBase.Mission = 3;
     ScanClickState click{0, 12, -7};
-    EXPECT_FALSE(SwitchToBase(test::kColony, click));
-    EXPECT_EQ(records.CurrentPlanetId, test::kHome);
-    EXPECT_EQ(click.ScanPointDx, 12);
-    EXPECT_TRUE(SwitchToBase(test::kOutpost, click));
+    for (std::int16_t refused : {15, 0, 501}) {  // nobody's planet, none, outside the table
+        EXPECT_EQ(SwitchToBasePlanet(refused, click), BaseSwitch::Refused);
+        EXPECT_EQ(records.CurrentPlanetId, test::kHome);
+        EXPECT_EQ(click.ScanPointDx, 12);
+    }
+    EXPECT_EQ(SwitchToBasePlanet(test::kOutpost, click), BaseSwitch::ToBase);
     EXPECT_EQ(records.CurrentPlanetId, test::kOutpost);
     EXPECT_EQ(records.WorkBase.Id, test::kOutpost);
     EXPECT_EQ(click.ScanPointDx, 0);
     EXPECT_EQ(click.ScanPointDy, 0);
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).Mission, 3);
+    records.WorkPlanet.Megacredits = 55;
+    EXPECT_EQ(SwitchToBasePlanet(test::kColony, click), BaseSwitch::ToPlanetWithoutBase);
+    EXPECT_EQ(records.WorkPlanet.Id, test::kColony);
+    EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kOutpost).Megacredits, 55);
+}
+
+TEST(BaseJump, OnlyToAnOwnPlanetFromABase) {
+    RaceTables tables = TablesWithBases({3, 8});
+    tables.planets[9] = {0, 0, kPlayer, 9, 0};  // own, no base
+    tables.planets[11] = {0, 0, 6, 0, 0};
+    tables.planets[12] = {0, 0, kPlayer, 0, 0};  // own but no record
+    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 8, 3), 8);
+    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 9, 3), 9);
+    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 8, 9), 0);  // the current planet has no base
+    for (std::int16_t target : {0, 11, 12, -1, 600}) EXPECT_EQ(BaseJumpTarget(tables, kPlayer, target, 3), 0);
 }
 
 }  // namespace

@@ -147,6 +147,14 @@ TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
     EXPECT_EQ(base.BuildOrder, StarbaseBuildOrder{});
     EXPECT_EQ(order.workspace(), FillBuildWorkspace(base, planet));
 
+    // Only the "Build Another" button replaces; the close box keeps.
+    EXPECT_EQ(AnswerOf(ExistingOrderButton::BuildAnother), ExistingOrderAnswer::Replace);
+    EXPECT_EQ(AnswerOf(ExistingOrderButton::Continue), ExistingOrderAnswer::Keep);
+    EXPECT_EQ(AnswerOf(std::nullopt), ExistingOrderAnswer::Keep);
+    EXPECT_EQ(ExistingOrderKey('B'), ExistingOrderButton::BuildAnother);
+    EXPECT_EQ(ExistingOrderKey('c'), ExistingOrderButton::Continue);
+    EXPECT_EQ(ExistingOrderKey('x'), std::nullopt);
+
     // Without an order the answer is never asked for and does not matter.
     StarbaseRecord fresh = Base(10, 10);
     EXPECT_FALSE(HasOrderUnderConstruction(fresh));
