@@ -75,21 +75,14 @@ AmmunitionCost FighterCost() { return {0, 3, 2, 100}; }
 void FillAmmunitionWorkspace(AmmunitionWorkspace& w, const StarbaseRecord& base, const PlanetRecord& planet) {
     w.TorpedoStock = base.TorpedoStock;
     w.Fighters = base.Fighters;
-    w.Duranium = planet.Duranium;
-    w.Tritanium = planet.Tritanium;
-    w.Molybdenum = planet.Molybdenum;
-    w.Megacredits = planet.Megacredits;
-    w.planetId = planet.Id;
+    TakePlanetResources(planet, w);
 }
 
 bool CommitAmmunitionWorkspace(const AmmunitionWorkspace& w, StarbaseRecord& base, PlanetRecord& planet) {
-    if (w.planetId < 1 || base.Id != w.planetId || planet.Id != w.planetId) return false;
+    if (!BelongsTo(w, base, planet)) return false;
     base.TorpedoStock = w.TorpedoStock;
     base.Fighters = w.Fighters;
-    planet.Duranium = w.Duranium;
-    planet.Tritanium = w.Tritanium;
-    planet.Molybdenum = w.Molybdenum;
-    planet.Megacredits = w.Megacredits;
+    GivePlanetResources(w, planet);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <limits>
 
+#include "store/bytes.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/number_text.h"
@@ -65,12 +66,6 @@ void DescribePointButtons(const PlanetEntry& at, const BaseScreenSources& s, Bas
 
 bool IsOwnPlanetWithRecord(const RaceTables& tables, std::int16_t player, int id) {
     return IsPlanetId(id) && Entry(tables, id).Owner == player && Entry(tables, id).PlanetRecordIndex > 0;
-}
-
-std::string TrimmedName(const std::string& name) {
-    const auto first = name.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
@@ -178,10 +173,10 @@ BuildOrderSummary DescribeBuildOrder(const StarbaseBuildOrder& order, const Spec
     const int hullNumber = TrueHullOf(specs, order.HullSlot);
     const HullSpec& hull = HullSpecOf(specs, hullNumber);
     s.picture = hullNumber > 0 ? hull.PictureNumber : 0;
-    s.hull = TrimmedName(hull.Name);
-    s.engine = TrimmedName(EngineSpecOf(specs, order.EngineType).Name);
-    s.beam = TrimmedName(BeamSpecOf(specs, order.BeamType).Name);
-    const std::string torpedo = TrimmedName(TorpedoSpecOf(specs, order.TorpedoType).Name);
+    s.hull = Trim(hull.Name);
+    s.engine = Trim(EngineSpecOf(specs, order.EngineType).Name);
+    s.beam = Trim(BeamSpecOf(specs, order.BeamType).Name);
+    const std::string torpedo = Trim(TorpedoSpecOf(specs, order.TorpedoType).Name);
     if (order.TorpedoCount > 0) s.torpedoes = torpedo;
     if (order.Reserved >= 1) s.torpedoes = "Fighter Bays";
     s.toolTip = s.hull + "|" + StrForm(hull.EngineCount) + "*" + s.engine + "|" + StrForm(order.BeamCount) + "*" +

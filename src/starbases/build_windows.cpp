@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "store/bytes.h"
 #include "store/number_text.h"
 #include "store/rule_tables.h"
 
@@ -18,12 +19,6 @@ constexpr int kLightRed = 12;
 constexpr int kGaugeTop = 150;
 
 constexpr int kRacePictures[] = {0, 21, 48, 52, 71, 83, 93, 94, 115, 126, 138, 151};
-
-std::string Trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
 
 const HullSpec& HullOfSlot(int slot, const SpecTables& specs) { return HullSpecOf(specs, TrueHullOf(specs, slot)); }
 
@@ -45,7 +40,7 @@ std::array<HullSlotLabel, kTrueHullSlots> SlotLabels(int selectedSlot, const Spe
         HullSlotLabel& label = labels[static_cast<std::size_t>(s - 1)];
         label.backColour = s == selectedSlot ? kLightGrey : kBlack;
         if (TrueHullOf(specs, s) < 1) continue;
-        label.caption = Trimmed(HullOfSlot(s, specs).Name);
+        label.caption = Trim(HullOfSlot(s, specs).Name);
         label.foreColour = colour(s);
     }
     return labels;

@@ -42,21 +42,14 @@ void CopyStocks(const From& from, To& to) {
 BuildWorkspace FillBuildWorkspace(const StarbaseRecord& base, const PlanetRecord& planet) {
     BuildWorkspace w;
     CopyStocks(base, w);
-    w.Duranium = planet.Duranium;
-    w.Tritanium = planet.Tritanium;
-    w.Molybdenum = planet.Molybdenum;
-    w.Megacredits = planet.Megacredits;
-    w.planetId = planet.Id;
+    TakePlanetResources(planet, w);
     return w;
 }
 
 bool CommitBuildWorkspace(const BuildWorkspace& workspace, StarbaseRecord& base, PlanetRecord& planet) {
-    if (workspace.planetId < 1 || base.Id != workspace.planetId || planet.Id != workspace.planetId) return false;
+    if (!BelongsTo(workspace, base, planet)) return false;
     CopyStocks(workspace, base);
-    planet.Duranium = workspace.Duranium;
-    planet.Tritanium = workspace.Tritanium;
-    planet.Molybdenum = workspace.Molybdenum;
-    planet.Megacredits = workspace.Megacredits;
+    GivePlanetResources(workspace, planet);
     return true;
 }
 

@@ -37,6 +37,29 @@ struct BuildWorkspace {
     bool operator==(const BuildWorkspace&) const = default;
 };
 
+// What both building workspaces (ships' parts, torpedoes and fighters) share:
+// the planet's minerals and money copied in and back, and the test that a
+// base and a planet are the ones a workspace was filled for.
+template <class Workspace>
+void TakePlanetResources(const PlanetRecord& planet, Workspace& w) {
+    w.Duranium = planet.Duranium;
+    w.Tritanium = planet.Tritanium;
+    w.Molybdenum = planet.Molybdenum;
+    w.Megacredits = planet.Megacredits;
+    w.planetId = planet.Id;
+}
+template <class Workspace>
+void GivePlanetResources(const Workspace& w, PlanetRecord& planet) {
+    planet.Duranium = w.Duranium;
+    planet.Tritanium = w.Tritanium;
+    planet.Molybdenum = w.Molybdenum;
+    planet.Megacredits = w.Megacredits;
+}
+template <class Workspace>
+bool BelongsTo(const Workspace& w, const StarbaseRecord& base, const PlanetRecord& planet) {
+    return w.planetId >= 1 && base.Id == w.planetId && planet.Id == w.planetId;
+}
+
 // The workspace of a base and its planet (bound to the planet's id).
 BuildWorkspace FillBuildWorkspace(const StarbaseRecord& base, const PlanetRecord& planet);
 // Copies the workspace's stocks into the base and its minerals and money
