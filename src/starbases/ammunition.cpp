@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ships/ship_orders.h"
 #include "starbases/build_workspace.h"
 #include "store/number_text.h"
 #include "store/rule_tables.h"
@@ -83,6 +84,15 @@ bool CommitAmmunitionWorkspace(const AmmunitionWorkspace& w, StarbaseRecord& bas
     base.TorpedoStock = w.TorpedoStock;
     base.Fighters = w.Fighters;
     GivePlanetResources(w, planet);
+    return true;
+}
+
+bool CommitAmmunitionToRecords(const AmmunitionWorkspace& w) {
+    RecordState& records = CurrentRecords();
+    if (records.CurrentPlanetId != w.planetId || !CommitAmmunitionWorkspace(w, records.WorkBase, records.WorkPlanet)) {
+        return false;
+    }
+    SaveCurrentPlanet();
     return true;
 }
 

@@ -121,8 +121,14 @@ TEST(AmmunitionBuilding, UndoRefillsAndCommitGoesOnlyIntoItsPlanet) {
     EXPECT_FALSE(CommitAmmunitionWorkspace(w, otherBase, otherPlanet));
     EXPECT_EQ(otherBase.Fighters, 12);
 
-    ASSERT_TRUE(CommitAmmunitionWorkspace(w, records.WorkBase, records.WorkPlanet));
-    SaveCurrentPlanet();
+    test::SelectBase(test::kOutpost);
+    const auto before = test::SnapshotFolder(race.game());
+    EXPECT_FALSE(CommitAmmunitionToRecords(w));
+    EXPECT_EQ(test::SnapshotFolder(race.game()), before);
+    EXPECT_EQ(records.WorkBase.Fighters, 0);
+    test::SelectBase(test::kHome);
+    ASSERT_TRUE(CommitAmmunitionToRecords(w));
+    EXPECT_EQ(records.WorkBase.Fighters, 22);
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).Fighters, 22);
     EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kHome).Megacredits, 5000 - 1000);
     race.leave();
