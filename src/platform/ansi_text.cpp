@@ -1,5 +1,6 @@
 #include "platform/ansi_text.h"
 
+#include <QTextDocument>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,13 @@ QString FromAnsi(std::string_view bytes) {
     text.reserve(static_cast<qsizetype>(bytes.size()));
     for (char c : bytes) text.append(FromAnsiCode(static_cast<std::uint8_t>(c)));
     return text;
+}
+
+QString PlainCaption(std::string_view bytes) { return FromAnsi(bytes).replace(u'&', QStringLiteral("&&")); }
+
+QString PlainToolTip(std::string_view bytes) {
+    const QString text = FromAnsi(bytes);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }
 
 std::string ToAnsi(const QString& text) {
