@@ -69,20 +69,29 @@ std::string FolderTooLongText(std::string_view folder);
 
 // --- the table ----------------------------------------------------------------
 
-// Creates the missing KRWORK folders and, when there is none, GAMESTAT.DAT
-// with the eight default records. The error text when something could not
-// be made.
+// Creates the missing KRWORK folders and, when nothing stands in its place,
+// GAMESTAT.DAT with the eight default records. The error text when something
+// could not be made, or when the table that is there cannot be read (it is
+// then left as it is).
 std::optional<std::string> InitGameSlots(const std::filesystem::path& programFolder);
 
+// Why the slot table that stands in the program folder cannot be read (no
+// permission, not a regular file, too large), naming it; empty when it can,
+// or when there is none.
+std::string SlotTableProblem(const std::filesystem::path& programFolder);
+
 // Record `slot` (1..8) of the table; a default record when the table is
-// missing or does not hold it.
+// missing, unreadable or does not hold it.
 GameSlotRecord ReadSlotRecord(const std::filesystem::path& programFolder, int slot);
 
 // The trimmed names of the eight slots ([slot - 1]).
 std::array<std::string, kGameSlotCount> ReadSlotNames(const std::filesystem::path& programFolder);
 
 // Writes record `slot` and the last-saved slot number; the table is
-// rewritten whole through a temporary file. False when it could not be written.
-bool WriteSlotRecord(const std::filesystem::path& programFolder, int slot, const GameSlotRecord& record);
+// rewritten whole through a temporary file. A table that stands there but
+// cannot be read is never replaced (its other slots would be lost). False,
+// with the reason in `problem` when asked, when nothing was written.
+bool WriteSlotRecord(const std::filesystem::path& programFolder, int slot, const GameSlotRecord& record,
+                     std::string* problem = nullptr);
 
 }  // namespace vk
