@@ -139,7 +139,7 @@ void GameList::SelectSlot(int slot) {
 bool GameList::SetFolder(std::string& field, const std::string& folder) {
     const auto text = FolderFieldText(folder);
     if (!text) {
-        view_.ShowMessage(FolderTooLongText(folder), "Set Path");
+        view_.ShowMessage(FolderFieldProblem(folder), "Set Path");
         return false;
     }
     field = *text;

@@ -1,6 +1,7 @@
 // The slot table GAMESTAT.DAT and the slot work folders.
 #include "shell/game_slots.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "store/files.h"
@@ -98,8 +99,17 @@ std::optional<fs::path> FolderFromText(std::string_view text) {
 }
 
 std::optional<std::string> FolderFieldText(std::string_view folder) {
-    if (folder.size() > kSlotFolderLength) return std::nullopt;
+    if (!FolderFieldProblem(folder).empty()) return std::nullopt;
     return PadText(folder, kSlotFolderLength);
+}
+
+std::string FolderFieldProblem(std::string_view folder) {
+    if (folder.size() > kSlotFolderLength) return FolderTooLongText(folder);
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
+    const bool blankEnds = !folder.empty() && (folder.front() == ' ' || folder.back() == ' ');
+    if (!blankEnds && std::none_of(folder.begin(), folder.end(), control)) return {};
+    return "The folder name begins or ends with a blank or holds a control character, so a game slot "
+           "cannot keep it. The folder was not changed.\r" + std::string(folder);
 }
 
 std::string FolderTooLongText(std::string_view folder) {

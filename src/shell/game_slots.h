@@ -60,9 +60,15 @@ std::filesystem::path SlotWorkFolder(const std::filesystem::path& programFolder,
 // the text is blank (a folder that is not set).
 std::optional<std::filesystem::path> FolderFromText(std::string_view text);
 
-// A folder as the slot stores it: blank-padded to 80 characters. Nothing
-// when the text is longer than the field, which would cut it.
+// A folder as the slot stores it: the file system's own bytes of its name,
+// blank-padded to 80. Nothing when the stored text would not read back as
+// the same folder (see FolderFieldProblem).
 std::optional<std::string> FolderFieldText(std::string_view folder);
+
+// Why a folder's name cannot be stored so that it reads back as the same
+// folder: longer than the field (which would cut it), blanks at either end
+// (trimmed when read), a control character; empty when it can.
+std::string FolderFieldProblem(std::string_view folder);
 
 // The message for a folder that does not fit the slot table.
 std::string FolderTooLongText(std::string_view folder);
