@@ -1,6 +1,8 @@
 #include "platform/ansi_text.h"
 
 #include <QTextDocument>
+#include <QFile>
+#include <QStringDecoder>
 #include <array>
 #include <cstdint>
 
@@ -54,6 +56,14 @@ std::string ToAnsi(const QString& text) {
         bytes.push_back(code < 0 ? '?' : static_cast<char>(code));
     }
     return bytes;
+}
+
+std::string ToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QString FromFileName(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
 }  // namespace vk::platform

@@ -23,6 +23,11 @@ QString PlainCaption(std::string_view bytes);
 // The same for a tool tip, which would otherwise take a text that looks
 // like markup as markup.
 QString PlainToolTip(std::string_view bytes);
+// File and folder names as the file system holds them (its own bytes, UTF-8
+// here) and back. A stored name that is no valid UTF-8 (one written in the
+// single-byte code page) is read as single-byte text.
+std::string ToFileName(const QString& name);
+QString FromFileName(std::string_view bytes);
 
 // One character code 0..255 (a key code of the keyboard events) and back;
 // ToAnsiCode gives -1 for a character outside Windows-1252.
