@@ -109,6 +109,7 @@ private:
     QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
+    bool taskLibraryReported_ = false;
 };
 
 // Installs the waypoint window's procedures for the screen openers: the
