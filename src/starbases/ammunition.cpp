@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "ships/ship_orders.h"
+#include "planets/planet_selection.h"
 #include "starbases/build_workspace.h"
 #include "store/number_text.h"
 #include "store/rule_tables.h"
@@ -87,12 +87,11 @@ bool CommitAmmunitionWorkspace(const AmmunitionWorkspace& w, StarbaseRecord& bas
     return true;
 }
 
-bool CommitAmmunitionToRecords(const AmmunitionWorkspace& w) {
-    RecordState& records = CurrentRecords();
+bool CommitAmmunitionToRecords(const AmmunitionWorkspace& w, RecordState& records, const RaceTables& tables) {
     if (records.CurrentPlanetId != w.planetId || !CommitAmmunitionWorkspace(w, records.WorkBase, records.WorkPlanet)) {
         return false;
     }
-    SaveCurrentPlanet();
+    CommitCurrentPlanet(records, tables);
     return true;
 }
 

@@ -59,10 +59,10 @@ void FillAmmunitionWorkspace(AmmunitionWorkspace& workspace, const StarbaseRecor
 // workspace's planet.
 bool CommitAmmunitionWorkspace(const AmmunitionWorkspace& workspace, StarbaseRecord& base, PlanetRecord& planet);
 
-// The torpedo window's close, any way: the copy goes into the program's
-// working records of its planet, whose records are then written. False, and
-// nothing changes, when the current planet is not the copy's.
-bool CommitAmmunitionToRecords(const AmmunitionWorkspace& workspace);
+// The torpedo window's close, any way: the copy goes into the working
+// records of its planet, whose records are then written. False, and nothing
+// changes, when the current planet is not the copy's.
+bool CommitAmmunitionToRecords(const AmmunitionWorkspace& workspace, RecordState& records, const RaceTables& tables);
 
 // A torpedo type the base may build: in the table and within its torpedo tech.
 bool TorpedoTypeBuildable(int type, std::int16_t torpedoTech, const SpecTables& specs);

@@ -5,7 +5,7 @@
 //
 // Everything here is plain arithmetic on the records handed in; the screen
 // shows the texts, asks the questions and plays the sounds, and writes the
-// base's records with SaveCurrentPlanet (ships/ship_orders.h).
+// base's records with CommitCurrentPlanet (planets/planet_selection.h).
 #pragma once
 
 #include <array>

@@ -4,17 +4,15 @@
 #include <cctype>
 #include <limits>
 
+#include "planets/planet_selection.h"
 #include "store/bytes.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
 #include "store/number_text.h"
 #include "store/record_access.h"
-#include "store/session.h"
 
 namespace vk {
 namespace {
-
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 // Candidates the refresh's search looks at before it gives up.
 constexpr int kRefreshCandidates = 510;
@@ -64,16 +62,12 @@ void DescribePointButtons(const PlanetEntry& at, const BaseScreenSources& s, Bas
     v.cmdX = base;
 }
 
-bool IsOwnPlanetWithRecord(const RaceTables& tables, std::int16_t player, int id) {
-    return IsPlanetId(id) && Entry(tables, id).Owner == player && Entry(tables, id).PlanetRecordIndex > 0;
-}
-
 }  // namespace
 
 // --- which base ---------------------------------------------------------------------------------------
 
 bool IsShownBase(const RaceTables& tables, std::int16_t player, int id) {
-    return IsOwnPlanetWithRecord(tables, player, id) && Entry(tables, id).BaseRecordIndex > 0;
+    return IsShownPlanet(tables, player, id) && Entry(tables, id).BaseRecordIndex > 0;
 }
 
 std::int16_t ChooseShownBase(const RaceTables& tables, std::int16_t player, std::int16_t currentId) {
@@ -97,30 +91,29 @@ std::int16_t StepBase(StepDirection direction, const RaceTables& tables, std::in
     return 0;
 }
 
-std::int16_t RefreshBaseRecords() {
-    const RaceTables& tables = CurrentRaceTables();
-    RecordState& records = CurrentRecords();
-    const std::int16_t found = ChooseShownBase(tables, Player(), records.CurrentPlanetId);
-    SaveCurrentPlanet();
+std::int16_t RefreshBaseRecords(RecordState& records, const RaceTables& tables, std::int16_t player) {
+    const std::int16_t found = ChooseShownBase(tables, player, records.CurrentPlanetId);
+    CommitCurrentPlanet(records, tables);
     if (found == 0) {
         if (records.CurrentPlanetId == 0) RaiseFatal("ERROR LOADING PLANET DATA!");
         return 0;
     }
-    MakePlanetCurrent(found, false);
+    LoadCurrentPlanet(records, tables, found);
     return found;
 }
 
-BaseSwitch SwitchToBasePlanet(std::int16_t id, ScanClickState& click) {
-    const RaceTables& tables = CurrentRaceTables();
-    if (!IsOwnPlanetWithRecord(tables, Player(), id)) return BaseSwitch::Refused;
-    MakePlanetCurrent(id, true);
+BaseSwitch SwitchToBasePlanet(RecordState& records, const RaceTables& tables, std::int16_t player, std::int16_t id,
+                              ScanClickState& click) {
+    if (!IsShownPlanet(tables, player, id)) return BaseSwitch::Refused;
+    CommitCurrentPlanet(records, tables);
+    LoadCurrentPlanet(records, tables, id);
     click.ScanPointDx = click.ScanPointDy = 0;
     return Entry(tables, id).BaseRecordIndex > 0 ? BaseSwitch::ToBase : BaseSwitch::ToPlanetWithoutBase;
 }
 
 std::int16_t BaseJumpTarget(const RaceTables& tables, std::int16_t player, std::int16_t jumpTarget,
                             std::int16_t currentId) {
-    if (!IsOwnPlanetWithRecord(tables, player, jumpTarget) || !IsPlanetId(currentId) ||
+    if (!IsShownPlanet(tables, player, jumpTarget) || !IsPlanetId(currentId) ||
         Entry(tables, currentId).BaseRecordIndex <= 0) {
         return 0;
     }

@@ -17,6 +17,7 @@
 #include "ships/ship_orders.h"
 #include "shell/screen_openers.h"
 #include "starbases/base_orders.h"
+#include "store/record_access.h"
 #include "store/race_tables.h"
 #include "store/records.h"
 #include "store/spec_tables.h"
@@ -37,13 +38,13 @@ std::int16_t ChooseShownBase(const RaceTables& tables, std::int16_t player, std:
 std::int16_t StepBase(StepDirection direction, const RaceTables& tables, std::int16_t player,
                       std::int16_t currentId);
 
-// The record work of the refresh, on the program's records: the current
-// planet's records are written back (when it has a planet record), then the
-// chosen base's planet becomes current and its planet, automation and
-// starbase records are read. Returns the base shown, 0 when there is none
-// (the current planet then stays). With no base and no current planet the
-// program stops ("ERROR LOADING PLANET DATA!").
-std::int16_t RefreshBaseRecords();
+// The record work of the refresh: the current planet's records are written
+// back (when it has a planet record), then the chosen base's planet becomes
+// current and its planet, automation and starbase records are read. Returns
+// the base shown, 0 when there is none (the current planet then stays). With
+// no base and no current planet the program stops ("ERROR LOADING PLANET
+// DATA!").
+std::int16_t RefreshBaseRecords(RecordState& records, const RaceTables& tables, std::int16_t player);
 
 // A switch to another planet of the screen (stepping, the jump button): the
 // current planet is written back, `id` becomes current and is read, and the
@@ -51,7 +52,8 @@ std::int16_t RefreshBaseRecords();
 // own planet with a planet record; otherwise says whether the new planet has
 // a starbase (the screen stays open) or not (the screen hides).
 enum class BaseSwitch { Refused, ToBase, ToPlanetWithoutBase };
-BaseSwitch SwitchToBasePlanet(std::int16_t id, ScanClickState& click);
+BaseSwitch SwitchToBasePlanet(RecordState& records, const RaceTables& tables, std::int16_t player, std::int16_t id,
+                              ScanClickState& click);
 
 // The planet the jump button goes to: the scan map's jump target while it
 // is an own planet with a planet record and the current planet has a

@@ -4,7 +4,7 @@
 #include <span>
 #include <type_traits>
 
-#include "ships/ship_orders.h"
+#include "planets/planet_selection.h"
 
 namespace vk {
 namespace {
@@ -189,15 +189,14 @@ bool ShipBuildOrder::PlaceOrder(StarbaseRecord& base) const {
     return true;
 }
 
-ShipBuildOrder::Committed ShipBuildOrder::Commit() {
+ShipBuildOrder::Committed ShipBuildOrder::Commit(RecordState& records, const RaceTables& tables) {
     if (keepOrder_) return Committed::KeptOrder;
     choice_ = ShipOrderChoice{};
-    RecordState& records = CurrentRecords();
     if (records.CurrentPlanetId != workspace_.planetId ||
         !CommitBuildWorkspace(workspace_, records.WorkBase, records.WorkPlanet)) {
         return Committed::OtherPlanet;
     }
-    SaveCurrentPlanet();
+    CommitCurrentPlanet(records, tables);
     return Committed::Written;
 }
 

@@ -158,12 +158,12 @@ public:
     // false and nothing written without them.
     bool PlaceOrder(StarbaseRecord& base) const;
 
-    // Closing the window, any way: the workspace goes into the program's
-    // working records of its planet and the base's records are written; the
-    // choice is cleared. Nothing at all after the order was kept, or when
-    // the current planet is not the workspace's.
+    // Closing the window, any way: the workspace goes into the working
+    // records of its planet and the planet's records are written; the choice
+    // is cleared. Nothing at all after the order was kept, or when the
+    // current planet is not the workspace's.
     enum class Committed { Written, KeptOrder, OtherPlanet };
-    Committed Commit();
+    Committed Commit(RecordState& records, const RaceTables& tables);
 
     BuildWorkspace& workspace() { return workspace_; }
     const BuildWorkspace& workspace() const { return workspace_; }

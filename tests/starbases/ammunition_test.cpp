@@ -123,11 +123,11 @@ TEST(AmmunitionBuilding, UndoRefillsAndCommitGoesOnlyIntoItsPlanet) {
 
     test::SelectBase(test::kOutpost);
     const auto before = test::SnapshotFolder(race.game());
-    EXPECT_FALSE(CommitAmmunitionToRecords(w));
+    EXPECT_FALSE(CommitAmmunitionToRecords(w, records, CurrentRaceTables()));
     EXPECT_EQ(test::SnapshotFolder(race.game()), before);
     EXPECT_EQ(records.WorkBase.Fighters, 0);
     test::SelectBase(test::kHome);
-    ASSERT_TRUE(CommitAmmunitionToRecords(w));
+    ASSERT_TRUE(CommitAmmunitionToRecords(w, records, CurrentRaceTables()));
     EXPECT_EQ(records.WorkBase.Fighters, 22);
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).Fighters, 22);
     EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kHome).Megacredits, 5000 - 1000);

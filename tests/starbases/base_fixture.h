@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ships/cargo_fixture.h"
-#include "ships/ship_orders.h"
+#include "planets/planet_selection.h"
 #include "store/spec_tables.h"
 
 namespace vk::test {

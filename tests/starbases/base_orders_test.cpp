@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "starbases/base_fixture.h"
-#include "ships/ship_orders.h"
+#include "planets/planet_selection.h"
 #include "starbases/build_workspace.h"
 #include "turns/turn_file.h"
 
@@ -255,7 +255,7 @@ TEST(BaseOrdersOnDisk, RecordsChecksumsAndTurnCommands) {
     ASSERT_TRUE(SetBaseMission(base, 5));
     std::int32_t sold = 0;
     SellBaseSupplies(planet, sold, nullptr);
-    SaveCurrentPlanet();
+    CommitCurrentPlanet(CurrentRecords(), CurrentRaceTables());
 
     const Bytes bytes = test::BaseBytesOnDisk(race.game(), test::kHome);
     ASSERT_EQ(bytes.size(), kStarbaseRecordSize);

@@ -233,17 +233,17 @@ TEST(BaseRefresh, WritesTheCurrentPlanetThenReadsTheNextBase) {
     test::SelectBase(test::kColony);  // own planet 30 without a base; bases at 10 and 20
     auto& records = CurrentRecords();
     records.WorkPlanet.Megacredits = 4321;
-    EXPECT_EQ(RefreshBaseRecords(), test::kHome);  // upwards from 30, wrapping to 1
+    EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), test::kHome);  // upwards from 30, wrapping to 1
     EXPECT_EQ(records.CurrentPlanetId, test::kHome);
     EXPECT_EQ(records.WorkPlanet.Id, test::kHome);
     EXPECT_EQ(records.WorkBase.Id, test::kHome);
     EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kColony).Megacredits, 4321);
 
     test::SelectBase(15);  // nobody's planet between the bases
-    EXPECT_EQ(RefreshBaseRecords(), test::kOutpost);
+    EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), test::kOutpost);
 
     records.WorkBase.Defense = 77;
-    EXPECT_EQ(RefreshBaseRecords(), test::kOutpost);  // its own base: stays, written back first
+    EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), test::kOutpost);  // its own base: stays, written back first
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kOutpost).Defense, 77);
     EXPECT_EQ(records.WorkBase.Defense, 77);
 }
@@ -253,12 +253,12 @@ TEST(BaseRefresh, NoBaseAnywhere) {
     u.starbases.clear();
     test::CargoRace race(u);
     test::SelectBase(test::kHome);
-    EXPECT_EQ(RefreshBaseRecords(), 0);
+    EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), 0);
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, test::kHome);
 
     CurrentRecords().CurrentPlanetId = 0;
     FatalCapture fatal;
-    EXPECT_THROW(RefreshBaseRecords(), FatalStop);
+    EXPECT_THROW(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), FatalStop);
     EXPECT_EQ(fatal.last(), "ERROR LOADING PLANET DATA!");
 }
 
@@ -269,18 +269,18 @@ TEST(BaseSwitch, SavesTheOldBaseAndPutsThePointOnTheNewOne) {
     records.WorkBase.Mission = 3;
     ScanClickState click{0, 12, -7};
     for (std::int16_t refused : {15, 0, 501}) {  // nobody's planet, none, outside the table
-        EXPECT_EQ(SwitchToBasePlanet(refused, click), BaseSwitch::Refused);
+        EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, refused, click), BaseSwitch::Refused);
         EXPECT_EQ(records.CurrentPlanetId, test::kHome);
         EXPECT_EQ(click.ScanPointDx, 12);
     }
-    EXPECT_EQ(SwitchToBasePlanet(test::kOutpost, click), BaseSwitch::ToBase);
+    EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, test::kOutpost, click), BaseSwitch::ToBase);
     EXPECT_EQ(records.CurrentPlanetId, test::kOutpost);
     EXPECT_EQ(records.WorkBase.Id, test::kOutpost);
     EXPECT_EQ(click.ScanPointDx, 0);
     EXPECT_EQ(click.ScanPointDy, 0);
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).Mission, 3);
     records.WorkPlanet.Megacredits = 55;
-    EXPECT_EQ(SwitchToBasePlanet(test::kColony, click), BaseSwitch::ToPlanetWithoutBase);
+    EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, test::kColony, click), BaseSwitch::ToPlanetWithoutBase);
     EXPECT_EQ(records.WorkPlanet.Id, test::kColony);
     EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kOutpost).Megacredits, 55);
 }

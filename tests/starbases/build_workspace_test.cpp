@@ -140,7 +140,7 @@ TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
     EXPECT_EQ(order.Open(base, planet, ExistingOrderAnswer::Keep), ShipBuildOrder::Opened::KeptOrder);
     EXPECT_TRUE(order.keepOrder());
     EXPECT_EQ(base.BuildOrder, old);
-    EXPECT_EQ(order.Commit(), ShipBuildOrder::Committed::KeptOrder);
+    EXPECT_EQ(order.Commit(CurrentRecords(), CurrentRaceTables()), ShipBuildOrder::Committed::KeptOrder);
 
     EXPECT_EQ(order.Open(base, planet, ExistingOrderAnswer::Replace), ShipBuildOrder::Opened::Composing);
     EXPECT_FALSE(order.keepOrder());
@@ -231,7 +231,7 @@ TEST(ShipBuildOrder, ACommittedOrderIsWrittenAndReachesTheTurn) {
     ASSERT_TRUE(order.PlaceOrder(records.WorkBase));
     // Nothing is written while the window is open.
     EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).EngineStock[4], 0);
-    EXPECT_EQ(order.Commit(), ShipBuildOrder::Committed::Written);
+    EXPECT_EQ(order.Commit(CurrentRecords(), CurrentRaceTables()), ShipBuildOrder::Committed::Written);
     EXPECT_EQ(order.choice(), ShipOrderChoice{});
 
     const StarbaseRecord onDisk = test::BaseOnDisk(race.game(), test::kHome);
@@ -262,7 +262,7 @@ TEST(ShipBuildOrder, NeverCommitsIntoAnotherPlanet) {
     const StarbaseRecord outpostBase = records.WorkBase;
     const PlanetRecord outpost = records.WorkPlanet;
     const auto before = test::SnapshotFolder(race.game());
-    EXPECT_EQ(order.Commit(), ShipBuildOrder::Committed::OtherPlanet);
+    EXPECT_EQ(order.Commit(CurrentRecords(), CurrentRaceTables()), ShipBuildOrder::Committed::OtherPlanet);
     EXPECT_EQ(records.WorkBase, outpostBase);
     EXPECT_EQ(records.WorkPlanet, outpost);
     EXPECT_EQ(test::SnapshotFolder(race.game()), before);
@@ -326,7 +326,7 @@ TEST(ShipBuildOrderProperty, RandomSessionsConserveMoneyMineralsAndStocks) {
         const auto answer = pick(4) == 0 ? ExistingOrderAnswer::Keep : ExistingOrderAnswer::Replace;
         if (order.Open(records.WorkBase, records.WorkPlanet, answer) == ShipBuildOrder::Opened::KeptOrder) {
             ++kept;
-            EXPECT_EQ(order.Commit(), ShipBuildOrder::Committed::KeptOrder);
+            EXPECT_EQ(order.Commit(CurrentRecords(), CurrentRaceTables()), ShipBuildOrder::Committed::KeptOrder);
             EXPECT_EQ(records.WorkBase, openedBase);
             EXPECT_EQ(records.WorkPlanet, openedPlanet);
             continue;
@@ -370,7 +370,7 @@ TEST(ShipBuildOrderProperty, RandomSessionsConserveMoneyMineralsAndStocks) {
             }
             orders += order.PlaceOrder(records.WorkBase);
         }
-        ASSERT_EQ(order.Commit(), ShipBuildOrder::Committed::Written);
+        ASSERT_EQ(order.Commit(CurrentRecords(), CurrentRaceTables()), ShipBuildOrder::Committed::Written);
         ASSERT_EQ(ValueOf(records.WorkBase, records.WorkPlanet, specs).resources, start.resources);
         // The files hold what the working records hold.
         EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome), records.WorkBase);

@@ -119,7 +119,7 @@ TEST(StarbaseFounding, TheBuildFlagReachesTheTurn) {
     test::SelectBase(test::kColony);
     auto& records = CurrentRecords();
     ASSERT_TRUE(BeginStarbase(records.WorkPlanet));
-    SaveCurrentPlanet();
+    CommitCurrentPlanet(CurrentRecords(), CurrentRaceTables());
     const PlanetRecord onDisk = test::PlanetOnDisk(race.game(), test::kColony);
     EXPECT_EQ(onDisk.BuildBase, 1);
     EXPECT_EQ(onDisk.Megacredits, 100);
