@@ -119,6 +119,7 @@ void DrawPlanets(ChartCanvas& canvas, const LocalMapView& view, const PlanetMapS
         if (p.Owner == scene.player) Ring(canvas, px, py, 4, C(9));
         if (p.BaseRecordIndex > 0) Ring(canvas, px, py, 6, C(11));
         if (mark.Take(p.X, p.Y)) {
+            result.planetAtPoint = static_cast<std::int16_t>(id);
             const bool own = p.Owner == scene.player && p.PlanetRecordIndex > 0;
             result.pointedPlanetId = own && id != scene.currentPlanetId ? static_cast<std::int16_t>(id) : 0;
         }

@@ -29,6 +29,9 @@ struct PlanetMapResult {
     // The own planet other than the current one under the pointer, else 0
     // (also when the pointer lies on no planet: there is nothing to jump to).
     std::int16_t pointedPlanetId = 0;
+    // The planet marked at the point, whoever owns it; 0 when the point
+    // lies on no planet (the starbase map's jump button goes by it).
+    std::int16_t planetAtPoint = 0;
 };
 
 // Settles the click pending in `click` (mode 1 or 2, reset to 0) and draws

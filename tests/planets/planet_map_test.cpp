@@ -76,6 +76,7 @@ TEST(PlanetMapClicks, LeftClickSettlesOnTheNearestPlanet) {
         EXPECT_EQ(m.click.ScanPointDy, c.toDy) << c.dx << "," << c.dy;
         EXPECT_TRUE(r.objectAtPoint);
         EXPECT_EQ(r.pointedPlanetId, c.pointed) << c.dx << "," << c.dy;
+        EXPECT_GT(r.planetAtPoint, 0);
         EXPECT_EQ(m.Circles(200 + c.toDx, 150 - c.toDy, 4, C(14)), 1) << "the object at the point is marked";
     }
 }
@@ -91,6 +92,7 @@ TEST(PlanetMapClicks, RightClickSettlesOnAnEligibleShip) {
     EXPECT_EQ(m.click.ScanPointDy, 2);
     EXPECT_FALSE(r.objectAtPoint) << "neither label changes";
     EXPECT_EQ(r.pointedPlanetId, 0);
+    EXPECT_EQ(r.planetAtPoint, 0);
     EXPECT_EQ(m.Circles(237, 148, 4, C(10)), 1) << "the pointer is drawn at the clicked spot";
 
     m.tables.ships[7] = {2030, 1990, kPlayer, 100, 1, 0, 0, 0, 0};   // own, in space
