@@ -45,23 +45,6 @@ void DescribeShipsAtBase(const PlanetEntry& at, const BaseScreenSources& s, Base
     }
 }
 
-// Step 12: a ship, and an own planet with a base, at the scan-map point.
-void DescribePointButtons(const PlanetEntry& at, const BaseScreenSources& s, BaseScreenView& v) {
-    const std::int64_t qx = std::int64_t{at.X} + s.pointDx, qy = std::int64_t{at.Y} + s.pointDy;
-    if (!FitsInt16(qx) || !FitsInt16(qy)) return;
-    bool ship = false, base = false;
-    for (int id = 1; id <= LastShip(s.tables) && !ship; ++id) {
-        const ShipEntry& e = s.tables.ships[static_cast<std::size_t>(id)];
-        ship = e.Owner > 0 && e.X == qx && e.Y == qy;
-    }
-    for (int id = 1; id <= kMaxPlanetId && !base; ++id) {
-        const PlanetEntry& p = Entry(s.tables, id);
-        base = p.X == qx && p.Y == qy && p.Owner == s.player && p.BaseRecordIndex > 0;
-    }
-    v.cmdV = ship;
-    v.cmdX = base;
-}
-
 }  // namespace
 
 // --- which base ---------------------------------------------------------------------------------------
@@ -149,12 +132,32 @@ BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseReco
     v.lblEleS = BaseSuppliesText(planet.Supplies);
     if (IsPlanetId(s.planetId)) {
         DescribeShipsAtBase(Entry(s.tables, s.planetId), s, v);
-        DescribePointButtons(Entry(s.tables, s.planetId), s, v);
+        const BasePointButtons point = DescribeBasePointButtons(s.tables, s.player, s.planetId, s.pointDx, s.pointDy);
+        v.cmdV = point.cmdV;
+        v.cmdX = point.cmdX;
     }
     v.buildPicture = DescribeBuildOrder(base.BuildOrder, s.specs).picture;
     v.ledNOTE = s.hasNote;
     v.defenseButtons = DefenseButtonsEnabled(base);
     return v;
+}
+
+BasePointButtons DescribeBasePointButtons(const RaceTables& tables, std::int16_t player, std::int16_t planetId,
+                                          std::int32_t dx, std::int32_t dy) {
+    if (!IsPlanetId(planetId)) return {};
+    const PlanetEntry& at = Entry(tables, planetId);
+    const std::int64_t qx = std::int64_t{at.X} + dx, qy = std::int64_t{at.Y} + dy;
+    if (!FitsInt16(qx) || !FitsInt16(qy)) return {};
+    bool ship = false, base = false;
+    for (int id = 1; id <= LastShip(tables) && !ship; ++id) {
+        const ShipEntry& e = tables.ships[static_cast<std::size_t>(id)];
+        ship = e.Owner > 0 && e.X == qx && e.Y == qy;
+    }
+    for (int id = 1; id <= kMaxPlanetId && !base; ++id) {
+        const PlanetEntry& p = Entry(tables, id);
+        base = p.X == qx && p.Y == qy && p.Owner == player && p.BaseRecordIndex > 0;
+    }
+    return {ship, base};
 }
 
 // --- the build order summary --------------------------------------------------------------------------

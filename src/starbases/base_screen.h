@@ -92,8 +92,22 @@ struct BaseScreenView {
     bool ledNOTE = false;
     bool defenseButtons = false;    // cmdD10, cmdDefense
 };
+// The point's labels (lblScan, lblDistance) are the planet screen's
+// DescribePlanetPoint for the base's planet.
 BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseRecord& base,
                                   const BaseScreenSources& sources);
+
+// The buttons that depend on the scan-map point (dx, dy) from the planet:
+// the visual scan while a known ship of any owner stands there, the jump
+// while an own planet with a starbase does (the base's own planet counts;
+// the scan map narrows it). Nothing for a point beyond 16-bit numbers: the
+// buttons stay as they are. The screen uses the same rule after a map click.
+struct BasePointButtons {
+    std::optional<bool> cmdV;
+    std::optional<bool> cmdX;
+};
+BasePointButtons DescribeBasePointButtons(const RaceTables& tables, std::int16_t player, std::int16_t planetId,
+                                          std::int32_t dx, std::int32_t dy);
 
 // --- the build order summary ---------------------------------------------------------------------
 
