@@ -239,8 +239,10 @@ TEST(BaseRefresh, WritesTheCurrentPlanetThenReadsTheNextBase) {
     EXPECT_EQ(records.WorkBase.Id, test::kHome);
     EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kColony).Megacredits, 4321);
 
-    test::SelectBase(15);  // nobody's planet between the bases
+    test::SelectBase(15);  // nobody's planet between the bases: it has no record to write
+    const auto before = test::SnapshotFolder(race.game());
     EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), test::kOutpost);
+    EXPECT_EQ(test::SnapshotFolder(race.game()), before);
 
     records.WorkBase.Defense = 77;
     EXPECT_EQ(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), test::kOutpost);  // its own base: stays, written back first
