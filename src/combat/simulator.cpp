@@ -105,7 +105,7 @@ std::int16_t& SimBoxField(SimInputs& in, SimBox box) {
     return in.ShieldBonus;
 }
 
-double LeadingNumber(std::string_view text) {
+double SimBoxNumber(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     const std::size_t start = i;
@@ -128,10 +128,10 @@ double LeadingNumber(std::string_view text) {
 SimBoxValue CheckSimBox(SimBox box, std::string_view text) {
     const BoxRule& rule = RuleOf(box);
     const auto replaced = [&rule] {
-        return SimBoxValue{static_cast<std::int16_t>(LeadingNumber(rule.shown)), std::string(rule.shown)};
+        return SimBoxValue{static_cast<std::int16_t>(SimBoxNumber(rule.shown)), std::string(rule.shown)};
     };
     if (rule.maxLength > 0 && TrimBlanks(text).size() > rule.maxLength) return replaced();
-    const double read = std::nearbyint(LeadingNumber(text));
+    const double read = std::nearbyint(SimBoxNumber(text));
     if (rule.high && read > *rule.high) return replaced();
     if (rule.low && read < *rule.low) return replaced();
     const double held = std::clamp(read, -32768.0, 32767.0);
@@ -155,7 +155,7 @@ std::int16_t SimHullOfLine(std::string_view line) {
     if (close == std::string_view::npos) return 0;
     const std::size_t open = line.rfind('(', close);
     if (open == std::string_view::npos) return 0;
-    const double h = std::nearbyint(LeadingNumber(TrimBlanks(line.substr(open + 1, close - open - 1))));
+    const double h = std::nearbyint(SimBoxNumber(TrimBlanks(line.substr(open + 1, close - open - 1))));
     return h < 1 || h > 32767 ? 0 : static_cast<std::int16_t>(h);
 }
 

@@ -56,9 +56,9 @@ struct SimBoxValue {
 };
 SimBoxValue CheckSimBox(SimBox box, std::string_view text);
 
-// The number at the start of a text, as a box reads it: leading blanks, a
+// The number at the start of a box's text: leading blanks, a
 // sign, digits and a decimal part; 0 when the text does not start with one.
-double LeadingNumber(std::string_view text);
+double SimBoxNumber(std::string_view text);
 
 // The engine boxes take single keys: a digit gives itself, any other key "0".
 std::string EngineKeyText(int keyAscii);
