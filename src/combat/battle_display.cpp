@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ships/waypoint.h"
+#include "store/number_text.h"
 #include "store/rule_tables.h"
 
 namespace vk {
@@ -41,16 +41,16 @@ int SetUpLampColour(std::int16_t charge) {
 
 }  // namespace
 
-std::string StepClockText(std::int16_t step) { return " [" + SignedText(step) + " ]"; }
-std::string DistanceText(std::int16_t distance) { return "[" + SignedText(distance) + "00 ]"; }
-std::string PercentText(std::int16_t value) { return SignedText(value) + " %"; }
+std::string StepClockText(std::int16_t step) { return " [" + StrForm(step) + " ]"; }
+std::string DistanceText(std::int16_t distance) { return "[" + StrForm(distance) + "00 ]"; }
+std::string PercentText(std::int16_t value) { return StrForm(value) + " %"; }
 
 SideLabels SetUpLabels(const CombatState& state, const CombatRules& rules, Side side) {
     const VcrSide& r = state.record.side(side);
     SideLabels labels;
     labels.name = r.Name;
     labels.race = rules.raceName(r.Owner);
-    labels.id = "ID#" + SignedText(r.Id);
+    labels.id = "ID#" + StrForm(r.Id);
     if (r.Bays > 0) labels.fish = "Fighters: ";
     if (r.TorpType >= 1 && r.TorpType <= 10 && r.Bays == 0) {
         labels.fish = "Torps: ";

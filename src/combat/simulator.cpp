@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "combat/numbers16.h"
-#include "ships/waypoint.h"
+#include "store/number_text.h"
 
 namespace vk {
 
@@ -147,7 +147,7 @@ std::string EngineKeyText(int keyAscii) {
 std::string SimHullLine(const HullSpec& hull, int h) {
     std::string name = hull.Name;
     name.resize(30, ' ');
-    return name + std::string(19, ' ') + "(" + SignedText(h) + " )";
+    return name + std::string(19, ' ') + "(" + StrForm(h) + " )";
 }
 
 std::int16_t SimHullOfLine(std::string_view line) {
@@ -186,7 +186,7 @@ void TakeHull(VcrSide& side, const SideParts& parts, const SpecTables& specs, st
     side.Picture = parts.hull.PictureNumber;
     side.Mass = parts.hull.Mass;
     if (shieldBonus > 0)
-        side.Mass = RoundTo16(EngineSpecOf(specs, parts.engine).Cost / 100.0 * shieldBonus + side.Mass);
+        side.Mass = RoundToInt16(EngineSpecOf(specs, parts.engine).Cost / 100.0 * shieldBonus + side.Mass);
     if (side.Picture == 16 && parts.engine == 9) side.Picture = 30;
     side.Name = parts.hull.Name.substr(0, std::min<std::size_t>(kVcrNameLength, parts.hull.Name.size()));
 }
@@ -242,7 +242,7 @@ void BeamLimit(VcrSide& side, const HullSpec& hull) { side.BeamCount = std::min(
 // fighters. A negative defence counts as none.
 void BuildPlanet(VcrSide& planet, SimInputs& in) {
     const double d = std::max<std::int16_t>(in.PlanetDefense, 0);
-    std::int16_t tech = RoundTo16(std::sqrt(d / 2));
+    std::int16_t tech = RoundToInt16(std::sqrt(d / 2));
     in.BaseBeamTech = std::clamp<std::int16_t>(in.BaseBeamTech, 1, 10);
     double fighters = 0;
     double baseDefense = 0;
@@ -252,13 +252,13 @@ void BuildPlanet(VcrSide& planet, SimInputs& in) {
         tech = std::max(tech, in.BaseBeamTech);
     }
     tech = std::clamp<std::int16_t>(tech, 1, 10);
-    planet.Bays = RoundTo16(std::sqrt(d) + (fighters > 0 ? 5 : 0));
-    planet.Ammo = RoundTo16(std::sqrt(d) + fighters);
+    planet.Bays = RoundToInt16(std::sqrt(d) + (fighters > 0 ? 5 : 0));
+    planet.Ammo = RoundToInt16(std::sqrt(d) + fighters);
     planet.Crew = planet.Ammo;
-    planet.BeamCount = std::min<std::int16_t>(RoundTo16(std::sqrt((d + baseDefense) / 3)), 10);
+    planet.BeamCount = std::min<std::int16_t>(RoundToInt16(std::sqrt((d + baseDefense) / 3)), 10);
     planet.BeamType = tech;
     planet.Name = kSimPlanetName;
-    planet.Mass = RoundTo16(d + baseDefense + 100);
+    planet.Mass = RoundToInt16(d + baseDefense + 100);
     planet.Picture = kPlanetPicture;
     planet.Shield = d == 0 ? 0 : in.PlanetShield;
 }
