@@ -263,6 +263,24 @@ TEST(Timers, TickEveryIntervalWhileEnabled) {
     EXPECT_EQ(ticks, stopped);
 }
 
+TEST(Timers, HandClockHoldsEveryTimerBack) {
+    Timer before(nullptr, "before", 5);
+    int ticks = 0;
+    QObject::connect(&before, &Timer::Tick, [&] { ++ticks; });
+    {
+        HandClock hand;
+        Timer during(nullptr, "during", 5);
+        QObject::connect(&during, &Timer::Tick, [&] { ++ticks; });
+        test::WaitFor([] { return false; }, 40);
+        EXPECT_EQ(ticks, 0) << "neither a running timer nor a new one ticks by itself";
+        EXPECT_TRUE(during.Enabled());
+        EXPECT_EQ(during.Interval(), 5);
+        Q_EMIT during.Tick();
+        EXPECT_EQ(ticks, 1) << "a tick by hand arrives";
+    }
+    EXPECT_TRUE(test::WaitFor([&] { return ticks >= 2; })) << "afterwards the running timer ticks again";
+}
+
 TEST(Clipboard, HoldsText) {
     SetClipboardText("NEW 12 A");
     EXPECT_EQ(ClipboardText(), "NEW 12 A");
