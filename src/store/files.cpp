@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -182,21 +183,52 @@ bool MayWriteFile(const fs::path& path) {
 RandomAccessFile::~RandomAccessFile() { close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       access_(other.access_),
-      problem_(std::move(other.problem_)) {}
+      problem_(std::move(other.problem_)),
+      size_(other.size_),
+      head_(other.head_) {}
 
 RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept {
     if (this != &other) {
         close();
-        file_ = std::exchange(other.file_, nullptr);
+        fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         access_ = other.access_;
         problem_ = std::move(other.problem_);
+        size_ = other.size_;
+        head_ = other.head_;
     }
     return *this;
 }
+
+namespace {
+
+// pread and pwrite whole, going on after a signal or a short transfer.
+std::size_t ReadAt(int fd, std::uint8_t* out, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+bool WriteAt(int fd, const std::uint8_t* data, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pwrite(fd, data + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool createIfMissing) {
     close();
@@ -220,17 +252,24 @@ bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool cr
     }
     struct stat st{};
     problem_ = ::fstat(fd, &st) != 0 ? Named(path) + " cannot be read" : KindProblem(path, st);
-    if (problem_.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
-        file_ = ::fdopen(fd, access == FileAccess::ReadWrite ? "r+b" : "rb");
-    }
-    if (!file_) {
-        ::close(fd);
-        if (problem_.empty()) problem_ = Named(path) + " cannot be opened";
+    if (problem_.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        problem_ = Named(path) + " cannot be opened";
+    fd_ = fd;
+    size_ = static_cast<std::int64_t>(st.st_size);
+    if (problem_.empty() && !loadHead()) problem_ = Named(path) + " cannot be read";
+    if (!problem_.empty()) {
+        close();
         return false;
     }
     path_ = path;
     access_ = access;
     return true;
+}
+
+bool RandomAccessFile::loadHead() {
+    head_.fill(0);
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_, kHeadSize));
+    return ReadAt(fd_, head_.data(), want, 0) == want;
 }
 
 bool RandomAccessFile::open(const fs::path& path, bool createIfMissing) {
@@ -244,22 +283,27 @@ bool RandomAccessFile::openWritableIfAllowed(const fs::path& path, bool createIf
 }
 
 void RandomAccessFile::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     access_ = FileAccess::Read;
-}
-
-std::int64_t RandomAccessFile::size() const {
-    if (!file_) return -1;
-    std::fseek(file_, 0, SEEK_END);
-    return std::ftell(file_);
+    size_ = 0;
+    head_.fill(0);
 }
 
 std::size_t RandomAccessFile::read(std::size_t pos, std::span<std::uint8_t> out) const {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (!file_ || pos < 1 || out.empty()) return 0;
-    if (std::fseek(file_, static_cast<long>(pos - 1), SEEK_SET) != 0) return 0;
-    return std::fread(out.data(), 1, out.size(), file_);
+    if (!isOpen() || pos < 1 || out.empty()) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        return 0;
+    }
+    const std::size_t offset = pos - 1;
+    if (offset + out.size() <= kHeadSize) {
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        const auto held = std::max<std::int64_t>(size_ - static_cast<std::int64_t>(offset), 0);
+        return std::min(out.size(), static_cast<std::size_t>(held));
+    }
+    const std::size_t got = ReadAt(fd_, out.data(), out.size(), offset);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
+    return got;
 }
 
 Bytes RandomAccessFile::read(std::size_t pos, std::size_t length) const {
@@ -270,25 +314,26 @@ Bytes RandomAccessFile::read(std::size_t pos, std::size_t length) const {
 
 bool RandomAccessFile::write(std::size_t pos, std::span<const std::uint8_t> data) {
     if (!isWritable() || pos < 1) return false;
-    const auto current = size();
-    if (current >= 0 && static_cast<std::int64_t>(pos - 1) > current) {
-        // Fill the gap explicitly so the file never has undefined bytes.
-        std::fseek(file_, 0, SEEK_END);
-        const Bytes zeros(static_cast<std::size_t>(static_cast<std::int64_t>(pos - 1) - current), 0);
-        if (std::fwrite(zeros.data(), 1, zeros.size(), file_) != zeros.size()) return false;
-    }
-    if (std::fseek(file_, static_cast<long>(pos - 1), SEEK_SET) != 0) return false;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) return false;
-    return std::fflush(file_) == 0;
+    if (data.empty()) return true;
+    if (!WriteAt(fd_, data.data(), data.size(), pos - 1)) return false;
+    noteWritten(pos - 1, data);
+    return true;
+}
+
+void RandomAccessFile::noteWritten(std::size_t offset, std::span<const std::uint8_t> data) {
+    size_ = std::max(size_, static_cast<std::int64_t>(offset + data.size()));
+    for (std::size_t i = offset; i < kHeadSize && i - offset < data.size(); ++i) head_[i] = data[i - offset];
 }
 
 std::int16_t RandomAccessFile::readInt16(std::size_t pos) const {
-    const Bytes b = read(pos, 2);
+    std::uint8_t b[2];
+    read(pos, b);
     return GetInt16(b, 1);
 }
 
 std::int32_t RandomAccessFile::readInt32(std::size_t pos) const {
-    const Bytes b = read(pos, 4);
+    std::uint8_t b[4];
+    read(pos, b);
     return GetInt32(b, 1);
 }
 

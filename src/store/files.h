@@ -3,8 +3,8 @@
 // atomically, and random access at 1-based positions for the record files.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -83,9 +83,15 @@ enum class FileAccess { Read, ReadWrite };
 bool MayWriteFile(const fs::path& path);
 
 // A file opened at 1-based positions, for reading only or for reading and
-// writing. Every write reaches the operating system before the call returns
-// (the stream is flushed), so a program that ends right after a write loses
+// writing. Each read and each write is one positioned system call on the open
+// descriptor (no stream buffer, no seek), so a write has reached the operating
+// system when the call returns and a program that ends right after it loses
 // nothing. A file opened for reading only is never changed: its writes fail.
+//
+// The handle keeps the file's size and its first bytes (where record files
+// hold their count word) as it last saw them: read at the open, kept current
+// by its own writes. Files the program holds open are written only through
+// their handle, so reading those costs no system call at all.
 class RandomAccessFile {
 public:
     RandomAccessFile() = default;
@@ -109,7 +115,7 @@ public:
     // when missing and asked to), else for reading only; see isWritable().
     bool openWritableIfAllowed(const fs::path& path, bool createIfMissing = false);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     // The access the file was opened with (Read when it is not open).
     FileAccess access() const { return access_; }
     bool isWritable() const { return isOpen() && access_ == FileAccess::ReadWrite; }
@@ -118,12 +124,14 @@ public:
     // (FIFO), not a file"); empty after an open that succeeded.
     const std::string& problem() const { return problem_; }
 
-    std::int64_t size() const;
+    // The size in bytes (-1 when not open).
+    std::int64_t size() const { return isOpen() ? size_ : -1; }
     // Reads length bytes at pos; bytes past the end of the file read as 0.
     // Returns the number of bytes that were really in the file.
     std::size_t read(std::size_t pos, std::span<std::uint8_t> out) const;
     Bytes read(std::size_t pos, std::size_t length) const;
-    // Writes at pos (extending the file with zeros if needed) and flushes.
+    // Writes at pos; a write past the end extends the file, the bytes
+    // between reading as zeros.
     bool write(std::size_t pos, std::span<const std::uint8_t> data);
     std::int16_t readInt16(std::size_t pos) const;
     std::int32_t readInt32(std::size_t pos) const;
@@ -131,12 +139,18 @@ public:
     bool writeInt32(std::size_t pos, std::int32_t value);
 
 private:
-    bool openWith(const fs::path& path, FileAccess access, bool createIfMissing);
+    static constexpr std::size_t kHeadSize = 16;  // the first bytes, kept in memory
 
-    std::FILE* file_ = nullptr;
+    bool openWith(const fs::path& path, FileAccess access, bool createIfMissing);
+    bool loadHead();
+    void noteWritten(std::size_t offset, std::span<const std::uint8_t> data);
+
+    int fd_ = -1;
     fs::path path_;
     FileAccess access_ = FileAccess::Read;
     std::string problem_;
+    std::int64_t size_ = 0;
+    std::array<std::uint8_t, kHeadSize> head_{};  // zeros past the end of the file
 };
 
 }  // namespace vk
