@@ -5,8 +5,10 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -28,10 +30,92 @@ std::string TempSuffix() {
     return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gen() % 1000000);
 }
 
+// One folder's entries as listed once: names in listing order, whether each
+// is a regular file (links followed), and the names by their exact spelling.
+struct FolderListing {
+    std::vector<std::pair<std::string, bool>> entries;
+    std::unordered_map<std::string, std::size_t> exact;
+
+    void add(std::string name, bool regular) {
+        if (const auto it = exact.find(name); it != exact.end()) {
+            entries[it->second].second = regular;
+            return;
+        }
+        exact.emplace(name, entries.size());
+        entries.emplace_back(std::move(name), regular);
+    }
+    void remove(const std::string& name) {
+        if (const auto it = exact.find(name); it != exact.end()) entries[it->second] = {std::string(), false};
+        exact.erase(name);
+    }
+    // The entry named `name` (an exact match first, then one without regard to case).
+    const std::pair<std::string, bool>* find(std::string_view name) const {
+        if (const auto it = exact.find(std::string(name)); it != exact.end()) return &entries[it->second];
+        for (const auto& entry : entries)
+            if (!entry.first.empty() && EqualNoCase(entry.first, name)) return &entry;
+        return nullptr;
+    }
+};
+
+// The key of a folder in the listings: "dir/" and "dir" are one folder.
+fs::path FolderKey(const fs::path& folder) { return (folder / "x").parent_path(); }
+
 }  // namespace
+
+struct FolderListingScope::Listings {
+    std::map<fs::path, FolderListing> folders;
+
+    FolderListing& of(const fs::path& folder) {
+        const fs::path key = FolderKey(folder);
+        const auto found = folders.find(key);
+        if (found != folders.end()) return found->second;
+        FolderListing& listing = folders[key];
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            std::error_code typeError;
+            listing.add(entry.path().filename().string(), entry.is_regular_file(typeError));
+        }
+        return listing;
+    }
+    FolderListing* listed(const fs::path& folder) {
+        const auto found = folders.find(FolderKey(folder));
+        return found == folders.end() ? nullptr : &found->second;
+    }
+};
+
+namespace {
+
+thread_local FolderListingScope::Listings* activeListings = nullptr;
+
+// Enters a file this program created at `path` into the active listing of its folder.
+void NoteCreated(const fs::path& path) {
+    if (FolderListing* listing = activeListings ? activeListings->listed(path.parent_path()) : nullptr)
+        listing->add(path.filename().string(), true);
+}
+
+void NoteRemoved(const fs::path& path) {
+    if (FolderListing* listing = activeListings ? activeListings->listed(path.parent_path()) : nullptr)
+        listing->remove(path.filename().string());
+}
+
+}  // namespace
+
+FolderListingScope::FolderListingScope() {
+    if (activeListings) return;
+    listings_ = std::make_unique<Listings>();
+    activeListings = listings_.get();
+}
+
+FolderListingScope::~FolderListingScope() {
+    if (listings_) activeListings = nullptr;
+}
 
 fs::path ResolveFile(const fs::path& folder, std::string_view name) {
     fs::path exact = folder / std::string(name);
+    if (activeListings) {
+        const auto* entry = activeListings->of(folder).find(name);
+        return entry ? folder / entry->first : exact;
+    }
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -41,6 +125,10 @@ fs::path ResolveFile(const fs::path& folder, std::string_view name) {
 }
 
 bool FileExistsNoCase(const fs::path& folder, std::string_view name) {
+    if (activeListings) {
+        const auto* entry = activeListings->of(folder).find(name);
+        return entry && entry->second;
+    }
     std::error_code ec;
     return fs::is_regular_file(ResolveFile(folder, name), ec);
 }
@@ -165,13 +253,16 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
         fs::remove(temp, ec);
         return false;
     }
+    NoteCreated(path);
     return true;
 }
 
 bool RemoveFile(const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
-    return !fs::exists(path, ec);
+    const bool gone = !fs::exists(path, ec);
+    if (gone) NoteRemoved(path);
+    return gone;
 }
 
 bool MayWriteFile(const fs::path& path) {
@@ -263,6 +354,7 @@ bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool cr
     }
     path_ = path;
     access_ = access;
+    if (create) NoteCreated(path);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,26 @@ fs::path ResolveFile(const fs::path& folder, std::string_view name);
 
 // True when `name` exists in `folder` (case-insensitive).
 bool FileExistsNoCase(const fs::path& folder, std::string_view name);
+
+// While one lives (on this thread), ResolveFile and FileExistsNoCase answer
+// from one listing per folder, taken when the folder is first looked into,
+// instead of looking at the folder on every call. Files this program creates
+// or removes meanwhile (RandomAccessFile, WriteFileAtomic, RemoveFile) are
+// entered into the listings. For work that looks up many names in a few
+// folders which nothing else changes meanwhile, such as loading a race.
+// Scopes do not nest: an inner one leaves the outer one's listings in use.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+    struct Listings;
+
+private:
+    std::unique_ptr<Listings> listings_;  // only in the outermost scope
+};
 
 // Size limits of whole-file reads, by kind of file: far above the largest
 // file the game makes of that kind, far below what would strain memory.
