@@ -166,17 +166,33 @@ std::string EntryProblem(const fs::path& path, std::uintmax_t limit, bool* missi
     return SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
 }
 
-// Reads an open regular file to its end, refusing more than `limit` bytes.
-bool ReadAllFrom(int fd, std::uintmax_t limit, Bytes& out) {
-    std::uint8_t chunk[65536];
+// Reads an open regular file of about `expected` bytes to its end, straight
+// into `out`, refusing more than `limit` bytes.
+bool ReadAllFrom(int fd, std::uintmax_t limit, std::size_t expected, Bytes& out) {
+    out.resize(expected + 1);  // the read that finds the end needs no larger buffer
+    std::size_t held = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (held == out.size()) out.resize(out.size() + 65536);
+        const ssize_t n = ::read(fd, out.data() + held, out.size() - held);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) return true;
-        if (out.size() + static_cast<std::size_t>(n) > limit) return false;
-        out.insert(out.end(), chunk, chunk + n);
+        if (n == 0) break;
+        held += static_cast<std::size_t>(n);
+        if (held > limit) return false;
     }
+    out.resize(held);
+    return true;
+}
+
+// Writes all of `data` at the file's current offset.
+bool WriteAll(int fd, std::span<const std::uint8_t> data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data = data.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -219,8 +235,8 @@ FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
     }
     Bytes data;
     if (out.error.empty()) {
-        data.reserve(static_cast<std::size_t>(st.st_size));
-        if (!ReadAllFrom(fd, limit, data)) out.error = Named(path) + " cannot be read whole";
+        if (!ReadAllFrom(fd, limit, static_cast<std::size_t>(st.st_size), data))
+            out.error = Named(path) + " cannot be read whole";
     }
     ::close(fd);
     if (out.error.empty()) out.bytes = std::move(data);
@@ -232,24 +248,22 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    const std::span<const std::uint8_t> whole[] = {data};
+    return WriteFileAtomic(path, whole);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts) {
     fs::path temp = path;
     temp += TempSuffix();
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return false;
-        bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (::fsync(::fileno(f)) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const auto part : parts) ok = ok && WriteAll(fd, part);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
         fs::remove(temp, ec);
         return false;
     }

@@ -92,6 +92,8 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = 
 // over `path`: readers see either the old file or the new one, never a mix.
 // Returns false (and leaves the old file) on any failure.
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
+// The same for a file given as parts written one after the other.
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts);
 
 // Removes a file if present; true when it is gone afterwards.
 bool RemoveFile(const fs::path& path);
