@@ -29,6 +29,12 @@ public:
     void Disc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
 
 private:
+    // True when every pixel of the box lies in the buffer (no cut needed).
+    bool Inside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
+        return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+    }
+    std::uint32_t* Row(std::int32_t y) const { return pixels_ + static_cast<std::size_t>(y) * stride_; }
+
     std::uint32_t* pixels_;
     std::int32_t width_, height_;
     std::size_t stride_;
