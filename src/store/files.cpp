@@ -216,7 +216,7 @@ bool CanCreateFilesIn(const fs::path& folder) {
     return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
 }
 
-FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from) {
     FileRead out;
     out.error = EntryProblem(path, limit, &out.missing);
     if (!out.error.empty()) return out;
@@ -235,7 +235,9 @@ FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
     }
     Bytes data;
     if (out.error.empty()) {
-        if (!ReadAllFrom(fd, limit, static_cast<std::size_t>(st.st_size), data))
+        const auto size = static_cast<std::size_t>(st.st_size);
+        const bool placed = from == 0 || ::lseek(fd, static_cast<off_t>(from), SEEK_SET) >= 0;
+        if (!placed || !ReadAllFrom(fd, limit, size > from ? size - from : 0, data))
             out.error = Named(path) + " cannot be read whole";
     }
     ::close(fd);

@@ -80,10 +80,11 @@ struct FileRead {
     std::string error;     // one line naming the file, when there are no bytes
 };
 
-// Reads a regular file of at most `limit` bytes. Anything else (missing, a
-// folder, a FIFO, a dangling link, a larger file, a read error) gives no bytes
-// and an error naming the file.
-FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit);
+// Reads a regular file of at most `limit` bytes, from byte offset `from` (0:
+// the whole file; past the end: no bytes). Anything else (missing, a folder,
+// a FIFO, a dangling link, a larger file, a read error) gives no bytes and an
+// error naming the file.
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from = 0);
 
 // The whole file, or nothing when it cannot be read (see ReadFileChecked).
 std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = kDataFileReadLimit);
