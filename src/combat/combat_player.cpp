@@ -31,7 +31,7 @@ std::vector<VcrRecord> ReadTurnBattles(const std::filesystem::path& file) {
     bool missing = false;
     std::optional<std::vector<VcrRecord>> records = ReadWholeRecords(file, &missing);
     if (records) return std::move(*records);
-    if (missing) WriteFileAtomic(file, {});
+    if (missing) WriteFileAtomic(file, std::span<const std::uint8_t>{});
     return {};
 }
 

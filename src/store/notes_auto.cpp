@@ -150,9 +150,13 @@ std::int16_t HasNote(const RandomAccessFile& file, int kind, std::int32_t id) {
 }
 
 std::string BuildNoteIndex(const RandomAccessFile& file) {
+    // The planet notes lie back to back from the file's start: one read.
+    const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kPlanetCount * kNoteSize);
+    const auto blank = [](std::uint8_t b) { return b == ' ' || b == 0; };
     std::string index(kPlanetCount, '.');
-    for (std::int32_t p = 1; p <= kPlanetCount; ++p) {
-        if (HasNote(file, kNoteKindPlanet, p)) index[p - 1] = 'X';
+    for (std::size_t p = 0; p < kPlanetCount; ++p) {
+        const auto note = std::span(notes).subspan(p * kNoteSize, kNoteSize);
+        if (!std::all_of(note.begin(), note.end(), blank)) index[p] = 'X';
     }
     return index;
 }

@@ -520,6 +520,8 @@ Bytes UnpackFile::joined() const {
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
+    // Every file's name is looked up several times: the folders are listed once.
+    const FolderListingScope listings;
     const UnpackLogSink log = [&sink](const std::string& line) {
         if (sink) sink(line);
     };
@@ -554,13 +556,13 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     input.race = n;
     input.raceNamesSwitch = request.raceNamesSwitch;
     input.previousFrom = [&](std::string_view name, std::size_t from) {
-        FileRead previous = ReadFileChecked(ResolveFile(request.dataFolder, name), ReadLimitOf(name, n));
+        // Only the bytes beyond `from` are read.
+        FileRead previous = ReadFileChecked(ResolveFile(request.dataFolder, name), ReadLimitOf(name, n), from);
         if (!previous.bytes) {
             if (!previous.missing && readProblem.empty()) readProblem = previous.error;
             return Bytes{};
         }
-        if (previous.bytes->size() <= from) return Bytes{};
-        return Bytes(previous.bytes->begin() + static_cast<std::ptrdiff_t>(from), previous.bytes->end());
+        return std::move(*previous.bytes);
     };
     input.log = log;
     input.warn = [](const std::string& text) { ShowWarning(text); };

@@ -32,6 +32,43 @@ TEST(PixelRaster, LinesIncludeBothEndsInEveryDirection) {
     }
 }
 
+// A figure wholly inside the buffer and the same figure cut at the edges
+// set the same pixels: drawn in a buffer with a wide border, then compared
+// with the one drawn into the small buffer where it crosses the edges.
+TEST(PixelRaster, FiguresCutAtTheEdgesMatchTheWholeFigures) {
+    constexpr int kBorder = 40;
+    constexpr int kBigW = Buffer::kW + 2 * kBorder, kBigH = Buffer::kH + 2 * kBorder;
+    struct Big {
+        std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kBigW * kBigH, 0);
+        PixelRaster raster{pixels.data(), kBigW, kBigH, kBigW};
+        std::uint32_t at(int x, int y) const {
+            return pixels[static_cast<std::size_t>((y + kBorder) * kBigW + x + kBorder)];
+        }
+    };
+    struct Figure {
+        const char* what;
+        void (*draw)(PixelRaster&, int shift);
+    };
+    const Figure figures[] = {
+        {"circle across the left edge", [](PixelRaster& r, int s) { r.CircleOutline(3 + s, 15 + s, 9, 1); }},
+        {"circle across two edges", [](PixelRaster& r, int s) { r.CircleOutline(36 + s, 27 + s, 12, 1); }},
+        {"circle inside", [](PixelRaster& r, int s) { r.CircleOutline(20 + s, 15 + s, 7, 1); }},
+        {"vertical line across the top", [](PixelRaster& r, int s) { r.Line(8 + s, -6 + s, 8 + s, 12 + s, 1); }},
+        {"vertical line inside", [](PixelRaster& r, int s) { r.Line(8 + s, 20 + s, 8 + s, 3 + s, 1); }},
+        {"slanted line across the right edge", [](PixelRaster& r, int s) { r.Line(30 + s, 2 + s, 47 + s, 20 + s, 1); }},
+        {"slanted line inside", [](PixelRaster& r, int s) { r.Line(31 + s, 25 + s, 2 + s, 4 + s, 1); }},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.what);
+        Buffer small;
+        Big big;
+        f.draw(small.raster, 0);
+        f.draw(big.raster, kBorder);
+        for (int y = 0; y < Buffer::kH; ++y)
+            for (int x = 0; x < Buffer::kW; ++x) ASSERT_EQ(small.at(x, y), big.at(x, y)) << x << "," << y;
+    }
+}
+
 TEST(PixelRaster, CirclesAreSymmetricAndDiscsFillTheirMiddle) {
     Buffer b;
     b.raster.CircleOutline(20, 15, 6, 3);

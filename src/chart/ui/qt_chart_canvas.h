@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <array>
 #include <optional>
 
 #include "chart/chart_canvas.h"
@@ -46,17 +47,18 @@ public:
     int PaintedFigures() const { return painted_; }
 
     static QColor ToQColor(ChartColor color);
-    static QRgb ToRgb(ChartColor color);
 
 private:
-    void UseBrush();
-    // The drawing colour reaches the painter only when the painter draws;
-    // figures written straight into the pixels take penRgb_.
+    // The painter takes the pen, brush and font only when it draws: runs of
+    // figures written straight into the pixels change colour for free.
     void UsePen();
-    bool InsideImage(std::int32_t x, std::int32_t y) const;
+    void UseBrush();
+    void UseFont();
     void PaintLine(double x1, double y1, double x2, double y2);
+    // The pixel value of a colour (console colours looked up once).
+    QRgb PixelValue(ChartColor color) const;
 
-    std::uint32_t PenValue() const { return penRgb_; }
+    std::uint32_t PenValue() const { return penValue_; }
 
     QImage& image_;
     std::optional<PixelRaster> raster_;  // set while pixels are written directly
@@ -64,13 +66,16 @@ private:
     std::int32_t width_, height_;
     QColor background_;
     QPen pen_;
-    QRgb penRgb_ = qRgb(0, 0, 0);
+    QRgb penValue_ = 0;
     bool penStale_ = false;
     QColor fillColor_ = Qt::black;
+    QRgb fillValue_ = fillColor_.rgb();
     ChartFill fill_ = ChartFill::Transparent;
     bool brushStale_ = true;
     double fontSize_ = 0;
+    bool fontStale_ = true;  // the text ascent is taken at the first text
     double ascent_ = 0;
+    std::array<QRgb, 16> consoleValues_{};
     int painted_ = 0;
 };
 
