@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "chart/ui/chart_hooks.h"
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
@@ -22,9 +21,6 @@
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
-#include "ships/ui/cargo_waypoint_links.h"
-#include "ships/ui/ship_screen.h"
-#include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -149,10 +145,6 @@ int main(int argc, char** argv) {
     if (options.testTrace) app.installEventFilter(&trace);
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
-    vk::InstallShipScreenProcedures();
-    vk::InstallShipWindowLinks();
-    vk::InstallCargoAndWaypointLinks();
-    vk::InstallChartWindowHooks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

@@ -1,5 +1,8 @@
 #include "shell/ui/frmWarning.h"
 
+#include "platform/operations.h"
+#include "shell/ui/shell_ops.h"
+
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
@@ -32,10 +35,18 @@ void frmWarning::Form_Activate() {
 
 void frmWarning::cmdClose_Click() { Unload(); }
 
+namespace shell {
+
+// The notice goes into DialogText, which the window shows.
 void ShowWarningWindow(const std::string& notice) {
+    VK_OVERRIDABLE(ShowWarningWindow, notice);
     Shell().Dialog.DialogText = notice;
     frmWarning::Default().Show(ShowMode::Modal);
     frmWarning::UnloadDefault();
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowWarningWindow)};
+
+}  // namespace shell
 
 }  // namespace vk

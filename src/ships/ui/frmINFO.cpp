@@ -1,5 +1,10 @@
 #include "ships/ui/frmINFO.h"
 
+#include "platform/operations.h"
+#include "ships/ui/ship_screen_ops.h"
+
+#include "ships/ui/frmShip.h"
+
 #include <cctype>
 
 #include "platform/units.h"
@@ -49,7 +54,7 @@ frmINFO::frmINFO() : FormClass(QStringLiteral("frmINFO")) {
 }
 
 void frmINFO::Form_Load() {
-    if (platform::Form* ship = FindLoadedForm("frmShip")) Move(ship->Left() + 3090, ship->Top() + 300);
+    if (frmShip::IsLoaded()) Move(frmShip::Default().Left() + 3090, frmShip::Default().Top() + 300);
 }
 
 void frmINFO::cmdGrab_Click() {
@@ -66,10 +71,17 @@ void frmINFO::Form_KeyPress(int& keyAscii) {
     if (std::tolower(keyAscii) == 'g') cmdClose->Press();
 }
 
-void ShowTransferInfo() {
+namespace ships {
+
+void ShowTransferList() {
+    VK_OVERRIDABLE(ShowTransferList);
     frmINFO& window = frmINFO::Default();
     window.Show();
     window.cmdGrab->Press();
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowTransferList)};
+
+}  // namespace ships
 
 }  // namespace vk

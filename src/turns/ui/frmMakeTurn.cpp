@@ -1,5 +1,8 @@
 #include "turns/ui/frmMakeTurn.h"
 
+#include "platform/operations.h"
+#include "turns/ui/turn_ops.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
@@ -52,11 +55,21 @@ void InstallMakeTurnLogWindow() {
     CurrentMakeTurn().showLog = [](const std::string& text) { frmMakeTurn::Default().ShowLog(text); };
 }
 
+namespace turns {
+
 void ShowMakeTurnWindow() {
+    VK_OVERRIDABLE(ShowMakeTurnWindow);
     InstallMakeTurnLogWindow();
     frmMakeTurn::Default().Show(ShowMode::Modeless);
 }
 
-void UnloadMakeTurnWindow() { frmMakeTurn::UnloadDefault(); }
+void UnloadMakeTurnWindow() {
+    VK_OVERRIDABLE(UnloadMakeTurnWindow);
+    frmMakeTurn::UnloadDefault();
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowMakeTurnWindow), VK_OPERATION(UnloadMakeTurnWindow)};
+
+}  // namespace turns
 
 }  // namespace vk

@@ -8,6 +8,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_hooks.h"
 #include "store/fatal.h"
 #include "store/notify.h"
@@ -66,14 +67,14 @@ TEST_F(ErrorWindows, WarningTextIsPlainTextInItsSingleByteForm) {
 
 TEST_F(ErrorWindows, WarningCloseButtonUnloadsAndModalShowReturns) {
     platform::PressWhenShown("frmWarning", "cmdClose");
-    ShowWarningWindow("No universe here");
+    shell::ShowWarningWindow("No universe here");
     EXPECT_FALSE(frmWarning::IsLoaded());
     EXPECT_EQ(Shell().Dialog.DialogText, "No universe here");
 
     // Each showing loads the window afresh.
     int shown = 0;
     QTimer::singleShot(0, [&] { shown = frmWarning::IsLoaded(); });
-    ShowWarningWindow("again");
+    shell::ShowWarningWindow("again");
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(frmWarning::IsLoaded());
 }

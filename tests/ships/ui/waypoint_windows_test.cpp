@@ -10,13 +10,16 @@
 #include <utility>
 
 #include "chart/chart_draw.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/cargo_fixture.h"
 #include "ships/cargo_sessions.h"
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "platform/console_colors.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -38,8 +41,8 @@ void ClickMap(platform::PictureBox& map, int x, int y, Qt::MouseButton button = 
 
 class WaypointWindows : public ::testing::Test {
 protected:
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
-        SetWaypointWindowHooks({});
         // The race's files are closed by now: windows left by earlier tests
         // must not write the selection back while they unload.
         CurrentRecords().CurrentPlanetId = 0;
@@ -55,17 +58,20 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     race.selectShip(test::kLoner);  // at (1111, 1222)
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
     EXPECT_TRUE(w.optPlanet->Value());  // a fresh window locks onto planets
     EXPECT_FALSE(w.panAUX->isVisibleTo(&w));
     TypeKey(w, Qt::Key_N, "n");
     EXPECT_TRUE(w.optNone->Value());
 
-    int scanMaps = 0;
-    const auto previous = std::exchange(Procedures().DrawShipScanMap, [&] { ++scanMaps; });
-    ClickMap(*w.picMap, 250, 150);
-    Procedures().DrawShipScanMap = previous;
+    int scanMaps = 0, navigations = 0;
+    {
+        auto scanMap = test::Override(&ships::DrawShipScanMap, [&] { ++scanMaps; });
+        auto navigation = test::Override(&ships::ShowShipNavigation, [&] { ++navigations; });
+        ClickMap(*w.picMap, 250, 150);
+    }
     EXPECT_EQ(scanMaps, 1);  // the ship screen follows the new waypoint
+    EXPECT_EQ(navigations, 1);
     auto& ship = CurrentRecords().WorkShip;
     EXPECT_EQ(ship.WaypointDx, 50);
     EXPECT_EQ(ship.WaypointDy, 50);
@@ -115,21 +121,18 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
 
     TypeKey(w, Qt::Key_G, "g");
     EXPECT_FALSE(frmWayPoint::IsLoaded());
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
 }
 
 TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoice) {
     CargoRace race;
     race.selectShip(test::kLoner);
+    // The ship screen is not shown here: its map and navigation are left out.
+    auto scanMap = test::Override(&ships::DrawShipScanMap, [] {});
+    auto navigation = test::Override(&ships::ShowShipNavigation, [] {});
     std::int16_t mission = 7, target = 5;
-    WaypointWindowHooks hooks;
-    hooks.missionDialog = [&] {
-        Shell().Dialog.PickedId = mission;
-        Shell().Dialog.DialogNumber = 0;
-        Shell().Dialog.DialogNumber2 = target;
-    };
-    hooks.numberDialog = [&] { Shell().Dialog.DialogNumber = target; };
-    SetWaypointWindowHooks(hooks);
+    auto missions = test::Override(&ships::AskMission, [&] { return MissionAnswer{mission, 0, target}; });
+    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view) { return std::optional<std::int16_t>(target); });
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
     ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFile(race.game() / "TASK3.DAT").empty(); }));
@@ -210,8 +213,7 @@ TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 3500 - 1111);
 
     QTimer::singleShot(0, [] { frmXY::Default().cmdCancel->Press(); });
-    ShowCoordinateDialog("FleetX");
-    EXPECT_EQ(Shell().Dialog.PickedId, -666);
+    EXPECT_EQ(ships::AskCoordinates(), std::nullopt);
 
     const auto home = CurrentRaceTables().planets[test::kHomePlanet];
     QTimer::singleShot(0, [] {
@@ -220,9 +222,7 @@ TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
         xy.cmdLock->Press();
         xy.cmdEnter->Press();
     });
-    ShowCoordinateDialog("FleetX");
-    EXPECT_EQ(Shell().Dialog.PickedId, home.X);
-    EXPECT_EQ(Shell().Dialog.DialogNumber, home.Y);
+    EXPECT_EQ(ships::AskCoordinates(), (MapPoint{home.X, home.Y}));
 }
 
 TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
@@ -239,7 +239,9 @@ TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
         if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;
     ASSERT_GE(line, 0);
     hyper.lstPlanet->SetListIndex(line);
+    test::ScriptedMsgBox offer({platform::MsgAnswer::No});
     TypeKey(hyper, Qt::Key_S, "s");
+    EXPECT_EQ(offer.requests().size(), 1u) << "the ship screen offers the friendly code HYP";
     EXPECT_EQ(ship.WaypointDx, 359);  // the first corner inside the band
     EXPECT_EQ(ship.WaypointDy, -2);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 359);
