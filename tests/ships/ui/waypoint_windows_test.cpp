@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QImage>
 #include <QTimer>
 #include <utility>
 
@@ -14,10 +15,16 @@
 #include "ships/cargo_fixture.h"
 #include "ships/cargo_sessions.h"
 #include "ships/ui/frmHyper.h"
+#include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "platform/console_colors.h"
+#include "shell/screen_openers.h"
+#include "ships/ship_display.h"
+#include "store/files.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -26,6 +33,7 @@ namespace vk {
 namespace {
 
 using test::CargoRace;
+namespace fs = std::filesystem;
 
 void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
     QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
@@ -246,6 +254,79 @@ TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
     EXPECT_EQ(ship.WaypointDy, -2);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 359);
     EXPECT_FALSE(frmHyper::IsLoaded());
+}
+
+// Set Course in the hyperjump list while the ship screen shows the ship:
+// the screen's map and navigation follow the new course, the friendly code
+// "HYP" is offered, and the new waypoint, distance and code show.
+TEST_F(WaypointWindows, AHyperjumpCourseShowsTheOfferAndTheNewDistanceOnTheShipScreen) {
+    test::Universe universe = test::CargoUniverse();
+    const auto home = universe.planetPosition(test::kHomePlanet);
+    for (ShipRecord& ship : universe.ships) {
+        if (ship.Id != test::kLoner) continue;
+        ship.X = static_cast<std::int16_t>(home.X - 361);  // planet 10 lies 361 east
+        ship.Y = home.Y;
+        ship.Warp = 0;
+        universe.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 150});
+    }
+    CargoRace race(universe);
+    CurrentRecords().CurrentShipId = test::kLoner;
+    ships::ShowShipScreen();
+    frmShip& screen = frmShip::Default();
+    ASSERT_TRUE(screen.isVisible());
+    ASSERT_EQ(screen.lblID->Caption().toStdString(), "# " + std::to_string(test::kLoner));
+    EXPECT_EQ(screen.lblDistance->Caption().toStdString(), "0.00 Light Years");
+
+    screen.cmdLongWP->Press();
+    frmWayPoint& waypoints = frmWayPoint::Default();
+    waypoints.cmdHyper->Press();
+    frmHyper& hyper = frmHyper::Default();
+    ASSERT_TRUE(test::WaitFor([&] { return hyper.lstPlanet->ListCount() > 0; }));
+    int line = -1;
+    for (int i = 0; i < hyper.lstPlanet->ListCount(); ++i)
+        if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;
+    ASSERT_GE(line, 0);
+    hyper.lstPlanet->SetListIndex(line);
+    test::ScriptedMsgBox offer({platform::MsgAnswer::Yes});
+    hyper.cmdEnter->Press();
+
+    ASSERT_EQ(offer.requests().size(), 1u) << "the ship screen offers the friendly code HYP";
+    EXPECT_EQ(offer.requests()[0].prompt, "Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?");
+    const ShipRecord& ship = CurrentRecords().WorkShip;
+    EXPECT_EQ(ship.WaypointDx, 359);
+    EXPECT_EQ(ship.WaypointDy, -2);
+    EXPECT_EQ(screen.lblDistance->Caption().toStdString(), "359.01 Light Years");
+    EXPECT_EQ(screen.lblFcode->Caption(), "HYP");
+    EXPECT_EQ(screen.cbWarp->ListIndex(), 1) << "accepting the jump raises warp 0 to 1";
+    const Bytes stored = test::ShipBytesOnDisk(race.game(), test::kLoner);
+    EXPECT_EQ(std::string(stored.begin() + 4, stored.begin() + 7), "HYP");
+    EXPECT_EQ(test::FieldAt(stored, 9), 359);
+    EXPECT_FALSE(frmHyper::IsLoaded());
+}
+
+// The race window's timer ticks the ship screen's picture loader: the hull
+// picture the refresh announces loads on the fourth tick.
+TEST_F(WaypointWindows, TheHullPictureLoadsOnTheFourthTickOfTheRaceWindowsTimer) {
+    CargoRace race;
+    const fs::path pictures = fs::path(race.game()).parent_path() / "bmp";
+    fs::create_directories(pictures);
+    CurrentSession().pictureFolder = pictures;
+    QImage hull(8, 8, QImage::Format_RGB32);
+    hull.fill(Qt::green);
+    CurrentRecords().CurrentShipId = test::kLoner;
+    ReadShip(CurrentRaceTables().ships[test::kLoner].RecordIndex);
+    SelectHullSpec(CurrentSpecTables(), CurrentRecords().WorkShip.Hull);
+    const std::string name = HullPictureFileName(CurrentSpecTables().WorkHullSpec.PictureNumber);
+    ASSERT_TRUE(hull.save(QString::fromStdString((pictures / name).string()), "BMP"));
+
+    ships::ShowShipScreen();
+    frmShip& screen = frmShip::Default();
+    EXPECT_FALSE(screen.imgShip->HasPicture()) << "announced, not loaded";
+    for (int tick = 1; tick <= 3; ++tick) ships::UpdateShipPicture(kTickPath, kPictureTick);
+    EXPECT_FALSE(screen.imgShip->HasPicture());
+    ships::UpdateShipPicture(kTickPath, kPictureTick);
+    EXPECT_TRUE(screen.imgShip->HasPicture());
+    EXPECT_TRUE(screen.imgShip->isVisible());
 }
 
 }  // namespace
