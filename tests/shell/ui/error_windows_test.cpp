@@ -13,6 +13,7 @@
 #include "store/fatal.h"
 #include "store/notify.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -24,7 +25,7 @@ using test::WaitFor;
 
 class ErrorWindows : public ::testing::Test {
 protected:
-    void SetUp() override { Shell() = ShellState{}; }
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
         platform::CancelAutoPress();
         frmWarning::UnloadDefault();

@@ -24,6 +24,7 @@
 #include "store/spec_tables.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -78,6 +79,7 @@ void UnloadStartUpWindows() {
 class StartUpWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::ResetProgramState();
         MakeProgramFolder(dir.path());
         CurrentSession() = Session{};
         CurrentSession().programFolder = dir.path();

@@ -4,7 +4,7 @@
 // Every window fixture calls ResetProgramState() first in SetUp, so that a
 // test never depends on the ones before it and all tests of a program run
 // in one process in any order. Recorders a fixture holds (EndProgramRecorder,
-// ScriptedMsgBox) keep their own scope and are left alone.
+// ScriptedMsgBox, RunRecorder) keep their own scope and are left alone.
 #pragma once
 
 #include "chart/chart_view.h"
@@ -14,7 +14,6 @@
 #include "platform/form.h"
 #include "platform/operations.h"
 #include "shell/game_slots.h"
-#include "shell/processes.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "ships/ship_map.h"
@@ -87,7 +86,6 @@ inline void ResetProgramState() {
     SetPreferenceWindowHooks({});
     SetUnpackWindowHooks({});
     SetRaceLoadView(nullptr);
-    SetProcessRunner({});
     platform::SetDetachedStarter({});
     SetChartPointer(nullptr);
 }
