@@ -1,12 +1,11 @@
 #include "shell/ui/frmWarning.h"
 
-#include "platform/operations.h"
-#include "shell/ui/shell_ops.h"
-
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 
 namespace vk {
 

@@ -1,16 +1,14 @@
 #include "ships/ui/frmINFO.h"
 
-#include "platform/operations.h"
-#include "ships/ui/ship_screen_ops.h"
-
-#include "ships/ui/frmShip.h"
-
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
+#include "shell/ui/window_placement.h"
 #include "ships/cargo_transfer.h"
 #include "ships/ui/cargo_window.h"
-#include "shell/ui/window_placement.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/record_access.h"
 
 namespace vk {

@@ -1,16 +1,15 @@
 #include "ships/ui/frmJettison.h"
 
-#include "platform/operations.h"
-#include "ships/ui/ship_screen_ops.h"
-
 #include <QGuiApplication>
 #include <QScreen>
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 

@@ -1,13 +1,12 @@
 #include "ships/ui/frmMIssion.h"
 
-#include "platform/operations.h"
-#include "ships/ui/ship_screen_ops.h"
-
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "ships/ship_dialogs.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/rule_tables.h"

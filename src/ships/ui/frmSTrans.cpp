@@ -1,12 +1,11 @@
 #include "ships/ui/frmSTrans.h"
 
-#include "platform/operations.h"
-#include "ships/ui/ship_screen_ops.h"
-
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 

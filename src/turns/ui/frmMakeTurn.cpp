@@ -1,16 +1,15 @@
 #include "turns/ui/frmMakeTurn.h"
 
-#include "platform/operations.h"
-#include "turns/ui/turn_ops.h"
-
 #include <QFont>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "turns/maketurn.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 
