@@ -3,6 +3,7 @@
 // to the windows, sound and help, and opens the start-up window.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
@@ -76,7 +77,9 @@ void SetUpProgramFolder(const Options& options) {
                                                           vk::platform::StandardProgramFolder());
     if (auto error = vk::platform::EnsureFolder(folder)) vk::RaiseFatal("Program folder: " + *error);
     vk::CurrentSession().programFolder = folder;
-    vk::ProgramSettings() = vk::LoadSettings(folder);
+    std::string problem;
+    vk::ProgramSettings() = vk::LoadSettings(folder, &problem);
+    if (!problem.empty()) vk::RaiseFatal(vk::UnreadableSettingsText(problem));
 }
 
 // --- scripted runs (tests drive the real program through these) --------------
@@ -119,10 +122,13 @@ class WindowTrace : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool shown = event->type() == QEvent::Show;
-        if ((shown || event->type() == QEvent::Hide) && qobject_cast<vk::platform::Form*>(watched)) {
-            std::printf("%s %s\n", shown ? "shown" : "hidden", watched->objectName().toLocal8Bit().constData());
-            std::fflush(stdout);
-        }
+        if (!shown && event->type() != QEvent::Hide) return false;
+        const char* kind = qobject_cast<vk::platform::Form*>(watched) ? ""
+                           : qobject_cast<QDialog*>(watched)          ? "dialog "
+                                                                      : nullptr;
+        if (!kind) return false;
+        std::printf("%s %s%s\n", shown ? "shown" : "hidden", kind, watched->objectName().toLocal8Bit().constData());
+        std::fflush(stdout);
         return false;
     }
 };

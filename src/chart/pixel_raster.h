@@ -24,11 +24,17 @@ public:
     void HorizontalSpan(std::int32_t x1, std::int32_t x2, std::int32_t y, std::uint32_t colour);
     // Corners included.
     void RectangleOutline(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+    // The whole buffer.
+    void Fill(std::uint32_t colour);
     void FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
     void CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
     void Disc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
 
 private:
+    bool Inside(std::int32_t x, std::int32_t y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // A line whose two ends lie inside the buffer.
+    void LineInside(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+
     std::uint32_t* pixels_;
     std::int32_t width_, height_;
     std::size_t stride_;

@@ -260,6 +260,14 @@ TaskRecord LoadTask(const std::filesystem::path& gameFolder, int race, int n) {
     return UnpackTask(file.read(*pos, kTaskSize));
 }
 
+bool TaskNameNeverWritten(const std::filesystem::path& gameFolder, int race, int n) {
+    const auto pos = TaskPosition(n);
+    RandomAccessFile file;
+    if (!pos || !file.openForReading(RaceFile(gameFolder, "TASK", race))) return pos.has_value();
+    const Bytes name = file.read(*pos, 30);
+    return std::all_of(name.begin(), name.end(), [](std::uint8_t b) { return b == 0; });
+}
+
 bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const TaskRecord& task) {
     const auto pos = TaskPosition(n);
     RandomAccessFile file;

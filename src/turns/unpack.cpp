@@ -482,10 +482,11 @@ UnpackWindowHooks SetUnpackWindowHooks(UnpackWindowHooks hooks) { return std::ex
 
 std::string SignPadded(std::int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
-std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder) {
-    const auto bytes = ReadWholeFile(ResolveFile(dataFolder, "RN.DAT"));
-    if (!bytes || bytes->size() < 2) return -1;
-    return GetInt16(*bytes, 1);
+std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder, std::string* problem) {
+    const FileRead read = ReadFileChecked(ResolveFile(dataFolder, "RN.DAT"), kDataFileReadLimit);
+    if (!read.bytes && !read.missing && problem) *problem = read.error;
+    if (!read.bytes || read.bytes->size() < 2) return -1;
+    return GetInt16(*read.bytes, 1);
 }
 
 // --- one unpack -------------------------------------------------------------------

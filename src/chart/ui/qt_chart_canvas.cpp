@@ -38,17 +38,28 @@ QtChartCanvas::QtChartCanvas(QImage& image, QColor background, bool directPixels
     ascent_ = QFontMetricsF(painter_.font()).ascent();
 }
 
-QColor QtChartCanvas::ToQColor(ChartColor color) {
-    return color.isRgb ? QColor(color.red, color.green, color.blue) : platform::ConsoleColor(color.index);
+QColor QtChartCanvas::ToQColor(ChartColor color) { return QColor(ToRgb(color)); }
+
+QRgb QtChartCanvas::ToRgb(ChartColor color) {
+    return color.isRgb ? qRgb(color.red, color.green, color.blue) : platform::ConsoleRgb(color.index);
 }
 
 void QtChartCanvas::Clear() {
-    if (raster_) return raster_->FilledRectangle(0, 0, width_ - 1, height_ - 1, background_.rgb());
+    if (raster_) return raster_->Fill(background_.rgb());
     painter_.fillRect(QRectF(0, 0, width_, height_), background_);
 }
 
 void QtChartCanvas::SetDrawColor(ChartColor color) {
-    pen_.setColor(ToQColor(color));
+    const QRgb rgb = ToRgb(color);
+    if (rgb == penRgb_) return;
+    penRgb_ = rgb;
+    penStale_ = true;
+}
+
+void QtChartCanvas::UsePen() {
+    if (!penStale_) return;
+    penStale_ = false;
+    pen_.setColor(QColor(penRgb_));
     painter_.setPen(pen_);
 }
 
@@ -90,29 +101,43 @@ void QtChartCanvas::PaintLine(double x1, double y1, double x2, double y2) {
                       static_cast<std::int32_t>(std::lround(x2)), static_cast<std::int32_t>(std::lround(y2)), PenValue());
         return;
     }
+    UsePen();
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
 void QtChartCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    if (raster_ && InsideImage(x1, y1) && InsideImage(x2, y2)) {
+        ++painted_;
+        return raster_->Line(x1, y1, x2, y2, PenValue());
+    }
     PaintLine(x1, y1, x2, y2);
 }
 
+bool QtChartCanvas::InsideImage(std::int32_t x, std::int32_t y) const {
+    return x >= 0 && y >= 0 && x < width_ && y < height_;
+}
+
 void QtChartCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
+    if (raster_ && InsideImage(x1, y1) && InsideImage(x2, y2)) {
+        ++painted_;
+        return raster_->Line(x1, y1, x2, y2, ToRgb(color));
+    }
     if (raster_) {
         double ax = x1, ay = y1, bx = x2, by = y2;
         if (!ClipLine(ax, ay, bx, by, width_, height_, kLineMargin)) return;
         ++painted_;
         raster_->Line(static_cast<std::int32_t>(std::lround(ax)), static_cast<std::int32_t>(std::lround(ay)),
                       static_cast<std::int32_t>(std::lround(bx)), static_cast<std::int32_t>(std::lround(by)),
-                      ToQColor(color).rgb());
+                      ToRgb(color));
         return;
     }
-    const QPen saved = pen_;
-    QPen pen = pen_;
-    pen.setColor(ToQColor(color));
-    painter_.setPen(pen);
+    const QRgb saved = penRgb_;
+    SetDrawColor(color);
     PaintLine(x1, y1, x2, y2);
-    painter_.setPen(saved);
+    if (penRgb_ != saved) {
+        penRgb_ = saved;
+        penStale_ = true;
+    }
 }
 
 void QtChartCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -120,6 +145,7 @@ void QtChartCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
     ++painted_;
     if (raster_) return raster_->RectangleOutline(x1, y1, x2, y2, PenValue());
     const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    UsePen();
     const QBrush saved = painter_.brush();
     painter_.setBrush(Qt::NoBrush);
     painter_.drawRect(box);
@@ -129,7 +155,7 @@ void QtChartCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2,
 void QtChartCanvas::FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
     if (FarOutside(x1, y1, x2, y2, width_, height_)) return;
     ++painted_;
-    if (raster_) return raster_->FilledRectangle(x1, y1, x2, y2, ToQColor(color).rgb());
+    if (raster_) return raster_->FilledRectangle(x1, y1, x2, y2, ToRgb(color));
     const QRectF box = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized().adjusted(0, 0, 1, 1);
     painter_.fillRect(box, ToQColor(color));
 }
@@ -138,7 +164,8 @@ void QtChartCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
     if (FarOutside(left, top, right, bottom, width_, height_)) return;
     // A transparent ring whose inside holds the whole image shows nothing.
     const double cx = (double(left) + right) / 2, cy = (double(top) + bottom) / 2, r = (double(right) - left) / 2;
-    if (fill_ == ChartFill::Transparent && r > 0) {
+    // Only a ring wider than the image's diagonal can hold all of it.
+    if (fill_ == ChartFill::Transparent && r > 0 && 4 * r * r > double(width_) * width_ + double(height_) * height_) {
         const double far = std::max(std::hypot(cx, cy), std::hypot(cx - width_, cy));
         const double farther = std::max(std::hypot(cx, cy - height_), std::hypot(cx - width_, cy - height_));
         if (std::max(far, farther) + kLineMargin < r) return;
@@ -152,13 +179,14 @@ void QtChartCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t ri
         return;
     }
     UseBrush();
+    UsePen();
     painter_.drawEllipse(QRectF(QPointF(left, top), QPointF(right, bottom)));
 }
 
 void QtChartCanvas::Pixel(std::int32_t x, std::int32_t y, ChartColor color) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     ++painted_;
-    if (raster_) return raster_->Pixel(x, y, ToQColor(color).rgb());
+    if (raster_) return raster_->Pixel(x, y, ToRgb(color));
     painter_.fillRect(QRectF(x, y, 1, 1), ToQColor(color));
 }
 
@@ -166,6 +194,7 @@ void QtChartCanvas::Text(std::int32_t x, std::int32_t y, std::string_view text) 
     const std::int64_t reach = static_cast<std::int64_t>(text.size()) * 40;
     if (FarOutside(x, y, x + reach, y + 40, width_, height_)) return;
     ++painted_;
+    UsePen();
     painter_.drawText(QPointF(x, y + ascent_), platform::FromAnsi(text));
 }
 

@@ -46,12 +46,17 @@ public:
     int PaintedFigures() const { return painted_; }
 
     static QColor ToQColor(ChartColor color);
+    static QRgb ToRgb(ChartColor color);
 
 private:
     void UseBrush();
+    // The drawing colour reaches the painter only when the painter draws;
+    // figures written straight into the pixels take penRgb_.
+    void UsePen();
+    bool InsideImage(std::int32_t x, std::int32_t y) const;
     void PaintLine(double x1, double y1, double x2, double y2);
 
-    std::uint32_t PenValue() const { return pen_.color().rgb(); }
+    std::uint32_t PenValue() const { return penRgb_; }
 
     QImage& image_;
     std::optional<PixelRaster> raster_;  // set while pixels are written directly
@@ -59,6 +64,8 @@ private:
     std::int32_t width_, height_;
     QColor background_;
     QPen pen_;
+    QRgb penRgb_ = qRgb(0, 0, 0);
+    bool penStale_ = false;
     QColor fillColor_ = Qt::black;
     ChartFill fill_ = ChartFill::Transparent;
     bool brushStale_ = true;

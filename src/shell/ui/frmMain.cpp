@@ -11,6 +11,7 @@
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "shell/program_version.h"
 #include "shell/startup.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRace.h"
@@ -68,7 +69,7 @@ frmMain::frmMain() : FormClass(QStringLiteral("frmMain")) {
     PlaceTwips(*imgBMP, 120, 120, inner, 2700);
     csLabel1 = MakeLabel(this, "csLabel1", QStringLiteral("Quorvane"), 120, 2880, inner, 360);
     SetFontSize(*csLabel1, 14);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Quorvane %1.%2").arg(kVersionMajor).arg(kVersionMinor), 120,
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Quorvane %1.%2").arg(kProgramVersion.major).arg(kProgramVersion.minor), 120,
                        3240, inner, 285);
     lbl1 = MakeLabel(this, "lbl1", QStringLiteral("For Windows 32bit"), 120, 3525, inner, 285);
     Label1 = MakeLabel(this, "Label1", {}, 120, 3810, inner, 285);

@@ -11,7 +11,7 @@
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
 #include "platform/units.h"
-#include "shell/program_version.h"
+#include "shell/startup.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
@@ -94,10 +94,7 @@ int BoardRowTop(int row) { return 356 + 14 * (row - 1); }  // rows 1..11
 }  // namespace
 
 QString RaceWindowCaption() {
-    return QStringLiteral("Version %1.%2.%3")
-        .arg(kProgramVersion.major)
-        .arg(kProgramVersion.minor)
-        .arg(kProgramVersion.revision);
+    return QString::fromStdString(VersionText());
 }
 
 frmRace::frmRace() : FormClass("frmRace") {

@@ -175,7 +175,12 @@ void frmWayPoint::Form_Load() {
 }
 
 void frmWayPoint::Form_Activate() {
-    EnsureTaskLibrary(CurrentSession().gameFolder, CurrentSession().race);
+    const Session& session = CurrentSession();
+    // Said once while the window is loaded, not at every activation.
+    if (!EnsureTaskLibrary(session.gameFolder, session.race) && !taskLibraryReported_) {
+        taskLibraryReported_ = true;
+        ShowWarning(TaskLibraryFailedText(session.gameFolder, session.race));
+    }
     Shell().WindowActivatedFlag = 1;
 }
 

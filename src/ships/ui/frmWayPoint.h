@@ -96,6 +96,7 @@ private:
     QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
+    bool taskLibraryReported_ = false;
 };
 
 // Opens the waypoint window for the current ship (the ship screen's cmdLongWP).

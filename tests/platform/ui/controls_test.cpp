@@ -53,6 +53,18 @@ TEST(Captions, AccessMarksAreNotShown) {
     EXPECT_EQ(button.shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
 }
 
+TEST(Captions, NamesFromFilesShowAsTheyAre) {
+    QWidget parent;
+    Label label(&parent, "lblName");
+    for (const char* name : {"Fish & Chips", "<b>Bold</b>", "&&", "End&", "Caf\xE9"}) {
+        label.SetCaption(PlainCaption(name));
+        EXPECT_EQ(label.text(), FromAnsi(name)) << name;
+    }
+    EXPECT_EQ(PlainToolTip("A & B"), "A & B");
+    label.setToolTip(PlainToolTip("<b>Bold</b>"));
+    EXPECT_TRUE(label.toolTip().contains("&lt;b&gt;")) << "shown as the characters, not as markup";
+}
+
 TEST(Captions, CarriageReturnsBreakTheLine) {
     EXPECT_EQ(DisplayLines("Password has been changed\rIt will take effect"), "Password has been changed\nIt will take effect");
     EXPECT_EQ(DisplayLines("a\r\nb\nc"), "a\nb\nc");

@@ -140,7 +140,7 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
     ASSERT_TRUE(frmBye::IsLoaded());
     frmBye& bye = frmBye::Default();
     EXPECT_EQ(bye.Caption(), "Bye Bye");
-    EXPECT_EQ(bye.lblJunk(1).Caption(), "Quorvane Version 1.0.0 for Windows 32 Bit");
+    EXPECT_EQ(bye.lblJunk(1).Caption(), "Quorvane Version 3.6.63 for Windows 32 Bit");
     EXPECT_EQ(bye.Label3->Caption(), "Unloading");
     EXPECT_EQ(bye.cmdBye->Caption(), "&Close");
     EXPECT_EQ(bye.Tag, "Done");

@@ -178,7 +178,8 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
         EXPECT_EQ(Shell().ScreenOpenFlags[c.flag], c.flagValue) << c.window;
     }
     EXPECT_TRUE(frmChart::Default().isVisible());
-    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    // A redraw was asked for: still pending, or already done by the chart's timer.
+    EXPECT_TRUE(Shell().ChartRedrawPending == 1 || frmChart::Default().TimedRedraws() > 0);
     EXPECT_EQ(frmReadMess::Default().lstCategories->ListCount(), 1);  // its cmdRefresh was pressed
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);
     EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), CurrentRecords().CurrentPlanetId);

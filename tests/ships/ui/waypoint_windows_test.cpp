@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "chart/chart_draw.h"
@@ -205,6 +206,25 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     EXPECT_EQ(cleared.X[5], 1111);
     EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
     EXPECT_TRUE(w.optMain->Value());
+}
+
+TEST_F(WaypointWindows, ATaskLibraryThatCannotBeCreatedIsSaidOnce) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    // A folder stands where the library belongs.
+    std::filesystem::create_directory(race.game() / "TASK3.DAT");
+    test::WriteFile(race.game() / "TASK3.DAT" / "inside", "x");
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    const std::string said = TaskLibraryFailedText(race.game(), 3);
+    const auto count = [&] { return std::count(race.warnings.begin(), race.warnings.end(), said); };
+    EXPECT_NE(said.find("TASK3.DAT"), std::string::npos);
+    // Activated again and again (the player comes back to it): said once.
+    QEvent activate(QEvent::WindowActivate);
+    for (int i = 0; i < 3; ++i) QApplication::sendEvent(&w, &activate);
+    test::ProcessEvents();
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(race.game() / "TASK3.DAT"));
 }
 
 TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
