@@ -11,21 +11,18 @@
 #include <optional>
 #include <string>
 
-#include "chart/ui/chart_hooks.h"
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
+#include "platform/operations.h"
 #include "platform/program_folder.h"
 #include "platform/sdl_audio.h"
 #include "platform/single_copy.h"
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
-#include "ships/ui/cargo_waypoint_links.h"
-#include "ships/ui/ship_screen.h"
-#include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -41,6 +38,7 @@ struct Options {
     QStringList testPresses;               // "frmX.cmdY": press cmdY whenever frmX is shown
     QStringList testKeys;                  // "frmX.c": type c into frmX once start-up is done
     bool testTrace = false;                // report windows shown and hidden on standard output
+    bool testOperations = false;           // list the window operations and end
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -56,8 +54,11 @@ Options ParseOptions(const QApplication& app) {
     QCommandLineOption key(QStringLiteral("test-key"), QStringLiteral("Type a key into a window after start-up (tests)."),
                            QStringLiteral("WINDOW.KEY"));
     QCommandLineOption trace(QStringLiteral("test-trace"), QStringLiteral("Report windows shown and hidden (tests)."));
-    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace}) hidden->setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({folder, fatal, press, key, trace});
+    QCommandLineOption operations(QStringLiteral("test-operations"),
+                                  QStringLiteral("List the operations between windows and end (tests)."));
+    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &operations})
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({folder, fatal, press, key, trace, operations});
     parser.process(app);
 
     Options options;
@@ -66,6 +67,7 @@ Options ParseOptions(const QApplication& app) {
     options.testPresses = parser.values(press);
     options.testKeys = parser.values(key);
     options.testTrace = parser.isSet(trace);
+    options.testOperations = parser.isSet(operations);
     return options;
 }
 
@@ -131,6 +133,14 @@ public:
     }
 };
 
+// One line per operation of the program: its name and "window" or "least".
+void ListOperations() {
+    for (const vk::operations::Operation& op : vk::operations::All()) {
+        std::printf("%s %s\n", op.name, op.form == vk::operations::Form::LeastForm ? "least" : "window");
+    }
+    std::fflush(stdout);
+}
+
 void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
     vk::frmMain::Default();
@@ -148,6 +158,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);
     const Options options = ParseOptions(app);
+    if (options.testOperations) {
+        ListOperations();
+        return 0;
+    }
     for (const QString& press : options.testPresses) {
         if (const auto target = SplitTarget(press)) vk::platform::PressWhenShown(target->first, target->second);
     }
@@ -155,10 +169,6 @@ int main(int argc, char** argv) {
     if (options.testTrace) app.installEventFilter(&trace);
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
-    vk::InstallShipScreenProcedures();
-    vk::InstallShipWindowLinks();
-    vk::InstallCargoAndWaypointLinks();
-    vk::InstallChartWindowHooks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

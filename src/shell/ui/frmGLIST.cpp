@@ -20,7 +20,7 @@
 #include "store/fatal.h"
 #include "store/notify.h"
 #include "store/session.h"
-#include "turns/ui/frmUnpack.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 
@@ -362,7 +362,7 @@ void frmGLIST::cmdUnpack_Click() {
     }
     setEnabled(true);
     activateWindow();
-    frmUnpack::UnloadDefault();
+    turns::UnloadUnpackWindow();
 }
 
 void frmGLIST::Form_KeyPress(int& keyAscii) {

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <random>
 
-#include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
@@ -16,8 +16,8 @@
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notify.h"
@@ -131,9 +131,9 @@ void frmMain::ShowSplashPicture() {
 
 void frmMain::LoadScreensInAdvance() {
     Shell().Dialog.PickedId = kPickedIdScreenOpening;
-    frmPlanet::Default();
-    frmShip::Default();
-    frmSbase::Default();
+    planets::LoadPlanetScreen();
+    ships::LoadShipScreen();
+    starbases::LoadBaseScreen();
     frmRace::Default();
     Shell().Dialog.PickedId = 0;
 }

@@ -20,6 +20,7 @@
 #include "support/gen_file.h"
 #include "support/run_recorder.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
 #include "turns/ui/frmUnpack.h"
@@ -59,9 +60,7 @@ QColor BackColour(const QWidget& w) { return w.palette().color(QPalette::Button)
 class GameListWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell() = ShellState{};
-        CurrentSession() = Session{};
-        CurrentSlotRecord() = GameSlotRecord{};
+        test::ResetProgramState();
         CurrentSession().programFolder = dir.makeDir("program");
     }
     void TearDown() override {

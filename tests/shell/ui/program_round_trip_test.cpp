@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_reader.h"
 #include "support/ui/program_folder_builder.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
 
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 constexpr const char* kStamp = "12-02-202609:30:00";
 
 TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
+    test::ResetProgramState();
     test::TempDir dir;
     const fs::path program = dir / "program", results = dir.makeDir("results"), turns = dir.makeDir("turns");
     ASSERT_NO_FATAL_FAILURE(test::MakeSlotOneWithAResult(program, results, turns, kStamp));

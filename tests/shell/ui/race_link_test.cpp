@@ -13,6 +13,7 @@
 #include "shell/ui/race_link.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {

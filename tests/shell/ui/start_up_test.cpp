@@ -28,6 +28,7 @@
 #include "support/odd_files.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/running_program.h"
 #include "support/ui/window_helpers.h"
 
@@ -83,6 +84,7 @@ void UnloadStartUpWindows() {
 class StartUpWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::ResetProgramState();
         MakeProgramFolder(dir.path());
         CurrentSession() = Session{};
         CurrentSession().programFolder = dir.path();
