@@ -25,6 +25,16 @@ void DrawPlanetScanMap();
 void DescribePlanetPoint();
 // Puts the screen's scroll bar on the current planet without stepping.
 void SetPlanetScreenPlanet(std::int16_t planetId);
+// Moves the screen's scroll bar by delta (the planet screen then steps to
+// the next or previous own planet, wrapping); nothing at the ends of its range.
+void StepPlanetScreen(int delta);
+// The one way to make another planet current: closes the ship build order
+// window (it commits into the planet being left), writes the current
+// planet's records, then reads the new planet's. Only a planet with a
+// record (number 1 or more) becomes current; false (and nothing changes)
+// for any other. For the planet already current its records are written
+// once more and nothing is closed.
+bool MakePlanetCurrent(std::int16_t planetId);
 // The delayed picture loaders (1 announce, 2 tick, 3 forget): the planet
 // screen's, the survey window's and the structures window's.
 void UpdatePlanetPicture(const std::string& path, std::int16_t action);

@@ -31,8 +31,7 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
-    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
+    "UpdateSurveyPicture", "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
     "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
