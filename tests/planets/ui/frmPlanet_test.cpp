@@ -4,12 +4,20 @@
 // planets with wrap, and carries its orders into the files and the turn.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <cmath>
+
+#include "planets/picture_loaders.h"
 #include "planets/planet_rules.h"
 #include "planets/planet_screen.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
+#include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "store/session.h"
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
 #include "shell/ui/shell_ops.h"
@@ -64,6 +72,13 @@ protected:
         frmPlanet::Default().RaiseKeyPress(key);
     }
     static void KeyDown(int code) { frmPlanet::Default().RaiseKeyDown(code, 0); }
+
+    // A left mouse button event at (x, y) of a control.
+    static void Mouse(QWidget& target, QEvent::Type type, int x, int y) {
+        const QPointF at(x, y);
+        QMouseEvent event(type, at, target.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&target, &event);
+    }
 
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
@@ -412,6 +427,69 @@ TEST_F(PlanetScreenTest, TaxesAndTheFriendlyCodeLandInThePlanetFileAndTheTurn) {
     EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::PlanetSetColonistTax), 0), colonistTax + 1);
     EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::PlanetSetNativeTax), 0), 2);
     EXPECT_EQ(test::PayloadText(payloadOf(TurnCode::PlanetSetFriendlyCode), 0, 3), "XYZ");
+}
+
+TEST_F(PlanetScreenTest, TheScanMapSettlesAClickAndADoubleClickJumpsToThePointedPlanet) {
+    test::Universe universe = test::Universe::Small(kRace);
+    const auto p10 = universe.planetPosition(10);
+    universe.spec.planetXY[20] = {static_cast<std::int16_t>(p10.X + 40), static_cast<std::int16_t>(p10.Y + 30)};
+    Load(universe);
+    CurrentPreferences().LastPlanetShown = 10;
+    frmPlanet& screen = Open();
+    ASSERT_EQ(Current(), 10);
+    ASSERT_TRUE(screen.PicMap->Picture().width() > 100) << "the map is drawn";
+    const int hw = static_cast<int>(std::nearbyint(screen.PicMap->ScaleWidth() / 2.0));
+    const int hh = static_cast<int>(std::nearbyint(screen.PicMap->ScaleHeight() / 2.0));
+
+    // A left click a little off planet 20 settles on it.
+    Mouse(*screen.PicMap, QEvent::MouseButtonPress, hw + 37, hh - 28);
+    EXPECT_EQ(Openers().scan.ScanPointDx, 40);
+    EXPECT_EQ(Openers().scan.ScanPointDy, 30);
+    EXPECT_EQ(Openers().scan.ScanClickMode, 0);
+    EXPECT_EQ(CurrentPlanetScreen().PointedPlanetId, 20);
+    EXPECT_EQ(Text(screen.lblDist), "50.00 Light Years");
+    EXPECT_NE(Text(screen.lblScan).find(GetPlanetName(20)), std::string::npos) << Text(screen.lblScan);
+
+    // A double click jumps there, writing planet 10 first.
+    CurrentRecords().WorkPlanet.ColonistTax = 66;
+    Mouse(*screen.PicMap, QEvent::MouseButtonDblClick, hw, hh);
+    EXPECT_EQ(Current(), 20);
+    EXPECT_EQ(screen.vsbPlanet->Value(), 20);
+    EXPECT_EQ(Openers().scan.ScanPointDx, 0);
+    EXPECT_EQ(Openers().scan.ScanPointDy, 0);
+    EXPECT_EQ(StoredPlanet(10).ColonistTax, 66);
+    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_EQ(CurrentPlanetScreen().PointedPlanetId, 0) << "the pointer is on the current planet";
+
+    // With the pointer on the current planet a double click does nothing.
+    Mouse(*screen.PicMap, QEvent::MouseButtonDblClick, hw, hh);
+    EXPECT_EQ(Current(), 20);
+}
+
+TEST_F(PlanetScreenTest, ThePlanetPictureLoadsOnTheThirdTickAfterTheLastStep) {
+    Load();
+    const std::filesystem::path folder = loaded->programFolder() / "bmp";
+    CurrentSession().pictureFolder = folder;
+    std::filesystem::create_directories(folder);
+    for (std::int16_t id : {10, 20, 30}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        ASSERT_TRUE(picture.save(QString::fromStdString(PlanetPicturePath(folder, id).string()), "BMP"));
+    }
+    frmPlanet& screen = Open();
+    const auto tick = [] { planets::UpdatePlanetPicture(kTickPath, kPictureTick); };
+    EXPECT_FALSE(screen.imgPlanet->HasPicture());
+    tick();
+    tick();
+    Key('+');  // another planet before the picture came: the count starts again
+    tick();
+    tick();
+    EXPECT_FALSE(screen.imgPlanet->HasPicture());
+    EXPECT_FALSE(screen.imgPlanet->isVisibleTo(&screen));
+    tick();
+    EXPECT_TRUE(screen.imgPlanet->HasPicture());
+    EXPECT_TRUE(screen.imgPlanet->isVisibleTo(&screen));
+    EXPECT_EQ(CurrentPictureLoaders().planet.ShownPath, PlanetPicturePath(folder, Current()).string());
 }
 
 }  // namespace
