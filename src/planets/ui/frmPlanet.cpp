@@ -44,7 +44,7 @@ using platform::CommandButton;
 constexpr int kHelpTopic = 12;
 constexpr int kMinimumWidth = 8000;   // twips
 constexpr int kMinimumHeight = 8835;  // twips
-constexpr int kFrameWidth = 340;      // pixels at 100 % text size
+constexpr int kFrameWidth = 364;      // pixels at 100 % text size
 constexpr int kBarTop = 501;          // vsbPlanet: 501 at the top, 0 at the bottom
 constexpr int kBarBottom = 0;
 constexpr int kScanSound = 14;
@@ -188,13 +188,13 @@ void frmPlanet::BuildStructures() {
         Label.Add(i, MakeLabel(f, "Label", kinds[i], 6, 34 + 18 * i, 76));
         *values[i] = MakeLabel(f, names[i], "", 84, 34 + 18 * i, 90);
     }
-    Label.Add(9, MakeLabel(f, "Label", "Funds", 184, 16, 50));
-    lblMoney = MakeLabel(f, "lblMoney", "", 236, 16, 98);
-    Label.Add(8, MakeLabel(f, "Label", "Friendly Code", 184, 40, 90));
-    lblFcode = MakeLabel(f, "lblFcode", "", 276, 40, 50);
+    Label.Add(9, MakeLabel(f, "Label", "Funds", 184, 16, 62));
+    lblMoney = MakeLabel(f, "lblMoney", "", 248, 16, 110);
+    Label.Add(8, MakeLabel(f, "Label", "Friendly Code", 184, 40, 96));
+    lblFcode = MakeLabel(f, "lblFcode", "", 284, 40, 60);
     lblFcode->setToolTip("Click to change Friendly Code.");
-    Label.Add(7, MakeLabel(f, "Label", "Supplies", 184, 64, 50));
-    lblEleS = MakeLabel(f, "lblEleS", "", 236, 64, 98);
+    Label.Add(7, MakeLabel(f, "Label", "Supplies", 184, 64, 62));
+    lblEleS = MakeLabel(f, "lblEleS", "", 248, 64, 110);
 }
 
 void frmPlanet::BuildResources() {
@@ -207,9 +207,9 @@ void frmPlanet::BuildResources() {
         const char* caption;
         int x, w;
     };
-    const Column columns[] = {{&Label1, "Label1", "Mineral", 6, 40},     {&Label2, "Label2", "In store", 48, 66},
-                              {&Label18, "Label18", "In ground", 116, 62}, {&Label19, "Label19", "Density", 180, 44},
-                              {&Label3, "Label3", "Formation", 226, 56},   {&Label4, "Label4", "Minable", 284, 52}};
+    const Column columns[] = {{&Label1, "Label1", "Mineral", 6, 48},     {&Label2, "Label2", "In store", 56, 62},
+                              {&Label18, "Label18", "In ground", 120, 66}, {&Label19, "Label19", "Density", 188, 52},
+                              {&Label3, "Label3", "Formation", 242, 64},   {&Label4, "Label4", "Minable", 308, 52}};
     for (const Column& c : columns) *c.header = MakeLabel(f, c.name, c.caption, c.x, 16, c.w);
     struct Row {
         int index;
@@ -237,12 +237,12 @@ void frmPlanet::BuildResources() {
     };
     int y = 34;
     for (const Row& r : rows) {
-        Label.Add(r.index, MakeLabel(f, "Label", r.caption, 6, y, 40));
-        *r.store = MakeLabel(f, r.storeName, "", 48, y, 66);
-        *r.ground = MakeLabel(f, r.groundName, "", 116, y, 62);
-        *r.density = MakeLabel(f, r.densityName, "", 180, y, 44);
-        *r.formation = MakeLabel(f, r.formationName, "To be formed", 226, y, 56);
-        *r.mining = MakeLabel(f, r.miningName, "To be mined", 284, y, 52);
+        Label.Add(r.index, MakeLabel(f, "Label", r.caption, 6, y, 48));
+        *r.store = MakeLabel(f, r.storeName, "", 56, y, 62);
+        *r.ground = MakeLabel(f, r.groundName, "", 120, y, 66);
+        *r.density = MakeLabel(f, r.densityName, "", 188, y, 52);
+        *r.formation = MakeLabel(f, r.formationName, "To be formed", 242, y, 64);
+        *r.mining = MakeLabel(f, r.miningName, "To be mined", 308, y, 52);
         y += 18;
     }
 }
