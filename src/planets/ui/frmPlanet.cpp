@@ -679,6 +679,7 @@ void frmPlanet::buttonSaveNativeTaxRate_Click() {
 void frmPlanet::cmdSurvey_Click() { planets::ShowSurvey(); }
 
 void frmPlanet::cmdB_Click() {
+    if (IsOpen(Screen::PlanetNote)) UnloadScreenWindow(Screen::PlanetNote);
     planets::ShowStructures();
     if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
 }

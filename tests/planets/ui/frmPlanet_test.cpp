@@ -21,7 +21,9 @@
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
 #include "shell/ui/shell_ops.h"
+#include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/ui/ship_screen_support.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/bytes.h"
 #include "store/preferences.h"
@@ -490,6 +492,26 @@ TEST_F(PlanetScreenTest, ThePlanetPictureLoadsOnTheThirdTickAfterTheLastStep) {
     EXPECT_TRUE(screen.imgPlanet->HasPicture());
     EXPECT_TRUE(screen.imgPlanet->isVisibleTo(&screen));
     EXPECT_EQ(CurrentPictureLoaders().planet.ShownPath, PlanetPicturePath(folder, Current()).string());
+}
+
+TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonShowsTheShipsPlanetAfterWritingTheShownOne) {
+    Load();
+    Open();
+    ASSERT_EQ(Current(), 30);
+    CurrentRecords().WorkPlanet.NativeTax = 9;
+    int closed = 0;
+    auto buildOrder = test::Override(&starbases::CloseBuildOrderWindow, [&] { ++closed; });
+    CurrentRecords().CurrentShipId = 5;  // waits at planet 10
+    frmShip& ship = test::OpenShipScreen();
+    ship.cmdP->Press();
+    frmPlanet& screen = frmPlanet::Default();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(Current(), 10);
+    EXPECT_EQ(Text(screen.lblID), "#  10");
+    EXPECT_EQ(screen.vsbPlanet->Value(), 10);
+    EXPECT_EQ(StoredPlanet(30).NativeTax, 9);
+    EXPECT_GE(closed, 1) << "the build order window closes before planet 30 is left";
+    EXPECT_TRUE(frmShip::UnloadDefault());
 }
 
 }  // namespace
