@@ -40,6 +40,7 @@ struct Options {
     QStringList testPresses;               // "frmX.cmdY": press cmdY whenever frmX is shown
     QStringList testKeys;                  // "frmX.c": type c into frmX once start-up is done
     bool testTrace = false;                // report windows shown and hidden on standard output
+    std::optional<std::string> testMusic;  // play this music file once running
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -55,8 +56,12 @@ Options ParseOptions(const QApplication& app) {
     QCommandLineOption key(QStringLiteral("test-key"), QStringLiteral("Type a key into a window after start-up (tests)."),
                            QStringLiteral("WINDOW.KEY"));
     QCommandLineOption trace(QStringLiteral("test-trace"), QStringLiteral("Report windows shown and hidden (tests)."));
-    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace}) hidden->setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({folder, fatal, press, key, trace});
+    QCommandLineOption music(QStringLiteral("test-music"), QStringLiteral("Play a music file once running (tests)."),
+                             QStringLiteral("FILE"));
+    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &music}) {
+        hidden->setFlags(QCommandLineOption::HiddenFromHelp);
+    }
+    parser.addOptions({folder, fatal, press, key, trace, music});
     parser.process(app);
 
     Options options;
@@ -65,6 +70,7 @@ Options ParseOptions(const QApplication& app) {
     options.testPresses = parser.values(press);
     options.testKeys = parser.values(key);
     options.testTrace = parser.isSet(trace);
+    if (parser.isSet(music)) options.testMusic = parser.value(music).toStdString();
     return options;
 }
 
@@ -127,6 +133,7 @@ public:
 
 void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
+    if (options.testMusic && vk::Sound().Audio) vk::Sound().Audio->StartMusic(*options.testMusic);
     vk::frmMain::Default();
     RunScriptAfterStartUp(options);
 }
