@@ -78,6 +78,7 @@ void UnloadStartUpWindows() {
 class StartUpWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        UnloadStartUpWindows();  // earlier tests of the program may have left them loaded
         MakeProgramFolder(dir.path());
         CurrentSession() = Session{};
         CurrentSession().programFolder = dir.path();
