@@ -5,11 +5,9 @@
 // shows.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QProcess>
+#include <QProcessEnvironment>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/tone_wav.h"
 #include "support/ui/program_folder_builder.h"
+#include "support/ui/running_child.h"
 
 namespace vk {
 namespace {
@@ -68,65 +67,15 @@ bool HoldsSound(const Bytes& raw) {
     return false;
 }
 
-// The real program as a child: its output read as it comes.
-class ProgramRun {
-public:
-    ProgramRun(const QStringList& arguments, const fs::path& audioFile) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
-        env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), QString::fromStdString(audioFile.string()));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral(VORKAND_PATH), arguments);
-    }
-    ~ProgramRun() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.kill();
-        process_.waitForFinished(kEndWithinMs);
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-    // Waits until `line` has come `times` times; false when the program
-    // ended or the time ran out first.
-    bool WaitForLine(const std::string& line, int times, int milliseconds) {
-        return WaitUntil([&] { return Count(line) >= times; }, milliseconds);
-    }
-
-    // Reads the output while it waits for the condition; false when the
-    // program ended or the time ran out first.
-    bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (process_.state() == QProcess::NotRunning || clock.elapsed() > milliseconds) return false;
-            process_.waitForReadyRead(100);
-            output_ += process_.readAll().toStdString();
-        }
-        return true;
-    }
-
-    // Sends SIGTERM; true when the program has ended within the time.
-    bool TerminateWithin(int milliseconds) {
-        process_.terminate();
-        const bool ended = process_.waitForFinished(milliseconds);
-        output_ += process_.readAll().toStdString();
-        return ended;
-    }
-
-    const std::string& output() const { return output_; }
-
-private:
-    int Count(const std::string& line) const {
-        int count = 0;
-        for (std::size_t at = output_.find(line); at != std::string::npos; at = output_.find(line, at + 1)) ++count;
-        return count;
-    }
-
-    QProcess process_;
-    std::string output_;
-};
+// The real program offscreen on the disk audio driver, which writes what it
+// plays to `audioFile`.
+QProcessEnvironment DiskAudioEnvironment(const fs::path& audioFile) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), QString::fromStdString(audioFile.string()));
+    return env;
+}
 
 struct SignalCase {
     const char* what;
@@ -148,8 +97,8 @@ TEST_P(TerminationSignal, EndsTheProgramOnceTheRaceWindowShows) {
     for (const char* press : c.presses) arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
     if (c.music) arguments << QStringLiteral("--test-music") << QString::fromStdString((program / "music.wav").string());
 
-    ProgramRun run(arguments, audio);
-    ASSERT_TRUE(run.WaitForLine("shown frmRace\n", c.raceWindowsShown, kReachRaceWindowMs)) << run.output();
+    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments, DiskAudioEnvironment(audio));
+    ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", c.raceWindowsShown, kReachRaceWindowMs)) << run.output();
     ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
         << "only silence was played\n" << run.output();
     EXPECT_TRUE(run.TerminateWithin(kEndWithinMs)) << run.output();
