@@ -3,6 +3,7 @@
 // to the windows, sound and help, and opens the start-up window.
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
 #include <cstdio>
@@ -10,21 +11,18 @@
 #include <optional>
 #include <string>
 
-#include "chart/ui/chart_hooks.h"
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
+#include "platform/operations.h"
 #include "platform/program_folder.h"
 #include "platform/sdl_audio.h"
 #include "platform/single_copy.h"
 #include "shell/sound.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
-#include "ships/ui/cargo_waypoint_links.h"
-#include "ships/ui/ship_screen.h"
-#include "ships/ui/ship_window_parts.h"
 #include "store/fatal.h"
 #include "store/session.h"
 #include "store/settings.h"
@@ -40,6 +38,7 @@ struct Options {
     QStringList testPresses;               // "frmX.cmdY": press cmdY whenever frmX is shown
     QStringList testKeys;                  // "frmX.c": type c into frmX once start-up is done
     bool testTrace = false;                // report windows shown and hidden on standard output
+    bool testOperations = false;           // list the window operations and end
     std::optional<std::string> testMusic;  // play this music file once running
 };
 
@@ -56,12 +55,13 @@ Options ParseOptions(const QApplication& app) {
     QCommandLineOption key(QStringLiteral("test-key"), QStringLiteral("Type a key into a window after start-up (tests)."),
                            QStringLiteral("WINDOW.KEY"));
     QCommandLineOption trace(QStringLiteral("test-trace"), QStringLiteral("Report windows shown and hidden (tests)."));
+    QCommandLineOption operations(QStringLiteral("test-operations"),
+                                  QStringLiteral("List the operations between windows and end (tests)."));
     QCommandLineOption music(QStringLiteral("test-music"), QStringLiteral("Play a music file once running (tests)."),
                              QStringLiteral("FILE"));
-    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &music}) {
+    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &operations, &music})
         hidden->setFlags(QCommandLineOption::HiddenFromHelp);
-    }
-    parser.addOptions({folder, fatal, press, key, trace, music});
+    parser.addOptions({folder, fatal, press, key, trace, operations, music});
     parser.process(app);
 
     Options options;
@@ -70,6 +70,7 @@ Options ParseOptions(const QApplication& app) {
     options.testPresses = parser.values(press);
     options.testKeys = parser.values(key);
     options.testTrace = parser.isSet(trace);
+    options.testOperations = parser.isSet(operations);
     if (parser.isSet(music)) options.testMusic = parser.value(music).toStdString();
     return options;
 }
@@ -80,7 +81,9 @@ void SetUpProgramFolder(const Options& options) {
                                                           vk::platform::StandardProgramFolder());
     if (auto error = vk::platform::EnsureFolder(folder)) vk::RaiseFatal("Program folder: " + *error);
     vk::CurrentSession().programFolder = folder;
-    vk::ProgramSettings() = vk::LoadSettings(folder);
+    std::string problem;
+    vk::ProgramSettings() = vk::LoadSettings(folder, &problem);
+    if (!problem.empty()) vk::RaiseFatal(vk::UnreadableSettingsText(problem));
 }
 
 // --- scripted runs (tests drive the real program through these) --------------
@@ -123,13 +126,24 @@ class WindowTrace : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const bool shown = event->type() == QEvent::Show;
-        if ((shown || event->type() == QEvent::Hide) && qobject_cast<vk::platform::Form*>(watched)) {
-            std::printf("%s %s\n", shown ? "shown" : "hidden", watched->objectName().toLocal8Bit().constData());
-            std::fflush(stdout);
-        }
+        if (!shown && event->type() != QEvent::Hide) return false;
+        const char* kind = qobject_cast<vk::platform::Form*>(watched) ? ""
+                           : qobject_cast<QDialog*>(watched)          ? "dialog "
+                                                                      : nullptr;
+        if (!kind) return false;
+        std::printf("%s %s%s\n", shown ? "shown" : "hidden", kind, watched->objectName().toLocal8Bit().constData());
+        std::fflush(stdout);
         return false;
     }
 };
+
+// One line per operation of the program: its name and "window" or "least".
+void ListOperations() {
+    for (const vk::operations::Operation& op : vk::operations::All()) {
+        std::printf("%s %s\n", op.name, op.form == vk::operations::Form::LeastForm ? "least" : "window");
+    }
+    std::fflush(stdout);
+}
 
 void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
@@ -149,6 +163,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);
     const Options options = ParseOptions(app);
+    if (options.testOperations) {
+        ListOperations();
+        return 0;
+    }
     for (const QString& press : options.testPresses) {
         if (const auto target = SplitTarget(press)) vk::platform::PressWhenShown(target->first, target->second);
     }
@@ -156,10 +174,6 @@ int main(int argc, char** argv) {
     if (options.testTrace) app.installEventFilter(&trace);
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
-    vk::InstallShipScreenProcedures();
-    vk::InstallShipWindowLinks();
-    vk::InstallCargoAndWaypointLinks();
-    vk::InstallChartWindowHooks();
     SetUpProgramFolder(options);
 
     vk::platform::SingleCopy singleCopy;

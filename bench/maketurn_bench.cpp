@@ -1,11 +1,26 @@
-// Compiling a full race in which every ship, planet and starbase changed.
+// Compiling a full race in which every ship, planet and starbase changed:
+// with the compiler's memory kept (as between the races of one Make turn),
+// from an empty state on a heap handed back to the system (as the first
+// compile of a program run), and as a whole `turnkit maketurn` process
+// beside `turnkit --help` (the cost of starting a process at all).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store/bytes.h"
+#include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "turns/maketurn.h"
+
+extern char** environ;
 
 namespace {
 
@@ -45,21 +60,27 @@ fs::path ScratchRoot() {
     return fs::is_directory(shm, ec) ? shm : fs::temp_directory_path();
 }
 
-// fresh: a new compiler state per compile, as the first compile of a program
-// run (its cost is mostly the system handing out fresh memory pages);
-// otherwise the state is kept, as between the races of one Make turn.
-void RunFullRace(benchmark::State& state, bool fresh) {
-    const fs::path root = ScratchRoot() / ("vorkand-bench-" + std::to_string(::getpid()));
-    const fs::path work = root / "work";
-    const fs::path turns = root / "turns";
-    fs::create_directories(work);
-    fs::create_directories(turns);
-    FullRace().write(work);
+// A program folder with the race's files in its second game slot.
+struct Folders {
+    Folders() {
+        fs::create_directories(work);
+        fs::create_directories(turns);
+        FullRace().write(work);
+        test::WriteFile(program / "RACE.NM", test::SpecFileSet::Standard().raceNameFile());
+        test::WriteFile(program / "GAMESTAT.DAT", Bytes(1648, ' '));
+    }
+    ~Folders() { fs::remove_all(root); }
 
-    MakeTurnState compiler;
+    const fs::path root = ScratchRoot() / ("vorkand-bench-" + std::to_string(::getpid()));
+    const fs::path program = root / "program";
+    const fs::path work = program / "KRWORK2";
+    const fs::path turns = root / "turns";
+};
+
+MakeTurnRequest Request(const Folders& folders) {
     MakeTurnRequest rq;
-    rq.workFolder = work;
-    rq.turnFolder = turns;
+    rq.workFolder = folders.work;
+    rq.turnFolder = folders.turns;
     rq.race = 3;
     rq.raceFullName = "Bench Race";
     rq.adjectives.fill("Bench");
@@ -67,16 +88,71 @@ void RunFullRace(benchmark::State& state, bool fresh) {
     rq.trailer.blockB = Bytes(204, 0);
     rq.messageShift = 13;
     rq.random = [] { return 0.5; };
+    return rq;
+}
+
+// fresh: a new compiler state per compile on a heap whose free memory went
+// back to the system, as in the first compile of a program run; otherwise
+// the state is kept.
+long MinorFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+void RunFullRace(benchmark::State& state, bool fresh) {
+    const Folders folders;
+    const MakeTurnRequest rq = Request(folders);
+    MakeTurnState compiler;
+    const long faultsBefore = MinorFaults();
     for (auto _ : state) {
-        if (fresh) compiler = MakeTurnState{};
+        if (fresh) {
+            state.PauseTiming();
+            compiler = MakeTurnState{};
+            ::malloc_trim(0);
+            state.ResumeTiming();
+        }
         if (MakeTurnFile(rq, compiler) != MakeTurnOutcome::Written) state.SkipWithError("no turn file written");
     }
-    state.counters["bytes"] = static_cast<double>(fs::file_size(turns / "PLAYER3.TRN"));
-    fs::remove_all(root);
+    state.counters["bytes"] = static_cast<double>(fs::file_size(folders.turns / "PLAYER3.TRN"));
+    // Pages the system had to hand out per compile (each costs microseconds).
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(MinorFaults() - faultsBefore), benchmark::Counter::kAvgIterations);
 }
 void BM_MakeTurnFullRace(benchmark::State& state) { RunFullRace(state, false); }
 void BM_MakeTurnFullRaceFreshState(benchmark::State& state) { RunFullRace(state, true); }
 BENCHMARK(BM_MakeTurnFullRace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeTurnFullRaceFreshState)->Unit(benchmark::kMillisecond);
+
+#ifdef TURNKIT_PATH
+// Runs turnkit with an argument list and waits for it; its exit code.
+int RunTurnkit(std::vector<std::string> args) {
+    args.insert(args.begin(), TURNKIT_PATH);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+void BM_TurnkitHelpProcess(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(RunTurnkit({"--help"}));
+}
+BENCHMARK(BM_TurnkitHelpProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_TurnkitMakeTurnProcess(benchmark::State& state) {
+    const Folders folders;
+    const std::vector<std::string> args = {"maketurn", "--program", folders.program.string(), "--game",
+                                           folders.work.string(), "--turns", folders.turns.string(), "--race", "3"};
+    if (RunTurnkit(args) != 0) state.SkipWithError("turnkit maketurn failed");  // makes the race's entries once
+    for (auto _ : state) {
+        if (RunTurnkit(args) != 0) state.SkipWithError("turnkit maketurn failed");
+    }
+}
+BENCHMARK(BM_TurnkitMakeTurnProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
 
 }  // namespace

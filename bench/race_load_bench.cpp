@@ -1,7 +1,13 @@
 // Loading a full race (999 ships: 599 own and 400 contacts; 500 planets with
 // starbases, 500 minefields, 1000 objects) into the per-id tables, and giving the
-// race's minefields their friendly codes. Both must stay well below 10 ms.
+// race's minefields their friendly codes. Both must stay well below 10 ms;
+// the load below 1.2 ms, shown beside a plain read of the race's folders.
 #include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <vector>
@@ -96,6 +102,27 @@ void BM_LoadFullRace(benchmark::State& state) {
         state.SkipWithError("the full race did not load");
 }
 BENCHMARK(BM_LoadFullRace)->Unit(benchmark::kMillisecond);
+
+// The reference for a load: every file of the game folder and of the folder
+// above it read whole with plain system calls, nothing decoded.
+void BM_PlainReadOfTheRaceFolders(benchmark::State& state) {
+    auto& race = Race();
+    std::vector<std::filesystem::path> files;
+    for (const auto& folder : {race.game, race.dir.path()})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.is_regular_file()) files.push_back(entry.path());
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        for (const auto& path : files) {
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            while (::read(fd, buffer.data(), buffer.size()) > 0) {
+            }
+            ::close(fd);
+        }
+    }
+    state.counters["files"] = static_cast<double>(files.size());
+}
+BENCHMARK(BM_PlainReadOfTheRaceFolders)->Unit(benchmark::kMillisecond);
 
 void BM_AssignMinefieldCodes(benchmark::State& state) {
     auto& race = Race();

@@ -18,7 +18,9 @@ namespace fs = std::filesystem;
 // A result folder holding a full result under a spare name, linked to the
 // name the unpacker looks for at the start of every round.
 struct Folders {
-    Folders() { vk::test::WriteFile(source(), vk::test::BuildResult(vk::test::FullResultSpec()).bytes); }
+    explicit Folders(int ships = 999) {
+        vk::test::WriteFile(source(), vk::test::BuildResult(vk::test::FullResultSpec(ships)).bytes);
+    }
     fs::path source() const { return results / "full.rst"; }
     fs::path result() const { return results / "PLAYER3.RST"; }
     void placeResult() const { fs::create_hard_link(source(), result()); }
@@ -29,8 +31,9 @@ struct Folders {
     fs::path work = dir.makeDir("work");
 };
 
+// state.range(0) ships; a small result must never take longer than a large one.
 void BM_UnpackFullResult(benchmark::State& state) {
-    const Folders f;
+    const Folders f(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         f.placeResult();
         const auto outcome = f.unpack();
@@ -38,7 +41,7 @@ void BM_UnpackFullResult(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(f.source())));
 }
-BENCHMARK(BM_UnpackFullResult)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_UnpackFullResult)->ArgName("ships")->Arg(100)->Arg(999)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Reads the result and writes that many bytes into as many files of the same
 // sizes as one unpack writes, then removes the result. The files are either

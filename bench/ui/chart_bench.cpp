@@ -1,7 +1,7 @@
 // A full chart redraw into a 1000 x 800 image at each zoom factor (500
 // planets, 999 ships, 500 contacts, 500 minefields, 50 storms, 1000 markers,
 // every layer on), timed against one plain fill of the same image in the same
-// run. Goal: under 4 ms and no more than 25 plain fills.
+// run. Goal: under 4 ms and no more than 20 plain fills at every zoom.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>

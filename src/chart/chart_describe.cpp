@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chart/chart_draw.h"
+#include "chart/chart_select.h"
 
 namespace vk {
 
@@ -149,12 +150,9 @@ private:
     }
 
     void AtCursor() {
-        int shipsHere = 0;
         for (int id = 1; id <= std::min<int>(s_.shipCount, kMaxShipId); ++id) {
             const auto& ship = (*s_.ships)[static_cast<std::size_t>(id)];
-            if (ship.X != v_.CursorX || ship.Y != v_.CursorY) continue;
-            ++shipsHere;
-            if (ship.Owner > 0 && ship.Owner == s_.currentPlayer) flags_.ship = true;
+            if (ShipStandsAt(s_, id, v_.CursorX, v_.CursorY) && ship.Owner == s_.currentPlayer) flags_.ship = true;
         }
         for (int id = 1; id <= kMaxPlanetId; ++id) {
             const auto& planet = (*s_.planets)[static_cast<std::size_t>(id)];
@@ -178,7 +176,7 @@ private:
         d_.cmdFact = flags_.structures;
         d_.cmdScan = flags_.scan;
         d_.cmdSurvey = flags_.survey;
-        d_.cmdUp = shipsHere >= 2;
+        d_.cmdUp = ShipsStandingAt(s_, v_.CursorX, v_.CursorY) >= 2;
     }
 
     const ChartScene& s_;

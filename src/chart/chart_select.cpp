@@ -230,11 +230,23 @@ bool ApplyPickedLine(ChartViewState& view, const std::string& line) {
     return true;
 }
 
+bool ShipStandsAt(const ChartScene& s, int id, std::int32_t x, std::int32_t y) {
+    if (id < 1 || id > ShipCount(s)) return false;
+    const ShipEntry& ship = Ship(s, id);
+    return ship.Owner > 0 && ship.X == x && ship.Y == y;
+}
+
+int ShipsStandingAt(const ChartScene& s, std::int32_t x, std::int32_t y) {
+    int count = 0;
+    for (int id = 1; id <= ShipCount(s); ++id) count += ShipStandsAt(s, id, x, y) ? 1 : 0;
+    return count;
+}
+
 std::int32_t NextShipAtCursor(const ChartScene& s, const ChartViewState& view) {
-    const auto at = [&](int id) { return Ship(s, id).X == view.CursorX && Ship(s, id).Y == view.CursorY; };
+    const auto at = [&](int id) { return ShipStandsAt(s, id, view.CursorX, view.CursorY); };
     int start = view.SelectedShipId + 1;
     if (start > kMaxShipId || start < 1) start = 1;
-    for (int id = start; id <= kMaxShipId; ++id)
+    for (int id = start; id <= ShipCount(s); ++id)
         if (at(id)) return id;
     for (int id = 1; id <= ShipCount(s); ++id)
         if (at(id)) return id;

@@ -50,8 +50,14 @@ std::string PickerNumber(std::int32_t number);
 // names; false (selection unchanged) for a number of 0 or a line too short.
 bool ApplyPickedLine(ChartViewState& view, const std::string& line);
 
-// The next ship standing at the cursor after the selected one (wrapping
-// after 999 to 1 .. shipCount), or 0.
+// True when ship `id` (1..shipCount) is a ship at all (an empty slot of the
+// table has owner 0) and stands at (x, y).
+bool ShipStandsAt(const ChartScene& scene, int id, std::int32_t x, std::int32_t y);
+// The number of ships standing at (x, y).
+int ShipsStandingAt(const ChartScene& scene, std::int32_t x, std::int32_t y);
+
+// The next ship standing at the cursor after the selected one, up to the
+// last ship of the table and then again from 1; 0 when none stands there.
 std::int32_t NextShipAtCursor(const ChartScene& scene, const ChartViewState& view);
 
 // Where the panel's Center button puts the centre.

@@ -18,12 +18,18 @@ void PixelRaster::HorizontalSpan(std::int32_t x1, std::int32_t x2, std::int32_t 
 
 void PixelRaster::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour) {
     if (y1 == y2) return HorizontalSpan(x1, x2, y1, colour);
+    if (x1 == x2 && Inside(x1, std::min(y1, y2), x1, std::max(y1, y2))) {
+        for (std::int32_t y = std::min(y1, y2); y <= std::max(y1, y2); ++y) Row(y)[x1] = colour;
+        return;
+    }
     const std::int64_t dx = std::llabs(std::int64_t{x2} - x1), dy = -std::llabs(std::int64_t{y2} - y1);
     const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
     std::int64_t err = dx + dy;
     std::int64_t x = x1, y = y1;
+    const bool inside = Inside(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
     for (;;) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[static_cast<std::size_t>(y) * stride_ + x] = colour;
+        if (inside || (x >= 0 && y >= 0 && x < width_ && y < height_))
+            pixels_[static_cast<std::size_t>(y) * stride_ + x] = colour;
         if (x == x2 && y == y2) break;
         const std::int64_t e2 = 2 * err;
         if (e2 >= dy) {
@@ -71,6 +77,14 @@ void MidpointOctant(std::int32_t r, Plot plot) {
 
 void PixelRaster::CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour) {
     if (r <= 0) return Pixel(cx, cy, colour);
+    if (Inside(cx - r, cy - r, cx + r, cy + r)) {
+        // Most circles lie wholly in the buffer: the eight points without cutting.
+        MidpointOctant(r, [&](std::int32_t x, std::int32_t y) {
+            Row(cy + y)[cx + x] = Row(cy + y)[cx - x] = Row(cy - y)[cx + x] = Row(cy - y)[cx - x] = colour;
+            Row(cy + x)[cx + y] = Row(cy + x)[cx - y] = Row(cy - x)[cx + y] = Row(cy - x)[cx - y] = colour;
+        });
+        return;
+    }
     MidpointOctant(r, [&](std::int32_t x, std::int32_t y) {
         for (auto [dx, dy] : {std::pair{x, y}, {y, x}}) {
             Pixel(cx + dx, cy + dy, colour);

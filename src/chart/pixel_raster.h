@@ -25,10 +25,18 @@ public:
     // Corners included.
     void RectangleOutline(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
     void FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::uint32_t colour);
+    // Every pixel of the buffer (not the stride's padding).
+    void Fill(std::uint32_t colour) { FilledRectangle(0, 0, width_ - 1, height_ - 1, colour); }
     void CircleOutline(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
     void Disc(std::int32_t cx, std::int32_t cy, std::int32_t r, std::uint32_t colour);
 
 private:
+    // True when every pixel of the box lies in the buffer (no cut needed).
+    bool Inside(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) const {
+        return left >= 0 && top >= 0 && right < width_ && bottom < height_;
+    }
+    std::uint32_t* Row(std::int32_t y) const { return pixels_ + static_cast<std::size_t>(y) * stride_; }
+
     std::uint32_t* pixels_;
     std::int32_t width_, height_;
     std::size_t stride_;

@@ -48,6 +48,7 @@ void BattleEngine::captureMessage(Side side) {
 // as it is, so fighters never return twice.
 void BattleEngine::end() {
     if (s_.BattleRunning != 1) return;
+    emit(CombatEventKind::Ending);
     s_.message = kBattleOverText;
     const auto taken = [this](Side side) {
         return record(side).Crew < 1 && record(side).Damage < battle(side).MaxDamage;

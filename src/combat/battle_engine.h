@@ -9,21 +9,9 @@
 
 #include "combat/battle.h"
 #include "combat/combat_random.h"
+#include "combat/numbers16.h"
 
 namespace vk::combat_detail {
-
-// A computed amount into a 16-bit field: rounded to nearest with halves to
-// even, held within the 16-bit range (a value that is not a number gives 0).
-inline std::int16_t RoundTo16(double value) {
-    if (std::isnan(value)) return 0;
-    const double r = std::nearbyint(value);
-    return static_cast<std::int16_t>(std::clamp(r, -32768.0, 32767.0));
-}
-
-// A 16-bit field plus a whole amount, held within the 16-bit range.
-inline std::int16_t Add16(std::int16_t field, int amount) {
-    return static_cast<std::int16_t>(std::clamp(field + amount, -32768, 32767));
-}
 
 // Loop bound for per-weapon slots: the record's count, at most the slots held.
 inline int SlotCount(std::int16_t count, int slots) { return std::clamp<int>(count, 0, slots); }

@@ -72,8 +72,8 @@ void BattleEngine::fireBeam(Side side, int beam) {
 
     const CombatWeapon& weapon = rules_.beams[static_cast<std::size_t>(s_.CurrentBeamType)];
     const double share = battle(side).BeamCharge[beam] / 100.0;
-    const int explosive = RoundTo16(share * weapon.DamagePower);
-    int kill = RoundTo16(share * weapon.KillPower);
+    const int explosive = RoundToInt16(share * weapon.DamagePower);
+    int kill = RoundToInt16(share * weapon.KillPower);
     if (rules_.raceKind(record(side).Owner) == kCrewKillerRaceKind) kill *= 3;
     applyHit(enemy, explosive, kill);
     battle(side).BeamCharge[beam] = 0;
@@ -86,13 +86,13 @@ void BattleEngine::applyHit(Side side, int explosive, int kill) {
     VcrSide& r = record(side);
     SideBattleState& b = battle(side);
     const double f = 80.0 / (r.Mass + 1);
-    const std::int16_t s = RoundTo16(r.Shield - f * explosive - 1);
+    const std::int16_t s = RoundToInt16(r.Shield - f * explosive - 1);
     if (s >= 0) {
         r.Shield = s;
         return;
     }
     r.Shield = 0;
-    r.Damage = RoundTo16(f * std::abs(s) + r.Damage + 1);
+    r.Damage = RoundToInt16(f * std::abs(s) + r.Damage + 1);
     const bool planet = side == Side::Right && !shipBattle();
     if (!planet) {
         b.HitFlash = 1;
@@ -102,7 +102,7 @@ void BattleEngine::applyHit(Side side, int explosive, int kill) {
         const int best = 10 - r.Damage / 10;
         if (r.BeamType > best) r.BeamType = static_cast<std::int16_t>(best);
     }
-    if (side == Side::Left || shipBattle()) r.Crew = RoundTo16(r.Crew - f * kill);
+    if (side == Side::Left || shipBattle()) r.Crew = RoundToInt16(r.Crew - f * kill);
     if (r.Crew < 0) r.Crew = 0;
     emit(CombatEventKind::HullHit, side, explosive, kill);
 }

@@ -31,6 +31,7 @@ enum class CombatEventKind : std::uint8_t {
                      // (shown shot down again, but lost only once)
     BeamAtFighter,   // side's beam a shoots the enemy fighter in slot b at x c
     Distance,        // the distance label shows a
+    Ending,          // the battle is closing: hit and shield pictures away, icons back, replay stopped
     CaptureBeam,     // a crewless side is taken: line from x a to x b
     SideDestroyed,   // side is beaten and blows up; a: 1 in a planet battle for the planet
     BeatenFighterShot, // side's fighter in slot a at x b is shot down with its beaten carrier

@@ -11,6 +11,11 @@ namespace vk {
 
 std::int16_t CombatRules::raceKind(std::int16_t owner) const { return RaceKindIn(raceKinds, owner); }
 
+std::string CombatRules::raceName(std::int16_t owner) const {
+    if (owner < 1 || owner > 11) return "Unknown";
+    return raceNames[static_cast<std::size_t>(owner)];
+}
+
 bool CombatRules::isCloakPicture(std::int16_t picture) const {
     return std::find(cloakPictures.begin(), cloakPictures.end(), picture) != cloakPictures.end();
 }
@@ -41,6 +46,7 @@ CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& r
     std::vector<std::int16_t> hullPictures(kHullCount + 1, 0);
     for (int h = 1; h <= kHullCount; ++h) hullPictures[static_cast<std::size_t>(h)] = HullSpecOf(specs, h).PictureNumber;
     rules.cloakPictures = CloakPictures(hullPictures);
+    for (int race = 1; race <= 11; ++race) rules.raceNames[static_cast<std::size_t>(race)] = RaceName(specs, race, 1);
     rules.raceKinds = raceKinds;
     rules.currentPlayer = currentPlayer;
     return rules;

@@ -31,9 +31,12 @@ struct CombatRules {
     RaceKindTable raceKinds = DefaultRaceKinds();
     std::vector<std::int16_t> cloakPictures;   // picture numbers of the cloak-capable hulls
     std::int16_t currentPlayer = 0;            // the player watching (CurrentPlayer)
+    std::array<std::string, 12> raceNames{};   // full race names of players 1..11 (entry 0 unused)
 
     // The race kind of an owner; 0 for an owner outside the table.
     std::int16_t raceKind(std::int16_t owner) const;
+    // The full race name of an owner; "Unknown" for an owner outside 1..11.
+    std::string raceName(std::int16_t owner) const;
     bool isCloakPicture(std::int16_t picture) const;
 };
 
@@ -44,8 +47,8 @@ std::vector<std::int16_t> CloakPictures(const std::vector<std::int16_t>& hullPic
 struct SpecTables;
 
 // The rules of a battle from the loaded specification tables: weapon values
-// and names, the cloak pictures of the hull table, the race kinds and the
-// player watching.
+// and names, the cloak pictures of the hull table, the race names, the race
+// kinds and the player watching.
 CombatRules CombatRulesFromSpecs(const SpecTables& specs, const RaceKindTable& raceKinds,
                                  std::int16_t currentPlayer);
 

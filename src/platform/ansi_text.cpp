@@ -1,5 +1,8 @@
 #include "platform/ansi_text.h"
 
+#include <QTextDocument>
+#include <QFile>
+#include <QStringDecoder>
 #include <array>
 #include <cstdint>
 
@@ -38,6 +41,13 @@ QString FromAnsi(std::string_view bytes) {
     return text;
 }
 
+QString PlainCaption(std::string_view bytes) { return FromAnsi(bytes).replace(u'&', QStringLiteral("&&")); }
+
+QString PlainToolTip(std::string_view bytes) {
+    const QString text = FromAnsi(bytes);
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
 std::string ToAnsi(const QString& text) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
@@ -46,6 +56,14 @@ std::string ToAnsi(const QString& text) {
         bytes.push_back(code < 0 ? '?' : static_cast<char>(code));
     }
     return bytes;
+}
+
+std::string ToFileName(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+QString FromFileName(std::string_view bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return utf8.hasError() ? FromAnsi(bytes) : text;
 }
 
 }  // namespace vk::platform

@@ -4,15 +4,17 @@
 
 namespace vk::platform {
 
-QColor ConsoleColor(int index) {
+QRgb ConsoleRgb(int index) {
     static const std::array<QRgb, 16> table = {
         qRgb(0, 0, 0),       qRgb(0, 0, 128),     qRgb(0, 128, 0),     qRgb(0, 128, 128),
         qRgb(128, 0, 0),     qRgb(128, 0, 128),   qRgb(128, 128, 0),   qRgb(192, 192, 192),
         qRgb(128, 128, 128), qRgb(0, 0, 255),     qRgb(0, 255, 0),     qRgb(0, 255, 255),
         qRgb(255, 0, 0),     qRgb(255, 0, 255),   qRgb(255, 255, 0),   qRgb(255, 255, 255),
     };
-    return QColor(table[static_cast<std::size_t>(((index % 16) + 16) % 16)]);
+    return table[static_cast<std::size_t>(((index % 16) + 16) % 16)];
 }
+
+QColor ConsoleColor(int index) { return QColor(ConsoleRgb(index)); }
 
 QColor ColorFromValue(std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);

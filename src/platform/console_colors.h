@@ -11,6 +11,8 @@ namespace vk::platform {
 // grey, dark grey, light blue, light green, light cyan, light red, light
 // magenta, yellow, white). Indexes outside 0..15 wrap into that range.
 QColor ConsoleColor(int index);
+// The same as a plain red-green-blue value (no QColor made).
+QRgb ConsoleRgb(int index);
 
 // A stored colour value in the Windows layout 0x00BBGGRR, e.g. 4210752.
 QColor ColorFromValue(std::int32_t value);

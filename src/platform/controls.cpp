@@ -406,11 +406,23 @@ void Shape::paintEvent(QPaintEvent*) {
     }
 }
 
+namespace {
+int gHandClocks = 0;
+}  // namespace
+
+HandClock::HandClock() { ++gHandClocks; }
+HandClock::~HandClock() { --gHandClocks; }
+bool HandClock::Running() { return gHandClocks > 0; }
+
 Timer::Timer(QObject* parent, const QString& name, int interval) : QObject(parent) {
     setObjectName(name);
-    connect(&timer_, &QTimer::timeout, this, &Timer::Tick);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (!HandClock::Running()) Q_EMIT Tick();
+    });
     SetInterval(interval);
 }
+
+void Timer::SetPrecise(bool precise) { timer_.setTimerType(precise ? Qt::PreciseTimer : Qt::CoarseTimer); }
 
 void Timer::SetInterval(int milliseconds) {
     interval_ = std::max(0, milliseconds);
@@ -423,7 +435,7 @@ void Timer::SetEnabled(bool enabled) {
 }
 
 void Timer::Restart() {
-    if (enabled_ && interval_ > 0) timer_.start(interval_);
+    if (enabled_ && interval_ > 0 && !HandClock::Running()) timer_.start(interval_);
     else timer_.stop();
 }
 

@@ -371,7 +371,9 @@ private:
 };
 
 // Window timer: raises Tick (the window's "_Timer" event) every Interval
-// milliseconds while enabled; an interval of 0 stops it.
+// milliseconds while enabled; an interval of 0 stops it. While a HandClock
+// lives, no timer ticks by itself: a test raises Tick by hand, and
+// Interval() and Enabled() still say how the timer would run.
 class Timer : public QObject, public Control {
     Q_OBJECT
 public:
@@ -380,6 +382,8 @@ public:
     void SetInterval(int milliseconds);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Keeps the timer's ticks coarse (the platform's usual tick) or precise.
+    void SetPrecise(bool precise);
 Q_SIGNALS:
     void Tick();
 
@@ -388,6 +392,17 @@ private:
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = true;
+};
+
+// For tests that give timer ticks by hand: while one lives, every Timer's
+// own ticks are held back.
+class HandClock {
+public:
+    HandClock();
+    ~HandClock();
+    HandClock(const HandClock&) = delete;
+    HandClock& operator=(const HandClock&) = delete;
+    static bool Running();
 };
 
 }  // namespace vk::platform

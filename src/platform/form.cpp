@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/ansi_text.h"
 #include "platform/control.h"
@@ -18,6 +20,33 @@ namespace {
 std::vector<Form*>& FormList() {
     static std::vector<Form*> forms;
     return forms;
+}
+
+int& NestedLoopDepth() {
+    static int depth = 0;
+    return depth;
+}
+
+// Unloaded windows waiting for the nested loops to return.
+std::vector<QPointer<Form>>& WaitingForDeletion() {
+    static std::vector<QPointer<Form>> forms;
+    return forms;
+}
+
+void DeleteWhenNoNestedLoop(Form* form) {
+    if (NestedLoopDepth() > 0) {
+        WaitingForDeletion().emplace_back(form);
+    } else {
+        form->deleteLater();
+    }
+}
+
+// Ends the loops of the dialogs (message boxes among them) whose parent is
+// the window: they go with it.
+void CloseChildDialogs(QWidget& window) {
+    for (QDialog* dialog : window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (dialog->isVisible()) dialog->reject();
+    }
 }
 
 EndProgramHandler& EndHandler() {
@@ -144,6 +173,15 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
+NestedLoopScope::NestedLoopScope() { ++NestedLoopDepth(); }
+
+NestedLoopScope::~NestedLoopScope() {
+    if (--NestedLoopDepth() > 0) return;
+    for (const QPointer<Form>& form : std::exchange(WaitingForDeletion(), {})) {
+        if (form) form->deleteLater();
+    }
+}
+
 std::vector<Form*> LoadedForms() {
     std::vector<Form*> loaded;
     for (Form* form : FormList()) {
@@ -240,6 +278,7 @@ void Form::Show(ShowMode mode) {
     activateWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
+    NestedLoopScope nested;
     loop.exec(QEventLoop::DialogExec);
     if (!self) return;
     modalLoop_ = nullptr;
@@ -256,10 +295,11 @@ bool Form::Unload(UnloadMode mode) {
     Form_Unload(cancel);
     if (cancel) return false;
     unloaded_ = true;
+    CloseChildDialogs(*this);
     hide();
     EndModalLoop();
     DetachDefault();
-    deleteLater();
+    DeleteWhenNoNestedLoop(this);
     return true;
 }
 

@@ -79,9 +79,10 @@ public:
     void Hide();
     bool IsModalShowing() const { return modalLoop_ != nullptr; }
 
-    // Runs Form_QueryUnload and Form_Unload; when neither cancels, hides the
+    // Runs Form_QueryUnload and Form_Unload; when neither cancels, closes the
+    // message boxes and dialogs the window is the parent of, hides the
     // window, forgets the default instance and deletes the window once the
-    // event loop is back. Returns false when cancelled.
+    // event loop is back and no nested loop runs. Returns false when cancelled.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     bool IsUnloaded() const { return unloaded_; }
 
@@ -157,6 +158,18 @@ private:
 
 // Every window that is loaded, in the order they were loaded.
 std::vector<Form*> LoadedForms();
+
+// Marks a nested event loop (a modal window, a message box) for as long as
+// it runs. While any runs, an unloaded window is not deleted: a child of it
+// may be running that loop, or its own code may wait below it on the stack.
+// It is deleted once the outermost nested loop has returned.
+class NestedLoopScope {
+public:
+    NestedLoopScope();
+    ~NestedLoopScope();
+    NestedLoopScope(const NestedLoopScope&) = delete;
+    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
+};
 
 // Ends the program at once: no further window handler runs and nothing more
 // is saved. Tests install a handler that records the call and returns.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/controls.h"
+#include "platform/form.h"
 
 namespace vk::platform {
 namespace {
@@ -57,6 +58,8 @@ MsgAnswer ShowWindow(const MsgBoxRequest& request) {
         if (static_cast<int>(i) + 1 == request.defaultButton) box.setDefaultButton(button);
         if (offered[i] == EscapeAnswer(request.buttons)) box.setEscapeButton(button);
     }
+    box.setObjectName(QStringLiteral("MsgBox"));
+    NestedLoopScope nested;
     box.exec();
     auto it = answers.find(box.clickedButton());
     return it == answers.end() ? EscapeAnswer(request.buttons) : it->second;

@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "platform/form.h"
+#include "platform/held_connections.h"
+#include "platform/private_folder.h"
 
 namespace vk::platform {
 namespace {
@@ -33,15 +35,7 @@ QString CanonicalFolder(const std::filesystem::path& folder) {
 QString SocketFolder() {
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty()) return QString::fromLocal8Bit(runtime);
-    const QString folder = QDir::tempPath() + QStringLiteral("/vorkand-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    ::mkdir(path.constData(), 0700);
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & 077) != 0) {
-        return {};
-    }
-    return folder;
+    return QFile::decodeName(PrivateTempFolder(QFile::encodeName(QDir::tempPath()).toStdString()).c_str());
 }
 
 bool AskFirstCopy(const QString& name) {
@@ -92,6 +86,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
         server_ = nullptr;
         return Claim::Unguarded;
     }
+    held_ = new HeldConnections(*server_, name);
     connect(server_, &QLocalServer::newConnection, this, &SingleCopy::Answer);
     return Claim::First;
 }
@@ -99,6 +94,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
 void SingleCopy::Answer() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        held_->Hold(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { HandleRequest(*socket); });
         if (socket->bytesAvailable() > 0) HandleRequest(*socket);
     }

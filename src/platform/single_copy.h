@@ -12,6 +12,8 @@ class QLocalSocket;
 
 namespace vk::platform {
 
+class HeldConnections;
+
 class SingleCopy : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +40,7 @@ private:
     void HandleRequest(QLocalSocket& socket);
 
     QLocalServer* server_ = nullptr;
+    HeldConnections* held_ = nullptr;  // owned by the server
 };
 
 // Brings the program's windows forward: restores minimised ones, raises the

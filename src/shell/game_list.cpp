@@ -84,6 +84,11 @@ std::string ScanErrorText(int code) {
     }
 }
 
+std::string UnreadableGenText(int race, const std::string& problem) {
+    return problem + ". The work files of race " + std::to_string(race) +
+           " are kept as they are and its result is not unpacked.";
+}
+
 std::string ClearQuestionText(int slot) {
     return "Are you sure that you want to clear game slot " + std::to_string(slot) +
            "\r ( All auto task commands and notes will be lost )";
@@ -91,7 +96,7 @@ std::string ClearQuestionText(int slot) {
 
 std::string ClearReportText(const fs::path& workFolder, int slot, bool keptFiles) {
     if (keptFiles) {
-        return "*.BAT, *.EXE, *.PIF and/or *.INI files found in slot " + std::to_string(slot) +
+        return "*.BAT, *.EXE, *.PIF and/or *.INI files found in slot " + SignPadded(slot) +
                "\rThese files were not deleted.\rAll game data has been deleted.";
     }
     std::string path = (workFolder / "").string();
@@ -114,9 +119,9 @@ void GameList::LoadSlotRecord(int slot) { record() = ReadSlotRecord(ProgramFolde
 bool GameList::SaveSlotRecord(int slot, const std::string& name, const std::array<bool, kSlotRaceCount>& ticks) {
     record().GameName = PadText(name, kSlotNameLength);
     for (std::size_t i = 0; i < ticks.size(); ++i) record().RacePlayed[i] = ticks[i] ? kRacePlayed : 0;
-    if (WriteSlotRecord(ProgramFolder(), slot, record())) return true;
-    ShowWarning("The game slot could not be saved: " + (ProgramFolder() / kGameStatFileName).string() +
-                " cannot be written.");
+    std::string problem;
+    if (WriteSlotRecord(ProgramFolder(), slot, record(), &problem)) return true;
+    ShowWarning("Game slot " + std::to_string(slot) + " could not be saved. " + problem);
     return false;
 }
 
@@ -134,7 +139,7 @@ void GameList::SelectSlot(int slot) {
 bool GameList::SetFolder(std::string& field, const std::string& folder) {
     const auto text = FolderFieldText(folder);
     if (!text) {
-        view_.ShowMessage(FolderTooLongText(folder), "Set Path");
+        view_.ShowMessage(FolderFieldProblem(folder), "Set Path");
         return false;
     }
     field = *text;
@@ -286,22 +291,29 @@ DateDecision GameList::Rescan() {
     return CheckResultDates();
 }
 
-void GameList::RemoveRacesOfOtherTurns() {
+std::set<int> GameList::RemoveRacesOfOtherTurns() {
     const fs::path work = workFolder();
     const std::string& timestamp = CurrentSession().resultTimestamp;
+    std::set<int> unreadable;
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         std::string stamp;
         std::int16_t turn = 0;
-        ReadSlotGenInfo(work, race, stamp, turn);
+        if (const std::string problem = ReadSlotGenInfo(work, race, stamp, turn); !problem.empty()) {
+            // Which turn the race's files belong to is unknown: they are kept.
+            unreadable.insert(race);
+            ShowWarning(UnreadableGenText(race, problem));
+            continue;
+        }
         if (turn != 0 && stamp == timestamp) continue;
         if (!DeleteRaceWorkFiles(work, race)) {
             ShowWarning("The work files of race " + std::to_string(race) + " in " + work.string() +
                         " could not all be removed.");
         }
     }
+    return unreadable;
 }
 
-void GameList::UnpackCurrentRaces() {
+void GameList::UnpackCurrentRaces(const std::set<int>& skipped) {
     const auto results = resultFolder();
     if (!results) return;
     const fs::path work = workFolder();
@@ -309,6 +321,7 @@ void GameList::UnpackCurrentRaces() {
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         const RstGenInfo info = ReadRstGenInfo(ResolveFile(*results, ResultFileName(race)));
         if (info.turn <= 0 || info.stamp != timestamp || info.race != race || !record().plays(race)) continue;
+        if (skipped.count(race)) continue;
         UnpackResultFile(*results, work, static_cast<std::int16_t>(race));
         DeleteOldTurnFile(turnFolder(), race);
     }
@@ -321,12 +334,19 @@ void GameList::UnpackRun() {
     const fs::path work = workFolder();
     RunHookIfPresent(work, "UNPROC1.BAT");
     RunHookIfPresent(ProgramFolder(), "RZPROC.BAT");
-    RunHookIfPresent(ProgramFolder(), "RZPROC.EXE", {work.string()});
+    RunHookIfPresent(ProgramFolder(), "RZPROC.EXE", {FolderArgument(work)});
     const DateDecision decision = Rescan();
-    // Work files are removed only on a timestamp this run took from this slot's files.
-    if (decision.decided) RemoveRacesOfOtherTurns();
-    CurrentUnpackState().RaceNamesSwitch = ReadRaceNamesSwitch(work);
-    if (decision.decided) UnpackCurrentRaces();
+    // RN.DAT is read before anything changes: when it cannot be read, which
+    // race names to keep is unknown and nothing is unpacked.
+    std::string namesProblem;
+    const std::int16_t namesSwitch = ReadRaceNamesSwitch(work, &namesProblem);
+    if (!namesProblem.empty()) {
+        ShowWarning(namesProblem + ". Nothing was unpacked.");
+    } else {
+        CurrentUnpackState().RaceNamesSwitch = namesSwitch;
+        // Work files are removed only on a timestamp this run took from this slot's files.
+        if (decision.decided) UnpackCurrentRaces(RemoveRacesOfOtherTurns());
+    }
     Rescan();
     if (UsableTimestamp(CurrentSession().resultTimestamp)) NewSnookerEntry();
     RunHookIfPresent(work, "UNPROC2.BAT");

@@ -75,6 +75,9 @@ DateDecision GatherResultDates(RaceFindingsTable& findings, const GameSlotRecord
 // gives "ERROR n occurred.".
 std::string ScanErrorText(int code);
 
+// The warning for a race whose status file stands there but cannot be read.
+std::string UnreadableGenText(int race, const std::string& problem);
+
 inline constexpr const char* kClearTitle = "Clear Slot";
 inline constexpr const char* kClearKeptTitle = "BAT, EXE, PIF, INI files saved";
 std::string ClearQuestionText(int slot);
@@ -133,8 +136,9 @@ private:
     void ReportScanError(const std::string& text);
     bool SetFolder(std::string& field, const std::string& folder);
     void ShowFolders();
-    void RemoveRacesOfOtherTurns();
-    void UnpackCurrentRaces();
+    // Races whose status file cannot be read are left alone and returned.
+    std::set<int> RemoveRacesOfOtherTurns();
+    void UnpackCurrentRaces(const std::set<int>& skipped);
 
     GameListView& view_;
     RaceFindingsTable findings_{};

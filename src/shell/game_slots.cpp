@@ -1,6 +1,7 @@
 // The slot table GAMESTAT.DAT and the slot work folders.
 #include "shell/game_slots.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "store/files.h"
@@ -23,11 +24,27 @@ bool ValidSlot(int slot) { return slot >= 1 && slot <= kGameSlotCount; }
 
 fs::path GameStatPath(const fs::path& programFolder) { return ResolveFile(programFolder, kGameStatFileName); }
 
-// The table's bytes, at least the eight records long (missing bytes 0).
-Bytes ReadTable(const fs::path& programFolder) {
-    Bytes table = ReadWholeFile(GameStatPath(programFolder)).value_or(Bytes{});
-    if (table.size() < kSlotTableSize) table.resize(kSlotTableSize, 0);
+struct SlotTable {
+    Bytes bytes;          // at least the eight records long (missing bytes 0)
+    std::string problem;  // why the table that stands there cannot be read
+};
+
+SlotTable ReadTable(const fs::path& programFolder) {
+    FileRead read = ReadFileChecked(GameStatPath(programFolder), kDataFileReadLimit);
+    SlotTable table;
+    if (read.bytes) {
+        table.bytes = std::move(*read.bytes);
+    } else if (!read.missing) {
+        table.problem = "The slot table cannot be read: " + read.error + ".";
+    }
+    if (table.bytes.size() < kSlotTableSize) table.bytes.resize(kSlotTableSize, 0);
     return table;
+}
+
+// True when anything at all stands at the path, a dangling link included.
+bool SomethingStandsAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
 }
 
 }  // namespace
@@ -82,8 +99,17 @@ std::optional<fs::path> FolderFromText(std::string_view text) {
 }
 
 std::optional<std::string> FolderFieldText(std::string_view folder) {
-    if (folder.size() > kSlotFolderLength) return std::nullopt;
+    if (!FolderFieldProblem(folder).empty()) return std::nullopt;
     return PadText(folder, kSlotFolderLength);
+}
+
+std::string FolderFieldProblem(std::string_view folder) {
+    if (folder.size() > kSlotFolderLength) return FolderTooLongText(folder);
+    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
+    const bool blankEnds = !folder.empty() && (folder.front() == ' ' || folder.back() == ' ');
+    if (!blankEnds && std::none_of(folder.begin(), folder.end(), control)) return {};
+    return "The folder name begins or ends with a blank or holds a control character, so a game slot "
+           "cannot keep it. The folder was not changed.\r" + std::string(folder);
 }
 
 std::string FolderTooLongText(std::string_view folder) {
@@ -100,7 +126,11 @@ std::optional<std::string> InitGameSlots(const fs::path& programFolder) {
             return "The work folder " + folder.string() + " could not be created: " + ec.message();
         }
     }
-    if (fs::exists(GameStatPath(programFolder), ec)) return std::nullopt;
+    if (SomethingStandsAt(GameStatPath(programFolder))) {
+        std::string problem = SlotTableProblem(programFolder);
+        if (problem.empty()) return std::nullopt;
+        return problem;
+    }
     Bytes table;
     for (int slot = 1; slot <= kGameSlotCount; ++slot) {
         const Bytes record = EncodeSlotRecord(DefaultSlotRecord(slot));
@@ -112,14 +142,16 @@ std::optional<std::string> InitGameSlots(const fs::path& programFolder) {
     return std::nullopt;
 }
 
+std::string SlotTableProblem(const fs::path& programFolder) { return ReadTable(programFolder).problem; }
+
 GameSlotRecord ReadSlotRecord(const fs::path& programFolder, int slot) {
     if (!ValidSlot(slot)) return GameSlotRecord{};
-    const Bytes table = ReadTable(programFolder);
+    const Bytes table = ReadTable(programFolder).bytes;
     return DecodeSlotRecord(std::span<const std::uint8_t>(table).subspan(RecordOffset(slot), kSlotRecordSize));
 }
 
 std::array<std::string, kGameSlotCount> ReadSlotNames(const fs::path& programFolder) {
-    const Bytes table = ReadTable(programFolder);
+    const Bytes table = ReadTable(programFolder).bytes;
     std::array<std::string, kGameSlotCount> names;
     for (int slot = 1; slot <= kGameSlotCount; ++slot) {
         const auto record = DecodeSlotRecord(std::span<const std::uint8_t>(table).subspan(RecordOffset(slot), kSlotRecordSize));
@@ -128,14 +160,23 @@ std::array<std::string, kGameSlotCount> ReadSlotNames(const fs::path& programFol
     return names;
 }
 
-bool WriteSlotRecord(const fs::path& programFolder, int slot, const GameSlotRecord& record) {
-    if (!ValidSlot(slot)) return false;
-    Bytes table = ReadTable(programFolder);
+bool WriteSlotRecord(const fs::path& programFolder, int slot, const GameSlotRecord& record, std::string* problem) {
+    const auto refuse = [problem](std::string why) {
+        if (problem) *problem = std::move(why);
+        return false;
+    };
+    if (!ValidSlot(slot)) return refuse("There is no game slot " + std::to_string(slot) + ".");
+    SlotTable read = ReadTable(programFolder);
+    if (!read.problem.empty()) return refuse(read.problem);
+    Bytes& table = read.bytes;
     if (table.size() < kLastSavedSlotPos + 1) table.resize(kLastSavedSlotPos + 1, 0);
     const Bytes bytes = EncodeSlotRecord(record);
     std::copy(bytes.begin(), bytes.end(), table.begin() + static_cast<std::ptrdiff_t>(RecordOffset(slot)));
     PutInt16(table, kLastSavedSlotPos, slot);
-    return WriteFileAtomic(GameStatPath(programFolder), table);
+    if (!WriteFileAtomic(GameStatPath(programFolder), table)) {
+        return refuse("The slot table " + GameStatPath(programFolder).string() + " cannot be written.");
+    }
+    return true;
 }
 
 }  // namespace vk

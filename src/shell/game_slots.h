@@ -60,29 +60,44 @@ std::filesystem::path SlotWorkFolder(const std::filesystem::path& programFolder,
 // the text is blank (a folder that is not set).
 std::optional<std::filesystem::path> FolderFromText(std::string_view text);
 
-// A folder as the slot stores it: blank-padded to 80 characters. Nothing
-// when the text is longer than the field, which would cut it.
+// A folder as the slot stores it: the file system's own bytes of its name,
+// blank-padded to 80. Nothing when the stored text would not read back as
+// the same folder (see FolderFieldProblem).
 std::optional<std::string> FolderFieldText(std::string_view folder);
+
+// Why a folder's name cannot be stored so that it reads back as the same
+// folder: longer than the field (which would cut it), blanks at either end
+// (trimmed when read), a control character; empty when it can.
+std::string FolderFieldProblem(std::string_view folder);
 
 // The message for a folder that does not fit the slot table.
 std::string FolderTooLongText(std::string_view folder);
 
 // --- the table ----------------------------------------------------------------
 
-// Creates the missing KRWORK folders and, when there is none, GAMESTAT.DAT
-// with the eight default records. The error text when something could not
-// be made.
+// Creates the missing KRWORK folders and, when nothing stands in its place,
+// GAMESTAT.DAT with the eight default records. The error text when something
+// could not be made, or when the table that is there cannot be read (it is
+// then left as it is).
 std::optional<std::string> InitGameSlots(const std::filesystem::path& programFolder);
 
+// Why the slot table that stands in the program folder cannot be read (no
+// permission, not a regular file, too large), naming it; empty when it can,
+// or when there is none.
+std::string SlotTableProblem(const std::filesystem::path& programFolder);
+
 // Record `slot` (1..8) of the table; a default record when the table is
-// missing or does not hold it.
+// missing, unreadable or does not hold it.
 GameSlotRecord ReadSlotRecord(const std::filesystem::path& programFolder, int slot);
 
 // The trimmed names of the eight slots ([slot - 1]).
 std::array<std::string, kGameSlotCount> ReadSlotNames(const std::filesystem::path& programFolder);
 
 // Writes record `slot` and the last-saved slot number; the table is
-// rewritten whole through a temporary file. False when it could not be written.
-bool WriteSlotRecord(const std::filesystem::path& programFolder, int slot, const GameSlotRecord& record);
+// rewritten whole through a temporary file. A table that stands there but
+// cannot be read is never replaced (its other slots would be lost). False,
+// with the reason in `problem` when asked, when nothing was written.
+bool WriteSlotRecord(const std::filesystem::path& programFolder, int slot, const GameSlotRecord& record,
+                     std::string* problem = nullptr);
 
 }  // namespace vk

@@ -105,4 +105,10 @@ void RunHookIfPresent(const fs::path& folder, std::string_view name, std::vector
     RunHook(ResolveFile(folder, name), std::move(arguments));
 }
 
+std::string FolderArgument(const std::filesystem::path& folder) {
+    std::string text = folder.string();
+    if (text.empty() || text.back() != '/') text += '/';
+    return text;
+}
+
 }  // namespace vk

@@ -51,6 +51,10 @@ RunOutcome RunHook(const std::filesystem::path& hook, std::vector<std::string> a
 void RunHookIfPresent(const std::filesystem::path& folder, std::string_view name,
                       std::vector<std::string> arguments = {});
 
+// A folder as a command line hands it to another program: its path ending
+// with a separator, so that the program can append file names to it.
+std::string FolderArgument(const std::filesystem::path& folder);
+
 // The warning text of a program that could not be started.
 std::string NotStartedText(const ProgramRun& run, const std::string& error);
 

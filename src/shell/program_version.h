@@ -1,5 +1,8 @@
-// The program's own version numbers, shown in the race window's caption.
+// The program's own version numbers: the one place they are kept. Every
+// caption that shows the program's version takes it from here.
 #pragma once
+
+#include <string>
 
 namespace vk {
 
@@ -10,5 +13,11 @@ struct ProgramVersion {
 };
 
 inline constexpr ProgramVersion kProgramVersion{3, 6, 63};
+
+// "3.6.63": major, minor and revision without blanks, joined by ".".
+inline std::string ProgramVersionNumbers() {
+    return std::to_string(kProgramVersion.major) + "." + std::to_string(kProgramVersion.minor) + "." +
+           std::to_string(kProgramVersion.revision);
+}
 
 }  // namespace vk

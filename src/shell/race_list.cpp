@@ -66,7 +66,7 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
         compiled.push_back(race);
         if (external) {
             RunHook(ResolveFile(input.programFolder, kTurnMakerName),
-                    {input.workFolder.string(), input.turnFolder->string(), "/" + std::to_string(race)});
+                    {FolderArgument(input.workFolder), FolderArgument(*input.turnFolder), "/" + std::to_string(race)});
         }
     }
     RunHookIfPresent(input.workFolder, "TURNPROC.BAT");

@@ -67,6 +67,7 @@ bool ShipSeenAt(const RaceTables& tables, const ContactTable& contacts, int race
 
 struct OpenerState {
     DelayedPicture structures;  // the structures window's picture
+    DelayedPicture ship;        // the ship screen's hull picture
     ScanClickState scan;
 };
 

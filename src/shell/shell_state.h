@@ -25,11 +25,39 @@ inline constexpr std::int16_t kPickedIdScreenOpening = -999;  // a screen opener
 inline constexpr std::int16_t kPickedIdFolderOk = -13;        // the folder dialog's OK
 inline constexpr std::int16_t kDialogNumberScanning = 777;    // the game list's scan sets its check boxes
 
-// Values of a ScreenOpenFlags entry. Tests for "open" compare with kScreenOpen.
-inline constexpr std::int16_t kScreenOpen = 1;
-inline constexpr std::int16_t kScreenNotLoaded = 0;
-inline constexpr std::int16_t kScreenHidden = -1;
-inline constexpr int kScreenOpenFlagCount = 27;  // indexes 0..26
+// The windows that tell the others whether they are open, each at its
+// entry of ScreenOpenFlags. Entries 0, 19, 21, 22 and 23 belong to none.
+enum class Screen : int {
+    Planet = 1,           // frmPlanet
+    Structures = 2,       // frmBuild
+    PlanetNote = 3,       // frmNote
+    PlanetTransfer = 4,   // frmPTrans
+    Ship = 5,             // frmShip
+    Starbase = 6,         // frmSbase
+    Chart = 7,            // frmChart with its panel frmChartPan
+    VisualScan = 8,       // frmVScan
+    Survey = 9,           // frmSurvey
+    Waypoint = 10,        // frmWayPoint
+    Task = 11,            // frmTask
+    MineralDetect = 12,   // frmMDetect
+    ShipNote = 13,        // frmNoteS
+    BuildOrder = 14,      // frmMakeShip
+    Finder = 15,          // frmFind
+    MessageReader = 16,   // frmReadMess
+    MessageEditor = 17,   // frmSendMess
+    CombatPlayer = 18,    // frmVCR
+    CombatSimulator = 20, // frmSIM
+    Fleet = 24,           // frmFleet
+    MapOptions = 25,      // frmOptionMap
+    Palette = 26,         // frmColor
+};
+
+// What an entry holds: 1 open, 0 not loaded, -1 loaded but hidden. Every
+// test for "open" compares with 1, so an opener builds a hidden window
+// afresh when it shows it again (the hidden mark means "redraw when shown").
+enum class ScreenState : std::int16_t { Hidden = -1, Unloaded = 0, Open = 1 };
+
+inline constexpr int kScreenOpenFlagCount = 27;  // entries 0..26
 
 struct ShellState {
     DialogParamBlock Dialog;
@@ -48,12 +76,20 @@ struct ShellState {
 // The one shell state of the program.
 ShellState& Shell();
 
-// True when the window of ScreenOpenFlags entry `flag` is open (1).
-inline bool IsScreenOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
+// The entry of a screen, as the Parts give its values.
+ScreenState OpenState(Screen screen);
+// True when the screen's entry is 1.
+bool IsOpen(Screen screen);
+// True when the entry is not 0 (loaded, shown or hidden).
+bool IsScreenLoaded(Screen screen);
+void SetOpen(Screen screen, ScreenState state);
+// The three values by name: open; not loaded; hidden (loaded, and built
+// afresh by the opener when it is shown again).
+inline void MarkOpen(Screen screen) { SetOpen(screen, ScreenState::Open); }
+inline void MarkUnloaded(Screen screen) { SetOpen(screen, ScreenState::Unloaded); }
+inline void MarkHidden(Screen screen) { SetOpen(screen, ScreenState::Hidden); }
 
-// ScreenOpenFlags entries the options windows and the exit sequence use.
-inline constexpr int kChartOpenFlag = 7;
-inline constexpr int kMapOptionsOpenFlag = 25;
-inline constexpr int kPaletteOpenFlag = 26;
+// Asks the chart to redraw at its next timed check when it is open.
+void RequestChartRedraw();
 
 }  // namespace vk

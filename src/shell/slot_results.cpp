@@ -82,16 +82,20 @@ int CompareTimestamps(std::string_view a, std::string_view b) {
     return 0;
 }
 
-void ReadSlotGenInfo(const fs::path& workFolder, int race, std::string& stamp, std::int16_t& turn) {
+std::string ReadSlotGenInfo(const fs::path& workFolder, int race, std::string& stamp, std::int16_t& turn) {
     turn = 0;
     const fs::path path = GenFilePath(workFolder, race);
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) return {};
+    if (std::string problem = WholeFileProblem(path, kDataFileReadLimit); !problem.empty()) return problem;
     RandomAccessFile file;
-    if (!file.openForReading(path)) return;
+    if (!file.openForReading(path)) {
+        return file.problem().empty() ? path.string() + " cannot be opened" : file.problem();
+    }
     const GenRecord gen = ReadGenFields(file, {GenField::Timestamp, GenField::TurnNumber});
     stamp = gen.Timestamp;
     turn = gen.TurnNumber;
+    return {};
 }
 
 RstGenInfo ReadRstGenInfo(const fs::path& path, const RstOpener& open, const std::function<void()>& wait) {

@@ -19,8 +19,11 @@ namespace vk {
 int CompareTimestamps(std::string_view a, std::string_view b);
 
 // Timestamp and turn of GEN<race>.DAT in the work folder; `stamp` keeps its
-// value and `turn` is 0 when the file is missing.
-void ReadSlotGenInfo(const std::filesystem::path& workFolder, int race, std::string& stamp, std::int16_t& turn);
+// value and `turn` is 0 when the file is missing or cannot be read. Returns
+// why a file that stands there cannot be read (a folder, a FIFO, no
+// permission, ...), naming it; empty when it was read or is missing.
+std::string ReadSlotGenInfo(const std::filesystem::path& workFolder, int race, std::string& stamp,
+                            std::int16_t& turn);
 
 struct RstGenInfo {
     std::string stamp = "XXX";

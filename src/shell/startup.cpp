@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "shell/program_version.h"
 #include "store/files.h"
 #include "store/rule_tables.h"
 #include "turns/snooker.h"
@@ -9,8 +10,7 @@
 namespace vk {
 
 std::string VersionText() {
-    return "Version " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
-           std::to_string(kVersionRevision);
+    return "Version " + ProgramVersionNumbers();
 }
 
 std::filesystem::path DefaultPictureFolder(const std::filesystem::path& programFolder) {

@@ -10,15 +10,11 @@
 
 namespace vk {
 
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 0;
-inline constexpr int kVersionRevision = 0;
-
 inline constexpr const char* kBmpMissingText = "BMP Files missing";
 inline constexpr const char* kBmpNotInstalledText = "BMP Files not installed";
 inline constexpr const char* kBmpCheckFile = "QRX14.BMP";
 
-// "Version 1.0.0".
+// "Version " and the program's version numbers ("Version 3.6.63").
 std::string VersionText();
 
 // The bitmap folder below the program folder ("bmp", any case).

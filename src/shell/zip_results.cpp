@@ -14,6 +14,7 @@
 
 #include "store/bytes.h"
 #include "store/files.h"
+#include "turns/staged_files.h"
 
 namespace vk {
 
@@ -86,39 +87,37 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
 
-bool ExtractEntry(zip_t* archive, const Entry& entry, std::uint64_t limit, const fs::path& target, std::string& error) {
+// The bytes of an entry, at most `limit` of them; nothing (with the reason
+// in `error`) when it cannot be read whole.
+std::optional<Bytes> ReadEntry(zip_t* archive, const Entry& entry, std::uint64_t limit, std::string& error) {
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, entry.index, 0));
     if (!file) {
         error = entry.baseName + ": " + ZipError(archive);
-        return false;
+        return std::nullopt;
     }
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = entry.baseName + ": the file could not be written";
-        return false;
-    }
-    std::uint64_t total = 0;
-    char buffer[65536];
+    Bytes data;
+    std::uint8_t buffer[65536];
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             error = entry.baseName + ": " + std::string(zip_file_strerror(file.get()));
-            return false;
+            return std::nullopt;
         }
         if (got == 0) break;
-        total += static_cast<std::uint64_t>(got);
-        if (total > limit) {
+        if (data.size() + static_cast<std::uint64_t>(got) > limit) {
             error = entry.baseName + " is larger than " + std::to_string(limit) + " bytes";
-            return false;
+            return std::nullopt;
         }
-        out.write(buffer, got);
+        data.insert(data.end(), buffer, buffer + got);
     }
-    out.flush();
-    if (!out) {
-        error = entry.baseName + ": the file could not be written";
-        return false;
-    }
-    return true;
+    return data;
+}
+
+// Why an extracted file cannot take the place of what stands at its
+// target (a folder, a FIFO, a dangling link, ...), or an empty text.
+std::string TargetProblem(const fs::path& folder, const Entry& entry) {
+    if (std::string odd = OddEntryProblem(ResolveFile(folder, entry.baseName)); !odd.empty()) return odd;
+    return CanCreateFilesIn(folder) ? std::string{} : "no file can be written in " + folder.string();
 }
 
 // The entries to extract, or the reason the archive is refused.
@@ -174,16 +173,6 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limi
     return entries;
 }
 
-fs::path UniqueStagingFolder(const fs::path& folder) {
-    const std::string stem = ".unzip-" + std::to_string(::getpid()) + "-";
-    for (int n = 0;; ++n) {
-        fs::path candidate = folder / (stem + std::to_string(n));
-        std::error_code ec;
-        if (fs::create_directory(candidate, ec)) return candidate;
-        if (ec || n > 1000) return {};
-    }
-}
-
 }  // namespace
 
 bool IsZipFile(const fs::path& path) {
@@ -205,37 +194,39 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
     }
     const auto entries = ListEntries(archive.get(), entryLimit, result.error);
     if (!entries) return result;
-
-    const fs::path staging = UniqueStagingFolder(folder);
-    if (staging.empty()) {
-        result.error = "no temporary folder could be made in " + folder.string();
-        return result;
-    }
-    std::error_code ec;
+    // Every target is checked before anything is written, so that a refused
+    // archive changes nothing at all.
     for (const Entry& entry : *entries) {
-        if (!ExtractEntry(archive.get(), entry, entryLimit, staging / entry.baseName, result.error)) {
-            fs::remove_all(staging, ec);
+        if (std::string problem = TargetProblem(folder, entry); !problem.empty()) {
+            result.error = entry.baseName + " could not be moved into place: " + problem;
+            return result;
+        }
+    }
+    // Each file is written beside its target; only when all are ready are
+    // they renamed into place together (a rename that still fails puts the
+    // files already replaced back). Names keep the case of an existing file
+    // of the same name, so no second copy appears.
+    StagedFiles staged(folder);
+    for (const Entry& entry : *entries) {
+        const auto data = ReadEntry(archive.get(), entry, entryLimit, result.error);
+        if (!data) return result;
+        if (!staged.stage(entry.baseName, {std::span<const std::uint8_t>(*data)})) {
+            result.error = entry.baseName + ": " + staged.error();
             return result;
         }
     }
     archive.reset();
-
-    // Everything extracted: move into place. Names keep the case of an
-    // existing file of the same name, so no second copy appears.
+    if (!staged.commit()) {
+        result.error = "the files could not be moved into place: " + staged.error();
+        return result;
+    }
     bool archiveReplaced = false;
-    std::string archiveName = archivePath.filename().string();
+    const std::string archiveName = archivePath.filename().string();
     for (const Entry& entry : *entries) {
         const fs::path target = ResolveFile(folder, entry.baseName);
         if (target.filename().string() == archiveName) archiveReplaced = true;
-        fs::rename(staging / entry.baseName, target, ec);
-        if (ec) {
-            result.error = entry.baseName + " could not be moved into place: " + ec.message();
-            fs::remove_all(staging, ec);
-            return result;
-        }
         result.files.push_back(target.filename().string());
     }
-    fs::remove_all(staging, ec);
     if (!archiveReplaced) RemoveFile(archivePath);
     result.ok = true;
     return result;

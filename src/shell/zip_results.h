@@ -1,9 +1,9 @@
 // Result files that arrive zipped: extracted in the program itself into the
 // result folder. Only regular-file entries are taken, each by its base name;
 // an archive holding an absolute name, a ".." step or a link is refused
-// whole; every entry has a size limit. The files are extracted into a
-// temporary folder inside the result folder and moved into place only when
-// all of them were extracted.
+// whole; every entry has a size limit. Every target is checked before the
+// first file is written; the files are written beside their targets and
+// renamed into place only when all of them were extracted.
 #pragma once
 
 #include <cstdint>

@@ -48,11 +48,6 @@ void DescribeBaysAndTubes(const ShipRecord& ship, const TorpedoSpec& torpedo, Sh
     }
 }
 
-std::int16_t Saturate16(std::int64_t value) {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                                              std::numeric_limits<std::int16_t>::max()));
-}
-
 std::int64_t WeaponMass(const ShipRecord& ship, const ShipSpecsInUse& specs) {
     std::int64_t mass = std::int64_t{ship.BeamCount} * specs.beam.Mass;
     if (ship.FighterBays == 0) mass += std::int64_t{ship.TorpedoLaunchers} * specs.torpedo.LauncherMass;
@@ -163,9 +158,6 @@ bool InsideLockArea(std::int32_t v) { return v > 700 && v < 3300; }
 
 }  // namespace
 
-std::string StrForm(std::int64_t value) { return value < 0 ? std::to_string(value) : " " + std::to_string(value); }
-std::string PlainForm(std::int64_t value) { return std::to_string(value); }
-
 std::string TotalCargoText(const ShipRecord& ship, const HullSpec& hull) {
     const std::int64_t used = std::int64_t{ship.Colonists} + ship.Ammunition + ship.Supplies + ship.Duranium +
                               ship.Tritanium + ship.Molybdenum;
@@ -226,15 +218,7 @@ ShipPanelTexts DescribeShipPanel(const ShipRecord& ship, const ShipSpecsInUse& s
     return out;
 }
 
-WaypointDistance DistanceToWaypoint(std::int16_t dx, std::int16_t dy) {
-    const double length = std::sqrt(double(dx) * dx + double(dy) * dy);
-    WaypointDistance d;
-    d.hundredths = static_cast<std::int64_t>(std::nearbyint(length * 100.0));
-    d.whole = d.hundredths / 100;
-    const std::string cents = "0" + PlainForm(d.hundredths - d.whole * 100);
-    d.text = PlainForm(d.whole) + "." + cents.substr(cents.size() - 2) + " Light Years";
-    return d;
-}
+WaypointDistance DistanceToWaypoint(std::int16_t dx, std::int16_t dy) { return DistanceInLightYears(dx, dy); }
 
 bool InHyperjumpRange(std::int64_t whole) { return whole >= 340 && whole < 360; }
 
@@ -295,7 +279,7 @@ NavigationTexts DescribeNavigation(const ShipRecord& ship, const ShipSpecsInUse&
     const bool hyperjump = InHyperjumpRange(distance.whole) && ship.FriendlyCode == "HYP";
 
     std::int64_t mass = ShipMass(ship, specs);
-    out.storedMass = Saturate16(mass);
+    out.storedMass = SaturateToInt16(mass);
     if (ship.Mission == 7 && ship.TowTarget > 0 && ship.TowTarget <= kMaxShipId)
         mass += where.tables.ships[static_cast<std::size_t>(ship.TowTarget)].Mass;
 

@@ -13,6 +13,7 @@
 #include "store/contacts.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
+#include "store/number_text.h"
 #include "store/race_tables.h"
 #include "store/records.h"
 #include "store/spec_tables.h"
@@ -24,11 +25,6 @@ inline constexpr int kColourLightGreen = 10;
 inline constexpr int kColourBrown = 6;
 inline constexpr int kColourLightRed = 12;
 inline constexpr int kColourYellow = 14;
-
-// Number texts: "Str" puts a blank (or the minus sign) before the digits,
-// "plain" has none.
-std::string StrForm(std::int64_t value);
-std::string PlainForm(std::int64_t value);
 
 // The specification entries of the ship in hand (the screen's working copies).
 struct ShipSpecsInUse {
@@ -91,13 +87,8 @@ std::string HullPictureFileName(int pictureNumber);
 
 // --- navigation panel ------------------------------------------------------
 
-// The distance to the waypoint in hundredths of a light year, rounded with
-// halves to the even one, and its whole light years.
-struct WaypointDistance {
-    std::int64_t hundredths = 0;
-    std::int64_t whole = 0;
-    std::string text;  // "12.05 Light Years"
-};
+// The distance to the waypoint (DistanceInLightYears of its offset).
+using WaypointDistance = LightYearDistance;
 WaypointDistance DistanceToWaypoint(std::int16_t dx, std::int16_t dy);
 
 // The hyperjump offer is made for a trip of 340 up to 359 whole light years

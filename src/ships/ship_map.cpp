@@ -18,7 +18,6 @@ constexpr std::int32_t kMaxWaypointOffset = 999;
 constexpr std::int64_t kPickDistanceLimit = 3000;
 constexpr std::int64_t kSettleDistanceLimit = 1000;
 constexpr std::int64_t kMarkerSquaredLimit = 10000;
-constexpr int kMarkerSize = 7;
 constexpr int kHighestWarp = 9;
 constexpr int kFirstCircleWarp = 4;
 constexpr int kWebMineOwner = 12;
@@ -39,27 +38,11 @@ void Ring(ChartCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t radi
     canvas.Circle(x, y, radius);
 }
 
-void Outline(ChartCanvas& canvas, std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
-    canvas.SetDrawColor(color);
-    canvas.Rectangle(x1, y1, x2, y2);
-}
-
 std::int64_t RoundedDistance(std::int64_t dx, std::int64_t dy) {
     return static_cast<std::int64_t>(std::nearbyint(std::sqrt(static_cast<double>(dx * dx + dy * dy))));
 }
 
-// Where the map puts universe points, and which of them it shows.
-struct View {
-    MapCentre c;
-    std::int32_t sx = 0, sy = 0;  // the universe point at the centre
-
-    bool Shows(std::int32_t x, std::int32_t y) const { return std::abs(x - sx) < c.cw && std::abs(y - sy) < c.ch; }
-    bool Touches(std::int32_t x, std::int32_t y, std::int32_t r) const {
-        return std::abs(x - sx) - r < c.cw && std::abs(y - sy) - r < c.ch;
-    }
-    std::int32_t Px(std::int32_t x) const { return c.cw + x - sx; }
-    std::int32_t Py(std::int32_t y) const { return c.ch - (y - sy); }
-};
+using View = LocalMapView;
 
 const ShipEntry& ShipAt(const RaceTables& t, int id) { return t.ships[static_cast<std::size_t>(id)]; }
 const PlanetEntry& PlanetAt(const RaceTables& t, int id) { return t.planets[static_cast<std::size_t>(id)]; }
@@ -182,27 +165,7 @@ ChartColor ShipColour(const ScanMapScene& scene, std::int16_t owner) {
     return C(c);
 }
 
-void DrawMarkers(ChartCanvas& canvas, const View& view, const MapObjects& o) {
-    const int last = std::min<int>(o.ufoCount, static_cast<int>(o.ufos.size()) - 1);
-    for (int u = 1; u <= last; ++u) {
-        const UfoRecord& m = o.ufos[static_cast<std::size_t>(u)].record;
-        if (m.Colour <= 0 || !view.Shows(m.X, m.Y)) continue;
-        const ChartColor c = C(m.Colour > 15 ? 15 : m.Colour);
-        const std::int32_t px = view.Px(m.X), py = view.Py(m.Y), s = kMarkerSize;
-        canvas.Line(px - s, py, px + s, py, c);
-        canvas.Line(px, py - s, px, py + s, c);
-        canvas.Line(px - s, py + s, px + s, py - s, c);
-        canvas.Line(px + s, py + s, px - s, py - s, c);
-        Outline(canvas, px - s, py - s, px + s, py + s, c);
-    }
-}
-
 }  // namespace
-
-MapCentre CentreOf(std::int32_t width, std::int32_t height) {
-    return {static_cast<std::int32_t>(std::nearbyint(width / 2.0)),
-            static_cast<std::int32_t>(std::nearbyint(height / 2.0))};
-}
 
 Offset OffsetOfPoint(std::int32_t px, std::int32_t py, MapCentre centre) { return {px - centre.cw, centre.ch - py}; }
 
@@ -296,7 +259,7 @@ void DrawScanMap(ChartCanvas& canvas, ShipRecord& ship, std::int16_t& snapReques
         DrawShipMark(canvas, e, e.Owner == scene.player, c, px, py);
         atWaypoint(e.X, e.Y);
     }
-    DrawMarkers(canvas, view, scene.objects);
+    DrawLocalMapMarkers(canvas, view, scene.objects);
     if (IsShipId(scene.currentShipId)) {
         ShipEntry& current = scene.tables.ships[static_cast<std::size_t>(scene.currentShipId)];
         current.WaypointDx = ship.WaypointDx;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "chart/chart_canvas.h"
+#include "chart/local_map.h"
 #include "store/map_objects.h"
 #include "store/race_tables.h"
 #include "store/records.h"
@@ -28,13 +29,6 @@ ShipMapState& CurrentShipMap();
 
 inline constexpr std::int16_t kSnapToPlanet = 1;
 inline constexpr std::int16_t kSnapToShip = 2;
-
-// Half a map's width and height, each rounded to a whole number (halves to even).
-struct MapCentre {
-    std::int32_t cw = 0;
-    std::int32_t ch = 0;
-};
-MapCentre CentreOf(std::int32_t width, std::int32_t height);
 
 struct Offset {
     std::int32_t dx = 0;

@@ -223,6 +223,11 @@ std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow) {
 
 std::string NewTaskName(int n) { return "Task " + SignedText(n); }
 
+std::string TaskLibraryFailedText(const std::filesystem::path& gameFolder, int race) {
+    return "The task library " + ResolveFile(gameFolder, TaskFileName(race)).string() +
+           " cannot be created. Tasks chosen for automatic waypoints are not kept.";
+}
+
 bool EnsureTaskLibrary(const std::filesystem::path& gameFolder, int race) {
     const auto path = ResolveFile(gameFolder, TaskFileName(race));
     std::error_code error;

@@ -106,5 +106,7 @@ std::string NewTaskName(int n);
 // Creates TASK<race>.DAT with ten empty tasks when it is missing or shorter
 // than 40 bytes. False when it cannot be written.
 bool EnsureTaskLibrary(const std::filesystem::path& gameFolder, int race);
+// What the player is told when the task library cannot be made.
+std::string TaskLibraryFailedText(const std::filesystem::path& gameFolder, int race);
 
 }  // namespace vk

@@ -197,9 +197,7 @@ MapPoint ShipPoint() {
 }
 
 void RequestWaypointRedraw() {
-    auto& shell = Shell();
-    const bool waypointLayer = (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0;
-    if (IsScreenOpen(kChartOpenFlag) && waypointLayer) shell.ChartRedrawPending = 1;
+    if ((CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0) RequestChartRedraw();
 }
 
 std::string ShipLabel(std::int16_t id) {

@@ -1,6 +1,8 @@
 #include "store/config.h"
 
 #include <algorithm>
+#include <cmath>
+#include <charconv>
 #include <array>
 #include <cstdint>
 #include <utility>
@@ -111,7 +113,59 @@ std::int32_t LeadingNumber(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -value : value);
 }
 
-std::int32_t MutationRate() { return LeadingNumber(GetConfigValue(kMutationRateKey, kMutationRateDefault)); }
+double LeadingReal(std::string_view text) {
+    std::string compact;
+    for (char c : text) {
+        if (c != ' ') compact += c;
+    }
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < compact.size() && compact[i] >= '0' && compact[i] <= '9') ++i;
+        return i > start;
+    };
+    const auto sign = [&] {
+        if (i < compact.size() && IsSign(compact[i])) ++i;
+    };
+    sign();
+    bool any = digits();
+    if (i < compact.size() && compact[i] == '.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    std::size_t end = i;
+    if (i < compact.size() && std::string_view("EeDd").find(compact[i]) != std::string_view::npos) {
+        ++i;
+        sign();
+        if (digits()) end = i;
+    }
+    // from_chars reads the same whatever the locale of the process.
+    std::string number = compact.substr(compact[0] == '+' ? 1 : 0, end - (compact[0] == '+' ? 1 : 0));
+    for (char& c : number) {
+        if (c == 'D' || c == 'd' || c == 'e') c = 'E';
+    }
+    double value = 0;
+    const auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        const bool tiny = number.find("E-") != std::string::npos;
+        const double size = tiny ? 0.0 : HUGE_VAL;
+        return number[0] == '-' ? -size : size;
+    }
+    return value;
+}
+
+std::int16_t ConfigNumber16(std::string_view valueText) {
+    const double value = LeadingReal(Trim(valueText));
+    if (std::isnan(value)) return 0;
+    return static_cast<std::int16_t>(std::nearbyint(std::clamp(value, -32768.0, 32767.0)));
+}
+
+std::int16_t GetConfigNumber16(std::string_view key, std::string_view fallback) {
+    return ConfigNumber16(GetConfigValue(key, fallback));
+}
+
+std::int16_t MutationRate() { return GetConfigNumber16(kMutationRateKey, kMutationRateDefault); }
 
 std::uint8_t OemToAnsiChar(std::uint8_t c) { return Translate(c, &CodePagePair::oem, &CodePagePair::ansi); }
 std::uint8_t AnsiToOemChar(std::uint8_t c) { return Translate(c, &CodePagePair::ansi, &CodePagePair::oem); }

@@ -48,8 +48,22 @@ std::string GetConfigValue(std::string_view key, std::string_view fallback);
 // optional sign and the digits up to the first other character ("7\r" gives
 // 7, " 1 2" gives 12, "x" gives 0).
 std::int32_t LeadingNumber(std::string_view text);
-// The isotope mutation rate of "config2.txt" as a number (default 5).
-std::int32_t MutationRate();
+// The real number a value text starts with once its blanks are removed: an
+// optional sign, digits with an optional decimal point and an optional
+// exponent ("E", "e", "D" or "d" with its own sign and digits), read up to
+// the first character that cannot continue the number ("12.5\r" gives
+// 12.5, "1 5" gives 15, "x" gives 0). A huge exponent gives an infinity.
+double LeadingReal(std::string_view text);
+// A configured number as the screens hold it: the number the value text
+// starts with, saturated to the 16-bit range, then rounded to the nearest
+// whole number with halves to the even one ("150.5" gives 150, "1e9" gives
+// 32767).
+std::int16_t ConfigNumber16(std::string_view valueText);
+// That number for a key of the cached "config2.txt".
+std::int16_t GetConfigNumber16(std::string_view key, std::string_view fallback);
+// The isotope formation rate of "config2.txt" (default 5), read the one way
+// every screen reads it: GetConfigNumber16.
+std::int16_t MutationRate();
 
 // Accented letters between code page 437 (stored messages) and Windows-1252
 // (screen); only the letters of the pair table change.

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstdio>
 #include <limits>
+#include <map>
 #include <random>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 #include <fcntl.h>
@@ -27,10 +30,92 @@ std::string TempSuffix() {
     return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gen() % 1000000);
 }
 
+// One folder's entries as listed once: names in listing order, whether each
+// is a regular file (links followed), and the names by their exact spelling.
+struct FolderListing {
+    std::vector<std::pair<std::string, bool>> entries;
+    std::unordered_map<std::string, std::size_t> exact;
+
+    void add(std::string name, bool regular) {
+        if (const auto it = exact.find(name); it != exact.end()) {
+            entries[it->second].second = regular;
+            return;
+        }
+        exact.emplace(name, entries.size());
+        entries.emplace_back(std::move(name), regular);
+    }
+    void remove(const std::string& name) {
+        if (const auto it = exact.find(name); it != exact.end()) entries[it->second] = {std::string(), false};
+        exact.erase(name);
+    }
+    // The entry named `name` (an exact match first, then one without regard to case).
+    const std::pair<std::string, bool>* find(std::string_view name) const {
+        if (const auto it = exact.find(std::string(name)); it != exact.end()) return &entries[it->second];
+        for (const auto& entry : entries)
+            if (!entry.first.empty() && EqualNoCase(entry.first, name)) return &entry;
+        return nullptr;
+    }
+};
+
+// The key of a folder in the listings: "dir/" and "dir" are one folder.
+fs::path FolderKey(const fs::path& folder) { return (folder / "x").parent_path(); }
+
 }  // namespace
+
+struct FolderListingScope::Listings {
+    std::map<fs::path, FolderListing> folders;
+
+    FolderListing& of(const fs::path& folder) {
+        const fs::path key = FolderKey(folder);
+        const auto found = folders.find(key);
+        if (found != folders.end()) return found->second;
+        FolderListing& listing = folders[key];
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec)) {
+            std::error_code typeError;
+            listing.add(entry.path().filename().string(), entry.is_regular_file(typeError));
+        }
+        return listing;
+    }
+    FolderListing* listed(const fs::path& folder) {
+        const auto found = folders.find(FolderKey(folder));
+        return found == folders.end() ? nullptr : &found->second;
+    }
+};
+
+namespace {
+
+thread_local FolderListingScope::Listings* activeListings = nullptr;
+
+// Enters a file this program created at `path` into the active listing of its folder.
+void NoteCreated(const fs::path& path) {
+    if (FolderListing* listing = activeListings ? activeListings->listed(path.parent_path()) : nullptr)
+        listing->add(path.filename().string(), true);
+}
+
+void NoteRemoved(const fs::path& path) {
+    if (FolderListing* listing = activeListings ? activeListings->listed(path.parent_path()) : nullptr)
+        listing->remove(path.filename().string());
+}
+
+}  // namespace
+
+FolderListingScope::FolderListingScope() {
+    if (activeListings) return;
+    listings_ = std::make_unique<Listings>();
+    activeListings = listings_.get();
+}
+
+FolderListingScope::~FolderListingScope() {
+    if (listings_) activeListings = nullptr;
+}
 
 fs::path ResolveFile(const fs::path& folder, std::string_view name) {
     fs::path exact = folder / std::string(name);
+    if (activeListings) {
+        const auto* entry = activeListings->of(folder).find(name);
+        return entry ? folder / entry->first : exact;
+    }
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
@@ -40,6 +125,10 @@ fs::path ResolveFile(const fs::path& folder, std::string_view name) {
 }
 
 bool FileExistsNoCase(const fs::path& folder, std::string_view name) {
+    if (activeListings) {
+        const auto* entry = activeListings->of(folder).find(name);
+        return entry && entry->second;
+    }
     std::error_code ec;
     return fs::is_regular_file(ResolveFile(folder, name), ec);
 }
@@ -77,17 +166,33 @@ std::string EntryProblem(const fs::path& path, std::uintmax_t limit, bool* missi
     return SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
 }
 
-// Reads an open regular file to its end, refusing more than `limit` bytes.
-bool ReadAllFrom(int fd, std::uintmax_t limit, Bytes& out) {
-    std::uint8_t chunk[65536];
+// Reads an open regular file of about `expected` bytes to its end, straight
+// into `out`, refusing more than `limit` bytes.
+bool ReadAllFrom(int fd, std::uintmax_t limit, std::size_t expected, Bytes& out) {
+    out.resize(expected + 1);  // the read that finds the end needs no larger buffer
+    std::size_t held = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (held == out.size()) out.resize(out.size() + 65536);
+        const ssize_t n = ::read(fd, out.data() + held, out.size() - held);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
-        if (n == 0) return true;
-        if (out.size() + static_cast<std::size_t>(n) > limit) return false;
-        out.insert(out.end(), chunk, chunk + n);
+        if (n == 0) break;
+        held += static_cast<std::size_t>(n);
+        if (held > limit) return false;
     }
+    out.resize(held);
+    return true;
+}
+
+// Writes all of `data` at the file's current offset.
+bool WriteAll(int fd, std::span<const std::uint8_t> data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data = data.subspan(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -111,7 +216,7 @@ bool CanCreateFilesIn(const fs::path& folder) {
     return ::access((folder.empty() ? fs::path(".") : folder).c_str(), W_OK | X_OK) == 0;
 }
 
-FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from) {
     FileRead out;
     out.error = EntryProblem(path, limit, &out.missing);
     if (!out.error.empty()) return out;
@@ -130,8 +235,10 @@ FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit) {
     }
     Bytes data;
     if (out.error.empty()) {
-        data.reserve(static_cast<std::size_t>(st.st_size));
-        if (!ReadAllFrom(fd, limit, data)) out.error = Named(path) + " cannot be read whole";
+        const auto size = static_cast<std::size_t>(st.st_size);
+        const bool placed = from == 0 || ::lseek(fd, static_cast<off_t>(from), SEEK_SET) >= 0;
+        if (!placed || !ReadAllFrom(fd, limit, size > from ? size - from : 0, data))
+            out.error = Named(path) + " cannot be read whole";
     }
     ::close(fd);
     if (out.error.empty()) out.bytes = std::move(data);
@@ -143,34 +250,35 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    const std::span<const std::uint8_t> whole[] = {data};
+    return WriteFileAtomic(path, whole);
+}
+
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts) {
     fs::path temp = path;
     temp += TempSuffix();
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f) return false;
-        bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (::fsync(::fileno(f)) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    bool ok = true;
+    for (const auto part : parts) ok = ok && WriteAll(fd, part);
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
+    if (ok) fs::rename(temp, path, ec);
+    if (!ok || ec) {
         fs::remove(temp, ec);
         return false;
     }
+    NoteCreated(path);
     return true;
 }
 
 bool RemoveFile(const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
-    return !fs::exists(path, ec);
+    const bool gone = !fs::exists(path, ec);
+    if (gone) NoteRemoved(path);
+    return gone;
 }
 
 bool MayWriteFile(const fs::path& path) {
@@ -182,21 +290,52 @@ bool MayWriteFile(const fs::path& path) {
 RandomAccessFile::~RandomAccessFile() { close(); }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       access_(other.access_),
-      problem_(std::move(other.problem_)) {}
+      problem_(std::move(other.problem_)),
+      size_(other.size_),
+      head_(other.head_) {}
 
 RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept {
     if (this != &other) {
         close();
-        file_ = std::exchange(other.file_, nullptr);
+        fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
         access_ = other.access_;
         problem_ = std::move(other.problem_);
+        size_ = other.size_;
+        head_ = other.head_;
     }
     return *this;
 }
+
+namespace {
+
+// pread and pwrite whole, going on after a signal or a short transfer.
+std::size_t ReadAt(int fd, std::uint8_t* out, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, out + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+bool WriteAt(int fd, const std::uint8_t* data, std::size_t length, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pwrite(fd, data + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
 
 bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool createIfMissing) {
     close();
@@ -220,17 +359,25 @@ bool RandomAccessFile::openWith(const fs::path& path, FileAccess access, bool cr
     }
     struct stat st{};
     problem_ = ::fstat(fd, &st) != 0 ? Named(path) + " cannot be read" : KindProblem(path, st);
-    if (problem_.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
-        file_ = ::fdopen(fd, access == FileAccess::ReadWrite ? "r+b" : "rb");
-    }
-    if (!file_) {
-        ::close(fd);
-        if (problem_.empty()) problem_ = Named(path) + " cannot be opened";
+    if (problem_.empty() && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        problem_ = Named(path) + " cannot be opened";
+    fd_ = fd;
+    size_ = static_cast<std::int64_t>(st.st_size);
+    if (problem_.empty() && !loadHead()) problem_ = Named(path) + " cannot be read";
+    if (!problem_.empty()) {
+        close();
         return false;
     }
     path_ = path;
     access_ = access;
+    if (create) NoteCreated(path);
     return true;
+}
+
+bool RandomAccessFile::loadHead() {
+    head_.fill(0);
+    const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size_, kHeadSize));
+    return ReadAt(fd_, head_.data(), want, 0) == want;
 }
 
 bool RandomAccessFile::open(const fs::path& path, bool createIfMissing) {
@@ -244,22 +391,27 @@ bool RandomAccessFile::openWritableIfAllowed(const fs::path& path, bool createIf
 }
 
 void RandomAccessFile::close() {
-    if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
     access_ = FileAccess::Read;
-}
-
-std::int64_t RandomAccessFile::size() const {
-    if (!file_) return -1;
-    std::fseek(file_, 0, SEEK_END);
-    return std::ftell(file_);
+    size_ = 0;
+    head_.fill(0);
 }
 
 std::size_t RandomAccessFile::read(std::size_t pos, std::span<std::uint8_t> out) const {
-    std::fill(out.begin(), out.end(), std::uint8_t{0});
-    if (!file_ || pos < 1 || out.empty()) return 0;
-    if (std::fseek(file_, static_cast<long>(pos - 1), SEEK_SET) != 0) return 0;
-    return std::fread(out.data(), 1, out.size(), file_);
+    if (!isOpen() || pos < 1 || out.empty()) {
+        std::fill(out.begin(), out.end(), std::uint8_t{0});
+        return 0;
+    }
+    const std::size_t offset = pos - 1;
+    if (offset + out.size() <= kHeadSize) {
+        std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+        const auto held = std::max<std::int64_t>(size_ - static_cast<std::int64_t>(offset), 0);
+        return std::min(out.size(), static_cast<std::size_t>(held));
+    }
+    const std::size_t got = ReadAt(fd_, out.data(), out.size(), offset);
+    std::fill(out.begin() + static_cast<std::ptrdiff_t>(got), out.end(), std::uint8_t{0});
+    return got;
 }
 
 Bytes RandomAccessFile::read(std::size_t pos, std::size_t length) const {
@@ -270,25 +422,26 @@ Bytes RandomAccessFile::read(std::size_t pos, std::size_t length) const {
 
 bool RandomAccessFile::write(std::size_t pos, std::span<const std::uint8_t> data) {
     if (!isWritable() || pos < 1) return false;
-    const auto current = size();
-    if (current >= 0 && static_cast<std::int64_t>(pos - 1) > current) {
-        // Fill the gap explicitly so the file never has undefined bytes.
-        std::fseek(file_, 0, SEEK_END);
-        const Bytes zeros(static_cast<std::size_t>(static_cast<std::int64_t>(pos - 1) - current), 0);
-        if (std::fwrite(zeros.data(), 1, zeros.size(), file_) != zeros.size()) return false;
-    }
-    if (std::fseek(file_, static_cast<long>(pos - 1), SEEK_SET) != 0) return false;
-    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) return false;
-    return std::fflush(file_) == 0;
+    if (data.empty()) return true;
+    if (!WriteAt(fd_, data.data(), data.size(), pos - 1)) return false;
+    noteWritten(pos - 1, data);
+    return true;
+}
+
+void RandomAccessFile::noteWritten(std::size_t offset, std::span<const std::uint8_t> data) {
+    size_ = std::max(size_, static_cast<std::int64_t>(offset + data.size()));
+    for (std::size_t i = offset; i < kHeadSize && i - offset < data.size(); ++i) head_[i] = data[i - offset];
 }
 
 std::int16_t RandomAccessFile::readInt16(std::size_t pos) const {
-    const Bytes b = read(pos, 2);
+    std::uint8_t b[2];
+    read(pos, b);
     return GetInt16(b, 1);
 }
 
 std::int32_t RandomAccessFile::readInt32(std::size_t pos) const {
-    const Bytes b = read(pos, 4);
+    std::uint8_t b[4];
+    read(pos, b);
     return GetInt32(b, 1);
 }
 

@@ -3,9 +3,10 @@
 // atomically, and random access at 1-based positions for the record files.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,26 @@ fs::path ResolveFile(const fs::path& folder, std::string_view name);
 
 // True when `name` exists in `folder` (case-insensitive).
 bool FileExistsNoCase(const fs::path& folder, std::string_view name);
+
+// While one lives (on this thread), ResolveFile and FileExistsNoCase answer
+// from one listing per folder, taken when the folder is first looked into,
+// instead of looking at the folder on every call. Files this program creates
+// or removes meanwhile (RandomAccessFile, WriteFileAtomic, RemoveFile) are
+// entered into the listings. For work that looks up many names in a few
+// folders which nothing else changes meanwhile, such as loading a race.
+// Scopes do not nest: an inner one leaves the outer one's listings in use.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+
+    struct Listings;
+
+private:
+    std::unique_ptr<Listings> listings_;  // only in the outermost scope
+};
 
 // Size limits of whole-file reads, by kind of file: far above the largest
 // file the game makes of that kind, far below what would strain memory.
@@ -59,10 +80,11 @@ struct FileRead {
     std::string error;     // one line naming the file, when there are no bytes
 };
 
-// Reads a regular file of at most `limit` bytes. Anything else (missing, a
-// folder, a FIFO, a dangling link, a larger file, a read error) gives no bytes
-// and an error naming the file.
-FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit);
+// Reads a regular file of at most `limit` bytes, from byte offset `from` (0:
+// the whole file; past the end: no bytes). Anything else (missing, a folder,
+// a FIFO, a dangling link, a larger file, a read error) gives no bytes and an
+// error naming the file.
+FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from = 0);
 
 // The whole file, or nothing when it cannot be read (see ReadFileChecked).
 std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = kDataFileReadLimit);
@@ -71,6 +93,8 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = 
 // over `path`: readers see either the old file or the new one, never a mix.
 // Returns false (and leaves the old file) on any failure.
 bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
+// The same for a file given as parts written one after the other.
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts);
 
 // Removes a file if present; true when it is gone afterwards.
 bool RemoveFile(const fs::path& path);
@@ -83,9 +107,15 @@ enum class FileAccess { Read, ReadWrite };
 bool MayWriteFile(const fs::path& path);
 
 // A file opened at 1-based positions, for reading only or for reading and
-// writing. Every write reaches the operating system before the call returns
-// (the stream is flushed), so a program that ends right after a write loses
+// writing. Each read and each write is one positioned system call on the open
+// descriptor (no stream buffer, no seek), so a write has reached the operating
+// system when the call returns and a program that ends right after it loses
 // nothing. A file opened for reading only is never changed: its writes fail.
+//
+// The handle keeps the file's size and its first bytes (where record files
+// hold their count word) as it last saw them: read at the open, kept current
+// by its own writes. Files the program holds open are written only through
+// their handle, so reading those costs no system call at all.
 class RandomAccessFile {
 public:
     RandomAccessFile() = default;
@@ -109,7 +139,7 @@ public:
     // when missing and asked to), else for reading only; see isWritable().
     bool openWritableIfAllowed(const fs::path& path, bool createIfMissing = false);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
+    bool isOpen() const { return fd_ >= 0; }
     // The access the file was opened with (Read when it is not open).
     FileAccess access() const { return access_; }
     bool isWritable() const { return isOpen() && access_ == FileAccess::ReadWrite; }
@@ -118,12 +148,14 @@ public:
     // (FIFO), not a file"); empty after an open that succeeded.
     const std::string& problem() const { return problem_; }
 
-    std::int64_t size() const;
+    // The size in bytes (-1 when not open).
+    std::int64_t size() const { return isOpen() ? size_ : -1; }
     // Reads length bytes at pos; bytes past the end of the file read as 0.
     // Returns the number of bytes that were really in the file.
     std::size_t read(std::size_t pos, std::span<std::uint8_t> out) const;
     Bytes read(std::size_t pos, std::size_t length) const;
-    // Writes at pos (extending the file with zeros if needed) and flushes.
+    // Writes at pos; a write past the end extends the file, the bytes
+    // between reading as zeros.
     bool write(std::size_t pos, std::span<const std::uint8_t> data);
     std::int16_t readInt16(std::size_t pos) const;
     std::int32_t readInt32(std::size_t pos) const;
@@ -131,12 +163,18 @@ public:
     bool writeInt32(std::size_t pos, std::int32_t value);
 
 private:
-    bool openWith(const fs::path& path, FileAccess access, bool createIfMissing);
+    static constexpr std::size_t kHeadSize = 16;  // the first bytes, kept in memory
 
-    std::FILE* file_ = nullptr;
+    bool openWith(const fs::path& path, FileAccess access, bool createIfMissing);
+    bool loadHead();
+    void noteWritten(std::size_t offset, std::span<const std::uint8_t> data);
+
+    int fd_ = -1;
     fs::path path_;
     FileAccess access_ = FileAccess::Read;
     std::string problem_;
+    std::int64_t size_ = 0;
+    std::array<std::uint8_t, kHeadSize> head_{};  // zeros past the end of the file
 };
 
 }  // namespace vk

@@ -150,9 +150,13 @@ std::int16_t HasNote(const RandomAccessFile& file, int kind, std::int32_t id) {
 }
 
 std::string BuildNoteIndex(const RandomAccessFile& file) {
+    // The planet notes lie back to back from the file's start: one read.
+    const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kPlanetCount * kNoteSize);
+    const auto blank = [](std::uint8_t b) { return b == ' ' || b == 0; };
     std::string index(kPlanetCount, '.');
-    for (std::int32_t p = 1; p <= kPlanetCount; ++p) {
-        if (HasNote(file, kNoteKindPlanet, p)) index[p - 1] = 'X';
+    for (std::size_t p = 0; p < kPlanetCount; ++p) {
+        const auto note = std::span(notes).subspan(p * kNoteSize, kNoteSize);
+        if (!std::all_of(note.begin(), note.end(), blank)) index[p] = 'X';
     }
     return index;
 }
@@ -258,6 +262,14 @@ TaskRecord LoadTask(const std::filesystem::path& gameFolder, int race, int n) {
     RandomAccessFile file;
     if (!pos || !(file.openForReading(path) || file.open(path, true))) return TaskRecord{};
     return UnpackTask(file.read(*pos, kTaskSize));
+}
+
+bool TaskNameNeverWritten(const std::filesystem::path& gameFolder, int race, int n) {
+    const auto pos = TaskPosition(n);
+    RandomAccessFile file;
+    if (!pos || !file.openForReading(RaceFile(gameFolder, "TASK", race))) return pos.has_value();
+    const Bytes name = file.read(*pos, 30);
+    return std::all_of(name.begin(), name.end(), [](std::uint8_t b) { return b == 0; });
 }
 
 bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const TaskRecord& task) {

@@ -130,6 +130,9 @@ TaskRecord UnpackTask(std::span<const std::uint8_t> bytes);
 // Task n (1..10) of the race's task file (created empty when missing); a
 // blank task for another n, or when the file cannot be opened.
 TaskRecord LoadTask(const std::filesystem::path& gameFolder, int race, int n);
+// True when task n's name was never written: its 30 bytes are all zero or
+// lie past the file's end (false for n outside 1..10).
+bool TaskNameNeverWritten(const std::filesystem::path& gameFolder, int race, int n);
 // False (nothing written) for n outside 1..10 or when the file cannot be opened.
 bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const TaskRecord& task);
 

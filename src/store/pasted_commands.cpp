@@ -71,7 +71,12 @@ std::optional<std::int16_t> ParseShortField(std::string_view field) {
     const auto first = field.find_first_not_of(' ');
     if (first == std::string_view::npos) return std::nullopt;
     field = field.substr(first, field.find_last_not_of(' ') - first + 1);
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    // One sign at most: "+" before the digits is dropped, and what follows
+    // must then start with a digit ("+-5" is no number).
+    if (!field.empty() && field.front() == '+') {
+        field.remove_prefix(1);
+        if (field.empty() || field.front() < '0' || field.front() > '9') return std::nullopt;
+    }
     int value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc() || end != field.data() + field.size()) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "store/picture_archive.h"
 
-#include <fstream>
-
 #include "store/config.h"
 #include "store/files.h"
 #include "store/session.h"
@@ -17,13 +15,10 @@ constexpr std::size_t kSecondSetLengths = 1650;
 bool IsPictureNumber(int n) { return n >= 1 && n <= kPicturesPerSet; }
 
 // Reads length bytes at a 1-based position; nothing when they are not all there.
-std::optional<Bytes> ReadAt(std::ifstream& in, std::uint64_t size, std::uint64_t pos, std::size_t length) {
+std::optional<Bytes> ReadAt(const RandomAccessFile& file, std::uint64_t size, std::uint64_t pos, std::size_t length) {
     if (pos < 1 || pos - 1 + length > size) return std::nullopt;
     Bytes out(length);
-    in.seekg(static_cast<std::streamoff>(pos - 1));
-    if (length > 0 && !in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(length))) {
-        return std::nullopt;
-    }
+    if (file.read(static_cast<std::size_t>(pos), out) != length) return std::nullopt;
     return out;
 }
 
@@ -45,19 +40,24 @@ std::size_t PictureLengthPosition(PictureSet set, int n) {
 
 std::optional<Bytes> ReadArchivePicture(const std::filesystem::path& archive, PictureSet set, int n) {
     if (!IsPictureNumber(n)) return std::nullopt;
-    std::ifstream in(archive, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const auto end = in.tellg();
+    // A non-blocking open that refuses anything but a regular file: a FIFO
+    // or a device named like the archive never stalls the program.
+    RandomAccessFile file;
+    if (!file.openForReading(archive)) return std::nullopt;
+    const std::int64_t end = file.size();
     if (end < 0) return std::nullopt;
     const auto size = static_cast<std::uint64_t>(end);
 
-    const auto start = ReadAt(in, size, PictureStartPosition(set, n), 4);
-    const auto length = ReadAt(in, size, PictureLengthPosition(set, n), 2);
+    const auto start = ReadAt(file, size, PictureStartPosition(set, n), 4);
+    const auto length = ReadAt(file, size, PictureLengthPosition(set, n), 2);
     if (!start || !length) return std::nullopt;
     const PictureEntry entry{GetInt32(*start, 1), GetInt16(*length, 1)};
     if (entry.start <= 0 || entry.length <= 0) return std::nullopt;
-    return ReadAt(in, size, static_cast<std::uint64_t>(entry.start), static_cast<std::size_t>(entry.length));
+    return ReadAt(file, size, static_cast<std::uint64_t>(entry.start), static_cast<std::size_t>(entry.length));
+}
+
+std::optional<Bytes> ReadProgramPicture(PictureSet set, int n) {
+    return ReadArchivePicture(ResolveFile(CurrentSession().programFolder, kPictureArchiveName), set, n);
 }
 
 bool ExtractPictureTo(const std::filesystem::path& archive, PictureSet set, int n,

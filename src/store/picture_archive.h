@@ -33,6 +33,10 @@ std::size_t PictureLengthPosition(PictureSet set, int n);
 // lie outside the archive.
 std::optional<Bytes> ReadArchivePicture(const std::filesystem::path& archive, PictureSet set, int n);
 
+// Picture n of a set of the program folder's archive, in memory: for the
+// windows, which show it without writing any file.
+std::optional<Bytes> ReadProgramPicture(PictureSet set, int n);
+
 // Copies picture n over the start of `target` (bytes of an older, longer
 // file beyond the picture stay); the file is replaced atomically. Without a
 // picture nothing is touched. True when a picture was copied.

@@ -92,12 +92,21 @@ private:
     // written) and reads it whole.
     std::optional<Bytes> openRequired(RandomAccessFile& slot, const std::string& name) {
         const auto path = requireFile(name);
-        auto bytes = ReadWholeFile(path);
-        if (!slot.openWritableIfAllowed(path) || !bytes) {
+        auto bytes = slot.openWritableIfAllowed(path) ? readWhole(slot) : std::nullopt;
+        if (!bytes) {
             fail();
             return std::nullopt;
         }
         noteIfNotWritable(slot, name);
+        return bytes;
+    }
+
+    // The bytes of an open data file, read through its slot.
+    static std::optional<Bytes> readWhole(const RandomAccessFile& slot) {
+        const auto size = static_cast<std::size_t>(slot.size());
+        if (size > kDataFileReadLimit) return std::nullopt;
+        Bytes bytes(size);
+        if (slot.read(1, bytes) != size) return std::nullopt;
         return bytes;
     }
 
@@ -418,7 +427,12 @@ std::string MissingFileText(const std::string& fileName) {
 
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
-void LoadRace(RaceLoadEnv& env, std::int16_t race) { RaceLoader(env, race).run(); }
+void LoadRace(RaceLoadEnv& env, std::int16_t race) {
+    // Dozens of names are looked up in the game and program folders: each
+    // folder is listed once.
+    const FolderListingScope listings;
+    RaceLoader(env, race).run();
+}
 
 // --- the program-wide load ----------------------------------------------------
 

@@ -43,9 +43,11 @@ std::int64_t Settings::number(const std::string& key, std::int64_t fallback) con
     return out;
 }
 
-Settings LoadSettings(const std::filesystem::path& programFolder) {
-    const auto data = ReadWholeFile(ResolveFile(programFolder, kSettingsFileName));
+Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
+    const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
+    const auto& data = read.bytes;
     std::map<std::string, std::string> values;
+    if (!read.bytes && !read.missing && problem) *problem = read.error;
     if (!data) return Settings(values);
     std::string text(data->begin(), data->end());
     std::size_t start = 0;
@@ -61,6 +63,11 @@ Settings LoadSettings(const std::filesystem::path& programFolder) {
         values[Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
     }
     return Settings(values);
+}
+
+std::string UnreadableSettingsText(const std::string& problem) {
+    return "The settings file cannot be read: " + problem +
+           ". Its values for the host are unknown, so nothing is done; mend or remove the file.";
 }
 
 Settings& ProgramSettings() {

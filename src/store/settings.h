@@ -32,7 +32,13 @@ private:
 };
 
 // Reads the settings file of a folder; an absent file gives empty settings.
-Settings LoadSettings(const std::filesystem::path& programFolder);
+// A file that stands there but cannot be read (a folder, a FIFO, too large,
+// no permission) gives empty settings too, and `problem` (when given) says
+// why, naming the file: the caller must not go on as if the defaults held.
+Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem = nullptr);
+
+// The whole message for a settings file that cannot be read.
+std::string UnreadableSettingsText(const std::string& problem);
 
 // The settings of the program, loaded at start-up (empty until then).
 Settings& ProgramSettings();

@@ -98,7 +98,7 @@ private:
     std::optional<std::string> unreadableInput() const;
     MakeTurnOutcome stopWithError(const std::string& line, MakeTurnOutcome outcome);
 
-    std::optional<RecordPair> loadPair(const RecordLayout& layout, std::string* error) const;
+    std::optional<RecordPair> loadPair(const RecordLayout& layout, std::string* error);
     void verify(RecordKind kind, std::span<const std::uint8_t> record);
     void compileRecords(const RecordLayout& layout, const RecordPair& pair);
     void reserveCommands(const std::array<RecordPair, 3>& pairs);
@@ -108,6 +108,7 @@ private:
     MakeTurnOutcome writeTurnFile(const GenFields& gen);
 
     fs::path work(std::string_view name) const { return ResolveFile(rq_.workFolder, name); }
+    void readCurrentFiles();
 
     const MakeTurnRequest& rq_;
     MakeTurnState& state_;
@@ -116,6 +117,13 @@ private:
     std::string logFile_;
     Bytes checksums_;
     TurnCommands& commands_;
+    // The current record files, read once: their sums are corrected first,
+    // their records compiled later.
+    std::array<FileRead, 3> currentFiles_;
+    // The outgoing message file, read before the records so that the command
+    // buffer can be sized for everything at once.
+    FileRead messageFile_;
+    std::vector<OutgoingMessage> messages_;
 };
 
 void RaceCompile::TurnLog(std::string_view line) {
@@ -157,11 +165,11 @@ MakeTurnOutcome RaceCompile::stopWithError(const std::string& line, MakeTurnOutc
     return stop(outcome);
 }
 
-std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std::string* error) const {
+std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std::string* error) {
     const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
     const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
     RecordPair pair;
-    FileRead currentRead = ReadFileChecked(work(datName), kDataFileReadLimit);
+    FileRead& currentRead = currentFiles_[static_cast<std::size_t>(layout.kind) - 1];
     if (currentRead.missing) return pair;  // a missing current file holds no records
     if (!currentRead.bytes) {
         *error = "Error:  " + currentRead.error;
@@ -220,6 +228,7 @@ void RaceCompile::reserveCommands(const std::array<RecordPair, 3>& pairs) {
     const std::size_t most[] = {MaxShipCommandBytes(), MaxPlanetCommandBytes(), MaxBaseCommandBytes()};
     std::size_t bytes = 4 + kTurnPasswordLength;
     for (std::size_t i = 0; i < pairs.size(); ++i) bytes += most[i] * static_cast<std::size_t>(pairs[i].count);
+    bytes += MaxMessageCommandBytes() * kMessageRecipientCount * messages_.size();
     commands_.reserve(bytes, bytes / 4);  // every command takes at least its code and id
 }
 
@@ -230,12 +239,11 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
 }
 
 bool RaceCompile::CompileMessageCommands(std::string* error) {
-    FileRead file = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit);
-    if (!file.bytes) {
-        if (!file.missing) *error = "Error:  " + file.error;
-        return file.missing;
+    if (!messageFile_.bytes) {
+        if (!messageFile_.missing) *error = "Error:  " + messageFile_.error;
+        return messageFile_.missing;
     }
-    for (const OutgoingMessage& message : ReadOutgoingMessages(*file.bytes)) {
+    for (const OutgoingMessage& message : messages_) {
         PumpEvents();
         if (!message.live) continue;
         const std::string text = WrapMessageText(message.text, kMessageWrapWidth, rq_.messageShift);
@@ -257,8 +265,9 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     TurnLog("Compiling turn file: " + turnPath_.string());
     const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
     if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
-    Bytes& image = state_.image;
-    const std::int32_t sum = BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
+    TurnFileParts& image = state_.image;
+    BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
+    const std::int32_t sum = image.sum;
 
     // The sum of each race's last turn, beside the others.
     const fs::path lockPath = work("TEMPLOCK.DAT");
@@ -272,15 +281,18 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     PutInt32(lock, pos, sum);
 
     const fs::path contrlPath = work(RaceFileName("CONTRL", rq_.race, ".DAT"));
-    const std::pair<const fs::path*, const Bytes*> writes[] = {
-        {&contrlPath, &checksums_}, {&turnPath_, &image}, {&lockPath, &lock}};
-    for (const auto& [path, bytes] : writes) {
+    const std::span<const std::uint8_t> contrlParts[] = {checksums_};
+    const auto turnParts = image.spans();
+    const std::span<const std::uint8_t> lockParts[] = {lock};
+    const std::pair<const fs::path*, std::span<const std::span<const std::uint8_t>>> writes[] = {
+        {&contrlPath, contrlParts}, {&turnPath_, turnParts}, {&lockPath, lockParts}};
+    for (const auto& [path, parts] : writes) {
         if (IsOddEntry(*path) || !CanCreateFilesIn(path->parent_path())) {
             return stopWithError("Error:  " + path->string() + " could not be written!", MakeTurnOutcome::WriteFailed);
         }
     }
-    for (const auto& [path, bytes] : writes) {
-        if (!WriteFileAtomic(*path, *bytes)) {
+    for (const auto& [path, parts] : writes) {
+        if (!WriteFileAtomic(*path, parts)) {
             return stopWithError("Error:  " + path->string() + " could not be written!", MakeTurnOutcome::WriteFailed);
         }
     }
@@ -299,6 +311,8 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
         if (!pair) return stopWithError(error, MakeTurnOutcome::DamagedData);
         pairs[static_cast<std::size_t>(layout.kind) - 1] = std::move(*pair);
     }
+    messageFile_ = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit);
+    if (messageFile_.bytes) messages_ = ReadOutgoingMessages(*messageFile_.bytes);
     reserveCommands(pairs);
     for (const RecordLayout& layout : kLayouts) {
         const RecordPair& pair = pairs[static_cast<std::size_t>(layout.kind) - 1];
@@ -316,8 +330,14 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
     return stop(outcome);
 }
 
+void RaceCompile::readCurrentFiles() {
+    for (const RecordLayout& layout : kLayouts) {
+        currentFiles_[static_cast<std::size_t>(layout.kind) - 1] =
+            ReadFileChecked(work(RaceFileName(layout.stem, rq_.race, ".DAT")), kDataFileReadLimit);
+    }
+}
+
 MakeTurnOutcome RaceCompile::run() {
-    const std::string raceText = std::to_string(rq_.race);
     turnPath_ = ResolveFile(rq_.turnFolder, RaceFileName("PLAYER", rq_.race, ".TRN"));
     logPath_ = work(RaceFileName("MT", rq_.race, ".TXT"));
     RemoveFile(logPath_);
@@ -345,7 +365,11 @@ MakeTurnOutcome RaceCompile::run() {
     FileRead contrl = ReadFileChecked(work(contrlName), kDataFileReadLimit);
     if (!contrl.bytes) return stopWithError("Error:  " + contrl.error, MakeTurnOutcome::UnreadableData);
     checksums_ = std::move(*contrl.bytes);
-    if (!FixChecksums(rq_.workFolder, raceText, checksums_)) TurnLog(kFixChecksumsFailure);
+    readCurrentFiles();
+    std::array<const Bytes*, 3> current{};
+    for (std::size_t i = 0; i < current.size(); ++i)
+        current[i] = currentFiles_[i].bytes ? &*currentFiles_[i].bytes : nullptr;
+    if (!FixChecksums(current, checksums_)) TurnLog(kFixChecksumsFailure);
 
     std::string missing;
     if (ShipFilesMissing(rq_.workFolder, rq_.race, &missing) == 1) {
@@ -391,11 +415,10 @@ MakeTurnState& CurrentMakeTurn() {
 
 std::string TurnLogText() { return CurrentMakeTurn().window.text(); }
 
-bool FixChecksums(const fs::path& workFolder, std::string_view raceText, Bytes& checksums) {
+bool FixChecksums(const std::array<const Bytes*, 3>& currentFiles, Bytes& checksums) {
     bool allPlaced = true;
     for (const RecordLayout& layout : kLayouts) {
-        const auto file = ReadWholeFile(ResolveFile(workFolder, std::string(layout.stem) + std::string(raceText) + ".DAT"),
-                                        kDataFileReadLimit);
+        const Bytes* file = currentFiles[static_cast<std::size_t>(layout.kind) - 1];
         if (!file || file->size() < 2) continue;
         // The records the file holds, whatever its count word says.
         const int held = static_cast<int>((file->size() - 2) / layout.size);
@@ -440,6 +463,8 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
         bool& flag;
         ~Release() { flag = false; }
     } release{state.busy};
+    // The work folder's names are looked up a few dozen times: list it once.
+    const FolderListingScope listings;
     return RaceCompile(request, state).run();
 }
 

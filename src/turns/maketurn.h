@@ -44,7 +44,7 @@ struct MakeTurnState {
     bool busy = false;                                        // a compile is running
     // Working memory kept from one race's compile to the next.
     TurnCommands commands;
-    Bytes image;
+    TurnFileParts image;
 };
 MakeTurnState& CurrentMakeTurn();
 
@@ -93,10 +93,11 @@ MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
 
 // --- the steps, each on its own inputs ------------------------------------
 
-// Rewrites every record sum of the race's data files into `checksums`
-// (CONTRL<n>.DAT bytes). Returns false when a record's id has no place
-// (that record is skipped, the others are stored).
-bool FixChecksums(const std::filesystem::path& workFolder, std::string_view raceText, Bytes& checksums);
+// Rewrites every record sum of the race's current data files (ships,
+// planets, starbases; null for a file that could not be read) into
+// `checksums` (CONTRL<n>.DAT bytes). Returns false when a record's id has no
+// place (that record is skipped, the others are stored).
+bool FixChecksums(const std::array<const Bytes*, 3>& currentFiles, Bytes& checksums);
 
 // 1 when SHIP<n>.DAT or SHIP<n>.DIS is absent, else 0; `missingName` names it.
 int ShipFilesMissing(const std::filesystem::path& workFolder, int race, std::string* missingName = nullptr);

@@ -12,8 +12,8 @@
 namespace vk {
 namespace {
 
-std::string UniqueSuffix(const char* kind, std::size_t index) {
-    return std::string(".") + kind + std::to_string(::getpid()) + "_" + std::to_string(index);
+std::string UniqueSuffix(const char* kind, pid_t pid, std::size_t index) {
+    return std::string(".") + kind + std::to_string(pid) + "_" + std::to_string(index);
 }
 
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
@@ -44,7 +44,7 @@ bool WriteParts(const fs::path& path, const std::vector<std::span<const std::uin
 
 }  // namespace
 
-StagedFiles::StagedFiles(fs::path folder) : folder_(std::move(folder)) {}
+StagedFiles::StagedFiles(fs::path folder) : folder_(std::move(folder)), pid_(::getpid()) {}
 
 StagedFiles::~StagedFiles() {
     if (!committed_) discard();
@@ -55,7 +55,7 @@ bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const
     Entry entry;
     entry.target = ResolveFile(folder_, name);
     entry.temp = entry.target;
-    entry.temp += UniqueSuffix("new", entries_.size());
+    entry.temp += UniqueSuffix("new", pid_, entries_.size());
     if (!WriteParts(entry.temp, parts, pieceSize, afterPiece)) {
         std::error_code ec;
         fs::remove(entry.temp, ec);
@@ -71,7 +71,7 @@ bool StagedFiles::backUp(Entry& entry) {
     if (!fs::exists(entry.target, ec)) return true;
     if (!fs::is_regular_file(entry.target, ec)) return false;
     fs::path backup = entry.target;
-    backup += UniqueSuffix("old", static_cast<std::size_t>(&entry - entries_.data()));
+    backup += UniqueSuffix("old", pid_, static_cast<std::size_t>(&entry - entries_.data()));
     fs::create_hard_link(entry.target, backup, ec);
     if (ec) {
         ec.clear();

@@ -49,6 +49,7 @@ private:
     void discard();
 
     std::filesystem::path folder_;
+    int pid_;  // in the temporary names
     std::vector<Entry> entries_;
     std::string error_;
     bool committed_ = false;

@@ -144,7 +144,10 @@ void TurnCommands::reserve(std::size_t bodyBytes, std::size_t commands) {
     positions_.reserve(commands);
 }
 
+constexpr std::size_t kMessageTextSize = 600;
+
 std::size_t MaxShipCommandBytes() { return MaxCommandBytes(kShipRules); }
+std::size_t MaxMessageCommandBytes() { return 4 + 4 + kMessageTextSize; }
 std::size_t MaxPlanetCommandBytes() { return MaxCommandBytes(kPlanetRules); }
 std::size_t MaxBaseCommandBytes() { return MaxCommandBytes(kBaseRules); }
 
@@ -179,7 +182,7 @@ void AppendMessageCommand(TurnCommands& out, std::int16_t lengthField, std::int1
     out.writeCommandHeader(TurnCode::SendMessage, lengthField);
     out.writeInt16(sender);
     out.writeInt16(recipient);
-    const std::string fixed = PadText(text, 600);
+    const std::string fixed = PadText(text, kMessageTextSize);
     out.writePayload(std::span(reinterpret_cast<const std::uint8_t*>(fixed.data()), fixed.size()));
 }
 
@@ -199,12 +202,15 @@ Bytes AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands) {
     return file;
 }
 
-void AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands, Bytes& file) {
+namespace {
+
+// The header and the position table into `file`, with room for `more` bytes after them.
+void AssembleTurnHead(const TurnHeader& header, const TurnCommands& commands, Bytes& file, std::size_t more) {
     const std::size_t nc = commands.count();
     const std::size_t tableStart = kTurnHeaderSize + 2;  // position 30
     const std::size_t bodiesStart = tableStart + 4 * nc;
     const std::size_t headerSize = nc > 0 ? bodiesStart - 1 : kTurnHeaderSize;
-    file.reserve(headerSize + commands.bodies().size() + kTurnTrailerSize);
+    file.reserve(headerSize + more);
     file.assign(headerSize, 0);
     PutInt16(file, 1, header.race);
     PutInt32(file, 3, static_cast<std::int32_t>(nc));
@@ -214,6 +220,30 @@ void AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands, By
         PutInt32(file, tableStart + 4 * k,
                  commands.positions()[k] + static_cast<std::int32_t>(kTurnHeaderSize + 1 + 4 * nc));
     }
+}
+
+// Appends the trailer (tail block zero) to `out`; the file's bytes ahead of
+// `out` have the byte sum `beforeSum`. Returns the file sum.
+std::int32_t AppendTurnTrailer(Bytes& out, std::uint32_t beforeSum, std::string_view timestamp,
+                               const TurnTrailerValues& values, const TurnFiller& filler) {
+    const std::string signature = kTurnTrailerSignature;
+    out.insert(out.end(), signature.begin(), signature.end());
+    AppendBlock(out, values.blockA, kTurnBlockASize);
+    out.insert(out.end(), filler.begin(), filler.end());
+
+    const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(TurnFileSum(out, timestamp, values)) + beforeSum);
+    const std::size_t sumPos = out.size() + 1;
+    out.resize(out.size() + 8, 0);
+    PutInt32(out, sumPos, sum);
+    AppendBlock(out, values.blockB, kTurnBlockBSize);
+    out.resize(out.size() + kTurnTailSize, 0);
+    return sum;
+}
+
+}  // namespace
+
+void AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands, Bytes& file) {
+    AssembleTurnHead(header, commands, file, commands.bodies().size() + kTurnTrailerSize);
     file.insert(file.end(), commands.bodies().begin(), commands.bodies().end());
 }
 
@@ -228,18 +258,7 @@ std::int32_t TurnFileSum(std::span<const std::uint8_t> covered, std::string_view
 
 std::int32_t WriteTurnTrailer(Bytes& file, std::string_view timestamp, const TurnTrailerValues& values,
                               const TurnFiller& filler) {
-    const std::string signature = kTurnTrailerSignature;
-    file.insert(file.end(), signature.begin(), signature.end());
-    AppendBlock(file, values.blockA, kTurnBlockASize);
-    file.insert(file.end(), filler.begin(), filler.end());
-
-    const std::int32_t sum = TurnFileSum(file, timestamp, values);
-    const std::size_t sumPos = file.size() + 1;
-    file.resize(file.size() + 8, 0);
-    PutInt32(file, sumPos, sum);
-    AppendBlock(file, values.blockB, kTurnBlockBSize);
-    file.resize(file.size() + kTurnTailSize, 0);
-    return sum;
+    return AppendTurnTrailer(file, 0, timestamp, values, filler);
 }
 
 TurnFileImage BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
@@ -255,6 +274,16 @@ std::int32_t BuildTurnFile(const TurnHeader& header, const TurnCommands& command
     const std::int32_t sum = WriteTurnTrailer(file, header.timestamp, values, filler);
     WriteTurnTailBlock(file, tail);
     return sum;
+}
+
+void BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
+                   const TurnFiller& filler, const SnookerValueSet& tail, TurnFileParts& parts) {
+    AssembleTurnHead(header, commands, parts.head, 0);
+    parts.bodies = commands.bodies();
+    parts.trailer.clear();
+    parts.sum = AppendTurnTrailer(parts.trailer, ByteSum(parts.head) + ByteSum(parts.bodies), header.timestamp,
+                                  values, filler);
+    WriteTurnTailBlock(parts.trailer, tail);
 }
 
 }  // namespace vk

@@ -98,10 +98,12 @@ private:
     std::vector<std::int32_t> positions_;
 };
 
-// The most body bytes one ship, planet or starbase record can give.
+// The most body bytes one ship, planet or starbase record can give, and one
+// message to one recipient.
 std::size_t MaxShipCommandBytes();
 std::size_t MaxPlanetCommandBytes();
 std::size_t MaxBaseCommandBytes();
+std::size_t MaxMessageCommandBytes();
 
 // Appends the commands that the differences of one record pair give, in
 // ascending code order. `current` and `received` are records in file layout.
@@ -159,5 +161,20 @@ TurnFileImage BuildTurnFile(const TurnHeader& header, const TurnCommands& comman
 // The same into `file` (its memory reused); returns the sum.
 std::int32_t BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
                            const TurnFiller& filler, const SnookerValueSet& tail, Bytes& file);
+
+// The same bytes as three parts to be written one after the other, without
+// copying the command bodies: the header with the position table, the
+// bodies as `commands` holds them, and the trailer with the tail block.
+// `parts` refers to `commands` and must not outlive it.
+struct TurnFileParts {
+    Bytes head;
+    std::span<const std::uint8_t> bodies;
+    Bytes trailer;
+    std::int32_t sum = 0;
+
+    std::array<std::span<const std::uint8_t>, 3> spans() const { return {head, bodies, trailer}; }
+};
+void BuildTurnFile(const TurnHeader& header, const TurnCommands& commands, const TurnTrailerValues& values,
+                   const TurnFiller& filler, const SnookerValueSet& tail, TurnFileParts& parts);
 
 }  // namespace vk

@@ -482,10 +482,11 @@ UnpackWindowHooks SetUnpackWindowHooks(UnpackWindowHooks hooks) { return std::ex
 
 std::string SignPadded(std::int64_t value) { return (value < 0 ? "" : " ") + std::to_string(value); }
 
-std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder) {
-    const auto bytes = ReadWholeFile(ResolveFile(dataFolder, "RN.DAT"));
-    if (!bytes || bytes->size() < 2) return -1;
-    return GetInt16(*bytes, 1);
+std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder, std::string* problem) {
+    const FileRead read = ReadFileChecked(ResolveFile(dataFolder, "RN.DAT"), kDataFileReadLimit);
+    if (!read.bytes && !read.missing && problem) *problem = read.error;
+    if (!read.bytes || read.bytes->size() < 2) return -1;
+    return GetInt16(*read.bytes, 1);
 }
 
 // --- one unpack -------------------------------------------------------------------
@@ -519,6 +520,8 @@ Bytes UnpackFile::joined() const {
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
+    // Every file's name is looked up several times: the folders are listed once.
+    const FolderListingScope listings;
     const UnpackLogSink log = [&sink](const std::string& line) {
         if (sink) sink(line);
     };
@@ -553,13 +556,13 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     input.race = n;
     input.raceNamesSwitch = request.raceNamesSwitch;
     input.previousFrom = [&](std::string_view name, std::size_t from) {
-        FileRead previous = ReadFileChecked(ResolveFile(request.dataFolder, name), ReadLimitOf(name, n));
+        // Only the bytes beyond `from` are read.
+        FileRead previous = ReadFileChecked(ResolveFile(request.dataFolder, name), ReadLimitOf(name, n), from);
         if (!previous.bytes) {
             if (!previous.missing && readProblem.empty()) readProblem = previous.error;
             return Bytes{};
         }
-        if (previous.bytes->size() <= from) return Bytes{};
-        return Bytes(previous.bytes->begin() + static_cast<std::ptrdiff_t>(from), previous.bytes->end());
+        return std::move(*previous.bytes);
     };
     input.log = log;
     input.warn = [](const std::string& text) { ShowWarning(text); };

@@ -130,8 +130,11 @@ struct UnpackPlanInput {
 
 UnpackPlan PlanUnpack(const UnpackPlanInput& input);
 
-// RN.DAT of a work folder: the int16 at 1 when present, else -1 (on).
-std::int16_t ReadRaceNamesSwitch(const std::filesystem::path& dataFolder);
+// RN.DAT of a work folder: the int16 at 1 when present, else -1 (on). When
+// something stands there that cannot be read (a folder, a FIFO, a file too
+// large, no permission), -1 as well, and `problem` (when given) says why,
+// naming the file.
+std::int16_t ReadRaceNamesSwitch(const std::filesystem::path& dataFolder, std::string* problem = nullptr);
 
 // A number with a leading blank when it is not negative.
 std::string SignPadded(std::int64_t value);

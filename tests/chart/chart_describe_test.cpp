@@ -156,6 +156,8 @@ TEST(ObjectDescription, ButtonsFollowTheSelectionAndWhatStandsAtTheCursor) {
     EXPECT_EQ(d.scanCaption, "Minerals");
     EXPECT_EQ(d.cmdColor, true);
 
+    f.Ship(10, 2000, 2000, 0);  // an empty slot at the cursor is no second ship
+    EXPECT_FALSE(DescribeSelection(f.Scene(), view, Sources(true)).cmdUp);
     f.Ship(9, 2000, 2000, 6);
     view.SelectedPlanetId = 0;
     view.SelectedShipId = 9;

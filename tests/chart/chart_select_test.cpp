@@ -141,6 +141,28 @@ TEST(ChartSelect, NextShipAtTheCursorWraps) {
     EXPECT_EQ(NextShipAtCursor(f.Scene(), view), 0);
 }
 
+TEST(ChartSelect, NextShipAtTheCursorSkipsEmptySlotsAndEndsAtTheLastShip) {
+    SceneFixture f;
+    f.Ship(5, 1500, 1500, kPlayer);
+    f.Ship(7, 1500, 1500, 0);  // an empty slot that still holds a position
+    f.Ship(9, 1500, 1500, 6);
+    f.Ship(20, 1600, 1600, 6);
+    f.tables.ships[600].X = f.tables.ships[600].Y = 1500;  // beyond the last ship of the table
+    f.tables.ships[600].Owner = 6;
+    ChartViewState view;
+    view.CursorX = view.CursorY = 1500;
+    view.SelectedShipId = 5;
+    EXPECT_EQ(NextShipAtCursor(f.Scene(), view), 9);
+    view.SelectedShipId = 9;
+    EXPECT_EQ(NextShipAtCursor(f.Scene(), view), 5);
+    EXPECT_EQ(ShipsStandingAt(f.Scene(), 1500, 1500), 2);
+    // Only empty slots at the cursor: nothing to pick.
+    view.CursorX = view.CursorY = 0;
+    view.SelectedShipId = 0;
+    EXPECT_EQ(NextShipAtCursor(f.Scene(), view), 0);
+    EXPECT_EQ(ShipsStandingAt(f.Scene(), 0, 0), 0);
+}
+
 TEST(ChartSelect, CentringOnTheSelection) {
     SceneFixture f;
     f.Planet(2, 1200, 1800);

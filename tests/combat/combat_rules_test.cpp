@@ -63,6 +63,9 @@ TEST(CombatRules, TakenFromTheSpecificationTables) {
     EXPECT_FALSE(rules.isCloakPicture(120));
     EXPECT_EQ(rules.raceKind(2), 5);
     EXPECT_EQ(rules.currentPlayer, 7);
+    EXPECT_EQ(rules.raceName(3), "The Empire of Race 3");
+    EXPECT_EQ(rules.raceName(0), "Unknown");
+    EXPECT_EQ(rules.raceName(12), "Unknown");
 }
 
 TEST(CombatRules, NegativeWeaponPowersCountAsNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <functional>
 #include <map>
 
 #include "shell/processes.h"
@@ -13,6 +14,7 @@
 #include "turns/snooker.h"
 #include "support/result_writer.h"
 #include "support/gen_file.h"
+#include "support/odd_files.h"
 #include "support/run_recorder.h"
 #include "support/temp_dir.h"
 
@@ -93,6 +95,108 @@ protected:
     std::vector<ProgramRun>& runs = recorder.runs;
 };
 
+// Runs `body` once the odd form stands where it was put: as the test user
+// for a file without read permission (the whole tree handed to that user
+// first), right here otherwise.
+void WithOddForm(test::Odd odd, const fs::path& tree, const std::function<void()>& body) {
+    if (odd != test::Odd::Unreadable) {
+        body();
+        return;
+    }
+    test::HandToTestUser(tree);
+    test::RunAsTestUser(body);
+}
+
+// A slot table that stands in the program folder but cannot be read is
+// never replaced by one holding only the slot saved: saving is refused with
+// a warning that names it, and nothing anywhere changes.
+TEST_F(GameListTest, AnUnreadableSlotTableIsNeverReplaced) {
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    list.SelectSlot(1);
+    const fs::path table = CurrentSession().programFolder / "GAMESTAT.DAT";
+    const Bytes pristine = test::ReadFile(table);
+    for (const test::Odd odd : test::kOddsAndUnreadable) {
+        if (odd == test::Odd::Empty) continue;  // a readable table, if an empty one
+        SCOPED_TRACE(test::OddName(odd));
+        fs::remove_all(table);
+        test::WriteFile(table, pristine);
+        ASSERT_TRUE(test::PutOdd(table, odd));
+        warnings.clear();
+        WithOddForm(odd, dir.path(), [&] {
+            const auto before = test::SnapshotEntries(dir.path());
+            std::array<bool, kSlotRaceCount> ticks{};
+            ticks[4] = true;
+            EXPECT_FALSE(list.SaveSlotRecord(1, "Renamed", ticks));
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("GAMESTAT.DAT"), std::string::npos) << warnings[0];
+            const auto problem = list.InitGameSlots();
+            ASSERT_TRUE(problem.has_value());
+            EXPECT_NE(problem->find("GAMESTAT.DAT"), std::string::npos) << *problem;
+            EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        });
+        fs::remove_all(table);
+    }
+}
+
+// A status file GEN<n>.DAT that stands there but cannot be read says nothing
+// of the turn its race's files belong to: the unpack run names it, removes
+// none of the race's files and does not unpack its result.
+TEST_F(GameListTest, AnUnreadableStatusFileKeepsItsRaceWhole) {
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteGenFile(work, 3, kTurn10, 10);
+    for (const char* stem : {"SHIP", "PDATA", "BDATA", "MDATA"}) test::WriteFile(work / (stem + std::string("3.DAT")), "old");
+    WriteUnpackedFlag(work, kSlotRaceCount, 0);  // INIT.TMP holds every race's flag
+    WriteUnpackedFlag(work, 3, 1);
+    test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    test::WriteFile(turns / "PLAYER3.TRN", "turn");
+    const fs::path pristine = dir.path() / "pristine";
+    fs::copy(work, pristine);
+    for (const test::Odd odd : test::kOddsAndUnreadable) {
+        if (odd == test::Odd::Empty) continue;  // a readable status file of turn 0
+        SCOPED_TRACE(test::OddName(odd));
+        fs::remove_all(work);
+        fs::copy(pristine, work);
+        ASSERT_TRUE(test::PutOdd(GenFilePath(work, 3), odd));
+        warnings.clear();
+        WithOddForm(odd, dir.path(), [&] {
+            list.SelectSlot(1);  // the authenticity entry of the new results is made here
+            const auto before = test::SnapshotEntries(dir.path());
+            list.UnpackRun();
+            ASSERT_FALSE(warnings.empty());
+            EXPECT_NE(warnings[0].find("GEN3.DAT"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("race 3 are kept"), std::string::npos) << warnings[0];
+            EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        });
+    }
+}
+
+// RN.DAT that stands there but cannot be read: which race names to keep is
+// unknown, so the run unpacks nothing and removes nothing.
+TEST_F(GameListTest, AnUnreadableRaceNamesSwitchUnpacksNothing) {
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteGenFile(work, 3, kTurn10, 10);
+    test::WriteFile(work / "SHIP3.DAT", "old");
+    WriteUnpackedFlag(work, kSlotRaceCount, 0);
+    test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    for (const test::Odd odd : test::kOddsAndUnreadable) {
+        if (odd == test::Odd::Empty) continue;  // no switch: names are taken
+        SCOPED_TRACE(test::OddName(odd));
+        ASSERT_TRUE(test::PutOdd(work / "RN.DAT", odd));
+        warnings.clear();
+        WithOddForm(odd, dir.path(), [&] {
+            list.SelectSlot(1);
+            const auto before = test::SnapshotEntries(dir.path());
+            list.UnpackRun();
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("RN.DAT"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("Nothing was unpacked"), std::string::npos) << warnings[0];
+            EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        });
+        fs::remove_all(work / "RN.DAT");
+    }
+}
+
 TEST_F(GameListTest, ASlotWithResultsOfSeveralRacesIsScannedDatedAndUnpackedBetweenTheHooks) {
     setUpSlot(results.string(), turns.string(), {3, 5, 7, 9});
     // Work data of turn 10 for races 3 and 7; race 4 unpacked but not played.
@@ -137,7 +241,7 @@ TEST_F(GameListTest, ASlotWithResultsOfSeveralRacesIsScannedDatedAndUnpackedBetw
     const ProgramRun expectedRuns[] = {
         {"sh", {(work / "UNPROC1.BAT").string()}},
         {"sh", {(CurrentSession().programFolder / "RZPROC.BAT").string()}},
-        {"sh", {(CurrentSession().programFolder / "RZPROC.EXE").string(), work.string()}},
+        {"sh", {(CurrentSession().programFolder / "RZPROC.EXE").string(), work.string() + "/"}},
         {"sh", {(work / "UNPROC2.BAT").string()}},
     };
     ASSERT_EQ(runs.size(), 4u);

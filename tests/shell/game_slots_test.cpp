@@ -73,5 +73,25 @@ TEST(GameSlotsTest, FolderTextsBlankOrTooLong) {
     EXPECT_NE(FolderTooLongText(std::string(81, 'a')).find("81 characters"), std::string::npos);
 }
 
+// A folder is stored as the file system's bytes of its name and must read
+// back as the same folder; one that would not is refused whole.
+TEST(GameSlotsTest, FolderNamesStoredAsTheirOwnBytesOrRefused) {
+    const std::string umlaut = "/games/\xC3\x9C" "ber";  // "Über" in UTF-8
+    ASSERT_TRUE(FolderFieldText(umlaut).has_value());
+    EXPECT_EQ(FolderFromText(*FolderFieldText(umlaut)).value(), fs::path(umlaut));
+    EXPECT_TRUE(FolderFieldProblem(umlaut).empty());
+    std::string wide = "/" + std::string(60, 'a');
+    for (int i = 0; i < 10; ++i) wide += "\xC3\x9C";  // 71 letters, 81 bytes
+    const std::string cases[] = {
+        " /games/lead", "/games/trail ", "/games/tab\there", "/games/line\rend",
+        wide,
+    };
+    for (const std::string& folder : cases) {
+        SCOPED_TRACE(folder);
+        EXPECT_FALSE(FolderFieldText(folder).has_value());
+        EXPECT_FALSE(FolderFieldProblem(folder).empty());
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -119,8 +119,8 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
     const fs::path maker = program / "bxlturn.exe";
     const std::vector<ProgramRun> expected = {
         {"sh", {(work / "PRETURN.BAT").string()}},
-        {"sh", {maker.string(), work.string(), turns.string(), "/4"}},
-        {"sh", {maker.string(), work.string(), turns.string(), "/9"}},
+        {"sh", {maker.string(), work.string() + "/", turns.string() + "/", "/4"}},
+        {"sh", {maker.string(), work.string() + "/", turns.string() + "/", "/9"}},
         {"sh", {(work / "TURNPROC.BAT").string()}},
     };
     EXPECT_EQ(runs, expected);

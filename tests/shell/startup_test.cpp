@@ -37,7 +37,7 @@ TEST(StartUp, CentringRoundsHalfToEven) {
     EXPECT_EQ(CentredPosition(100, 300), -100);
 }
 
-TEST(StartUp, VersionText) { EXPECT_EQ(VersionText(), "Version 1.0.0"); }
+TEST(StartUp, VersionText) { EXPECT_EQ(VersionText(), "Version 3.6.63"); }
 
 }  // namespace
 }  // namespace vk

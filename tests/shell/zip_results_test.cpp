@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -100,6 +101,24 @@ TEST_F(ZipResultsTest, UnsafeOrBrokenArchivesChangeNothing) {
         EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(results), fs::directory_iterator()), 1);
         EXPECT_FALSE(fs::exists("/tmp/vorkand-zip-test-abs"));
+    }
+}
+
+// The second entry's target is taken by something a file cannot replace:
+// the first entry's target, the archive and everything else stay as they were.
+TEST_F(ZipResultsTest, AnArchiveWhoseSecondEntryCannotBeMovedIntoPlaceChangesNothing) {
+    for (const test::Odd odd : {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink}) {
+        SCOPED_TRACE(test::OddName(odd));
+        fs::remove_all(results);
+        fs::create_directories(results);
+        test::WriteFile(results / "PLAYER5.RST", "old five");
+        ASSERT_TRUE(test::PutOdd(results / "PLAYER6.RST", odd));
+        WriteZip(results / "PLAYER3.RST", {{"PLAYER5.RST", "new five"}, {"PLAYER6.RST", "new six"}});
+        const auto before = test::SnapshotEntries(dir.path());
+        const ZipExtraction x = ExtractZipResult(results / "PLAYER3.RST", results);
+        EXPECT_FALSE(x.ok);
+        EXPECT_NE(x.error.find("PLAYER6.RST"), std::string::npos) << x.error;
+        EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "store/config.h"
+
+#include <cmath>
 #include "store/session.h"
 #include "support/temp_dir.h"
 
@@ -68,6 +70,27 @@ TEST(ConfigValue, NumbersFromValueTexts) {
         {"7\r", 7}, {" 1 2 ", 12}, {"", 0}, {"x5", 0}, {"-3", -3}, {"+4", 4}, {"15%", 15}, {"99999999999", 2147483647},
     };
     for (auto [text, number] : cases) EXPECT_EQ(LeadingNumber(text), number) << text;
+}
+
+TEST(ConfigValue, RealNumbersFromValueTexts) {
+    const std::pair<const char*, double> cases[] = {
+        {"7\r", 7},       {"12.5\r", 12.5}, {" 1 5 ", 15}, {"", 0},        {"x5", 0},     {"-3.25", -3.25},
+        {"+4", 4},        {".5", 0.5},      {"5.", 5},     {"1e3", 1000},  {"2D2", 200},  {"1e", 1},
+        {"3E-1x", 0.3},   {"-", 0},         {".", 0},      {"15%", 15},    {"1,5", 1},
+    };
+    for (auto [text, number] : cases) EXPECT_DOUBLE_EQ(LeadingReal(text), number) << text;
+    EXPECT_EQ(LeadingReal("1e999"), HUGE_VAL);
+    EXPECT_EQ(LeadingReal("-1e999"), -HUGE_VAL);
+    EXPECT_EQ(LeadingReal("1e-999"), 0.0);
+}
+
+TEST(ConfigValue, SixteenBitNumbersSaturateBeforeRounding) {
+    const std::pair<const char*, std::int16_t> cases[] = {
+        {" 150\r", 150}, {"150.5", 150}, {"151.5", 152}, {"150.7", 151}, {"-2.5", -2},
+        {"32767.4", 32767}, {"99999", 32767}, {"1e9", 32767}, {"-1e999", -32768}, {"-32768.6", -32768},
+        {"nothing", 0}, {"", 0},
+    };
+    for (auto [text, number] : cases) EXPECT_EQ(ConfigNumber16(text), number) << text;
 }
 
 TEST(CodePage, OnlyPairedLettersChange) {

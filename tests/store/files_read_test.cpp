@@ -78,6 +78,26 @@ bool PutSocket(const fs::path& path) {
 // Every way of opening at random positions over every kind of entry: only a
 // regular file opens (a missing one is created where asked), anything else
 // is refused at once by name, and a dangling link never creates its target.
+// A read from an offset gives the bytes beyond it, and the same refusals.
+TEST(ReadFileCheckedTest, ReadsFromAnOffset) {
+    test::TempDir dir;
+    test::WriteFile(dir / "f.dat", "abcdef");
+    struct Case {
+        std::size_t from;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{0, "abcdef"}, Case{2, "cdef"}, Case{6, ""}, Case{10, ""}}) {
+        SCOPED_TRACE(c.from);
+        const FileRead read = ReadFileChecked(dir / "f.dat", 100, c.from);
+        ASSERT_TRUE(read.bytes) << read.error;
+        EXPECT_EQ(std::string(read.bytes->begin(), read.bytes->end()), c.bytes);
+    }
+    EXPECT_TRUE(ReadFileChecked(dir / "none.dat", 100, 2).missing);
+    EXPECT_FALSE(ReadFileChecked(dir / "f.dat", 5, 2).bytes);  // the whole file is over the limit
+    std::filesystem::create_directory(dir / "folder");
+    EXPECT_EQ(ReadFileChecked(dir / "folder", 100, 2).error, "folder is a folder, not a file");
+}
+
 TEST(RandomAccessOpenTest, OnlyRegularFilesOpenAndNothingBlocks) {
     test::TempDir dir;
     test::WriteFile(dir / "ten.dat", "0123456789");

@@ -31,6 +31,7 @@ TEST(PastedFields, NumbersAreWholeSixteenBitValues) {
         {"  12 ", 12}, {"-3276", -3276}, {"+7", 7}, {"32767", 32767}, {"-32768", -32768}, {"32768", std::nullopt},
         {"99999", std::nullopt}, {"  1.5", std::nullopt}, {"     ", std::nullopt}, {"", std::nullopt},
         {"1 2", std::nullopt}, {"0x10", std::nullopt}, {"--1", std::nullopt}, {"\t5", std::nullopt},
+        {"+-5", std::nullopt}, {"++5", std::nullopt}, {"-+5", std::nullopt}, {"+", std::nullopt}, {" + 5", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(ParseShortField(c.field), c.value) << '"' << c.field << '"';
 }
@@ -126,12 +127,14 @@ TEST_F(PastedCommandTest, MalformedLinesChangeNoFile) {
     tooBig.replace(3, 5, "40000");
     std::string blankId = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "NAME");
     blankId.replace(13, 3, "   ");
+    std::string twoSigns = ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "NAME");
+    twoSigns.replace(3, 5, "  +-5");
     const std::string lines[] = {
         ShipLineText(0, 0, 300, 0, 0, 0, 0, 0, "abc", "FOREIGN"),  // a contact's ship
         ShipLineText(0, 0, 0, 0, 0, 0, 0, 0, "abc", "ZERO"),
         ShipLineText(0, 0, 999, 0, 0, 0, 0, 0, "abc", "NONE"),
         ShipLineText(0, 0, -5, 0, 0, 0, 0, 0, "abc", "NEGATIVE"),
-        tooShort, controlInName, controlInCode, decimal, tooBig, blankId,
+        tooShort, controlInName, controlInCode, decimal, tooBig, blankId, twoSigns,
         "S", "SS", "SS2 anything", "",
     };
     CurrentRaceTables().ships[7].WaypointDx = 3;

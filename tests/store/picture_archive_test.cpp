@@ -4,6 +4,7 @@
 
 #include "store/picture_archive.h"
 #include "store/session.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -111,6 +112,29 @@ TEST(PictureArchiveDamage, BadEntriesAndMissingArchiveTouchNothing) {
     test::WriteFile(dir / "ztvcr.dll", Bytes(10, 0));  // too short for its tables
     EXPECT_FALSE(ExtractPicture(1));
     EXPECT_FALSE(ExtractPicture2(160));
+}
+
+TEST_F(PictureArchive, ReadInMemoryWithoutWritingAnyFile) {
+    const auto before = test::SnapshotFolder(dir.path());
+    EXPECT_EQ(ReadProgramPicture(PictureSet::First, 2), SamplePicture(900, 2));
+    EXPECT_EQ(ReadProgramPicture(PictureSet::Second, 1), SamplePicture(300, 4));
+    EXPECT_EQ(ReadProgramPicture(PictureSet::First, 3), std::nullopt);
+    EXPECT_EQ(ReadProgramPicture(PictureSet::First, 161), std::nullopt);
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+}
+
+// Anything but a regular file in the archive's place (a FIFO would block a
+// plain open) gives no picture and touches nothing.
+TEST(PictureArchiveDamage, OddEntriesInTheArchivesPlace) {
+    for (test::Odd odd : test::kOdds) {
+        TempDir dir;
+        CurrentSession().programFolder = dir.path();
+        ASSERT_TRUE(test::PutOdd(dir / "ZTVCR.DLL", odd)) << test::OddName(odd);
+        const auto before = test::SnapshotEntries(dir.path());
+        EXPECT_EQ(ReadProgramPicture(PictureSet::First, 1), std::nullopt) << test::OddName(odd);
+        EXPECT_FALSE(ExtractPicture(1)) << test::OddName(odd);
+        EXPECT_EQ(test::SnapshotEntries(dir.path()), before) << test::OddName(odd);
+    }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "store/race_load.h"
 #include "store/record_access.h"
 #include "store/session.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 #include "support/universe_builder.h"
 
@@ -29,33 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using test::Universe;
 
-constexpr ::uid_t kNobody = 65534;
-constexpr int kCannotDropRoot = 77;
-
-// Runs `body` as a user who may not write the files of others: right here
-// when the tests do not run as root, else in a child process that gave up
-// root first. Failures in the child are printed by it and fail this test.
-void RunUnprivileged(const std::function<void()>& body) {
-    if (::geteuid() != 0) {
-        body();
-        return;
-    }
-    std::fflush(nullptr);
-    const ::pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-        if (!dropped) ::_exit(kCannotDropRoot);
-        body();
-        std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root cannot be given up here";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as another user failed (see above)";
-}
+// Runs `body` as a user who may not write the files of others.
+void RunUnprivileged(const std::function<void()>& body) { test::RunAsTestUser(body); }
 
 class RecordingView : public RaceLoadView {
 public:

@@ -1,8 +1,13 @@
 #include "support/odd_files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "support/temp_dir.h"
 
@@ -17,12 +22,17 @@ const char* OddName(Odd odd) {
         case Odd::DanglingLink: return "dangling link";
         case Odd::HugeSparse: return "huge sparse file";
         case Odd::Empty: return "empty file";
+        case Odd::Unreadable: return "file without read permission";
     }
     return "?";
 }
 
 bool PutOdd(const fs::path& path, Odd odd) {
     std::error_code ec;
+    if (odd == Odd::Unreadable) {
+        if (!fs::is_regular_file(fs::symlink_status(path, ec))) WriteFile(path, "unreadable");
+        return ::chmod(path.c_str(), 0) == 0;
+    }
     fs::remove(path, ec);
     switch (odd) {
         case Odd::Folder:
@@ -46,6 +56,43 @@ bool PutOdd(const fs::path& path, Odd odd) {
             return true;
     }
     return false;
+}
+
+bool TestsRunAsRoot() { return ::geteuid() == 0; }
+
+void HandToTestUser(const fs::path& root) {
+    if (!TestsRunAsRoot()) return;
+    const auto hand = [](const fs::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return;
+        if (S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0) return;
+        EXPECT_EQ(::lchown(path.c_str(), kNobody, kNobody), 0) << path;
+    };
+    hand(root);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) hand(entry.path());
+}
+
+void RunAsTestUser(const std::function<void()>& body) {
+    if (!TestsRunAsRoot()) {
+        body();
+        return;
+    }
+    constexpr int kCannotDropRoot = 77;
+    std::fflush(nullptr);
+    const ::pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+        if (!dropped) ::_exit(kCannotDropRoot);
+        body();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root cannot be given up here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as another user failed (see above)";
 }
 
 std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {

@@ -1,23 +1,49 @@
 // Odd things put in place of a file for tests of the file edges: a folder, a
-// FIFO, a dangling link, a huge sparse file and an empty file; and a snapshot
-// of a folder tree that can hold them.
+// FIFO, a dangling link, a huge sparse file, an empty file and a file the
+// program may not read; a snapshot of a folder tree that can hold them; and
+// the user such tests run as, for whom file permissions count.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace vk::test {
 
-enum class Odd { Folder, Fifo, DanglingLink, HugeSparse, Empty };
+enum class Odd { Folder, Fifo, DanglingLink, HugeSparse, Empty, Unreadable };
 
+// The odd things that are odd for every user.
 inline constexpr Odd kOdds[] = {Odd::Folder, Odd::Fifo, Odd::DanglingLink, Odd::HugeSparse, Odd::Empty};
+// The same and a file without read permission (see RunAsTestUser).
+inline constexpr Odd kOddsAndUnreadable[] = {Odd::Folder,     Odd::Fifo,  Odd::DanglingLink,
+                                             Odd::HugeSparse, Odd::Empty, Odd::Unreadable};
 
 const char* OddName(Odd odd);
 
 // Replaces whatever stands at `path` by the odd thing (the folder is not
-// empty; the sparse file is 3 GiB of nothing). False when it cannot be made.
+// empty; the sparse file is 3 GiB of nothing; the unreadable file keeps what
+// stood there, or gets a few bytes, and loses every permission). False when
+// it cannot be made.
 bool PutOdd(const std::filesystem::path& path, Odd odd);
+
+// --- a user for whom permissions count ------------------------------------------
+
+// The user the code under test runs as when permissions matter: the tests'
+// own user, or, when the tests run as root (who may read anything), the
+// unprivileged user 65534.
+inline constexpr unsigned kNobody = 65534;
+bool TestsRunAsRoot();
+
+// Hands every entry below `root` (and `root` itself) to the test user,
+// except files without any permission, which stay with their owner: so that
+// only those files' permissions stand in the way of that user.
+void HandToTestUser(const std::filesystem::path& root);
+
+// Runs `body` as the test user: right here when the tests do not run as
+// root, else in a forked child that gave up root first; failures in the child
+// fail the calling test. Skips the test when root cannot be given up.
+void RunAsTestUser(const std::function<void()>& body);
 
 // Everything below `folder`, links not followed: regular files with their
 // bytes, anything else (and files too large to read here) by kind and size.

@@ -1,16 +1,18 @@
 #include "support/run_command.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk::test {
 
 CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                      unsigned timeoutSeconds) {
+                      unsigned timeoutSeconds, bool asTestUser) {
     const std::filesystem::path outPath = scratch / "command-out.txt", errPath = scratch / "command-err.txt";
     std::vector<std::string> argv = args;
     std::vector<char*> argp;
@@ -25,6 +27,10 @@ CommandRun RunCommand(const std::vector<std::string>& args, const std::filesyste
         if (out < 0 || err < 0) ::_exit(126);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
+        if (asTestUser && ::geteuid() == 0 &&
+            !(::setgroups(0, nullptr) == 0 && ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0)) {
+            ::_exit(125);
+        }
         ::alarm(timeoutSeconds);  // survives the exec: a hanging run ends by SIGALRM
         ::execv(argp[0], argp.data());
         ::_exit(127);

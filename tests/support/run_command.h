@@ -17,8 +17,9 @@ struct CommandRun {
 };
 
 // `args[0]` is the program's path. The output streams go through files in
-// `scratch`, which must exist and is left with them.
+// `scratch`, which must exist and is left with them. With `asTestUser`, a run
+// from root gives up root first (see RunAsTestUser in odd_files.h).
 CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                      unsigned timeoutSeconds = 60);
+                      unsigned timeoutSeconds = 60, bool asTestUser = false);
 
 }  // namespace vk::test

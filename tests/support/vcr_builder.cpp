@@ -59,6 +59,7 @@ CombatRules TestCombatRules() {
         rules.torpedoes[t] = {"Torpedo " + std::to_string(t), static_cast<std::int16_t>(2 * t),
                               static_cast<std::int16_t>(3 * t)};
     }
+    for (std::size_t race = 1; race <= 11; ++race) rules.raceNames[race] = "Race " + std::to_string(race);
     return rules;
 }
 

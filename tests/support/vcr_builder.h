@@ -44,7 +44,7 @@ void WriteVcrFile(const std::filesystem::path& path, std::span<const VcrRecord> 
 
 // Weapon values for tests: beam type t has damage value 2t and crew-kill
 // value t; torpedo system t has damage value 3t and crew-kill value 2t.
-// Race kinds are the players' own numbers.
+// Race kinds are the players' own numbers; player n's race is "Race n".
 CombatRules TestCombatRules();
 
 }  // namespace vk::test

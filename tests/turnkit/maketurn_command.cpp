@@ -1,7 +1,9 @@
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "shell/game_slots.h"
 #include "store/bytes.h"
 #include "store/fatal.h"
 #include "store/files.h"
@@ -19,23 +21,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kSlotRecordSize = 206;
-constexpr std::size_t kSlotGameNamePos = 185;
-
 // The slot's game name from GAMESTAT.DAT when the work folder is one of the
-// program's slot folders (KRWORK1..KRWORK8); blanks otherwise.
-std::string SlotGameName(const fs::path& program, const fs::path& game) {
+// program's slot folders (KRWORK1..KRWORK8); blanks otherwise. Nothing, with
+// the reason in `problem`, when the slot table stands there but cannot be read.
+std::optional<std::string> SlotGameName(const fs::path& program, const fs::path& game, std::string& problem) {
     fs::path normal = game.lexically_normal();
     if (!normal.has_filename()) normal = normal.parent_path();
     const std::string folder = normal.filename().string();
     std::string upper;
     for (char c : folder) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper.size() != 7 || upper.rfind("KRWORK", 0) != 0 || upper[6] < '1' || upper[6] > '8') return std::string(20, ' ');
-    const int slot = upper[6] - '0';
-    const auto table = vk::ReadWholeFile(vk::ResolveFile(program, "GAMESTAT.DAT"));
-    const std::size_t pos = kSlotRecordSize * static_cast<std::size_t>(slot - 1) + kSlotGameNamePos;
-    if (!table || table->size() < pos + 19) return std::string(20, ' ');
-    return vk::GetText(*table, pos, 20);
+    problem = vk::SlotTableProblem(program);
+    if (!problem.empty()) return std::nullopt;
+    return vk::ReadSlotRecord(program, upper[6] - '0').GameName;
 }
 
 const char* OutcomeText(vk::MakeTurnOutcome outcome) {
@@ -79,7 +77,17 @@ int MakeTurn(const std::vector<std::string>& args) {
     session.programFolder = *program;
     session.gameFolder = *game;
     session.race = race;
-    vk::ProgramSettings() = vk::LoadSettings(*program);
+    std::string problem;
+    vk::ProgramSettings() = vk::LoadSettings(*program, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "turnkit maketurn: %s\n", vk::UnreadableSettingsText(problem).c_str());
+        return 1;
+    }
+    const auto gameName = SlotGameName(*program, *game, problem);
+    if (!gameName) {
+        std::fprintf(stderr, "turnkit maketurn: %s Nothing compiled.\n", problem.c_str());
+        return 1;
+    }
 
     const std::string genName = vk::RaceFileName(vk::kGenFileStem, race, ".DAT");
     const vk::FileRead genRead = vk::ReadFileChecked(vk::ResolveFile(*game, genName), vk::kDataFileReadLimit);
@@ -98,7 +106,7 @@ int MakeTurn(const std::vector<std::string>& args) {
         vk::RaceName(1, 0);
         vk::LoadSnookerEntry();
         vk::MakeTurnState& state = vk::CurrentMakeTurn();
-        state.gameName = SlotGameName(*program, *game);
+        state.gameName = *gameName;
         const auto outcome = vk::MakeTurnFile(vk::ProgramMakeTurnRequest(*game, *turns, race, state), state);
         std::printf("race %d: %s\n", race, OutcomeText(outcome));
         if (outcome == vk::MakeTurnOutcome::Written) return 0;

@@ -34,8 +34,12 @@ int Unpack(const std::vector<std::string>& args) {
         if (!std::filesystem::is_directory(folder)) return Refuse("no folder " + folder.string());
     }
 
-    vk::ProgramSettings() = vk::LoadSettings(program);
-    const vk::UnpackRequest request{results, game, *race, vk::ReadRaceNamesSwitch(game) != 0};
+    std::string problem;
+    vk::ProgramSettings() = vk::LoadSettings(program, &problem);
+    if (!problem.empty()) return Refuse(vk::UnreadableSettingsText(problem));
+    const std::int16_t raceNames = vk::ReadRaceNamesSwitch(game, &problem);
+    if (!problem.empty()) return Refuse(problem + "; nothing unpacked");
+    const vk::UnpackRequest request{results, game, *race, raceNames != 0};
     const vk::UnpackOutcome outcome = vk::UnpackRace(request, [](const std::string& line) {
         std::printf("%s\n", line.c_str());
     });

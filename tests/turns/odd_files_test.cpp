@@ -30,6 +30,7 @@ struct Row {
     const char* name;
     std::set<Odd> accepted;
     const char* emptyText = nullptr;  // what an empty file is refused with, when not its name
+    bool unreadable = false;          // also as a file the command may not read
 };
 
 class OddFilesTest : public ::testing::Test {
@@ -43,13 +44,16 @@ protected:
         const fs::path pristine = dir.makeDir("pristine");
         fs::copy(root, pristine, fs::copy_options::recursive);
         for (const Row& row : rows) {
-            for (const Odd odd : kOdds) {
+            for (const Odd odd : test::kOddsAndUnreadable) {
+                if (odd == Odd::Unreadable && !row.unreadable) continue;
                 SCOPED_TRACE(std::string(row.name) + " as a " + test::OddName(odd));
                 fs::remove_all(root);
                 fs::copy(pristine, root, fs::copy_options::recursive);
                 ASSERT_TRUE(test::PutOdd(folder(row.folder) / row.name, odd));
+                const bool asTestUser = odd == Odd::Unreadable;
+                if (asTestUser) test::HandToTestUser(root);
                 auto before = test::SnapshotEntries(root);
-                const test::CommandRun run = test::RunCommand(command, scratch, 30);
+                const test::CommandRun run = test::RunCommand(command, scratch, 30, asTestUser);
                 ASSERT_FALSE(run.timedOut);
                 ASSERT_GE(run.exitCode, 0) << "crashed: " << run.err;
                 if (row.accepted.count(odd)) {
@@ -94,6 +98,9 @@ TEST_F(OddFilesTest, Unpacker) {
                           {"game", "RACE.NM", empty},
                           // Written in place, never read whole: any regular file will do.
                           {"game", "INIT.TMP", {Odd::Empty, Odd::HugeSparse}},
+                          // An empty file holds no setting and no switch: the defaults.
+                          {"program", "vorkand.ini", empty, nullptr, true},
+                          {"game", "RN.DAT", empty, nullptr, true},
                       });
 }
 
@@ -122,8 +129,24 @@ TEST_F(OddFilesTest, TurnCompiler) {
                  {"game", "TEMPLOCK.DAT", empty},
                  // Readable but too short: the table's own damage stop.
                  {"program", "SNOOKER.DAT", {}, "Stale or Damaged game data"},
+                 {"program", "vorkand.ini", empty, nullptr, true},
              },
              {"game/MT3.TXT"});
+}
+
+// In a slot's work folder the compiler takes the game's name from the slot
+// table: a table that cannot be read stops it before anything is written.
+TEST_F(OddFilesTest, TurnCompilerInASlotFolder) {
+    const fs::path work = dir.makeDir("root/program/KRWORK2");
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.planets = {test::FixturePlanet(17, 3)};
+    fixture.write(work);
+    test::WriteFile(program / "GAMESTAT.DAT", Bytes(1651, ' '));
+    const std::vector<std::string> command = {TURNKIT_PATH, "maketurn", "--program", program.string(), "--game",
+                                              work.string(), "--turns", results.string(), "--race", "3"};
+    ASSERT_EQ(test::RunCommand(command, scratch).exitCode, 0);
+    runTable(command, {{"program", "GAMESTAT.DAT", {Odd::Empty}, nullptr, true}}, {"program/KRWORK2/MT3.TXT"});
 }
 
 TEST_F(OddFilesTest, BattleDriver) {

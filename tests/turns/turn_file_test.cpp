@@ -92,6 +92,23 @@ TEST(TurnFileLayout, SumCoversHeaderToFillerOnly) {
     EXPECT_EQ(BuildTurnFile({3, kStamp, 1}, commands, values, Filler(), Tail()).sum, a.sum + codes);
 }
 
+// The parts written one after the other are the assembled file, with and
+// without commands.
+TEST(TurnFileLayout, PartsJoinedAreTheAssembledFile) {
+    TurnCommands commands;
+    TurnFileParts parts;
+    for (int round = 0; round < 2; ++round) {
+        const TurnFileImage image = BuildTurnFile({3, kStamp, 1}, commands, Trailer(), Filler(), Tail());
+        BuildTurnFile({3, kStamp, 1}, commands, Trailer(), Filler(), Tail(), parts);
+        Bytes joined;
+        for (const auto part : parts.spans()) joined.insert(joined.end(), part.begin(), part.end());
+        EXPECT_EQ(joined, image.bytes);
+        EXPECT_EQ(parts.sum, image.sum);
+        CompileShipCommands(commands, FixtureShip(12, 3), FixtureShip(13, 4));
+        CompileBaseCommands(commands, FixtureBase(7, 3), FixtureBase(7, 3));
+    }
+}
+
 TEST(TurnFileLayout, PositionTablePointsAtEveryCodeWord) {
     TurnCommands commands;
     Bytes ship = FixtureShip(12, 3);

@@ -18,7 +18,9 @@
 #include "chart/ui/qt_chart_canvas.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -29,9 +31,6 @@ namespace vk {
 namespace {
 
 constexpr int kBarThickness = 17;
-constexpr int kPlanetOpenFlag = 1;
-constexpr int kShipOpenFlag = 5;
-constexpr int kBaseOpenFlag = 6;
 constexpr std::int16_t kPlacingMarker = 777;
 
 void PumpPending() { QCoreApplication::processEvents(); }
@@ -46,22 +45,10 @@ void TrappedStep(const char* label, Step step) {
     }
 }
 
-bool IsOpen(int flag) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] == kScreenOpen; }
-
 void FocusWindow(platform::Form* form) {
     if (!form) return;
     form->activateWindow();
     form->raise();
-}
-
-void FocusIfVisible(const char* name) {
-    auto* form = FindLoadedForm(name);
-    if (form && form->isVisible()) FocusWindow(form);
-}
-
-platform::CommandButton* ShipLockButton() {
-    auto* ship = FindLoadedForm("frmShip");
-    return ship ? ship->findChild<platform::CommandButton*>(QStringLiteral("cmdLock")) : nullptr;
 }
 
 bool CursorInLockRange() {
@@ -89,6 +76,7 @@ std::optional<ShipRecord> ReadOverlayShip(std::int32_t shipId) {
 }  // namespace
 
 frmChart::frmChart() : FormClass(QStringLiteral("frmChart")) {
+    SetScreenOf(*this, Screen::Chart);
     SetCaption(QStringLiteral("Starcharts"));
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -150,7 +138,7 @@ void frmChart::Form_Load() {
     });
     TrappedStep("Chart Load 1", [&] {
         Shell().WindowActivatedFlag = 0;
-        Shell().ScreenOpenFlags[kChartOpenFlag] = kScreenOpen;
+        MarkOpen(Screen::Chart);
         Show();
         PumpPending();
         FitScroll();
@@ -184,9 +172,9 @@ void frmChart::Form_Unload(int& cancel) {
     unloadDone_ = true;
     closing_ = true;
     Timer1->SetEnabled(false);
-    Shell().ScreenOpenFlags[kChartOpenFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::Chart);
     StorePlacement();
-    if (auto* picker = FindLoadedForm("frmPickOBJ"); picker && picker->isVisible()) picker->Unload();
+    if (frmPickOBJ::IsLoaded() && frmPickOBJ::Default().isVisible()) frmPickOBJ::UnloadDefault();
     frmChartPan::UnloadDefault();
 }
 
@@ -365,8 +353,7 @@ void frmChart::MoveCentre(std::int32_t dx, std::int32_t dy) {
 
 void frmChart::HomeAndEscape(int& keyCode) {
     if (keyCode == platform::vbKeyHome) {
-        FocusIfVisible("frmRace");
-        FocusIfVisible("frmbutbar");
+        shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         frmChartPan::Default().cmdClose->Press();
     }
@@ -405,18 +392,17 @@ void frmChart::ChartShortcutKey(int& keyAscii) {
         break;
     }
     case 'p':
-        if (IsOpen(kPlanetOpenFlag)) FocusWindow(FindLoadedForm("frmPlanet"));
+        if (IsOpen(Screen::Planet)) FocusWindow(LoadedScreenWindow(Screen::Planet));
         break;
     case 'b':
-        if (IsOpen(kBaseOpenFlag)) FocusWindow(FindLoadedForm("frmSbase"));
+        if (IsOpen(Screen::Starbase)) FocusWindow(LoadedScreenWindow(Screen::Starbase));
         break;
     case 's':
-        if (IsOpen(kShipOpenFlag))
-            if (auto* ship = FindLoadedForm("frmShip")) ship->Show(), ship->raise();
+        if (IsOpen(Screen::Ship))
+            if (auto* ship = LoadedScreenWindow(Screen::Ship)) ship->Show(), ship->raise();
         break;
     case 'w':
-        if (IsOpen(kShipOpenFlag))
-            if (auto* lock = ShipLockButton()) lock->Press();
+        if (IsOpen(Screen::Ship)) ships::LockWaypointOnChartCursor();
         break;
     case 'g': frmChartPan::Default().cmdClose->Press(); break;
     case 'v': frmChartPan::Default().cmdScan->Press(); break;
@@ -444,8 +430,7 @@ void frmChart::Form_MouseDown(int button, int shift, double x, double y) {
     const int px = RoundEven(x), py = RoundEven(y);
     if (button == 1) SelectAtPoint(px, py, shift);
     else if (button == 2) RightClickSelect(px, py);
-    if (!IsOpen(kShipOpenFlag)) return;
-    if (auto* lock = ShipLockButton()) lock->setVisible(CursorInLockRange());
+    if (IsOpen(Screen::Ship)) ships::OfferChartCursorLock(CursorInLockRange());
 }
 
 void frmChart::SelectAtPoint(int x, int y, int shift) {

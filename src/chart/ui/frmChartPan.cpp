@@ -8,21 +8,21 @@
 
 #include "chart/chart_jumps.h"
 #include "chart/chart_select.h"
-#include "chart/ui/chart_hooks.h"
+#include "chart/ui/chart_ops.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmPlotMineral.h"
-#include "planets/ui/frmPlanet.h"
-#include "planets/ui/planet_windows.h"
+#include "messages/ui/message_ops.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
-#include "shell/ui/frmColor.h"
-#include "shell/ui/frmOptionMap.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
-#include "tools/ui/search_windows.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "tools/ui/tool_ops.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -35,8 +35,6 @@ namespace vk {
 
 namespace {
 
-constexpr int kPlanetFlag = 1, kStructuresFlag = 2, kShipFlag = 5, kBaseFlag = 6, kChartFlag = 7;
-constexpr int kWaypointFlag = 10, kBuildOrderFlag = 14, kFinderFlag = 15;
 constexpr std::int16_t kOntopLoading = -222;
 constexpr std::int16_t kChartShowing = 777;
 constexpr std::int16_t kNotOnTopBit = 128;
@@ -52,15 +50,9 @@ const SwitchBox kSwitches[] = {
     {&frmChartPan::chkAutoScroll, kChkAutoScroll},
 };
 
-std::int16_t& OpenFlag(int entry) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(entry)]; }
-bool IsOpen(int entry) { return OpenFlag(entry) == kScreenOpen; }
 QString Q(const std::string& text) { return platform::FromAnsi(text); }
 
 void PumpPending() { QCoreApplication::processEvents(); }
-
-void RunHook(const std::function<void()>& hook) {
-    if (hook) hook();
-}
 
 void FocusWindow(QWidget& window) {
     window.activateWindow();
@@ -109,11 +101,6 @@ DescribeSources ProgramDescribeSources() {
 }
 
 }  // namespace
-
-ChartWindowHooks& CurrentChartHooks() {
-    static ChartWindowHooks hooks;
-    return hooks;
-}
 
 frmChartPan::frmChartPan() : FormClass(QStringLiteral("frmChartPan")) {
     KeyPreview = true;
@@ -367,7 +354,7 @@ void frmChartPan::cmdResize_Click() {
 }
 
 void frmChartPan::cmdClose_Click() {
-    OpenFlag(kChartFlag) = kScreenHidden;
+    MarkHidden(Screen::Chart);
     if (frmChart::IsLoaded()) {
         auto& chart = frmChart::Default();
         chart.Timer1->SetEnabled(false);
@@ -380,7 +367,7 @@ void frmChartPan::cmdClose_Click() {
 void frmChartPan::Form_Unload(int&) {
     if (closing_) return;
     closing_ = true;
-    OpenFlag(kChartFlag) = kScreenNotLoaded;
+    MarkUnloaded(Screen::Chart);
     std::int16_t bits = 0;
     for (const auto& s : kSwitches)
         if ((this->*s.box)->Value()) bits = static_cast<std::int16_t>(bits | s.bit);
@@ -396,8 +383,7 @@ void frmChartPan::mouseReleaseEvent(QMouseEvent*) { Beep(); }
 
 void frmChartPan::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
-        for (const char* name : {"frmRace", "frmbutbar"})
-            if (auto* form = FindLoadedForm(name); form && form->isVisible()) FocusWindow(*form);
+        shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         cmdClose->Press();
     }
@@ -452,7 +438,7 @@ ChartLayers frmChartPan::Layers() const {
             chkBoom->Value() != 0, chkWayPoint->Value() != 0, chkHYP->Value() != 0};
 }
 
-bool frmChartPan::ChartOpen() const { return IsOpen(kChartFlag); }
+bool frmChartPan::ChartOpen() const { return IsOpen(Screen::Chart); }
 
 void frmChartPan::Redraw() {
     if (!frmChart::IsLoaded()) return;
@@ -536,9 +522,7 @@ void frmChartPan::cmdHYPCLEAR_Click() {
 }
 
 void frmChartPan::cmdColor_Click() {
-    auto& palette = frmColor::Default();
-    palette.Show();
-    palette.Tag = kPaletteForChartPanel;
+    shell::ShowColourPalette(shell::PaletteFor::ChartPanel);
 }
 
 void frmChartPan::cmdSetColor_Click() {
@@ -553,8 +537,7 @@ void frmChartPan::cmdSetColor_Click() {
 }
 
 void frmChartPan::cmdFind_Click() {
-    frmFind::Default().Show();
-    OpenFlag(kFinderFlag) = kScreenOpen;
+    tools::ShowFinder();
 }
 
 void frmChartPan::cmdFindRefresh_Click() {
@@ -574,7 +557,7 @@ void frmChartPan::cmdPlotMinerals_Click() {
     chkOntop->SetValue(onTop);
 }
 
-void frmChartPan::cmdExtra_Click() { frmOptionMap::Default().Show(); }
+void frmChartPan::cmdExtra_Click() { shell::ShowMapOptions(); }
 
 // --- description -----------------------------------------------------------------
 
@@ -618,21 +601,15 @@ bool frmChartPan::PreparePlanetJump(bool anyOwner) {
 
 namespace {
 void RefreshPlanetScreen() {
-    auto& p = Procedures();
-    p.RefreshPlanetScreen();
-    p.DrawPlanetScanMap();
-    p.DescribePlanetPoint();
+    planets::RefreshPlanetScreen();
+    planets::DrawPlanetScanMap();
+    planets::DescribePlanetPoint();
 }
 
 void RefreshBaseScreen() {
-    auto& p = Procedures();
-    p.RefreshBaseScreen();
-    p.DrawBaseScanMap();
-    p.DescribeBasePoint();
-}
-
-void PressIfThere(QWidget& window, const char* button) {
-    if (auto* b = window.findChild<platform::CommandButton*>(QString::fromLatin1(button))) b->Press();
+    starbases::RefreshBaseScreen();
+    starbases::DrawBaseScanMap();
+    starbases::DescribeBasePoint();
 }
 
 bool CurrentPlanetHasBase() {
@@ -640,76 +617,65 @@ bool CurrentPlanetHasBase() {
     return IsPlanetId(id) && CurrentRaceTables().planets[static_cast<std::size_t>(id)].BaseRecordIndex > 0;
 }
 
-void CloseBuildOrder() {
-    if (OpenFlag(kBuildOrderFlag) == 0) return;
-    RunHook(CurrentChartHooks().closeBuildOrder);
-    OpenFlag(kBuildOrderFlag) = 0;
+void HideBaseScreen() {
+    HideScreenWindow(Screen::Starbase);
+    MarkHidden(Screen::Starbase);
 }
 }  // namespace
 
 void frmChartPan::cmdPlanet_Click() {
     if (!PreparePlanetJump(false)) return;
-    auto& planet = frmPlanet::Default();
-    if (!IsOpen(kPlanetFlag)) {
-        OpenFlag(kPlanetFlag) = kScreenOpen;
+    platform::Form& planet = planets::LoadPlanetScreen();
+    if (!IsOpen(Screen::Planet)) {
+        MarkOpen(Screen::Planet);
         planet.Show();
     }
     RefreshPlanetScreen();
-    {
-        platform::NoLoop quiet(*planet.vsbPlanet);
-        planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
-    }
-    const bool baseWasOpen = IsOpen(kBaseFlag);
+    planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
+    const bool baseWasOpen = IsOpen(Screen::Starbase);
     if (baseWasOpen && CurrentPlanetHasBase()) {
         RefreshBaseScreen();
     } else if (baseWasOpen) {
-        frmSbase::Default().Hide();
-        OpenFlag(kBaseFlag) = kScreenHidden;
+        HideBaseScreen();
     }
-    if (baseWasOpen) CloseBuildOrder();
+    if (baseWasOpen) starbases::CloseBuildOrderWindow();
     FocusWindow(planet);
 }
 
 void frmChartPan::cmdSBase_Click() {
-    CloseBuildOrder();
+    starbases::CloseBuildOrderWindow();
     if (!PreparePlanetJump(false)) return;
     if (CurrentPlanetHasBase()) {
-        const bool wasOpen = IsOpen(kBaseFlag);
-        auto& base = frmSbase::Default();
+        const bool wasOpen = IsOpen(Screen::Starbase);
+        platform::Form& base = starbases::LoadBaseScreen();
         base.Show();
         if (wasOpen) FocusWindow(base);
         RefreshBaseScreen();
-        OpenFlag(kBaseFlag) = kScreenOpen;
-    } else if (IsOpen(kBaseFlag)) {
-        OpenFlag(kBaseFlag) = kScreenHidden;
-        frmSbase::Default().Hide();
-        CloseBuildOrder();
+        MarkOpen(Screen::Starbase);
+    } else if (IsOpen(Screen::Starbase)) {
+        HideBaseScreen();
+        starbases::CloseBuildOrderWindow();
     }
 }
 
 void frmChartPan::cmdFact_Click() {
     if (!PreparePlanetJump(false)) return;
     const auto refreshOpen = [&] {
-        if (IsOpen(kPlanetFlag)) RefreshPlanetScreen();
-        if (IsOpen(kBaseFlag)) RefreshBaseScreen();
+        if (IsOpen(Screen::Planet)) RefreshPlanetScreen();
+        if (IsOpen(Screen::Starbase)) RefreshBaseScreen();
     };
     refreshOpen();
-    auto& build = frmBuild::Default();
-    PressIfThere(build, "cmdRefresh");
-    OpenFlag(kStructuresFlag) = kScreenOpen;
-    build.Show(platform::ShowMode::Modal);
+    planets::ShowStructures();
     refreshOpen();
 }
 
 void frmChartPan::cmdSurvey_Click() {
     if (!PreparePlanetJump(true)) return;
-    if (IsOpen(kPlanetFlag)) {
-        frmPlanet::Default().Hide();
-        OpenFlag(kPlanetFlag) = kScreenHidden;
+    if (IsOpen(Screen::Planet)) {
+        HideScreenWindow(Screen::Planet);
+        MarkHidden(Screen::Planet);
     }
-    auto& survey = frmSurvey::Default();
-    survey.Show();
-    PressIfThere(survey, "cmdRefresh");
+    planets::ShowSurvey();
 }
 
 void frmChartPan::cmdShip_Click() {
@@ -723,39 +689,41 @@ void frmChartPan::cmdShip_Click() {
     const auto found = OwnShipAtCursor(scene, view);
     if (!ownShip(view.SelectedShipId) && found > 0) view.SelectedShipId = found;
     if (!ownShip(view.SelectedShipId)) return;
-    auto& ship = frmShip::Default();
-    if (!IsOpen(kShipFlag)) {
-        OpenFlag(kShipFlag) = kScreenOpen;
+    platform::Form& ship = ships::LoadShipScreen();
+    if (!IsOpen(Screen::Ship)) {
+        MarkOpen(Screen::Ship);
         ship.Show();
     }
     const auto id = static_cast<std::int16_t>(view.SelectedShipId);
     SwitchCurrentShip(CurrentRecords(), ships, id);
     if (ships[static_cast<std::size_t>(id)].RecordIndex <= 0) return;
-    auto& procedures = Procedures();
-    procedures.RefreshShipScreen();
-    procedures.DrawShipScanMap();
-    procedures.ShowShipNavigation();
-    if (IsOpen(kWaypointFlag)) {
+    ships::RefreshShipScreen();
+    ships::DrawShipScanMap();
+    ships::ShowShipNavigation();
+    if (IsOpen(Screen::Waypoint)) {
         Shell().Dialog.PickedId = 0;
-        RunHook(CurrentChartHooks().selectMainWaypoint);
+        ships::SelectMainWaypoint();
     }
     ship.Show();
 }
 
+// A scan window not yet open is placed beside the panel: below the middle
+// of the screen when the panel stands in its upper half, else at the top.
 void frmChartPan::cmdScan_Click() {
     const auto& view = CurrentChart().view;
-    auto& hooks = CurrentChartHooks();
     if (view.SelectedShipId > 0) {
-        Shell().Dialog.PickedId = static_cast<std::int16_t>(view.SelectedShipId);
-        if (hooks.visualScan) hooks.visualScan(view.SelectedShipId);
+        const bool wasOpen = IsOpen(Screen::VisualScan);
+        ships::ShowVisualScan(static_cast<std::int16_t>(view.SelectedShipId));
+        platform::Form* scan = LoadedScreenWindow(Screen::VisualScan);
+        if (!wasOpen && scan) {
+            const int half = ScreenSizeTwips().height / 2;
+            scan->Move(Left(), Top() < half ? half : 0);
+        }
     }
     const auto planet = view.SelectedPlanetId;
     if (IsPlanetId(planet)) {
         const auto owner = CurrentRaceTables().planets[static_cast<std::size_t>(planet)].Owner;
-        if (owner > 0 && owner == CurrentSession().race) {
-            Shell().Dialog.PickedId = static_cast<std::int16_t>(planet);
-            if (hooks.mineralReport) hooks.mineralReport(planet);
-        }
+        if (owner > 0 && owner == CurrentSession().race) planets::ShowMineralDetection(static_cast<std::int16_t>(planet));
     }
     PumpPending();
     PlaySoundEffect(14);
@@ -763,8 +731,77 @@ void frmChartPan::cmdScan_Click() {
 
 void frmChartPan::OpenChartObjectNotes() {
     const auto& view = CurrentChart().view;
-    if (view.SelectedPlanetId <= 0 && view.SelectedShipId <= 0) return;
-    if (CurrentChartHooks().openNotes) CurrentChartHooks().openNotes(view.SelectedPlanetId, view.SelectedShipId);
+    if (IsPlanetId(view.SelectedPlanetId)) {
+        messages::ShowNoteWindow(static_cast<std::int16_t>(view.SelectedPlanetId));
+    } else if (IsShipId(view.SelectedShipId)) {
+        messages::ShowShipNoteWindow(static_cast<std::int16_t>(view.SelectedShipId));
+    }
 }
+
+// --- operations of the chart -----------------------------------------------------
+
+namespace chart {
+
+void ShowStarChart() {
+    VK_OVERRIDABLE(ShowStarChart);
+    PlaySoundEffect(4);
+    DoEvents();
+    if (IsOpen(Screen::Chart)) {
+        frmChart::Default().Show();
+        frmChartPan& panel = frmChartPan::Default();
+        panel.Show();
+        panel.activateWindow();
+    } else {
+        MarkOpen(Screen::Chart);
+        frmChartPan::Default().Show();
+        frmChart::Default().Show();
+    }
+    Shell().ChartRedrawPending = 1;
+}
+
+void FindOnChart(std::int16_t kind, std::int32_t id) {
+    VK_OVERRIDABLE(FindOnChart, kind, id);
+    auto& dialog = Shell().Dialog;
+    if (!IsOpen(Screen::Chart)) {
+        MarkOpen(Screen::Chart);
+        dialog.PickedId = kChartShowing;
+        frmChart::Default().Show();
+        frmChartPan::Default().Show();
+        PumpPending();
+    }
+    dialog.PickedId = static_cast<std::int16_t>(id);
+    dialog.DialogNumber = kind;
+    frmChartPan::Default().cmdFindRefresh->Press();
+}
+
+bool ChartShowsWaypoints() {
+    VK_OVERRIDABLE(ChartShowsWaypoints);
+    return frmChartPan::IsLoaded() && frmChartPan::Default().chkWayPoint->Value() == 1;
+}
+
+void BlueMap() {
+    VK_OVERRIDABLE(BlueMap);
+    if (IsOpen(Screen::Chart) && frmChart::IsLoaded()) frmChart::Default().BlueMap();
+}
+
+// The colour goes in PickedId to the panel's cmdSetColor.
+void SetPlanetColour(std::int16_t colour) {
+    VK_OVERRIDABLE(SetPlanetColour, colour);
+    if (!frmChartPan::IsLoaded()) return;
+    Shell().Dialog.PickedId = colour;
+    frmChartPan::Default().cmdSetColor->Press();
+}
+
+void RelayoutChartPanel() {
+    VK_OVERRIDABLE(RelayoutChartPanel);
+    if (IsOpen(Screen::Chart) && frmChartPan::IsLoaded()) frmChartPan::Default().cmdResize->Press();
+}
+
+const operations::Registration kOperations{
+    VK_OPERATION(ShowStarChart), VK_OPERATION(FindOnChart),     VK_OPERATION(ChartShowsWaypoints),
+    VK_OPERATION(BlueMap),       VK_OPERATION(SetPlanetColour), VK_OPERATION(RelayoutChartPanel),
+};
+
+}  // namespace chart
 
 }  // namespace vk

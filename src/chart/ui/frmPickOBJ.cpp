@@ -69,7 +69,7 @@ void frmPickOBJ::Form_KeyPress(int& keyAscii) {
 void frmPickOBJ::cmdOK_Click() { ReturnPickedObject(); }
 
 void frmPickOBJ::cmdClose_Click() {
-    if (Shell().ScreenOpenFlags[7] == kScreenOpen) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
     Unload();
 }
 

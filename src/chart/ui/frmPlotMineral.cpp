@@ -10,7 +10,7 @@
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/sound.h"
 #include "shell/ui/window_placement.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -196,7 +196,7 @@ void frmPlotMineral::cmdOK_Click() {
 }
 
 void frmPlotMineral::cmdHelp_Click() {
-    Procedures().ShowHelpContents(kHelpTopic);
+    ShowHelpContents(kHelpTopic);
 }
 
 void frmPlotMineral::cbCharts_Change() {

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <array>
 #include <optional>
 
 #include "chart/chart_canvas.h"
@@ -48,10 +49,16 @@ public:
     static QColor ToQColor(ChartColor color);
 
 private:
+    // The painter takes the pen, brush and font only when it draws: runs of
+    // figures written straight into the pixels change colour for free.
+    void UsePen();
     void UseBrush();
+    void UseFont();
     void PaintLine(double x1, double y1, double x2, double y2);
+    // The pixel value of a colour (console colours looked up once).
+    QRgb PixelValue(ChartColor color) const;
 
-    std::uint32_t PenValue() const { return pen_.color().rgb(); }
+    std::uint32_t PenValue() const { return penValue_; }
 
     QImage& image_;
     std::optional<PixelRaster> raster_;  // set while pixels are written directly
@@ -59,11 +66,16 @@ private:
     std::int32_t width_, height_;
     QColor background_;
     QPen pen_;
+    QRgb penValue_ = 0;
+    bool penStale_ = false;
     QColor fillColor_ = Qt::black;
+    QRgb fillValue_ = fillColor_.rgb();
     ChartFill fill_ = ChartFill::Transparent;
     bool brushStale_ = true;
     double fontSize_ = 0;
+    bool fontStale_ = true;  // the text ascent is taken at the first text
     double ascent_ = 0;
+    std::array<QRgb, 16> consoleValues_{};
     int painted_ = 0;
 };
 

@@ -1,10 +1,13 @@
 #include "combat/ui/combat_windows.h"
 
-#include "shell/ui/screen_procedures.h"
+#include "combat/ui/combat_ops.h"
+#include "platform/operations.h"
+#include "shell/sound.h"
 
 namespace vk {
 
-frmVCR::frmVCR() : FlaggedWindow({.name = "frmVCR", .caption = "Visual Combat Recorder", .openFlag = 18}) {
+frmVCR::frmVCR()
+    : FlaggedWindow({.name = "frmVCR", .caption = "Visual Combat Recorder", .screen = Screen::CombatPlayer}) {
     chkSound = new platform::CheckBox(this, "chkSound", "&Sound");
     chkSound->setGeometry(10, 160, 120, 30);
     QObject::connect(chkSound, &platform::CheckBox::Click, this, [this] {
@@ -19,19 +22,30 @@ void frmVCR::Form_Load() {
 }
 
 void frmVCR::cmdClose_Click() {
-    auto& flags = Shell().ScreenOpenFlags;
-    if (flags[20] != kScreenNotLoaded) frmSIM::UnloadDefault();
-    flags[20] = kScreenNotLoaded;
-    flags[18] = kScreenNotLoaded;
-    if (flags[7] == kScreenOpen) Shell().ChartRedrawPending = 1;
+    if (IsScreenLoaded(Screen::CombatSimulator)) frmSIM::UnloadDefault();
+    MarkUnloaded(Screen::CombatSimulator);
+    MarkUnloaded(Screen::CombatPlayer);
+    RequestChartRedraw();
     Unload();
 }
 
 void frmVCR::Form_Unload(int& cancel) {
-    Procedures().PlayMidi(0);
+    PlayMidi(0);
     FlaggedWindow::Form_Unload(cancel);
 }
 
-frmSIM::frmSIM() : FlaggedWindow({.name = "frmSIM", .caption = "Combat Simulator", .openFlag = 20}) {}
+frmSIM::frmSIM() : FlaggedWindow({.name = "frmSIM", .caption = "Combat Simulator", .screen = Screen::CombatSimulator}) {}
+
+namespace combat {
+
+void ShowCombatPlayer() {
+    VK_OVERRIDABLE(ShowCombatPlayer);
+    MarkOpen(Screen::CombatPlayer);
+    frmVCR::Default().Show();
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowCombatPlayer)};
+
+}  // namespace combat
 
 }  // namespace vk

@@ -3,7 +3,7 @@
 namespace vk {
 
 frmPlanet::frmPlanet()
-    : PlacedScreen({.name = "frmPlanet", .slot = kSlotPlanet, .openFlag = 1, .scaleIndex = 3,
+    : PlacedScreen({.name = "frmPlanet", .slot = kSlotPlanet, .screen = Screen::Planet, .scaleIndex = 3,
                     .defaultWidth = 10200, .defaultHeight = 7650}) {
     SetCaption("Planet");
     vsbPlanet = new platform::VScrollBar(this, "vsbPlanet");

@@ -1,4 +1,5 @@
 // The planet screen, with the members other windows and the race load set.
+// (A least form: the planet management windows are still to be built.)
 #pragma once
 
 #include "platform/controls.h"

@@ -2,7 +2,8 @@
 
 namespace vk {
 
-frmBuild::frmBuild() : FlaggedWindow({.name = "frmBuild", .caption = "Structures", .openFlag = 2, .slot = kSlotBuild}) {
+frmBuild::frmBuild()
+    : FlaggedWindow({.name = "frmBuild", .caption = "Structures", .screen = Screen::Structures, .slot = kSlotBuild}) {
     imgPlanet = new platform::Image(this, "imgPlanet");
     imgPlanet->setGeometry(10, 10, 140, 140);
     Tips1 = new platform::PictureBox(this, "Tips1");
@@ -10,9 +11,13 @@ frmBuild::frmBuild() : FlaggedWindow({.name = "frmBuild", .caption = "Structures
 }
 
 frmSurvey::frmSurvey()
-    : FlaggedWindow({.name = "frmSurvey", .caption = "Planet Survey", .openFlag = 9, .slot = kSlotSurvey}) {
+    : FlaggedWindow({.name = "frmSurvey", .caption = "Planet Survey", .screen = Screen::Survey, .slot = kSlotSurvey}) {
     imgPlanet = new platform::Image(this, "imgPlanet");
     imgPlanet->setGeometry(10, 10, 140, 140);
 }
+
+frmMDetect::frmMDetect()
+    : FlaggedWindow(
+          {.name = "frmMDetect", .caption = "Mineral Detection", .screen = Screen::MineralDetect, .slot = kSlotMDetect}) {}
 
 }  // namespace vk

@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "shell/ui/centre_window.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/dialog_values.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
@@ -52,7 +54,7 @@ frmGetInt::frmGetInt() : FormClass(QStringLiteral("frmGetInt")) {
 void frmGetInt::Form_Load() { SetCaption(QStringLiteral("Enter Data")); }
 
 void frmGetInt::Form_Activate() {
-    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
+    lblText->SetCaption(FromAnsi(Prompt));
     number->setFocus();
     number->SetText(QStringLiteral("0"));
 }
@@ -63,14 +65,14 @@ void frmGetInt::number_KeyPress(int& keyAscii) {
     SetNumberText(*number, LimitNumberText(ToAnsi(number->Text())));
     if (keyAscii != kEnterKey && keyAscii != kEscapeKey) return;
     SetNumberText(*number, LimitNumberText(ToAnsi(number->Text())));
-    Shell().Dialog.DialogNumber = DialogNumberOf(ToAnsi(number->Text()));
+    Answer = DialogNumberOf(ToAnsi(number->Text()));
     keyAscii = 0;
     Hide();
 }
 
 void frmGetInt::cmdEnter_Click() {
     SetNumberText(*number, NumberBoxText(ToAnsi(number->Text())));
-    Shell().Dialog.DialogNumber = DialogNumberOf(ToAnsi(number->Text()));
+    Answer = DialogNumberOf(ToAnsi(number->Text()));
     Hide();
 }
 
@@ -94,8 +96,8 @@ void frmGetStr::Form_Load() {
 }
 
 void frmGetStr::Form_Activate() {
-    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
-    txtText->SetText(FromAnsi(Shell().Dialog.DialogDefault));
+    lblText->SetCaption(FromAnsi(Prompt));
+    txtText->SetText(FromAnsi(Shown));
     txtText->setFocus();
     txtText->SelectAll();
 }
@@ -107,25 +109,16 @@ void frmGetStr::txtText_KeyPress(int& keyAscii) {
         return;
     }
     // The maximum length applies to typing only: a longer default shows in full.
-    const int limit = Shell().Dialog.PickedId;
+    const int limit = MaxLength;
     if (keyAscii >= 32 && limit > 0 && txtText->Text().size() - txtText->SelLength() >= limit) keyAscii = 0;
 }
 
 void frmGetStr::cmdEnter_Click() {
-    Shell().Dialog.DialogText = ToAnsi(txtText->Text());
+    if (Answer) *Answer = ToAnsi(txtText->Text());
     Unload();
 }
 
-void frmGetStr::cmdCancel_Click() {
-    Shell().Dialog.DialogText = Shell().Dialog.DialogDefault;
-    Unload();
-}
-
-// Closed by the close box: the answer is the default, as with Cancel (the
-// prompt must never come back as the text typed).
-void frmGetStr::Form_QueryUnload(int&, platform::UnloadMode mode) {
-    if (mode == platform::UnloadMode::ControlMenu) Shell().Dialog.DialogText = Shell().Dialog.DialogDefault;
-}
+void frmGetStr::cmdCancel_Click() { Unload(); }
 
 // --- frmNewPass -----------------------------------------------------------------
 
@@ -182,18 +175,18 @@ void frmNewPass::cmdOK_Click() {
         Restart();
         return;
     }
-    Shell().Dialog.PickedId = WriteNewPassword() ? 1 : 0;
+    Result = WriteNewPassword() ? 1 : 0;
     Hide();
 }
 
 void frmNewPass::cmdNoPassword_Click() {
     remembered_ = kNoPasswordText;
-    Shell().Dialog.PickedId = WriteNewPassword() ? 2 : 0;
+    Result = WriteNewPassword() ? 2 : 0;
     Hide();
 }
 
 void frmNewPass::cmdCancel_Click() {
-    Shell().Dialog.PickedId = 0;
+    Result = 0;
     Hide();
 }
 
@@ -203,5 +196,48 @@ bool frmNewPass::WriteNewPassword() {
     ShowWarning("The new password could not be stored: GEN" + std::to_string(session.race) + ".DAT cannot be written.");
     return false;
 }
+
+namespace shell {
+
+std::optional<std::int16_t> AskNumber(std::string_view prompt) {
+    VK_OVERRIDABLE(AskNumber, prompt);
+    frmGetInt& dialog = frmGetInt::Default();
+    dialog.Prompt = std::string(prompt);
+    dialog.Answer.reset();
+    dialog.Show(ShowMode::Modal);
+    return frmGetInt::IsLoaded() ? frmGetInt::Default().Answer : std::nullopt;
+}
+
+// The dialog unloads itself; its answer is taken as it goes.
+std::optional<std::string> AskText(std::string_view prompt, std::string_view shown, int maxLength) {
+    VK_OVERRIDABLE(AskText, prompt, shown, maxLength);
+    frmGetStr& dialog = frmGetStr::Default();
+    dialog.Prompt = std::string(prompt);
+    dialog.Shown = std::string(shown);
+    dialog.MaxLength = maxLength;
+    std::optional<std::string> answer;
+    dialog.Answer = &answer;
+    dialog.Show(ShowMode::Modal);
+    if (frmGetStr::IsLoaded()) {
+        frmGetStr::Default().Answer = nullptr;
+        frmGetStr::UnloadDefault();
+    }
+    return answer;
+}
+
+// Closed by its close box it answers "unchanged".
+PasswordChange AskNewPassword() {
+    VK_OVERRIDABLE(AskNewPassword);
+    frmNewPass& dialog = frmNewPass::Default();
+    dialog.Result = 0;
+    dialog.Show(ShowMode::Modal);
+    const std::int16_t result = frmNewPass::IsLoaded() ? frmNewPass::Default().Result : 0;
+    return static_cast<PasswordChange>(result);
+}
+
+const operations::Registration kOperations{VK_OPERATION(AskNumber), VK_OPERATION(AskText),
+                                           VK_OPERATION(AskNewPassword)};
+
+}  // namespace shell
 
 }  // namespace vk

@@ -1,8 +1,10 @@
-// The common dialogs that answer through the dialog parameters: the number
-// dialog frmGetInt, the text dialog frmGetStr and the new-password dialog
-// frmNewPass.
+// The common dialogs: the number dialog frmGetInt, the text dialog frmGetStr
+// and the new-password dialog frmNewPass. Callers ask through AskNumber,
+// AskText and AskNewPassword (shell_ops.h), which return the answer.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -10,7 +12,7 @@
 
 namespace vk {
 
-// "Enter Data": DialogText in (prompt), DialogNumber out. Hides itself.
+// "Enter Data": a prompt in, a number out. Hides itself.
 class frmGetInt : public platform::FormClass<frmGetInt> {
     Q_OBJECT
 public:
@@ -18,6 +20,9 @@ public:
     platform::Label* lblText;
     platform::TextBox* number;
     platform::CommandButton* cmdEnter;
+
+    std::string Prompt;                   // single-byte text
+    std::optional<std::int16_t> Answer;   // set by Enter (and Return or Escape in the box)
 
     void number_Change();
     void number_KeyPress(int& keyAscii);
@@ -28,8 +33,8 @@ protected:
     void Form_Activate() override;
 };
 
-// "Enter Data": DialogText (prompt), DialogDefault and PickedId (maximum
-// length typed) in; DialogText out. Unloads itself.
+// "Enter Data": a prompt, the text shown first and the most characters typed
+// in; the text entered out. Unloads itself.
 class frmGetStr : public platform::FormClass<frmGetStr> {
     Q_OBJECT
 public:
@@ -39,6 +44,11 @@ public:
     platform::CommandButton* cmdEnter;
     platform::CommandButton* cmdCancel;
 
+    std::string Prompt;                 // single-byte texts
+    std::string Shown;
+    int MaxLength = 0;                  // 0: any length
+    std::optional<std::string>* Answer = nullptr;  // where Enter puts the text; Cancel and the close box do not
+
     void txtText_KeyPress(int& keyAscii);
     void cmdEnter_Click();
     void cmdCancel_Click();
@@ -46,11 +56,10 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
 };
 
-// "New Password": PickedId out 0 unchanged, 1 changed, 2 removed; the new
-// password goes to the current race's status file. Hides itself.
+// "New Password": the new password goes to the current race's status file;
+// Result tells whether it changed (0 unchanged, 1 changed, 2 removed). Hides itself.
 class frmNewPass : public platform::FormClass<frmNewPass> {
     Q_OBJECT
 public:
@@ -61,6 +70,7 @@ public:
     platform::CommandButton* cmdNoPassword;
     platform::CommandButton* cmdCancel;
 
+    std::int16_t Result = 0;
     int Step() const { return step_; }
     // Stores the remembered text as the race's new password; false when it could not.
     bool WriteNewPassword();

@@ -4,15 +4,16 @@
 #include <string_view>
 #include <utility>
 
-#include "planets/ui/frmPlanet.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmBye.h"
+#include "shell/ui/frmColor.h"
 #include "shell/ui/frmMain.h"
+#include "shell/ui/frmOptionMap.h"
+#include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/window_placement.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
+#include "tools/ui/tool_ops.h"
 #include "store/gen_record.h"
 #include "store/notes_auto.h"
 #include "store/preferences.h"
@@ -24,22 +25,19 @@ namespace {
 
 enum ExitStage : std::int16_t { kNotBegun = 0, kRunning = 1, kFinished = 2 };
 
-// Windows of the race are found by name, so that this works for every
-// window however it is built.
-void UnloadWindow(std::string_view name) {
-    if (platform::Form* form = FindLoadedForm(name)) form->Unload();
-}
-
-void HideWindow(std::string_view name) {
-    if (platform::Form* form = FindLoadedForm(name)) form->Hide();
-}
-
-// Windows unloaded when their open flag is 1, in this order.
-constexpr std::pair<int, std::string_view> kFlaggedWindows[] = {
-    {7, "frmChart"},      {7, "frmChartPan"}, {8, "frmVScan"},     {9, "frmSurvey"},   {10, "frmWayPoint"},
-    {11, "frmTask"},      {12, "frmMDetect"}, {13, "frmNoteS"},    {14, "frmMakeShip"}, {15, "frmFind"},
-    {16, "frmReadMess"},  {17, "frmSendMess"}, {18, "frmVCR"},     {20, "frmSIM"},
+// Windows of other subsystems are found by their screen, so that this works
+// for every window however it is built (the chart window takes its panel along).
+// Windows unloaded when they are open, in this order.
+constexpr Screen kOpenWindows[] = {
+    Screen::Chart,         Screen::VisualScan,    Screen::Survey,        Screen::Waypoint,     Screen::Task,
+    Screen::MineralDetect, Screen::ShipNote,      Screen::BuildOrder,    Screen::Finder,       Screen::MessageReader,
+    Screen::MessageEditor, Screen::CombatPlayer,  Screen::CombatSimulator,
 };
+
+template <class Window>
+void UnloadIfLoaded() {
+    if (Window::IsLoaded()) Window::UnloadDefault();
+}
 
 void ClearWaypointOffsets() {
     ShipTable& ships = CurrentRaceTables().ships;
@@ -80,19 +78,22 @@ void WriteBackStarbase() {
 void UnloadRaceWindows() {
     ClearWaypointOffsets();
     WriteBackPlanet();
-    if (IsScreenOpen(1)) HideWindow("frmPlanet");
+    if (IsOpen(Screen::Planet)) HideScreenWindow(Screen::Planet);
     WriteBackShip();
-    if (IsScreenOpen(3)) UnloadWindow("frmNote");
-    if (IsScreenOpen(4)) UnloadWindow("frmPTrans");
-    if (IsScreenOpen(5)) HideWindow("frmShip");
-    if (IsScreenOpen(6)) HideWindow("frmSbase");
+    if (IsOpen(Screen::PlanetNote)) UnloadScreenWindow(Screen::PlanetNote);
+    if (IsOpen(Screen::PlanetTransfer)) UnloadScreenWindow(Screen::PlanetTransfer);
+    if (IsOpen(Screen::Ship)) HideScreenWindow(Screen::Ship);
+    if (IsOpen(Screen::Starbase)) HideScreenWindow(Screen::Starbase);
     WriteBackStarbase();
-    for (const char* name : {"frmColor", "frmOptionMap", "frmFleet"}) UnloadWindow(name);
-    for (const auto& [flag, name] : kFlaggedWindows) {
-        if (IsScreenOpen(flag)) UnloadWindow(name);
+    UnloadIfLoaded<frmColor>();
+    UnloadIfLoaded<frmOptionMap>();
+    UnloadScreenWindow(Screen::Fleet);
+    for (const Screen screen : kOpenWindows) {
+        if (IsOpen(screen)) UnloadScreenWindow(screen);
     }
-    for (const char* name : {"frmOptions", "frmAuto"}) UnloadWindow(name);
-    for (int flag = 1; flag <= 20; ++flag) Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] = kScreenNotLoaded;
+    UnloadIfLoaded<frmOptions>();
+    tools::UnloadAutoCommands();
+    for (int flag = 1; flag <= 20; ++flag) Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] = 0;
     CurrentRecords().CurrentShipId = 0;
     CurrentRecords().CurrentPlanetId = 0;
 }
@@ -104,8 +105,8 @@ void CloseRace() {
     UnloadRaceWindows();
     frmBye::Default().Show();
     WriteGenChecksums();
-    frmShip::UnloadDefault();
-    frmSbase::UnloadDefault();
+    UnloadScreenWindow(Screen::Ship);
+    UnloadScreenWindow(Screen::Starbase);
     frmRacePick::UnloadDefault();
     frmRace::UnloadDefault();
     // The race window's unload saves the options and colours and closes the

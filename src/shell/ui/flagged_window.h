@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "shell/shell_state.h"
@@ -20,7 +22,7 @@ enum class CloseAction { Hide, Unload };
 struct FlaggedWindowTraits {
     const char* name;
     const char* caption;
-    int openFlag = 0;  // ScreenOpenFlags entry; 0 = none
+    std::optional<Screen> screen;  // its ScreenOpenFlags entry, when it has one
     int slot = 0;      // WindowPlacement slot; 0 = none
     CloseAction close = CloseAction::Unload;
 };
@@ -34,6 +36,7 @@ public:
         cmdClose = new platform::CommandButton(this, "cmdClose", "&Close");
         cmdClose->setGeometry(250, 160, 100, 30);
         QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+        if (traits.screen) SetScreenOf(*this, *traits.screen);
     }
 
     platform::CommandButton* cmdClose;
@@ -41,7 +44,7 @@ public:
     virtual void cmdClose_Click() {
         if (traits_.close == CloseAction::Hide) {
             this->Hide();
-            SetFlag(kScreenHidden);
+            SetFlag(ScreenState::Hidden);
         } else {
             this->Unload();
         }
@@ -53,10 +56,10 @@ protected:
     }
     void Form_Unload(int&) override {
         if (traits_.slot > 0) StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
-        SetFlag(kScreenNotLoaded);
+        SetFlag(ScreenState::Unloaded);
     }
-    void SetFlag(std::int16_t value) {
-        if (traits_.openFlag > 0) Shell().ScreenOpenFlags[traits_.openFlag] = value;
+    void SetFlag(ScreenState state) {
+        if (traits_.screen) SetOpen(*traits_.screen, state);
     }
 
 private:

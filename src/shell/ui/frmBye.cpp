@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/console_colors.h"
+#include "shell/program_version.h"
 #include "shell/startup.h"
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
@@ -19,7 +20,7 @@ constexpr int kStripHeight = 100;
 }  // namespace
 
 QString ByeVersionText() {
-    return QStringLiteral("Quorvane Version %1.%2.%3 for Windows 32 Bit").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision);
+    return QStringLiteral("Quorvane Version %1 for Windows 32 Bit").arg(QString::fromStdString(ProgramVersionNumbers()));
 }
 
 frmBye::frmBye() : FormClass(QStringLiteral("frmBye")) {

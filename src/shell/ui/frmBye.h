@@ -32,7 +32,7 @@ private:
 inline const QString kByeClosed = QStringLiteral("X");
 inline const QString kByeDone = QStringLiteral("Done");
 
-// "Quorvane Version 1.0.0 for Windows 32 Bit".
+// "Quorvane Version " + the program's version numbers + " for Windows 32 Bit".
 QString ByeVersionText();
 
 }  // namespace vk

@@ -6,10 +6,13 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/options.h"
+#include "chart/ui/chart_ops.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptionMap.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "store/bytes.h"
 #include "store/notify.h"
@@ -24,17 +27,11 @@ constexpr int kNameBoxLeft = 3960;  // twips
 constexpr int kNameBoxHeight = 285;
 constexpr int kNameBoxStep = 240;
 
-// Hands the colour to the opener: a sound, PickedId, and its cmdSetColor.
-void Deliver(int colour, int sound, CommandButton* setColor) {
-    if (!setColor) return;
-    if (colour > 0) PlaySoundEffect(sound);
+// Hands the colour to the map options: a sound, PickedId, and their cmdSetColor.
+void DeliverToMapOptions(int colour) {
+    if (colour > 0) PlaySoundEffect(12);
     Shell().Dialog.PickedId = static_cast<std::int16_t>(colour);
-    setColor->Press();
-}
-
-CommandButton* ChartPanelSetColor() {
-    Form* panel = FindLoadedForm("frmChartPan");
-    return panel ? panel->findChild<CommandButton*>(QStringLiteral("cmdSetColor")) : nullptr;
+    frmOptionMap::Default().cmdSetColor->Press();
 }
 
 }  // namespace
@@ -63,7 +60,7 @@ void frmColor::Form_Load() {
     Show();
     const RaceColors& colors = CurrentRaceColors();
     for (int c = 0; c < kColorNameCount; ++c) txtColor(c).SetText(FromAnsi(colors.ColorNameTable[static_cast<std::size_t>(c)]));
-    Shell().ScreenOpenFlags[kPaletteOpenFlag] = kScreenOpen;
+    MarkOpen(Screen::Palette);
     chkClose->SetValue(Shell().ClosePaletteAfterPick != 0 ? 1 : 0);
     SetCaption(QStringLiteral("Colors"));
     update();
@@ -95,10 +92,11 @@ void frmColor::Form_MouseDown(int x, int y) {
     }
     const auto colour = PaletteColourAt(x, y, boxes);
     if (!colour) return;
-    if (Tag == kPaletteForMapOptions && IsScreenOpen(kMapOptionsOpenFlag)) {
-        Deliver(*colour, 12, frmOptionMap::Default().cmdSetColor);
-    } else if (Tag == kPaletteForChartPanel && IsScreenOpen(kChartOpenFlag)) {
-        Deliver(*colour, 13, ChartPanelSetColor());
+    if (Tag == kPaletteForMapOptions && IsOpen(Screen::MapOptions)) {
+        DeliverToMapOptions(*colour);
+    } else if (Tag == kPaletteForChartPanel && IsOpen(Screen::Chart)) {
+        if (*colour > 0) PlaySoundEffect(13);
+        chart::SetPlanetColour(static_cast<std::int16_t>(*colour));
     }
     if (chkClose->Value()) Unload();
 }
@@ -114,8 +112,21 @@ void frmColor::Form_Unload(int&) {
     for (int c = 0; c < kColorNameCount; ++c) {
         colors.ColorNameTable[static_cast<std::size_t>(c)] = PadText(ToAnsi(txtColor(c).text()), kColorNameLength);
     }
-    Shell().ScreenOpenFlags[kPaletteOpenFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::Palette);
     Shell().ChartRedrawPending = 1;
 }
+
+namespace shell {
+
+void ShowColourPalette(PaletteFor target) {
+    VK_OVERRIDABLE(ShowColourPalette, target);
+    frmColor& palette = frmColor::Default();
+    palette.Show();
+    palette.Tag = target == PaletteFor::ChartPanel ? kPaletteForChartPanel : kPaletteForMapOptions;
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowColourPalette)};
+
+}  // namespace shell
 
 }  // namespace vk

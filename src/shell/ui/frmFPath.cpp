@@ -53,7 +53,7 @@ void frmFPath::Form_Load() {
     if (frmGLIST::IsLoaded()) Move(frmGLIST::Default().Left(), frmGLIST::Default().Top());
     mode_ = Shell().Dialog.PickedId == 1 ? 1 : 0;
     // The folder the slot has now, when there is one; else the current folder.
-    const QString start = FromAnsi(Shell().Dialog.DialogText).trimmed();
+    const QString start = FromFileName(Shell().Dialog.DialogText).trimmed();
     if (!start.isEmpty() && QDir(start).exists()) Dir1->SetPath(start);
     ListPathFiles();
     SetCaption(QStringLiteral("Set Path"));
@@ -75,7 +75,9 @@ void frmFPath::Drive1_Change() { Dir1->SetPath(Drive1->Drive()); }
 void frmFPath::Dir1_Change() { ListPathFiles(); }
 
 void frmFPath::cmdOK_Click() {
-    Shell().Dialog.DialogText = ToAnsi(QDir::toNativeSeparators(Dir1->Path()));
+    // The file system's own bytes of the name, so that a folder named with
+    // letters outside the single-byte code page is found again.
+    Shell().Dialog.DialogText = ToFileName(QDir::toNativeSeparators(Dir1->Path()));
     Shell().Dialog.PickedId = kPickedIdFolderOk;
     Hide();
 }

@@ -20,7 +20,7 @@
 #include "store/fatal.h"
 #include "store/notify.h"
 #include "store/session.h"
-#include "turns/ui/frmUnpack.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 
@@ -61,10 +61,7 @@ private:
 }  // namespace
 
 QString GameListCaption() {
-    return QStringLiteral("Game List  V%1.%2.%3")
-        .arg(kProgramVersion.major)
-        .arg(kProgramVersion.minor)
-        .arg(kProgramVersion.revision);
+    return QStringLiteral("Game List  V") + QString::fromStdString(ProgramVersionNumbers());
 }
 
 frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_unique<GameList>(static_cast<GameListView&>(*this))) {
@@ -258,12 +255,13 @@ void frmGLIST::ShowResultDates(const ResultDatesShown& shown) {
 }
 
 void frmGLIST::ShowFolders(const std::string& resultFolder, const std::string& turnFolder) {
-    lblRSTPath->SetCaption(FromAnsi(resultFolder));
-    lblTRNPath->SetCaption(FromAnsi(turnFolder));
+    lblRSTPath->SetCaption(FromFileName(resultFolder));
+    lblTRNPath->SetCaption(FromFileName(turnFolder));
 }
 
 void frmGLIST::ShowMessage(const std::string& text, const std::string& title) {
-    MsgBox(FromAnsi(text), MsgButtons::Ok, MsgIcon::Information, FromAnsi(title));
+    // Messages may name a folder by its file-system bytes.
+    MsgBox(FromFileName(text), MsgButtons::Ok, MsgIcon::Information, FromAnsi(title));
 }
 
 // --- events ------------------------------------------------------------------
@@ -364,7 +362,7 @@ void frmGLIST::cmdUnpack_Click() {
     }
     setEnabled(true);
     activateWindow();
-    frmUnpack::UnloadDefault();
+    turns::UnloadUnpackWindow();
 }
 
 void frmGLIST::Form_KeyPress(int& keyAscii) {

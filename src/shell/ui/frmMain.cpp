@@ -6,17 +6,18 @@
 #include <cctype>
 #include <random>
 
-#include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "shell/program_version.h"
 #include "shell/startup.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notify.h"
@@ -68,7 +69,7 @@ frmMain::frmMain() : FormClass(QStringLiteral("frmMain")) {
     PlaceTwips(*imgBMP, 120, 120, inner, 2700);
     csLabel1 = MakeLabel(this, "csLabel1", QStringLiteral("Quorvane"), 120, 2880, inner, 360);
     SetFontSize(*csLabel1, 14);
-    Label3 = MakeLabel(this, "Label3", QStringLiteral("Quorvane %1.%2").arg(kVersionMajor).arg(kVersionMinor), 120,
+    Label3 = MakeLabel(this, "Label3", QStringLiteral("Quorvane %1.%2").arg(kProgramVersion.major).arg(kProgramVersion.minor), 120,
                        3240, inner, 285);
     lbl1 = MakeLabel(this, "lbl1", QStringLiteral("For Windows 32bit"), 120, 3525, inner, 285);
     Label1 = MakeLabel(this, "Label1", {}, 120, 3810, inner, 285);
@@ -130,9 +131,9 @@ void frmMain::ShowSplashPicture() {
 
 void frmMain::LoadScreensInAdvance() {
     Shell().Dialog.PickedId = kPickedIdScreenOpening;
-    frmPlanet::Default();
-    frmShip::Default();
-    frmSbase::Default();
+    planets::LoadPlanetScreen();
+    ships::LoadShipScreen();
+    starbases::LoadBaseScreen();
     frmRace::Default();
     Shell().Dialog.PickedId = 0;
 }

@@ -5,7 +5,9 @@
 #include "platform/units.h"
 #include "shell/options.h"
 #include "shell/shell_state.h"
+#include "platform/operations.h"
 #include "shell/ui/frmColor.h"
+#include "shell/ui/shell_ops.h"
 #include "store/preferences.h"
 #include "store/spec_tables.h"
 
@@ -17,7 +19,7 @@ namespace {
 constexpr int kRaces = 11;
 
 void AskChartRedrawWhenOpen() {
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
 }
 
 }  // namespace
@@ -75,17 +77,15 @@ void frmOptionMap::Form_Load() {
         label.SetCaption(FromAnsi(RaceName(static_cast<std::int16_t>(race), 1)));
         SetForeColor(label, ConsoleColor(CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(race)]));
     }
-    Shell().ScreenOpenFlags[kMapOptionsOpenFlag] = kScreenOpen;
+    MarkOpen(Screen::MapOptions);
 }
 
 void frmOptionMap::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
-void frmOptionMap::Form_Unload(int&) { Shell().ScreenOpenFlags[kMapOptionsOpenFlag] = kScreenNotLoaded; }
+void frmOptionMap::Form_Unload(int&) { MarkUnloaded(Screen::MapOptions); }
 
 void frmOptionMap::lblRace_Click(int race) {
-    frmColor& palette = frmColor::Default();
-    palette.Show();
-    palette.Tag = kPaletteForMapOptions;
+    shell::ShowColourPalette(shell::PaletteFor::MapOptions);
     selectedRace_ = race;
 }
 
@@ -107,5 +107,16 @@ void frmOptionMap::cmdClose_Click() {
     AskChartRedrawWhenOpen();
     Unload();
 }
+
+namespace shell {
+
+void ShowMapOptions() {
+    VK_OVERRIDABLE(ShowMapOptions);
+    frmOptionMap::Default().Show();
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowMapOptions)};
+
+}  // namespace shell
 
 }  // namespace vk

@@ -7,8 +7,11 @@
 #include "platform/units.h"
 #include "shell/options.h"
 #include "shell/shell_state.h"
-#include "shell/ui/frmOptionMap.h"
+#include "chart/ui/chart_ops.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "shell/ui/frmRace.h"
+#include "shell/ui/frmbutbar.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -22,45 +25,32 @@ namespace {
 
 constexpr std::int32_t kDarkGrey = 4210752;  // red, green and blue 64 each
 
-std::function<void()>& ButtonBarLayout() {
-    static std::function<void()> layout;
-    return layout;
-}
-
 void LayoutButtonBar() {
-    if (ButtonBarLayout()) ButtonBarLayout()();
+    if (frmbutbar::IsLoaded()) frmbutbar::Default().LayoutButtonBar();
 }
 
 std::int16_t SwitchOf(const CheckBox& box) { return box.Value() ? -1 : 0; }
 int CheckOf(std::int16_t value) { return value != 0 ? 1 : 0; }
-void PressButtonOf(std::string_view window, const char* button) {
-    if (Form* form = FindLoadedForm(window)) {
-        if (auto* b = form->findChild<CommandButton*>(QString::fromLatin1(button))) b->Press();
-    }
-}
-
-// The window each text-size bar re-lays out, and when it is shown.
-struct TextSizeTarget {
-    const char* window;
-    int openFlag;  // 0: the race window, re-laid out when visible
-};
-constexpr TextSizeTarget kTextSizeTargets[] = {
-    {"frmRace", 0}, {"frmShip", 5}, {"frmPlanet", 1}, {"frmSbase", 6}, {"frmChartPan", 7}, {"frmMDetect", 12},
-};
 const char* const kTextSizeLabels[] = {"Main Race ", "Ship", "Planet", "Starbase", "Starchart Control",
                                        "Mineral Detect"};
 
-bool IsShown(const TextSizeTarget& target) {
-    if (target.openFlag != 0) return IsScreenOpen(target.openFlag);
-    const Form* race = FindLoadedForm(target.window);
-    return race && race->isVisible();
+void RelayoutScreen(Screen screen) {
+    if (!IsOpen(screen)) return;
+    if (ScreenParts* parts = LoadedScreenParts(screen)) parts->cmdResize->Press();
 }
 
-void BringForwardWhenVisible(std::string_view name) {
-    Form* form = FindLoadedForm(name);
-    if (form && form->isVisible()) {
-        form->raise();
-        form->activateWindow();
+// Text-size bar i re-lays out its window when that is shown.
+void RelayoutWindowOfBar(int index) {
+    switch (index) {
+        case 0:
+            if (frmRace::IsLoaded() && frmRace::Default().isVisible()) frmRace::Default().cmdResize->Press();
+            break;
+        case 1: RelayoutScreen(Screen::Ship); break;
+        case 2: RelayoutScreen(Screen::Planet); break;
+        case 3: RelayoutScreen(Screen::Starbase); break;
+        case 4: chart::RelayoutChartPanel(); break;
+        case 5: planets::RelayoutMineralDetection(); break;
+        default: break;
     }
 }
 
@@ -71,8 +61,6 @@ Label* MakeLabel(QWidget* parent, const char* name, const char* caption, int lef
 }
 
 }  // namespace
-
-void SetLayoutButtonBar(std::function<void()> layout) { ButtonBarLayout() = std::move(layout); }
 
 frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
     SetCaption(QStringLiteral("Options and Settings"));
@@ -158,7 +146,7 @@ frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
 }
 
 void frmOptions::Form_Load() {
-    if (const Form* race = FindLoadedForm("frmRace")) Move(race->Left(), race->Top());
+    if (frmRace::IsLoaded()) Move(frmRace::Default().Left(), frmRace::Default().Top());
 }
 
 void frmOptions::Form_Activate() { Fill(); }
@@ -194,16 +182,17 @@ void frmOptions::chkDarkWin_Click() {
     if (loading_) return;
     CurrentPreferences().DarkWindowsOption = SwitchOf(*chkDarkWin);
     const QColor back = ColorFromValue(chkDarkWin->Value() ? 0 : kDarkGrey);
-    for (const char* name : {"frmShip", "frmPlanet", "frmSbase"}) {
-        if (Form* form = FindLoadedForm(name)) form->SetBackColor(back);
+    for (const Screen screen : {Screen::Ship, Screen::Planet, Screen::Starbase}) {
+        if (Form* form = LoadedScreenWindow(screen)) form->SetBackColor(back);
     }
 }
 
 void frmOptions::chkBHelp_Click() {
     CurrentPreferences().PopupHelpOption = chkBHelp->Value() ? 0 : kPopupHelpOff;
     const bool enabled = CurrentPreferences().PopupHelpOption != kPopupHelpOff;
-    for (const char* name : {"frmbutbar", "frmPlanet", "frmSbase", "frmShip", "frmBuild"}) {
-        Form* form = FindLoadedForm(name);
+    if (frmbutbar::IsLoaded()) frmbutbar::Default().Tips1->setEnabled(enabled);
+    for (const Screen screen : {Screen::Planet, Screen::Starbase, Screen::Ship, Screen::Structures}) {
+        Form* form = LoadedScreenWindow(screen);
         if (QWidget* tips = form ? form->findChild<QWidget*>(QStringLiteral("Tips1")) : nullptr) tips->setEnabled(enabled);
     }
 }
@@ -247,21 +236,19 @@ void frmOptions::hsbText_Change(int index) {
     if (loading_ || filling_) return;
     CurrentPreferences().WindowScalePercents[static_cast<std::size_t>(index + 1)] =
         static_cast<std::int16_t>(hsbText(index).Value());
-    const TextSizeTarget& target = kTextSizeTargets[index];
-    if (IsShown(target)) PressButtonOf(target.window, "cmdResize");
+    RelayoutWindowOfBar(index);
 }
 
-void frmOptions::cmdMapOptions_Click() { frmOptionMap::Default().Show(); }
+void frmOptions::cmdMapOptions_Click() { shell::ShowMapOptions(); }
 
 void frmOptions::cmdClose_Click() {
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
     Unload();
 }
 
 void frmOptions::Form_KeyDown(int& keyCode, int) {
     if (keyCode == vbKeyHome) {
-        BringForwardWhenVisible("frmRace");
-        BringForwardWhenVisible("frmbutbar");
+        shell::BringRaceWindowsForward();
         keyCode = 0;
     } else if (keyCode == vbKeyEscape) {
         keyCode = 0;

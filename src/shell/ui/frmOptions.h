@@ -4,7 +4,6 @@
 // tool bar layout. Every change takes effect at once in memory.
 #pragma once
 
-#include <functional>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -57,9 +56,5 @@ private:
     bool loading_ = false;
     bool filling_ = false;
 };
-
-// Lays the tool bar out again after its orientation or on-top option
-// changed; the tool bar installs it.
-void SetLayoutButtonBar(std::function<void()> layout);
 
 }  // namespace vk

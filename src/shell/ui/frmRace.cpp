@@ -4,26 +4,36 @@
 #include <QStyle>
 #include <array>
 
+#include "chart/ui/chart_ops.h"
+#include "combat/ui/combat_ops.h"
+#include "messages/ui/message_ops.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "platform/units.h"
-#include "shell/program_version.h"
+#include "shell/startup.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "store/notify.h"
 #include "shell/ui/exit_sequence.h"
-#include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/hub_keys.h"
+#include "shell/ui/pasted_command_view.h"
 #include "shell/ui/race_actions.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/scale_controls.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
-#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "tools/ui/tool_ops.h"
 #include "store/preferences.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
@@ -45,8 +55,6 @@ constexpr double kBoardFontPoints = 8.25;
 
 // Set by the first press of cmdResize in the program run; the first press does nothing else.
 std::int16_t firstRelayoutDone = 0;
-
-std::int16_t& Flag(int index) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(index)]; }
 
 QString Number(std::int64_t value) { return QString::number(value); }
 
@@ -86,10 +94,7 @@ int BoardRowTop(int row) { return 356 + 14 * (row - 1); }  // rows 1..11
 }  // namespace
 
 QString RaceWindowCaption() {
-    return QStringLiteral("Version %1.%2.%3")
-        .arg(kProgramVersion.major)
-        .arg(kProgramVersion.minor)
-        .arg(kProgramVersion.revision);
+    return QString::fromStdString(VersionText());
 }
 
 frmRace::frmRace() : FormClass("frmRace") {
@@ -280,25 +285,29 @@ void frmRace::ShowScores() {
 
 // --- buttons --------------------------------------------------------------------------------
 
-void frmRace::cmdShip_Click() { ShowShipScreen(); }
-void frmRace::cmdPlanet_Click() { ShowPlanetScreen(); }
-void frmRace::cmdBase_Click() { ShowBaseScreen(); }
-void frmRace::cmdChart_Click() { ShowStarChart(); }
-void frmRace::cmdFind_Click() { OpenFinder(); }
-void frmRace::cmdAuto_Click() { OpenAutomation(); }
-void frmRace::cmdRead_Click() { OpenMessageReader(); }
-void frmRace::cmdWrite_Click() { OpenMessageEditor(); }
-void frmRace::cmdVCR_Click() { OpenCombatRecorder(); }
+void frmRace::cmdShip_Click() { ships::ShowShipScreen(); }
+void frmRace::cmdPlanet_Click() { planets::ShowPlanetScreen(); }
+void frmRace::cmdBase_Click() { starbases::ShowBaseScreen(); }
+void frmRace::cmdChart_Click() { chart::ShowStarChart(); }
+void frmRace::cmdFind_Click() { tools::ShowFinder(); }
+void frmRace::cmdAuto_Click() { tools::ShowAutoCommands(); }
+void frmRace::cmdRead_Click() { messages::ShowMessageReader(); }
+void frmRace::cmdVCR_Click() { combat::ShowCombatPlayer(); }
 void frmRace::cmdOptions_Click() { frmOptions::Default().Show(); }
-void frmRace::cmdHelp_Click() { Procedures().ShowHelpContents(HelpTopic::Race); }
+void frmRace::cmdHelp_Click() { ShowHelpContents(HelpTopic::Race); }
+
+void frmRace::cmdWrite_Click() {
+    PlaySoundEffect(7);
+    messages::ShowMessageEditor();
+}
 void frmRace::cmdRivlet_Click() { StartCompanionTool(kToolRivlet); }
 void frmRace::cmdTALLYX_Click() { StartCompanionTool(kToolTallyx); }
 void frmRace::cmdRAW_Click() { StartCompanionTool(kToolVelkraw); }
 
 void frmRace::cmdPassword_Click() {
     UnloadRaceWindows();
-    Procedures().ShowNewPassword();
-    const auto notice = PasswordResultText(Shell().Dialog.PickedId);
+    const shell::PasswordChange change = shell::AskNewPassword();
+    const auto notice = PasswordResultText(static_cast<std::int16_t>(change));
     if (!notice) return;
     Shell().Dialog.DialogText = *notice;
     frmWarning& warning = frmWarning::Default();
@@ -309,14 +318,7 @@ void frmRace::cmdPassword_Click() {
 
 void frmRace::cmdBack_Click() {
     StorePlacement();
-    if (frmShip::IsLoaded()) {
-        frmShip& ship = frmShip::Default();
-        ship.PicMap->Cls();
-        ship.lblID->SetCaption(QStringLiteral("X"));
-        ship.lblName->SetCaption(QStringLiteral("Unknown"));
-        ship.frSpecs->SetCaption(QStringLiteral("?"));
-        ship.imgShip->ClearPicture();
-    }
+    ships::ClearShipScreen();
     Unload();
     frmRacePick::Default().Show();
 }
@@ -360,7 +362,7 @@ void frmRace::LayOut() {
     }
     ScaleControls(platform::PixelsToTwips(ScaleWidth()), platform::PixelsToTwips(ScaleHeight()), *VSElastic1, *this);
     VSElastic1->setVisible(true);
-    if (Flag(7) == kScreenOpen && smaller) Shell().ChartRedrawPending = 1;
+    if (smaller) RequestChartRedraw();
 }
 
 // --- events ---------------------------------------------------------------------------------
@@ -372,8 +374,7 @@ void frmRace::Form_Resize() {
 void frmRace::Form_Activate() {
     imgSim->setVisible(true);
     imgLeader->setVisible(true);
-    const platform::Form* start = FindLoadedForm("frmMain");
-    if (start && start->isVisible()) Hide();
+    if (frmMain::IsLoaded() && frmMain::Default().isVisible()) Hide();
     if (frmRacePick::IsLoaded() && frmRacePick::Default().isVisible()) Hide();
     Shell().WindowActivatedFlag = 1;
 }
@@ -402,13 +403,25 @@ void frmRace::Form_KeyPress(int& keyAscii) {
 // --- timer and link ---------------------------------------------------------------------------
 
 void frmRace::server_Timer() {
-    ScreenProcedures& procs = Procedures();
-    if (Flag(5) == kScreenOpen) procs.UpdateShipPicture(kTickPath, kPictureTick);
-    if (Flag(1) == kScreenOpen) procs.UpdatePlanetPicture(kTickPath, kPictureTick);
-    if (Flag(9) == kScreenOpen) procs.UpdateSurveyPicture(kTickPath, kTickPath, kPictureTick);
-    if (Flag(2) == kScreenOpen) UpdateBuildPicture(kTickPath, kPictureTick);
+    if (IsOpen(Screen::Ship)) ships::UpdateShipPicture(kTickPath, kPictureTick);
+    if (IsOpen(Screen::Planet)) planets::UpdatePlanetPicture(kTickPath, kPictureTick);
+    if (IsOpen(Screen::Survey)) planets::UpdateSurveyPicture(kTickPath, kTickPath, kPictureTick);
+    if (IsOpen(Screen::Structures)) planets::UpdateBuildPicture(kTickPath, kPictureTick);
 }
 
-void frmRace::txtLINK_Change() { Procedures().ProcessPastedCommand(); }
+void frmRace::txtLINK_Change() { shell::ProcessPastedCommand(); }
+
+namespace shell {
+
+// The Home key of every window.
+void BringRaceWindowsForward() {
+    VK_OVERRIDABLE(BringRaceWindowsForward);
+    if (frmRace::IsLoaded() && frmRace::Default().isVisible()) frmRace::Default().activateWindow();
+    if (frmbutbar::IsLoaded() && frmbutbar::Default().isVisible()) frmbutbar::Default().activateWindow();
+}
+
+const operations::Registration kOperations{VK_OPERATION(BringRaceWindowsForward)};
+
+}  // namespace shell
 
 }  // namespace vk

@@ -19,7 +19,7 @@
 #include "store/race_load.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
-#include "turns/ui/frmMakeTurn.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 
@@ -168,7 +168,7 @@ void frmRacePick::cmdUnpack_Click() {
 
 void frmRacePick::cmdMakeTurn_Click() {
     cmdMakeTurn->setEnabled(false);
-    ShowMakeTurnWindow();
+    turns::ShowMakeTurnWindow();
     {
         DisabledWhile disabled(*this);
         const Session& session = CurrentSession();
@@ -180,7 +180,7 @@ void frmRacePick::cmdMakeTurn_Click() {
         } catch (const FatalStop&) {
             // Only where a fatal error does not end the program (tests).
         }
-        UnloadMakeTurnWindow();
+        turns::UnloadMakeTurnWindow();
     }
     cmdMakeTurn->setEnabled(true);
 }

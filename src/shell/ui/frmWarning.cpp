@@ -3,7 +3,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 
 namespace vk {
 
@@ -32,10 +34,18 @@ void frmWarning::Form_Activate() {
 
 void frmWarning::cmdClose_Click() { Unload(); }
 
+namespace shell {
+
+// The notice goes into DialogText, which the window shows.
 void ShowWarningWindow(const std::string& notice) {
+    VK_OVERRIDABLE(ShowWarningWindow, notice);
     Shell().Dialog.DialogText = notice;
     frmWarning::Default().Show(ShowMode::Modal);
     frmWarning::UnloadDefault();
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowWarningWindow)};
+
+}  // namespace shell
 
 }  // namespace vk

@@ -20,8 +20,4 @@ protected:
     void Form_Activate() override;
 };
 
-// Puts the notice (single-byte text) into DialogText, shows frmWarning
-// modally and returns when it has closed.
-void ShowWarningWindow(const std::string& notice);
-
 }  // namespace vk

@@ -7,14 +7,22 @@
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/toolbar_layout.h"
-#include "shell/ui/frmRace.h"
+#include "chart/ui/chart_ops.h"
+#include "combat/ui/combat_ops.h"
+#include "messages/ui/message_ops.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "shell/ui/frmBye.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/hub_keys.h"
 #include "shell/ui/race_actions.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "tools/ui/tool_ops.h"
 #include "shell/race_summary.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -86,10 +94,6 @@ platform::Button3D* frmbutbar::ButtonAt(int index) const {
 }
 
 void frmbutbar::Form_Load() {
-    // The options window lays the bar out again after a change of its orientation or on-top option.
-    SetLayoutButtonBar([] {
-        if (frmbutbar::IsLoaded()) frmbutbar::Default().LayoutButtonBar();
-    });
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotButBar];
     Move(slot.Left, slot.Top);
     LayoutButtonBar();
@@ -119,36 +123,39 @@ void frmbutbar::LayoutButtonBar() {
 
 // --- buttons ------------------------------------------------------------------------------
 
-void frmbutbar::cmdShip_Click() { ShowShipScreen(); }
-void frmbutbar::cmdPlanet_Click() { ShowPlanetScreen(); }
-void frmbutbar::cmdSBase_Click() { ShowBaseScreen(); }
-void frmbutbar::cmdChart_Click() { ShowStarChart(); }
+void frmbutbar::cmdShip_Click() { ships::ShowShipScreen(); }
+void frmbutbar::cmdPlanet_Click() { planets::ShowPlanetScreen(); }
+void frmbutbar::cmdSBase_Click() { starbases::ShowBaseScreen(); }
+void frmbutbar::cmdChart_Click() { chart::ShowStarChart(); }
 
 void frmbutbar::cmdRMess_Click() {
     PlaySoundEffect(2);
-    OpenMessageReader();
+    messages::ShowMessageReader();
 }
 
-void frmbutbar::cmdWmess_Click() { OpenMessageEditor(); }
+void frmbutbar::cmdWmess_Click() {
+    PlaySoundEffect(7);
+    messages::ShowMessageEditor();
+}
 
 void frmbutbar::cmdVCR_Click() {
     PlaySoundEffect(2);
-    OpenCombatRecorder();
+    combat::ShowCombatPlayer();
 }
 
 void frmbutbar::cmdFind_Click() {
     PlaySoundEffect(2);
-    OpenFinder();
+    tools::ShowFinder();
 }
 
 void frmbutbar::cmdRivlet_Click() { StartCompanionTool(kToolRivlet); }
 
 void frmbutbar::cmdAuto_Click() {
     PlaySoundEffect(2);
-    OpenAutomation();
+    tools::ShowAutoCommands();
 }
 
-void frmbutbar::cmdHelp_Click() { Procedures().ShowHelpContents(HelpTopic::Race); }
+void frmbutbar::cmdHelp_Click() { ShowHelpContents(HelpTopic::Race); }
 void frmbutbar::cmdOPT_Click() { frmOptions::Default().Show(); }
 
 void frmbutbar::cmdFlip_Click() {
@@ -171,11 +178,9 @@ void frmbutbar::cmdExit_Click() {
 bool frmbutbar::GiveWayToOtherHubs(bool unload) {
     const bool raceShown = frmRace::IsLoaded() && frmRace::Default().isVisible();
     const bool listShown = frmRacePick::IsLoaded() && frmRacePick::Default().isVisible();
-    const auto shown = [](const char* name) {
-        const platform::Form* form = FindLoadedForm(name);
-        return form && form->isVisible();
-    };
-    if (raceShown || listShown || shown("frmBye") || shown("frmMain")) {
+    const bool byeShown = frmBye::IsLoaded() && frmBye::Default().isVisible();
+    const bool startShown = frmMain::IsLoaded() && frmMain::Default().isVisible();
+    if (raceShown || listShown || byeShown || startShown) {
         if (unload) {
             Unload();
         } else {

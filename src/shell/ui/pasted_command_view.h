@@ -4,7 +4,6 @@
 
 namespace vk {
 
-// Takes the text of frmRace's txtLINK, empties the box and runs the command.
-void ProcessPastedCommand();
+// (ProcessPastedCommand, the handler, is an operation of shell_ops.h.)
 
 }  // namespace vk

@@ -5,7 +5,11 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
+#include <cstdio>
+
+#include "platform/private_folder.h"
 
 #ifdef __linux__
 #include <sys/socket.h>
@@ -68,12 +72,26 @@ RaceLink::~RaceLink() {
 QString RaceLink::DefaultPath() {
     const QString chosen = qEnvironmentVariable(kLinkPathVariable);
     if (!chosen.isEmpty()) return chosen;
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty()) folder = QDir::tempPath() + QStringLiteral("/vorkand-user");
+    std::string problem;
+    const QString path =
+        PathIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(), &problem);
+    if (path.isEmpty()) std::fprintf(stderr, "vorkand: no link socket for companion programs: %s.\n", problem.c_str());
+    return path;
+}
+
+QString RaceLink::PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem) {
+    QString folder = runtimeFolder;
+    if (folder.isEmpty()) {
+        folder = QFile::decodeName(platform::PrivateTempFolder(QFile::encodeName(tempFolder).toStdString(), problem).c_str());
+        if (folder.isEmpty()) return {};
+    }
     return folder + QStringLiteral("/vorkand-VORKANDRACE");
 }
 
+std::size_t RaceLink::HeldCount() const { return held_ ? held_->Count() : 0; }
+
 bool RaceLink::Listen(const QString& path) {
+    if (path.isEmpty()) return false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir(folder).exists() && !MakePrivateFolder(folder)) return false;
     if (QFileInfo::exists(path)) {
@@ -87,6 +105,7 @@ bool RaceLink::Listen(const QString& path) {
         return false;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    held_ = new platform::HeldConnections(*server_, server_->fullServerName());
     connect(server_.get(), &QLocalServer::newConnection, this, &RaceLink::Accept);
     return true;
 }
@@ -100,20 +119,31 @@ void RaceLink::Accept() {
             socket->abort();
             continue;
         }
+        held_->Hold(socket);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
         Read(socket);
     }
 }
 
 void RaceLink::Read(QLocalSocket* socket) {
+    if (socket->bytesAvailable() > 0) held_->Touch(socket);
+    QPointer<QLocalSocket> alive(socket);
     QByteArray pending = socket->property(kPendingProperty).toByteArray() + socket->readAll();
     bool overlong = socket->property(kOverlongProperty).toBool();
     for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n')) {
         QByteArray line = pending.left(end);
         pending.remove(0, end + 1);
         if (line.endsWith('\r')) line.chop(1);
-        if (!overlong && line.size() <= kMaxLinkLine) handler_(line);
+        const bool deliver = !overlong && line.size() <= kMaxLinkLine;
         overlong = false;
+        // The rest is kept on the socket before the line runs: a command may
+        // wait in a message box while the next lines arrive on this socket.
+        socket->setProperty(kPendingProperty, pending);
+        socket->setProperty(kOverlongProperty, overlong);
+        if (deliver) handler_(line);
+        if (!alive) return;
+        pending = socket->property(kPendingProperty).toByteArray() + socket->readAll();
+        overlong = socket->property(kOverlongProperty).toBool();
     }
     if (pending.size() > kMaxLinkLine) {
         // The rest of this line is dropped up to its end.

@@ -9,6 +9,9 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
+
+#include "platform/held_connections.h"
 
 class QLocalServer;
 class QLocalSocket;
@@ -32,10 +35,15 @@ public:
     bool Listen(const QString& path);
     QString Path() const;
 
-    // The path in VORKAND_LINK_SOCKET when set, else "vorkand-VORKANDRACE" in
-    // the user's runtime folder (or a folder of the user's own below the
-    // temporary folder).
+    // The path in VORKAND_LINK_SOCKET when set, else PathIn the runtime
+    // folder Qt gives and the temporary folder.
     static QString DefaultPath();
+    // "vorkand-VORKANDRACE" in `runtimeFolder`; when that is empty, in the
+    // user's own folder below `tempFolder` (see PrivateTempFolder). Empty,
+    // with the reason in `problem`, when that folder is refused.
+    static QString PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem = nullptr);
+    // The connections held open now.
+    std::size_t HeldCount() const;
 
 private:
     void Accept();
@@ -43,6 +51,7 @@ private:
 
     LineHandler handler_;
     std::unique_ptr<QLocalServer> server_;
+    platform::HeldConnections* held_ = nullptr;  // owned by the server
 };
 
 }  // namespace vk

@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "planets/ui/frmPlanet.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
-#include "ships/ui/frmShip.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
-#include "starbases/ui/frmSbase.h"
+#include "shell/ui/frmbutbar.h"
+#include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
 #include "store/race_load.h"
 
 namespace vk {
@@ -24,12 +24,17 @@ public:
         if (frmRacePick::IsLoaded()) frmRacePick::Default().Hide();
     }
     void showRaceWindow() override { frmRace::Default().Show(); }
-    void showRaceSummary() override { frmRace::Default().ShowScores(); }
+    void showRaceSummary() override { shell::ShowRaceSummary(); }
+    // The race window's screen buttons, and the tool bar's with them.
     void enableScreenButtons(bool planet, bool ship, bool base) override {
         frmRace& race = frmRace::Default();
+        frmbutbar& bar = frmbutbar::Default();
         race.cmdPlanet->setEnabled(planet);
+        bar.cmdPlanet->setEnabled(planet);
         race.cmdShip->setEnabled(ship);
+        bar.cmdShip->setEnabled(ship);
         race.cmdBase->setEnabled(base);
+        bar.cmdSBase->setEnabled(base);
     }
     void focusRaceWindow() override {
         frmRace& race = frmRace::Default();
@@ -38,9 +43,9 @@ public:
     }
     void setScreenBackColour(std::int32_t colour) override {
         const QColor back = ColorFromValue(colour);
-        if (frmShip::IsLoaded()) frmShip::Default().SetBackColor(back);
-        if (frmPlanet::IsLoaded()) frmPlanet::Default().SetBackColor(back);
-        if (frmSbase::IsLoaded()) frmSbase::Default().SetBackColor(back);
+        for (const Screen screen : {Screen::Ship, Screen::Planet, Screen::Starbase}) {
+            if (platform::Form* window = LoadedScreenWindow(screen)) window->SetBackColor(back);
+        }
     }
     void showLoadFailure(const std::string& text) override {
         MsgBox(FromAnsi(text), MsgButtons::Ok, MsgIcon::Critical, QString::fromLatin1(kLoadFailureTitle));
@@ -51,11 +56,6 @@ public:
 
 std::shared_ptr<RaceLoadView> MakeWindowRaceLoadView() { return std::make_shared<WindowRaceLoadView>(); }
 
-void InstallRaceLoadView() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    SetRaceLoadView(MakeWindowRaceLoadView());
-}
+void InstallRaceLoadView() { SetRaceLoadView(MakeWindowRaceLoadView()); }
 
 }  // namespace vk

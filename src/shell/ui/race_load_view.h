@@ -16,7 +16,7 @@ inline constexpr const char* kLoadFailureTitle = "Race load";
 // The race load's view on the windows.
 std::shared_ptr<RaceLoadView> MakeWindowRaceLoadView();
 
-// Connects the race load to the windows (once; later calls do nothing).
+// Connects the race load to the windows (the race list does so when it loads).
 void InstallRaceLoadView();
 
 }  // namespace vk

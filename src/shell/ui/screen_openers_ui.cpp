@@ -3,21 +3,18 @@
 #include <QCoreApplication>
 #include <filesystem>
 
-#include "chart/ui/frmChart.h"
-#include "chart/ui/frmChartPan.h"
-#include "planets/ui/frmPlanet.h"
-#include "planets/ui/planet_windows.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
-#include "shell/ui/screen_procedures.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
+#include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/contacts.h"
-#include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -26,10 +23,11 @@
 #include "store/spec_tables.h"
 
 namespace vk {
-namespace {
 
-std::int16_t& Flag(int index) { return Shell().ScreenOpenFlags[static_cast<std::size_t>(index)]; }
-bool IsOpen(int index) { return Flag(index) == kScreenOpen; }
+void DoEvents() { QCoreApplication::processEvents(); }
+
+namespace shell {
+namespace {
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 
@@ -39,134 +37,26 @@ void LoadPictureIfPresent(platform::Image& image, const std::filesystem::path& p
     if (std::filesystem::is_regular_file(path, error)) image.LoadPicture(PathText(path));
 }
 
+void EnableScanButton(Screen screen, bool enabled) {
+    if (!IsOpen(screen)) return;
+    if (platform::Form* window = LoadedScreenWindow(screen)) {
+        if (auto* scan = window->findChild<platform::CommandButton*>(QStringLiteral("cmdV"))) scan->setEnabled(enabled);
+    }
+}
+
 }  // namespace
 
-void DoEvents() { QCoreApplication::processEvents(); }
-
-void ShowShipScreen() {
-    ScreenProcedures& procs = Procedures();
-    procs.PlaySoundEffectWait(2);
-    auto& dialog = Shell().Dialog;
-    dialog.PickedId = kPickedIdScreenOpening;
-    frmShip& ship = frmShip::Default();
-    ship.Show();
-    procs.setButtonLoadTorps(0);
-    procs.checkIfLoadButtonMaybeEnabled();
-    ship.activateWindow();
-    ship.setFocus();
-    DoEvents();
-    Flag(5) = kScreenOpen;
-    dialog.PickedId = 0;
-    procs.RefreshShipScreen();
-    procs.DrawShipScanMap();
-    procs.ShowShipNavigation();
-    if (IsOpen(10)) {
-        dialog.PickedId = procs.SelectedWaypoint();
-        procs.PressWaypointUpdateScroll();
-    }
-}
-
-void ShowPlanetScreen() {
-    PlaySoundEffect(2);
-    if (!HasOwnPlanet(CurrentRaceTables(), CurrentSession().race)) return;
-    if (IsOpen(1)) {
-        frmPlanet::Default().activateWindow();
-        return;
-    }
-    ScreenProcedures& procs = Procedures();
-    auto& dialog = Shell().Dialog;
-    dialog.PickedId = kPickedIdScreenOpening;
-    frmPlanet& planet = frmPlanet::Default();
-    planet.Show();
-    planet.activateWindow();
-    dialog.PickedId = 0;
-    DoEvents();
-    procs.RefreshPlanetScreen();
-    procs.DrawPlanetScanMap();
-    procs.DescribePlanetPoint();
-    planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
-    Flag(1) = kScreenOpen;
-}
-
-void ShowBaseScreen() {
-    PlaySoundEffect(2);
-    RecordState& records = CurrentRecords();
-    const RaceTables& tables = CurrentRaceTables();
-    const int current = records.CurrentPlanetId;
-    if (IsPlanetId(current) && tables.planets[current].BaseRecordIndex > 0) {
-        WriteStarbaseRecord(records, tables.planets[current].BaseRecordIndex);
-    }
-    if (!HasOwnStarbase(tables, CurrentSession().race)) return;
-    if (IsOpen(6)) {
-        frmSbase::Default().activateWindow();
-        return;
-    }
-    ScreenProcedures& procs = Procedures();
-    auto& dialog = Shell().Dialog;
-    Flag(6) = kScreenOpen;
-    dialog.PickedId = kPickedIdScreenOpening;
-    frmSbase& base = frmSbase::Default();
-    base.Show();
-    base.activateWindow();
-    dialog.PickedId = 0;
-    DoEvents();
-    procs.RefreshBaseScreen();
-    procs.DescribeBasePoint();
-    procs.DrawBaseScanMap();
-}
-
-void ShowStarChart() {
-    PlaySoundEffect(4);
-    DoEvents();
-    if (IsOpen(7)) {
-        frmChart::Default().Show();
-        frmChartPan& panel = frmChartPan::Default();
-        panel.Show();
-        panel.activateWindow();
-    } else {
-        Flag(7) = kScreenOpen;
-        frmChartPan::Default().Show();
-        frmChart::Default().Show();
-    }
-    Shell().ChartRedrawPending = 1;
-}
-
-void UpdateBuildPicture(const std::string& path, std::int16_t action) {
-    DelayedPicture& state = Openers().structures;
-    const PictureStep step =
-        AdvancePicture(state, path, action, kStructuresLoadTick, CurrentPreferences().NoBitmapsOption != 0);
-    if (step == PictureStep::Nothing || !frmBuild::IsLoaded()) return;
-    platform::Image& image = *frmBuild::Default().imgPlanet;
-    switch (step) {
-        case PictureStep::ShowAgain:
-            image.setVisible(true);
-            image.repaint();
-            break;
-        case PictureStep::Hide:
-            image.setVisible(false);
-            break;
-        case PictureStep::Load:
-            LoadPictureIfPresent(image, std::filesystem::path(state.shownPath));
-            image.setVisible(true);
-            if (IsOpen(9)) {
-                platform::Image& survey = *frmSurvey::Default().imgPlanet;
-                survey.SetPicture(image.pixmap());
-                survey.setVisible(true);
-            }
-            break;
-        case PictureStep::Nothing:
-            break;
-    }
-}
-
 void HandleScanMapClick(float& x, float& y, std::int16_t left, std::int16_t right, std::int16_t& kind) {
-    ScreenProcedures& procs = Procedures();
-    const platform::PictureBox& map = kind == 1 ? *frmPlanet::Default().PicMap : *frmSbase::Default().PicMap;
+    VK_OVERRIDABLE(HandleScanMapClick, x, y, left, right, kind);
+    const Screen clicked = kind == 1 ? Screen::Planet : Screen::Starbase;
+    const ScreenParts* parts = LoadedScreenParts(clicked);
+    const int width = parts ? parts->PicMap->width() : 0;
+    const int height = parts ? parts->PicMap->height() : 0;
     ScanClickState& scan = Openers().scan;
-    RecordScanClick(scan, x, y, left, right, map.width(), map.height());
+    RecordScanClick(scan, x, y, left, right, width, height);
 
-    const auto drawPlanet = [&] { if (IsOpen(1)) procs.DrawPlanetScanMap(); };
-    const auto drawBase = [&] { if (IsOpen(6)) procs.DrawBaseScanMap(); };
+    const auto drawPlanet = [] { if (IsOpen(Screen::Planet)) planets::DrawPlanetScanMap(); };
+    const auto drawBase = [] { if (IsOpen(Screen::Starbase)) starbases::DrawBaseScanMap(); };
     if (kind == 1) {
         drawPlanet();
         drawBase();
@@ -183,11 +73,12 @@ void HandleScanMapClick(float& x, float& y, std::int16_t left, std::int16_t righ
     x = static_cast<float>(px);
     y = static_cast<float>(py);
     kind = ShipSeenAt(tables, CurrentContacts(), CurrentSession().race, px, py) ? 1 : 0;
-    if (IsOpen(1)) frmPlanet::Default().cmdV->setEnabled(kind == 1);
-    if (IsOpen(6)) frmSbase::Default().cmdV->setEnabled(kind == 1);
+    EnableScanButton(Screen::Planet, kind == 1);
+    EnableScanButton(Screen::Starbase, kind == 1);
 }
 
 void ShowRaceSummary() {
+    VK_OVERRIDABLE(ShowRaceSummary);
     const Session& session = CurrentSession();
     frmRace& race = frmRace::Default();
     race.lblName(0).SetCaption(platform::FromAnsi(RaceName(static_cast<std::int16_t>(session.race), 1)));
@@ -219,4 +110,7 @@ void ShowRaceSummary() {
     race.ShowScores();
 }
 
+const operations::Registration kOperations{VK_OPERATION(HandleScanMapClick), VK_OPERATION(ShowRaceSummary)};
+
+}  // namespace shell
 }  // namespace vk

@@ -7,7 +7,7 @@
 #include "platform/form.h"
 #include "shell/sound.h"
 #include "shell/ui/frmErr.h"
-#include "shell/ui/frmWarning.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "store/fatal.h"
 #include "store/notify.h"
@@ -42,7 +42,7 @@ void InstallWindowHooks() {
         platform::EndProgram(kFatalExitCode);
     });
     SetNotifyHooks(NotifyHooks{
-        .warning = [](const std::string& text) { ShowWarningWindow(text); },
+        .warning = [](const std::string& text) { shell::ShowWarningWindow(text); },
         .beep = [] { QApplication::beep(); },
         .pumpEvents = [] { QCoreApplication::processEvents(); },
         .soundEffect = [](int slot) { PlaySoundSlot(slot, false); },

@@ -4,15 +4,19 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/console_colors.h"
 #include "platform/units.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmbutbar.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/config.h"
 
 namespace vk {
 namespace {
+
+constexpr const char* kScreenProperty = "vkScreen";
 
 platform::WindowState StateOf(const WindowSlot& slot) {
     return slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal;
@@ -52,6 +56,26 @@ int CountLoadedWindows(std::string_view name) {
     return static_cast<int>(std::count_if(forms.begin(), forms.end(), [&](const platform::Form* f) { return HasName(*f, name); }));
 }
 
+void SetScreenOf(platform::Form& window, Screen screen) { window.setProperty(kScreenProperty, static_cast<int>(screen)); }
+
+platform::Form* LoadedScreenWindow(Screen screen) {
+    for (platform::Form* form : platform::LoadedForms()) {
+        const QVariant owned = form->property(kScreenProperty);
+        if (owned.isValid() && owned.toInt() == static_cast<int>(screen)) return form;
+    }
+    return nullptr;
+}
+
+ScreenParts* LoadedScreenParts(Screen screen) { return dynamic_cast<ScreenParts*>(LoadedScreenWindow(screen)); }
+
+void HideScreenWindow(Screen screen) {
+    if (platform::Form* form = LoadedScreenWindow(screen)) form->Hide();
+}
+
+void UnloadScreenWindow(Screen screen) {
+    if (platform::Form* form = LoadedScreenWindow(screen)) form->Unload();
+}
+
 void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening) {
     form.SetState(StateOf(slot));
     if (form.State() != platform::WindowState::Normal) return;
@@ -84,25 +108,18 @@ void StoreWindowPlacement(const platform::Form& form, WindowSlot& slot) {
 }
 
 void ApplyPreferencesToWindows(const Preferences& prefs) {
-    frmPlanet& planet = frmPlanet::Default();
-    frmShip& ship = frmShip::Default();
-    frmSbase& base = frmSbase::Default();
-    platform::Form* race = FindLoadedForm("frmRace");
+    platform::Form& planet = planets::LoadPlanetScreen();
+    platform::Form& ship = ships::LoadShipScreen();
+    platform::Form& base = starbases::LoadBaseScreen();
+    frmRace* race = frmRace::IsLoaded() ? &frmRace::Default() : nullptr;
+    platform::Form* bar = frmbutbar::IsLoaded() ? &frmbutbar::Default() : nullptr;
 
     const bool popupHelp = prefs.PopupHelpOption != kPopupHelpOff;
-    for (platform::Form* form : {FindLoadedForm("frmbutbar"), static_cast<platform::Form*>(&planet),
-                                 static_cast<platform::Form*>(&base), static_cast<platform::Form*>(&ship)}) {
-        EnablePopupHelp(form, popupHelp);
-    }
+    for (platform::Form* form : {bar, &planet, &base, &ship}) EnablePopupHelp(form, popupHelp);
     if (prefs.DarkWindowsOption != 0) {
-        for (platform::Form* form : {static_cast<platform::Form*>(&ship), static_cast<platform::Form*>(&planet),
-                                     static_cast<platform::Form*>(&base)}) {
-            form->SetBackColor(platform::ColorFromValue(0));
-        }
+        for (platform::Form* form : {&ship, &planet, &base}) form->SetBackColor(platform::ColorFromValue(0));
     }
-    if (race) {
-        if (auto* server = race->findChild<platform::Timer*>("server")) server->SetInterval(prefs.GraphicsServerSpeed);
-    }
+    if (race) race->server->SetInterval(prefs.GraphicsServerSpeed);
 
     const WindowPlacementTable& places = prefs.WindowPlacement;
     PlaceWindow(planet, places[kSlotPlanet]);

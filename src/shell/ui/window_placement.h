@@ -19,8 +19,18 @@ namespace vk {
 ScreenTwips ScreenSizeTwips();
 
 // A loaded window by name (case ignored), or nullptr; the number of them.
+// For the core's count of loaded windows; windows address each other
+// through operations and screens, not names.
 platform::Form* FindLoadedForm(std::string_view name);
 int CountLoadedWindows(std::string_view name);
+
+// A window that owns a ScreenOpenFlags entry says which, so that the shell
+// can hide, unload or place it by its Screen.
+void SetScreenOf(platform::Form& window, Screen screen);
+// The loaded window of a screen (the chart window for the chart), or nullptr.
+platform::Form* LoadedScreenWindow(Screen screen);
+void HideScreenWindow(Screen screen);
+void UnloadScreenWindow(Screen screen);
 
 // Places a window that keeps its size: its state becomes the slot's; only
 // when that is normal it moves to the slot's Left and Top and takes the
@@ -44,16 +54,29 @@ void ApplyPreferencesToWindows(const Preferences& prefs);
 // Connects the core's preference step and loaded-window count to the windows.
 void InstallPreferenceWindowHooks();
 
+// The members of the planet, ship and starbase screens that the shell and
+// the options reach by the screen's Screen.
+class ScreenParts {
+public:
+    virtual ~ScreenParts() = default;
+    platform::PictureBox* Tips1 = nullptr;    // popup help
+    platform::PictureBox* PicMap = nullptr;   // the scan map
+    platform::CommandButton* cmdNorm = nullptr;
+    platform::CommandButton* cmdResize = nullptr;  // re-lays the screen out at its text size
+};
+// The loaded planet, ship or starbase screen, or nullptr.
+ScreenParts* LoadedScreenParts(Screen screen);
+
 // The planet, ship and starbase screens: they own a WindowPlacement slot and
 // a ScreenOpenFlags entry, carry the popup-help box, the scan map and the
 // normal-size and re-layout buttons, and keep their place when they unload.
 template <class T>
-class PlacedScreen : public platform::FormClass<T> {
+class PlacedScreen : public platform::FormClass<T>, public ScreenParts {
 public:
     struct Traits {
         const char* name;
         int slot;            // WindowPlacement slot
-        int openFlag;        // ScreenOpenFlags entry
+        Screen screen;       // its ScreenOpenFlags entry
         int scaleIndex;      // WindowScalePercents entry
         int defaultWidth;    // twips
         int defaultHeight;   // twips
@@ -65,14 +88,11 @@ public:
         cmdNorm = new platform::CommandButton(this, "cmdNorm", "&Normal size");
         cmdResize = new platform::CommandButton(this, "cmdResize", "Resize");
         cmdResize->setVisible(false);
+        SetScreenOf(*this, traits.screen);
         QObject::connect(cmdNorm, &QPushButton::clicked, this, [this] { cmdNorm_Click(); });
         QObject::connect(cmdResize, &QPushButton::clicked, this, [this] { cmdResize_Click(); });
     }
 
-    platform::PictureBox* Tips1;
-    platform::PictureBox* PicMap;
-    platform::CommandButton* cmdNorm;
-    platform::CommandButton* cmdResize;
     int LayoutPercent = 100;  // text size of the last re-layout
 
 protected:
@@ -82,7 +102,7 @@ protected:
 
     void Form_Unload(int&) override {
         StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
-        Shell().ScreenOpenFlags[traits_.openFlag] = kScreenNotLoaded;
+        MarkUnloaded(traits_.screen);
     }
 
     void cmdNorm_Click() {

@@ -6,7 +6,8 @@
 #include "platform/console_colors.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/sound.h"
+#include "ships/ui/frmShip.h"
 #include "shell/ui/window_placement.h"
 
 namespace vk {
@@ -145,26 +146,13 @@ void CargoArrowKeys::KeyDown(int keyCode, int shift, int lastRow, int leftStep, 
 
 void SetText(platform::Label& label, const std::string& text) { label.SetCaption(platform::FromAnsi(text)); }
 
-void SetLabelOf(const char* formName, const char* labelName, const std::string& text) {
-    if (platform::Form* form = FindLoadedForm(formName)) {
-        if (auto* label = form->findChild<platform::Label*>(labelName)) SetText(*label, text);
-    }
+void SetShipScreenLabel(const char* labelName, const std::string& text) {
+    if (!frmShip::IsLoaded()) return;
+    if (auto* label = frmShip::Default().findChild<platform::Label*>(labelName)) SetText(*label, text);
 }
 
-void PressButtonOf(const char* formName, const char* buttonName) {
-    if (platform::Form* form = FindLoadedForm(formName)) {
-        if (auto* button = form->findChild<platform::CommandButton*>(buttonName)) button->Press();
-    }
-}
+void ShowCargoHelp() { ShowHelpContents(kCargoHelpTopic); }
 
-void UnloadWindow(const char* formName) {
-    if (platform::Form* form = FindLoadedForm(formName)) form->Unload();
-}
-
-void ShowCargoHelp() { Procedures().ShowHelpContents(kCargoHelpTopic); }
-
-void RequestChartRedrawIfOpen() {
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
-}
+void RequestChartRedrawIfOpen() { RequestChartRedraw(); }
 
 }  // namespace vk

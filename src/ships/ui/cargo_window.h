@@ -149,13 +149,8 @@ private:
 
 // A label's caption from a single-byte text.
 void SetText(platform::Label& label, const std::string& text);
-// The caption of a label of another loaded window; nothing when the window
-// or the label is not there.
-void SetLabelOf(const char* formName, const char* labelName, const std::string& text);
-// Presses a button of another loaded window.
-void PressButtonOf(const char* formName, const char* buttonName);
-// Unloads a loaded window by name.
-void UnloadWindow(const char* formName);
+// A cargo label of the ship screen, when the screen is loaded.
+void SetShipScreenLabel(const char* labelName, const std::string& text);
 
 // Opens the help topic of the cargo windows.
 void ShowCargoHelp();

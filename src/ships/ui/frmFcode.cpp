@@ -1,18 +1,15 @@
 #include "ships/ui/frmFcode.h"
 
-#include "planets/ui/frmPlanet.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/sound.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ship_dialogs.h"
-#include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
-#include "starbases/ui/frmSbase.h"
-#include "store/notes_auto.h"
-#include "store/race_tables.h"
-#include "store/record_access.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "store/bytes.h"
 
 namespace vk {
 namespace {
@@ -20,14 +17,15 @@ namespace {
 constexpr int kHelpTopic = 30;
 constexpr int kOwnerOffset = 2000;  // twips right of the owner window
 
-// The window whose place the dialog takes in each mode.
-platform::Form* OwnerOf(const QString& mode) {
-    if (mode == "ShipX") return &frmShip::Default();
-    if (mode == "PlanetX") return &frmPlanet::Default();
-    if (mode == "SBaseX") return &frmSbase::Default();
-    if (mode == "AuxX") return FindLoadedForm("frmWayPoint");
-    if (mode == "AutoX") return FindLoadedForm("frmAuto");
-    return nullptr;
+QString ModeOf(ships::CodeFor target) {
+    switch (target) {
+        case ships::CodeFor::Ship: return QStringLiteral("ShipX");
+        case ships::CodeFor::Planet: return QStringLiteral("PlanetX");
+        case ships::CodeFor::Starbase: return QStringLiteral("SBaseX");
+        case ships::CodeFor::AutoWaypoint: return QStringLiteral("AuxX");
+        case ships::CodeFor::AutoCommands: return QStringLiteral("AutoX");
+    }
+    return {};
 }
 
 }  // namespace
@@ -66,7 +64,7 @@ void frmFcode::Form_Load() {
 
 void frmFcode::showEvent(QShowEvent* event) {
     FormClass::showEvent(event);
-    txtFcode->SetText(platform::FromAnsi(Shell().Dialog.DialogText));
+    txtFcode->SetText(platform::FromAnsi(Shown));
     txtFcode->SelectAll();
     Place();
 }
@@ -77,7 +75,7 @@ void frmFcode::Form_Activate() {
 }
 
 void frmFcode::Place() {
-    platform::Form* owner = OwnerOf(Tag);
+    const platform::Form* owner = Asker;
     if (!owner) return;
     int left = owner->Left() + kOwnerOffset;
     int top = owner->Top();
@@ -94,39 +92,38 @@ void frmFcode::Form_KeyPress(int& keyAscii) {
     }
 }
 
+// The automation window takes the text as typed; the other modes three
+// characters, blank-padded.
 void frmFcode::cmdEnter_Click() {
-    const std::string text = PadText(platform::ToAnsi(txtFcode->Text()), kFriendlyCodeLength);
-    const auto& flags = Shell().ScreenOpenFlags;
-    RecordState& records = CurrentRecords();
-    if (Tag == "PlanetX" && flags[1] == kScreenOpen) records.WorkPlanet.FriendlyCode = text;
-    if (Tag == "ShipX" && flags[5] == kScreenOpen) {
-        records.WorkShip.FriendlyCode = ShipFriendlyCode(text);
-        const std::int16_t id = records.WorkShip.Id;
-        if (IsShipId(id)) {
-            CurrentRaceTables().ships[static_cast<std::size_t>(id)].HyperjumpMark =
-                records.WorkShip.FriendlyCode == "HYP" ? kHyperjumpMark : 0;
-        }
-    }
-    if (Tag == "AuxX" && AuxIndex >= 1 && AuxIndex <= kAutoWaypoints)
-        CurrentNotesAuto().WorkShipAuto.FriendlyCode[static_cast<std::size_t>(AuxIndex - 1)] = text;
-    if (Tag == "AutoX") Shell().Dialog.DialogText = platform::ToAnsi(txtFcode->Text());
-    if (Tag == "SBaseX") records.WorkPlanet.FriendlyCode = text;
+    const std::string typed = platform::ToAnsi(txtFcode->Text());
+    if (Answer) *Answer = Tag == "AutoX" ? typed : PadText(typed, kFriendlyCodeLength);
     Unload();
 }
 
-void frmFcode::cmdCancel_Click() {
-    if (Tag == "AutoX") Shell().Dialog.PickedId = 13;
-    Unload();
-}
+void frmFcode::cmdCancel_Click() { Unload(); }
 
-void frmFcode::cmdHelp_Click() {
-    if (ShipLinksInUse().showHelp) ShipLinksInUse().showHelp(kHelpTopic);
-}
+void frmFcode::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
-void ShowFriendlyCodeDialog(const QString& mode) {
+namespace ships {
+
+std::optional<std::string> AskFriendlyCode(CodeFor target, std::string_view code, const platform::Form* asker) {
+    VK_OVERRIDABLE(AskFriendlyCode, target, code, asker);
+    std::optional<std::string> answer;
     frmFcode& dialog = frmFcode::Default();
-    dialog.Tag = mode;
+    dialog.Tag = ModeOf(target);
+    dialog.Shown = std::string(code);
+    dialog.Asker = asker;
+    dialog.Answer = &answer;
     dialog.Show(platform::ShowMode::Modal);
+    if (frmFcode::IsLoaded()) {
+        frmFcode::Default().Answer = nullptr;
+        frmFcode::UnloadDefault();
+    }
+    return answer;
 }
+
+const operations::Registration kOperations{VK_OPERATION(AskFriendlyCode)};
+
+}  // namespace ships
 
 }  // namespace vk

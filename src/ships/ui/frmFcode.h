@@ -1,7 +1,12 @@
 // The friendly code dialog: three characters typed for the current ship,
-// planet or starbase, an automatic waypoint, or handed back as text, as the
+// planet or starbase, an automatic waypoint or the automation window, as the
 // mode in its Tag says ("ShipX", "PlanetX", "SBaseX", "AuxX", "AutoX").
+// Callers ask through AskFriendlyCode (ship_screen_ops.h), which returns
+// the code typed.
 #pragma once
+
+#include <optional>
+#include <string>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -18,8 +23,9 @@ public:
     platform::CommandButton* cmdCancel;
     platform::CommandButton* cmdHelp;
 
-    // The automatic waypoint 1..6 that mode "AuxX" edits (set by the waypoint window).
-    int AuxIndex = 0;
+    std::string Shown;                             // the code shown first (single-byte)
+    const platform::Form* Asker = nullptr;         // the window the dialog is placed beside
+    std::optional<std::string>* Answer = nullptr;  // where Enter puts the code typed
 
     void cmdEnter_Click();
     void cmdCancel_Click();
@@ -34,8 +40,5 @@ protected:
 private:
     void Place();
 };
-
-// Shows the dialog modally in `mode` with the code in DialogText.
-void ShowFriendlyCodeDialog(const QString& mode);
 
 }  // namespace vk

@@ -4,19 +4,18 @@
 #include <QFont>
 #include <QVBoxLayout>
 
+#include "chart/ui/chart_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
-#include "shell/ui/frmWarning.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
 #include "ships/ship_orders.h"
-#include "ships/ui/frmPEnemy.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "ships/ui/ship_window_parts.h"
-#include "shell/ui/screen_openers_ui.h"
 #include "store/notes_auto.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -27,11 +26,6 @@
 
 namespace vk {
 
-FleetLinks& FleetScreenLinks() {
-    static FleetLinks links;
-    return links;
-}
-
 namespace {
 
 using platform::CheckBox;
@@ -40,15 +34,12 @@ using platform::FromAnsi;
 using platform::Label;
 using platform::ToAnsi;
 
-constexpr int kOpenFlag = 24;
-constexpr int kShipScreenFlag = 5;
 constexpr int kPanelHeight = 150;
 constexpr double kLargeText = 10;
 constexpr double kNormalText = 8.25;
 constexpr std::int16_t kOptionOn = -1;
 constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
 
-using shipui::Run;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipTable& Ships() { return CurrentRaceTables().ships; }
@@ -71,36 +62,19 @@ CheckBox* CheckAt(QWidget* parent, const char* name, const QString& caption, int
     return box;
 }
 
-// Asks the number dialog; the answer stays `unanswered` when it is closed without one.
-std::int16_t AskNumber(const std::string& prompt, std::int16_t unanswered) {
-    Dialog().DialogText = prompt;
-    Dialog().DialogNumber = unanswered;
-    if (FleetScreenLinks().showNumberDialog) {
-        FleetScreenLinks().showNumberDialog();
-    } else {
-        ShipLinksInUse().showNumberDialog();
-    }
-    return Dialog().DialogNumber;
-}
-
 void RedrawShipScreen() {
-    shipui::RunOr(FleetScreenLinks().redrawShipScreen, [] {
-        Procedures().DrawShipScanMap();
-        Procedures().ShowShipNavigation();
-    });
+    ships::DrawShipScanMap();
+    ships::ShowShipNavigation();
 }
 
-bool ChartShowsWaypoints() {
-    const auto shows = FleetScreenLinks().chartShowsWaypoints ? FleetScreenLinks().chartShowsWaypoints
-                                                              : ShipLinksInUse().chartShowsWaypoints;
-    return IsScreenOpen(kChartOpenFlag) && shows && shows();
-}
+bool ChartShowsWaypoints() { return IsOpen(Screen::Chart) && chart::ChartShowsWaypoints(); }
 
 }  // namespace
 
 frmFleet::frmFleet() : FormClass(QStringLiteral("frmFleet")) {
     SetCaption(QStringLiteral("Fleet"));
     KeyPreview = true;
+    SetScreenOf(*this, Screen::Fleet);
     resize(720, 420);
     lstShip = new platform::ListBox(this, QStringLiteral("lstShip"));
     QFont font(QStringLiteral("Courier New"));
@@ -171,7 +145,7 @@ void frmFleet::Form_Load() {
     }
     chkLarge->SetValue(prefs.FleetLargeText != 0 ? 1 : 0);
     if (prefs.FleetWindowState == kWindowMaximised) SetState(platform::WindowState::Maximized);
-    Shell().ScreenOpenFlags[kOpenFlag] = kScreenOpen;
+    MarkOpen(Screen::Fleet);
     SetCaption(QStringLiteral("Fleet"));
     Form_Resize();
 }
@@ -195,7 +169,7 @@ void frmFleet::Form_Unload(int&) {
     prefs.FleetShipNames = chkSName->Value() == 1 ? kOptionOn : 0;
     prefs.FleetHullNames = chkHName->Value() == 1 ? kOptionOn : 0;
     prefs.FleetLargeText = chkLarge->Value() == 1 ? kOptionOn : 0;
-    Shell().ScreenOpenFlags[kOpenFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::Fleet);
 }
 
 void frmFleet::Form_Resize() {
@@ -211,7 +185,7 @@ void frmFleet::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
-        shipui::BringRaceWindowsForward();
+        shell::BringRaceWindowsForward();
     }
 }
 
@@ -326,7 +300,7 @@ void frmFleet::chkLarge_Click() {
 // --- orders ----------------------------------------------------------------------
 
 bool frmFleet::ShipScreenShows(std::int16_t id) const {
-    return IsScreenOpen(kShipScreenFlag) && CurrentRecords().CurrentShipId == id;
+    return IsOpen(Screen::Ship) && CurrentRecords().CurrentShipId == id;
 }
 
 void frmFleet::cmdMission_Click() {
@@ -334,50 +308,43 @@ void frmFleet::cmdMission_Click() {
     if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
     std::string missionText;
     EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
-        Dialog().PickedId = 0;
-        Dialog().DialogNumber = 0;
-        Dialog().DialogNumber2 = 0;
-        shipui::RunOr(FleetScreenLinks().showMissionDialog, [] { ShipLinksInUse().showMissionDialog(); });
-        const auto followUp =
-            ApplyFleetMission(ship, Dialog().PickedId, Dialog().DialogNumber, Dialog().DialogNumber2);
+        const MissionAnswer answer = ships::AskMission();
+        const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {
-            const auto warning = ApplyFleetTowTarget(ship, AskNumber("Enter Ship ID to Tow", 0), Ships());
-            if (warning) ShowWarningWindow(*warning);
+            const std::int16_t towed = shell::AskNumber("Enter Ship ID to Tow").value_or(0);
+            const auto warning = ApplyFleetTowTarget(ship, towed, Ships());
+            if (warning) shell::ShowWarningWindow(*warning);
         } else if (followUp == FleetMissionFollowUp::AskInterceptTarget) {
-            if (ApplyFleetInterceptTarget(ship, AskNumber("Enter Ship ID to Intercept", 0), Ships())) {
-                if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
-                if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
+            const std::int16_t intercepted = shell::AskNumber("Enter Ship ID to Intercept").value_or(0);
+            if (ApplyFleetInterceptTarget(ship, intercepted, Ships())) {
+                if (ChartShowsWaypoints()) RequestChartRedraw();
+                if (IsOpen(Screen::Ship)) RedrawShipScreen();
             }
         }
         missionText = ShipMissionName(ship.Mission);
         lblMIssion->SetCaption(FromAnsi(missionText));
     });
-    if (!ShipScreenShows(SelectedShip)) return;
-    if (FleetScreenLinks().setShipScreenMission) FleetScreenLinks().setShipScreenMission(missionText);
-    else frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
+    if (ShipScreenShows(SelectedShip)) frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
 }
 
 void frmFleet::cmdEnemy_Click() {
     if (SelectedShip == 0) return;
     int enemy = 0;
     EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
-        shipui::RunOr(FleetScreenLinks().showEnemyDialog, [] { frmPEnemy::Default().Show(platform::ShowMode::Modal); });
+        if (const auto chosen = ships::AskPrimaryEnemy()) ship.PrimaryEnemy = *chosen;
         enemy = ship.PrimaryEnemy;
         lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
     });
     if (!ShipScreenShows(SelectedShip)) return;
-    if (FleetScreenLinks().setShipScreenEnemy) {
-        FleetScreenLinks().setShipScreenEnemy(enemy);
-    } else {
-        platform::ComboBox& list = *frmShip::Default().cbEnemy;
-        platform::NoLoop quiet(list);
-        list.SetListIndex(enemy);
-    }
+    platform::ComboBox& list = *frmShip::Default().cbEnemy;
+    platform::NoLoop quiet(list);
+    list.SetListIndex(enemy);
 }
 
 void frmFleet::cmdWarp_Click() {
     if (SelectedShip == 0) return;
-    const auto warp = FleetWarpAnswer(AskNumber(kWarpPrompt, -1));
+    // Closed without an answer, the dialog changes no warp.
+    const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt).value_or(-1));
     if (!warp) return;
     EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     FillFleetList();
@@ -394,20 +361,16 @@ void frmFleet::cmdGet_Click() {
 }
 
 void frmFleet::cmdXY_Click() {
-    Dialog().PickedId = kCoordinateCancelled;
-    Run(FleetScreenLinks().showCoordinateDialog);
-    if (Dialog().PickedId == kCoordinateCancelled) {
-        Dialog().PickedId = 0;
-        return;
-    }
-    CopiedWaypointX = Dialog().PickedId;
-    CopiedWaypointY = Dialog().DialogNumber;
+    const auto point = ships::AskCoordinates();
+    if (!point) return;
+    CopiedWaypointX = static_cast<std::int16_t>(point->x);
+    CopiedWaypointY = static_cast<std::int16_t>(point->y);
     lblXY->SetCaption(FromAnsi(CopiedWaypointText(CopiedWaypointX, CopiedWaypointY)));
 }
 
 void frmFleet::AfterWaypointChange() {
-    if (IsScreenOpen(kShipScreenFlag)) RedrawShipScreen();
-    if (ChartShowsWaypoints()) Shell().ChartRedrawPending = 1;
+    if (IsOpen(Screen::Ship)) RedrawShipScreen();
+    if (ChartShowsWaypoints()) RequestChartRedraw();
 }
 
 void frmFleet::cmdSet_Click() {
@@ -444,12 +407,12 @@ void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
     WriteShownShip();
     CurrentRecords().CurrentShipId = SelectedShip;
-    shipui::RunOr(FleetScreenLinks().showShipScreenOnCurrent, [] { ShowShipScreen(); });
-    shipui::RunOr(FleetScreenLinks().showShipScreen, [] { frmShip::Default().Show(); });
+    ships::ShowShipScreen();
+    frmShip::Default().Show();
 }
 
 void frmFleet::cmdClose_Click() {
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
     Unload();
 }
 
@@ -491,7 +454,7 @@ void frmFleet::ApplyFleetFcode() {
         });
     }
     FcodeChanged = 0;
-    if (IsScreenOpen(kShipScreenFlag)) shipui::RunOr(FleetScreenLinks().refreshShipScreen, Procedures().RefreshShipScreen);
+    if (IsOpen(Screen::Ship)) ships::RefreshShipScreen();
 }
 
 void ShowFleetScreen() {
@@ -501,8 +464,15 @@ void ShowFleetScreen() {
     fleet.cmdFill->Press();
 }
 
+namespace ships {
+
 void RefreshFleetScreen() {
-    if (IsScreenOpen(kOpenFlag) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
+    VK_OVERRIDABLE(RefreshFleetScreen);
+    if (IsOpen(Screen::Fleet) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
 }
+
+const operations::Registration kOperations{VK_OPERATION(RefreshFleetScreen)};
+
+}  // namespace ships
 
 }  // namespace vk

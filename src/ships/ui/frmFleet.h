@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,32 +11,6 @@
 #include "platform/form.h"
 
 namespace vk {
-
-// Ways out of the fleet screen to dialogs and windows owned elsewhere. The
-// dialogs answer through the dialog parameters. An empty member uses the
-// ship screen's: its mission dialog, frmPEnemy, its number dialog (else a
-// small stand-in of this file), its chart links, its labels, the ship screen
-// opener; an empty coordinate dialog answers Cancel.
-struct FleetLinks {
-    std::function<void()> showMissionDialog;     // PickedId (0 = keep), DialogNumber, DialogNumber2
-    std::function<void()> showEnemyDialog;       // stores the choice in WorkShip's PrimaryEnemy
-    std::function<void()> showCoordinateDialog;  // Tag "FleetX": X in PickedId, Y in DialogNumber; -666 = Cancel
-    std::function<void()> showNumberDialog;      // prompt DialogText, answer DialogNumber
-    std::function<bool()> chartShowsWaypoints;   // the chart panel's chkWayPoint
-    // The ship screen: redraw its map and navigation and refresh it (both
-    // fall back to the shell's Procedures() entries); its mission label and
-    // enemy list; show it on the current ship (also updating the waypoint
-    // window).
-    std::function<void()> redrawShipScreen;
-    std::function<void()> refreshShipScreen;
-    std::function<void(const std::string& missionText)> setShipScreenMission;
-    std::function<void(int enemy)> setShipScreenEnemy;
-    std::function<void()> showShipScreenOnCurrent;
-    std::function<void()> showShipScreen;
-};
-FleetLinks& FleetScreenLinks();
-
-inline constexpr std::int16_t kCoordinateCancelled = -666;
 
 class frmFleet : public platform::FormClass<frmFleet> {
     Q_OBJECT
@@ -116,7 +89,5 @@ private:
 // Opens the fleet screen on the position of the ship in PickedId (or
 // re-centres it when it is open) and shows it modelessly.
 void ShowFleetScreen();
-// Rebuilds the list of an open fleet screen (its cmdFill), after a ship changed.
-void RefreshFleetScreen();
 
 }  // namespace vk

@@ -4,7 +4,7 @@
 
 #include "platform/ansi_text.h"
 #include "shell/shell_state.h"
-#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "ships/waypoint_map.h"
 #include "store/notify.h"
 #include "store/race_tables.h"
@@ -18,8 +18,6 @@ using namespace platform;
 namespace {
 
 constexpr int kSoundCourseSet = 2;
-
-bool ChartOpen() { return IsScreenOpen(kChartOpenFlag); }
 
 }  // namespace
 
@@ -70,16 +68,20 @@ void frmHyper::cmdEnter_Click() {
         const std::int32_t dx = entry.X - ship.X, dy = entry.Y - ship.Y;
         const MapPoint offset = HyperjumpOffset(dx, dy).value_or(MapPoint{dx, dy});
         SetMainWaypointOffset(offset.x, offset.y);
-        UpdateWaypointInfo(1);
+        ships::UpdateWaypointInfo(1);
+        // The ship screen shows the new course; its navigation offers the
+        // friendly code "HYP" at hyperjump distance.
+        ships::DrawShipScanMap();
+        ships::ShowShipNavigation();
         CopyOffsetsToShipTable();
-        if (ChartOpen()) Shell().ChartRedrawPending = 1;
+        RequestChartRedraw();
         PlaySoundEffect(kSoundCourseSet);
     }
     if (IsLoaded() && !IsUnloaded()) cmdClose->Press();
 }
 
 void frmHyper::cmdClose_Click() {
-    if (ChartOpen()) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
     Unload();
 }
 

@@ -2,10 +2,13 @@
 
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
+#include "shell/ui/window_placement.h"
 #include "ships/cargo_transfer.h"
 #include "ships/ui/cargo_window.h"
-#include "shell/ui/window_placement.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/record_access.h"
 
 namespace vk {
@@ -49,7 +52,7 @@ frmINFO::frmINFO() : FormClass(QStringLiteral("frmINFO")) {
 }
 
 void frmINFO::Form_Load() {
-    if (platform::Form* ship = FindLoadedForm("frmShip")) Move(ship->Left() + 3090, ship->Top() + 300);
+    if (frmShip::IsLoaded()) Move(frmShip::Default().Left() + 3090, frmShip::Default().Top() + 300);
 }
 
 void frmINFO::cmdGrab_Click() {
@@ -66,10 +69,17 @@ void frmINFO::Form_KeyPress(int& keyAscii) {
     if (std::tolower(keyAscii) == 'g') cmdClose->Press();
 }
 
-void ShowTransferInfo() {
+namespace ships {
+
+void ShowTransferList() {
+    VK_OVERRIDABLE(ShowTransferList);
     frmINFO& window = frmINFO::Default();
     window.Show();
     window.cmdGrab->Press();
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowTransferList)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -32,7 +32,5 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
 };
 
-// Shows the list (modeless) filled for the current ship.
-void ShowTransferInfo();
 
 }  // namespace vk

@@ -4,10 +4,12 @@
 #include <QScreen>
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/sound.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 
@@ -90,7 +92,7 @@ void frmJettison::ShowRow(int row) {
     SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
     SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Cargo.space()[row]));
     if (IsCargoRoomRow(row)) SetText(*lblCargoRoom1, GroupedNumber(RoomFor(ship, kRowDuranium)));
-    SetLabelOf("frmShip", ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
+    SetShipScreenLabel(ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
 }
 
 void frmJettison::MoveRow(int row, std::int32_t amount) {
@@ -112,8 +114,8 @@ void frmJettison::Form_KeyPress(int& keyAscii) {
 // The sounds play to their end before the column is emptied on screen.
 void frmJettison::JettisonAll() {
     const bool colonists = Cargo.space()[kRowColonists] > 0;
-    for (int slot : {kSoundJettison, kSoundSpace}) Procedures().PlaySoundEffectWait(slot);
-    if (colonists) Procedures().PlaySoundEffectWait(kSoundColonistsLost);
+    for (int slot : {kSoundJettison, kSoundSpace}) PlaySoundEffectWait(slot);
+    if (colonists) PlaySoundEffectWait(kSoundColonistsLost);
     Cargo.commit();
     ShowJettisonAmounts();
 }
@@ -135,10 +137,17 @@ void frmJettison::Form_Unload(int&) {
     MoveBusy = 0;
 }
 
-void OpenJettison() {
+namespace ships {
+
+void ShowJettison() {
+    VK_OVERRIDABLE(ShowJettison);
     frmJettison& window = frmJettison::Default();
     window.SetupJettison();
     window.Show(ShowMode::Modal);
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowJettison)};
+
+}  // namespace ships
 
 }  // namespace vk

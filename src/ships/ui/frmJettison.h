@@ -52,8 +52,5 @@ private:
     bool prepared_ = false;
 };
 
-// Opens the window for the current ship (WorkShip); returns when it has
-// closed. The caller refreshes the ship screen.
-void OpenJettison();
 
 }  // namespace vk

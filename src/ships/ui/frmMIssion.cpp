@@ -2,9 +2,11 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "ships/ship_dialogs.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/rule_tables.h"
@@ -125,7 +127,7 @@ void frmMIssion::LoadExtendedMissions() {
 }
 
 void frmMIssion::cmdMission_Click(int index) {
-    Shell().Dialog.PickedId = static_cast<std::int16_t>(index);
+    Answer = {static_cast<std::int16_t>(index), 0, 0};
     Hide();
 }
 
@@ -134,10 +136,7 @@ void frmMIssion::cmdOK_Click() {
     numMission1->SetText(QString::number(m.MissionNumber));
     numMission2->SetText(QString::number(m.InterceptNumber));
     numMission3->SetText(QString::number(m.TowNumber));
-    DialogParamBlock& dialog = Shell().Dialog;
-    dialog.PickedId = m.MissionNumber;
-    dialog.DialogNumber = m.InterceptNumber;
-    dialog.DialogNumber2 = m.TowNumber;
+    Answer = {m.MissionNumber, m.InterceptNumber, m.TowNumber};
     Hide();
 }
 
@@ -174,5 +173,20 @@ void frmMIssion::lstMissions_Click() {
 void frmMIssion::KeepNumeric(platform::TextBox* field) {
     if (!IsMissionFieldNumber(platform::ToAnsi(field->Text()))) field->SetText(QStringLiteral("0"));
 }
+
+namespace ships {
+
+// Closed without a choice the answer is "no change".
+MissionAnswer AskMission() {
+    VK_OVERRIDABLE(AskMission);
+    frmMIssion& dialog = frmMIssion::Default();
+    dialog.Answer = {};
+    dialog.Show(platform::ShowMode::Modal);
+    return frmMIssion::IsLoaded() ? frmMIssion::Default().Answer : MissionAnswer{};
+}
+
+const operations::Registration kOperations{VK_OPERATION(AskMission)};
+
+}  // namespace ships
 
 }  // namespace vk

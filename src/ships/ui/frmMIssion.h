@@ -1,13 +1,14 @@
 // The mission dialog ("Ship Mission"): the sixteen standard missions of the
 // ship in hand as buttons, and the extended part with the missions of
-// MISSION.INI and three number fields. The choice goes back through the
-// dialog parameters; the dialog writes no record.
+// MISSION.INI and three number fields. Callers ask through AskMission
+// (ship_screen_ops.h), which returns the choice; the dialog writes no record.
 #pragma once
 
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "ships/ship_orders.h"
 
 namespace vk {
 
@@ -30,6 +31,8 @@ public:
     platform::CommandButton* cmdOK;
     platform::Label* ledIntercept;
     platform::Label* ledTow;
+
+    MissionAnswer Answer;  // 0: no change
 
     void cmdMission_Click(int index);
     void cmdOK_Click();

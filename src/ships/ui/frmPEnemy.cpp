@@ -4,7 +4,9 @@
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "ships/ship_dialogs.h"
+#include "platform/operations.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/record_access.h"
 #include "store/spec_tables.h"
 
@@ -35,7 +37,7 @@ void frmPEnemy::Form_Load() {
 void frmPEnemy::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmPEnemy::cmdE_Click(int index) {
-    CurrentRecords().WorkShip.PrimaryEnemy = static_cast<std::int16_t>(index);
+    if (Answer) *Answer = static_cast<std::int16_t>(index);
     Unload();
 }
 
@@ -44,5 +46,24 @@ void frmPEnemy::Form_KeyPress(int& keyAscii) {
     keyAscii = 0;
     cmdE_Click(enemy);
 }
+
+namespace ships {
+
+std::optional<std::int16_t> AskPrimaryEnemy() {
+    VK_OVERRIDABLE(AskPrimaryEnemy);
+    std::optional<std::int16_t> answer;
+    frmPEnemy& dialog = frmPEnemy::Default();
+    dialog.Answer = &answer;
+    dialog.Show(platform::ShowMode::Modal);
+    if (frmPEnemy::IsLoaded()) {
+        frmPEnemy::Default().Answer = nullptr;
+        frmPEnemy::UnloadDefault();
+    }
+    return answer;
+}
+
+const operations::Registration kOperations{VK_OPERATION(AskPrimaryEnemy)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -1,6 +1,10 @@
 // The primary enemy picker: twelve buttons ("None" and the eleven races) or
-// one key set the enemy of the ship in hand; the caller writes the ship.
+// one key choose the enemy for the ship in hand. Callers ask through
+// AskPrimaryEnemy (ship_screen_ops.h) and store the answer themselves.
 #pragma once
+
+#include <cstdint>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -13,6 +17,7 @@ public:
     frmPEnemy();
 
     platform::ControlArray<platform::CommandButton> cmdE;  // 0..11
+    std::optional<std::int16_t>* Answer = nullptr;          // where a choice goes
 
     void cmdE_Click(int index);
 

@@ -3,10 +3,14 @@
 #include <QCoreApplication>
 #include <cctype>
 
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -27,10 +31,6 @@ constexpr int kRows = kRowMegacredits;
 constexpr CargoWindowLayout kLayout{"frmPTrans", "Ship to Planet Transporter", kRows, kPlanetNames, kShipNames,
                                     "shpBOX", -1};  // the left column is the planet's
 
-// The ScreenOpenFlags entries this window reads and keeps.
-enum OpenFlag : int { kPlanetScreen = 1, kOwnFlag = 4, kShipScreen = 5, kBaseScreen = 6, kMineralDetect = 12,
-                      kShipBuilding = 14 };
-
 void ShowNotAtPlanet() {
     MsgBox(QStringLiteral("Ship\\Planet ID error"), MsgButtons::Ok, MsgIcon::None, QCoreApplication::applicationName());
 }
@@ -38,6 +38,7 @@ void ShowNotAtPlanet() {
 }  // namespace
 
 frmPTrans::frmPTrans() : CargoWindow(kLayout) {
+    SetScreenOf(*this, Screen::PlanetTransfer);
     lblPlanet = new Label(this, "lblPlanet");
     lblShip = new Label(this, "lblShip");
     lblClass = new Label(this, "lblClass");
@@ -69,11 +70,7 @@ frmPTrans::frmPTrans() : CargoWindow(kLayout) {
 void frmPTrans::Form_Load() { RestoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotPTrans]); }
 
 void frmPTrans::cmdGrab_Click() {
-    auto& flags = Shell().ScreenOpenFlags;
-    if (flags[kShipBuilding] != 0) {
-        UnloadWindow("frmMakeShip");
-        flags[kShipBuilding] = 0;
-    }
+    starbases::CloseBuildOrderWindow();
     MoveBusy = 0;
     SetupPlanetTransfer();
     ShowPlanetTransferAmounts();
@@ -83,11 +80,7 @@ void frmPTrans::cmdGrab_Click() {
 // opener's cmdGrab has set it up); so the not-at-planet box, which itself
 // takes the activation away and gives it back, is not shown again and again.
 void frmPTrans::Form_Activate() {
-    auto& flags = Shell().ScreenOpenFlags;
-    if (flags[kShipBuilding] != 0) {
-        UnloadWindow("frmMakeShip");
-        flags[kShipBuilding] = 0;
-    }
+    starbases::CloseBuildOrderWindow();
     MoveBusy = 0;
     if (!Transfer.open() && isVisible()) SetupPlanetTransfer();
     ShowPlanetTransferAmounts();
@@ -116,16 +109,9 @@ void frmPTrans::ShowRow(int row) {
     SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(planet));
     SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
     if (IsCargoRoomRow(row)) SetText(*lblCargoRoom, GroupedNumber(RoomFor(ship, kRowDuranium)));
-    if (IsScreenOpen(kPlanetScreen)) {
-        const LabelText text = PlanetScreenCargoLabel(row, planet);
-        SetLabelOf("frmPlanet", text.label, text.text);
-    }
-    if (IsScreenOpen(kShipScreen))
-        SetLabelOf("frmShip", ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
-    if (IsScreenOpen(kMineralDetect)) {
-        const LabelText text = MineralDetectCargoLabel(row, planet);
-        SetLabelOf("frmMDetect", text.label, text.text);
-    }
+    if (IsOpen(Screen::Planet) || IsOpen(Screen::MineralDetect)) planets::ShowTransporterCargo(row, planet);
+    if (IsOpen(Screen::Ship))
+        SetShipScreenLabel(ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
 }
 
 void frmPTrans::MoveRow(int row, std::int32_t amount) {
@@ -153,11 +139,9 @@ void frmPTrans::cmdSellAll_Click() {
     }
     Transfer.sellSupplies();
     const std::int16_t planetId = CurrentRecords().CurrentPlanetId;
-    if (IsScreenOpen(kPlanetScreen) && IsPlanetId(planetId) &&
+    if (IsOpen(Screen::Planet) && IsPlanetId(planetId) &&
         CurrentRaceTables().planets[static_cast<std::size_t>(planetId)].SuppliesSold > 0) {
-        if (Form* planet = FindLoadedForm("frmPlanet")) {
-            if (auto* undo = planet->findChild<CommandButton*>("cmdUNDOSELL")) undo->setVisible(true);
-        }
+        planets::OfferUndoSale();
     }
     ShowSale();
 }
@@ -178,13 +162,13 @@ void frmPTrans::Form_KeyPress(int& keyAscii) {
 
 void frmPTrans::WriteRecords() {
     Transfer.commit();
-    if (IsScreenOpen(kBaseScreen)) PressButtonOf("frmSbase", "cmdUpDateTech");
+    if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
     MoveBusy = 0;
     StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotPTrans]);
 }
 
 void frmPTrans::CommitPlanetTransfer() {
-    Shell().ScreenOpenFlags[kOwnFlag] = kScreenHidden;
+    MarkHidden(Screen::PlanetTransfer);
     WriteRecords();
     Hide();
 }
@@ -196,16 +180,27 @@ void frmPTrans::cmdClose_Click() {
 
 void frmPTrans::Form_Unload(int&) {
     WriteRecords();
-    Shell().ScreenOpenFlags[kOwnFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::PlanetTransfer);
 }
 
-void OpenPlanetTransporter() {
-    auto& shell = Shell();
-    shell.ScreenOpenFlags[kOwnFlag] = kScreenOpen;
+namespace ships {
+
+void ShowPlanetTransporter() {
+    VK_OVERRIDABLE(ShowPlanetTransporter);
+    MarkOpen(Screen::PlanetTransfer);
     frmPTrans& window = frmPTrans::Default();
     window.cmdGrab->Press();
     window.Show(ShowMode::Modal);
-    shell.Dialog.PickedId = 0;
+    Shell().Dialog.PickedId = 0;
 }
+
+void ClosePlanetTransporter() {
+    VK_OVERRIDABLE(ClosePlanetTransporter);
+    if (frmPTrans::IsLoaded()) frmPTrans::Default().cmdClose->Press();
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowPlanetTransporter), VK_OPERATION(ClosePlanetTransporter)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -51,8 +51,5 @@ private:
     void WriteRecords();
 };
 
-// Opens the transporter for the current ship and the current planet
-// (WorkShip and WorkPlanet); returns when it has closed.
-void OpenPlanetTransporter();
 
 }  // namespace vk

@@ -8,7 +8,8 @@
 #include "shell/shell_state.h"
 #include "ships/ship_orders.h"
 #include "ships/ship_picker.h"
-#include "ships/ui/ship_screen.h"
+#include "platform/operations.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/contacts.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
@@ -56,7 +57,7 @@ Point PointOf(PickerMode mode, const frmPickShip& picker) {
         case PickerMode::JumpOrFleet:
         case PickerMode::LoadAmmunition:
         case PickerMode::Starbase: {
-            const std::int16_t id = Shell().Dialog.PickedId;
+            const std::int16_t id = picker.Around;
             if (!IsShipId(id)) return {};
             return {tables.ships[static_cast<std::size_t>(id)].X, tables.ships[static_cast<std::size_t>(id)].Y};
         }
@@ -69,12 +70,11 @@ Point PointOf(PickerMode mode, const frmPickShip& picker) {
 void MakeTransporterShipCurrent(std::int16_t id) {
     CurrentRecords().CurrentShipId = id;
     LoadShownShip(id);
-    if (Shell().ScreenOpenFlags[1] == kScreenOpen) {
-        RefreshShipScreen();
-        DrawShipScanMap();
-        ShowShipNavigation();
+    if (IsOpen(Screen::Planet)) {
+        ships::RefreshShipScreen();
+        ships::DrawShipScanMap();
+        ships::ShowShipNavigation();
     }
-    Shell().Dialog.PickedId = 1;
 }
 
 }  // namespace
@@ -135,8 +135,7 @@ void frmPickShip::BuildList() {
     const Point point = PointOf(mode, *this);
     const PickerContext context = Context();
     const PickerCandidates found = FindPickerCandidates(mode, point.x, point.y, context);
-    DialogParamBlock& dialog = Shell().Dialog;
-    dialog.PickedId = 0;
+    Chosen = 0;
     if (mode == PickerMode::PlanetTransfer) WriteShownShip();
     if (found.counted.empty()) {
         Hide();
@@ -145,9 +144,9 @@ void frmPickShip::BuildList() {
     }
     if (found.counted.size() == 1) {
         const std::int16_t id = found.counted.front();
-        dialog.PickedId = id;
+        Chosen = id;
         if (mode == PickerMode::PlanetTransfer) MakeTransporterShipCurrent(id);
-        if (mode == PickerMode::ShipTransfer) dialog.DialogText = TransferTargetText(id, context);
+        if (mode == PickerMode::ShipTransfer) TargetText = TransferTargetText(id, context);
         Hide();
         return;
     }
@@ -165,28 +164,24 @@ void frmPickShip::cmdOK_Click() {
     const int row = lstShip->ListIndex();
     if (row < 0 || row >= static_cast<int>(rowShips_.size())) return;
     const std::int16_t id = rowShips_[static_cast<std::size_t>(row)];
-    DialogParamBlock& dialog = Shell().Dialog;
     const PickerMode mode = PickerModeOf(platform::ToAnsi(Tag));
-    if (mode == PickerMode::PlanetTransfer) {
-        MakeTransporterShipCurrent(id);
-    } else {
-        dialog.PickedId = id;
-        if (mode == PickerMode::ShipTransfer) dialog.DialogText = platform::ToAnsi(lstShip->List(row));
-    }
+    Chosen = id;
+    if (mode == PickerMode::PlanetTransfer) MakeTransporterShipCurrent(id);
+    if (mode == PickerMode::ShipTransfer) TargetText = platform::ToAnsi(lstShip->List(row));
     Hide();
 }
 
 void frmPickShip::cmdCancel_Click() {
-    Shell().Dialog.PickedId = 0;
+    Chosen = 0;
     Unload();
 }
 
 void frmPickShip::cmdFleet_Click() {
-    Shell().Dialog.DialogNumber = kFleetOrderAnswer;
+    FleetOrder = true;
     Hide();
 }
 
-void frmPickShip::Form_Unload(int&) { Shell().Dialog.PickedId = 0; }
+void frmPickShip::Form_Unload(int&) { Chosen = 0; }
 
 void frmPickShip::Form_KeyPress(int& keyAscii) {
     if (keyAscii < 0 || keyAscii > 255) return;
@@ -200,10 +195,25 @@ void frmPickShip::Form_KeyPress(int& keyAscii) {
     keyAscii = 0;
 }
 
-void ShowShipPicker(const QString& mode) {
+namespace ships {
+
+// The planet transporter's mode makes the chosen ship current as well.
+ShipPick PickShip(std::string_view mode, std::int16_t around) {
+    VK_OVERRIDABLE(PickShip, mode, around);
     frmPickShip& picker = frmPickShip::Default();
-    picker.Tag = mode;
+    picker.Tag = platform::FromAnsi(std::string(mode));
+    picker.Around = around;
+    picker.Chosen = 0;
+    picker.FleetOrder = false;
+    picker.TargetText.clear();
     picker.Show(platform::ShowMode::Modal);
+    if (!frmPickShip::IsLoaded()) return {};
+    const frmPickShip& answered = frmPickShip::Default();
+    return {answered.Chosen, answered.FleetOrder, answered.TargetText};
 }
+
+const operations::Registration kOperations{VK_OPERATION(PickShip)};
+
+}  // namespace ships
 
 }  // namespace vk

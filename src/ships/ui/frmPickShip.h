@@ -1,9 +1,11 @@
 // The ship picker ("Pick a Ship"): the ships at one point of the map for the
 // purpose the mode in its Tag names; with none or one candidate it decides
-// at once, otherwise the player picks a row.
+// at once, otherwise the player picks a row. Callers ask through PickShip
+// (ship_screen_ops.h), which returns the choice.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/controls.h"
@@ -24,6 +26,10 @@ public:
     // Offset of the point clicked on a planet or starbase scan map (mode "vscanpX").
     std::int16_t ScanPointDx = 0;
     std::int16_t ScanPointDy = 0;
+    std::int16_t Around = 0;  // the ship whose place the jump, shipyard and loading modes list
+    std::int16_t Chosen = 0;  // the answer: 0 none
+    bool FleetOrder = false;  // the fleet entry was chosen
+    std::string TargetText;   // mode "StransX": the chosen row's text
 
     void cmdOK_Click();
     void cmdCancel_Click();
@@ -43,7 +49,5 @@ private:
     std::vector<std::int16_t> rowShips_;
 };
 
-// Shows the picker modally in `mode` and returns when it has decided.
-void ShowShipPicker(const QString& mode);
 
 }  // namespace vk

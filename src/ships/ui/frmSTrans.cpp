@@ -2,8 +2,10 @@
 
 #include <cctype>
 
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 
@@ -101,7 +103,7 @@ void frmSTrans::ShowRow(int row) {
     const CargoColumn& ship = Transfer.ship();
     SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
     SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(Transfer.target()[row]));
-    SetLabelOf("frmShip", ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
+    SetShipScreenLabel(ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
     if (!IsCargoRoomRow(row)) return;
     SetText(*lblCargoRoom1, GroupedNumber(RoomFor(ship, kRowDuranium)));
     if (Transfer.kind() == TransferTarget::OwnShip)
@@ -141,14 +143,22 @@ void frmSTrans::Form_Unload(int&) {
     MoveBusy = 0;
 }
 
-void OpenShipTransporter(std::int16_t pickedId, const std::string& foreignName) {
+namespace ships {
+
+// The window sets itself up from PickedId and DialogText.
+void ShowShipTransporter(std::int16_t target, const std::string& targetText) {
+    VK_OVERRIDABLE(ShowShipTransporter, target, targetText);
     auto& dialog = Shell().Dialog;
-    dialog.PickedId = pickedId;
-    dialog.DialogText = foreignName;
+    dialog.PickedId = target;
+    dialog.DialogText = targetText;
     const bool loaded = frmSTrans::IsLoaded();
     frmSTrans& window = frmSTrans::Default();  // loading prepares the window
     if (loaded) window.cmdGrab->Press();
     window.Show(ShowMode::Modal);
 }
+
+const operations::Registration kOperations{VK_OPERATION(ShowShipTransporter)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -54,10 +54,5 @@ private:
     void CommitShipTransfer();
 };
 
-// Opens the transporter for the current ship (WorkShip): `pickedId` is the
-// id of another ship at its point, or minus the id of a planet there that
-// the player does not own; `foreignName` is shown for a foreign ship.
-// Returns when the window has closed; the caller refreshes the ship screen.
-void OpenShipTransporter(std::int16_t pickedId, const std::string& foreignName);
 
 }  // namespace vk

@@ -3,19 +3,31 @@
 #include <QApplication>
 #include <cctype>
 
-#include "chart/ui/frmChart.h"
-#include "chart/ui/frmChartPan.h"
+#include "chart/ui/chart_ops.h"
+#include "messages/ui/message_ops.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/units.h"
-#include "shell/ui/frmWarning.h"
-#include "planets/ui/frmPlanet.h"
+#include "shell/screen_openers.h"
+#include "shell/sound.h"
+#include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
+#include "ships/ship_dialogs.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
-#include "ships/ui/ship_links.h"
+#include "ships/ui/frmFleet.h"
+#include "ships/ui/frmINFO.h"
+#include "ships/ui/frmJettison.h"
+#include "ships/ui/frmPTrans.h"
+#include "ships/ui/frmSTrans.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen.h"
-#include "starbases/ui/frmSbase.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "tools/ui/tool_ops.h"
 #include "store/config.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -39,27 +51,23 @@ constexpr int kMinimumHeight = 10800;  // twips
 constexpr int kDefaultWidth = 10800;
 constexpr int kDefaultHeight = 8000;
 constexpr int kFrameWidth = 330;       // pixels
-constexpr std::int16_t kFleetAnswer = 7000;
-
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
-ShellState& Sh() { return Shell(); }
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
-bool IsOpen(int entry) { return Shell().ScreenOpenFlags[entry] == kScreenOpen; }
+
+// The current ship is an own ship whose record the working copy holds (a
+// screen loaded before the refresh has no ship to draw yet).
+bool ShowsLoadedShip() {
+    const std::int16_t id = Records().CurrentShipId;
+    return id > 0 && IsShownShip(Tables(), Player(), id) && Records().WorkShip.Id == id;
+}
 
 const ShipEntry& TableEntry(std::int16_t id) { return Tables().ships[static_cast<std::size_t>(IsShipId(id) ? id : 0)]; }
 const PlanetEntry& PlanetEntryOf(std::int16_t id) {
     return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)];
 }
 
-void ShowPicker(const std::string& tag) { ShipLinksInUse().showShipPicker(tag); }
-void ShowMissionDialog() { ShipLinksInUse().showMissionDialog(); }
-void ShowShipCodeDialog() { ShipLinksInUse().showFriendlyCodeDialog(); }
 
 Label* ValueLabel(QWidget* parent, const char* name, int x, int y, int w) {
     auto* label = new Label(parent, name);
@@ -113,7 +121,7 @@ CommandButton* TextButton(QWidget* parent, const char* name, const char* caption
 }  // namespace
 
 frmShip::frmShip()
-    : PlacedScreen({.name = "frmShip", .slot = kSlotShip, .openFlag = 5, .scaleIndex = 2,
+    : PlacedScreen({.name = "frmShip", .slot = kSlotShip, .screen = Screen::Ship, .scaleIndex = 2,
                     .defaultWidth = kDefaultWidth, .defaultHeight = kDefaultHeight}) {
     SetCaption("Starships");
     KeyPreview = true;
@@ -316,7 +324,8 @@ void frmShip::Form_Load() {
             if (differs) cmdResize_Click();
         }
     }
-    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    MarkOpen(Screen::Ship);
+    ships::UpdateShipPicture(kTickPath, kPictureReset);
     imgShip->ClearPicture();
     FillEnemyCombo();
     SetBackColor(CurrentPreferences().DarkWindowsOption != 0 ? platform::ColorFromValue(0) : QColor(64, 64, 64));
@@ -347,8 +356,8 @@ void frmShip::cmdResize_Click() {
     for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());
     for (auto* frame : frames) frame->setVisible(true);
     LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
-    if (Records().CurrentShipId > 0 && IsShownShip(Tables(), Player(), Records().CurrentShipId)) DrawShipScanMap();
-    if (IsOpen(7) && shrank) Sh().ChartRedrawPending = 1;
+    if (ShowsLoadedShip()) ships::DrawShipScanMap();
+    if (shrank) RequestChartRedraw();
 }
 
 void frmShip::Form_Resize() {
@@ -357,28 +366,24 @@ void frmShip::Form_Resize() {
 
 void frmShip::SavePlacement() { StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[kSlotShip]); }
 
-void frmShip::Form_Activate() { Sh().WindowActivatedFlag = 1; }
+void frmShip::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 void frmShip::Form_Deactivate() { SavePlacement(); }
 
 void frmShip::CloseCompanions() {
-    ShellState& shell = Sh();
-    if (shell.ScreenOpenFlags[10] != 0) {
-        Run(ShipLinksInUse().unloadWaypointWindow);
-        shell.ScreenOpenFlags[10] = 0;
+    if (IsScreenLoaded(Screen::Waypoint)) {
+        if (frmWayPoint::IsLoaded()) frmWayPoint::UnloadDefault();
+        MarkUnloaded(Screen::Waypoint);
     }
-    if (shell.ScreenOpenFlags[11] != 0) {
-        Run(ShipLinksInUse().unloadTaskWindow);
-        shell.ScreenOpenFlags[11] = 0;
-    }
+    if (IsScreenLoaded(Screen::Task)) tools::UnloadTaskWindow();
 }
 
 void frmShip::cmdClose_Click() {
     WriteShownShip();
     Hide();
-    Sh().ScreenOpenFlags[5] = kScreenHidden;
+    MarkHidden(Screen::Ship);
     CloseCompanions();
     SavePlacement();
-    if (IsOpen(7)) Sh().ChartRedrawPending = 1;
+    RequestChartRedraw();
 }
 
 void frmShip::Form_Unload(int& cancel) {
@@ -399,9 +404,7 @@ void frmShip::PressIfVisible(CommandButton* button) {
 
 void frmShip::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
-        for (const char* name : {"frmRace", "frmbutbar"}) {
-            if (auto* form = FindLoadedForm(name); form && form->isVisible()) form->activateWindow();
-        }
+        shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         cmdClose->Press();
     }
@@ -457,10 +460,10 @@ void frmShip::SwitchToShip(std::int16_t id) {
     if (Records().CurrentShipId > 0) WriteShownShip();
     if (id >= 1) {
         Records().CurrentShipId = id;
-        RefreshShipScreen();
-        DrawShipScanMap();
-        ShowShipNavigation();
-        Run(ShipLinksInUse().updateWaypointWindow);
+        ships::RefreshShipScreen();
+        ships::DrawShipScanMap();
+        ships::ShowShipNavigation();
+        UpdateWaypointWindow();
         checkIfLoadButtonMaybeEnabled();
     }
     lblID->repaint();
@@ -473,40 +476,34 @@ void frmShip::MakeShipCurrent(std::int16_t id) {
     WriteShownShip();
     if (TableEntry(Records().CurrentShipId).RecordIndex <= 0) return;
     Records().CurrentShipId = id;
-    RefreshShipScreen();
-    DrawShipScanMap();
-    ShowShipNavigation();
-    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
+    ships::RefreshShipScreen();
+    ships::DrawShipScanMap();
+    ships::ShowShipNavigation();
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
 }
 
 // --- buttons to other windows -----------------------------------------------------
 
-void frmShip::cmdHelp_Click() {
-    if (ShipLinksInUse().showHelp) ShipLinksInUse().showHelp(kHelpTopic);
-}
+void frmShip::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
 namespace {
 
-void SetPlanetScreenPlanet() {
-    frmPlanet& planet = frmPlanet::Default();
-    platform::NoLoop guard(*planet.vsbPlanet);
-    planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
-}
+void SetPlanetScreenPlanet() { planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId); }
 
 void CloseBaseScreenWithoutBase(std::int16_t p) {
-    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(6) && frmSbase::IsLoaded()) {
-        frmSbase::Default().Hide();
-        Shell().ScreenOpenFlags[6] = kScreenHidden;
+    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(Screen::Starbase) && LoadedScreenWindow(Screen::Starbase)) {
+        HideScreenWindow(Screen::Starbase);
+        MarkHidden(Screen::Starbase);
     }
 }
 
 void RefreshBaseOrMarkHidden(std::int16_t p) {
     if (PlanetEntryOf(p).BaseRecordIndex <= 0) return;
-    if (IsOpen(6)) {
-        Run(ShipLinksInUse().refreshBaseScreen);
+    if (IsOpen(Screen::Starbase)) {
+        starbases::RefreshBaseScreen();
     } else {
-        Shell().ScreenOpenFlags[6] = kScreenHidden;
-        Shell().ScreenOpenFlags[14] = 0;
+        MarkHidden(Screen::Starbase);
+        MarkUnloaded(Screen::BuildOrder);
     }
 }
 
@@ -518,32 +515,33 @@ void frmShip::cmdP_Click() {
     if (p == 0) return;
     CloseBaseScreenWithoutBase(p);
     SaveCurrentPlanet();
-    if (!IsOpen(1)) {
-        Sh().ScreenOpenFlags[1] = kScreenOpen;
-        frmPlanet::Default().Show();
+    if (!IsOpen(Screen::Planet)) {
+        MarkOpen(Screen::Planet);
+        planets::LoadPlanetScreen().Show();
     }
     MakePlanetCurrent(p, false);
-    Run(ShipLinksInUse().refreshPlanetScreen);
+    planets::RefreshPlanetScreen();
     SetPlanetScreenPlanet();
     RefreshBaseOrMarkHidden(p);
-    frmPlanet::Default().activateWindow();
+    planets::LoadPlanetScreen().activateWindow();
 }
 
 void frmShip::cmdB_Click() {
-    Sh().ScreenOpenFlags[14] = 0;
+    MarkUnloaded(Screen::BuildOrder);
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, std::nullopt, true);
     if (p == 0) return;
-    const bool planetShown = frmPlanet::IsLoaded() && frmPlanet::Default().isVisible();
-    MakePlanetCurrent(p, planetShown);
-    if (IsOpen(1)) {
-        Run(ShipLinksInUse().refreshPlanetScreen);
+    const platform::Form* planetScreen = LoadedScreenWindow(Screen::Planet);
+    MakePlanetCurrent(p, planetScreen && planetScreen->isVisible());
+    if (IsOpen(Screen::Planet)) {
+        planets::RefreshPlanetScreen();
         SetPlanetScreenPlanet();
     }
-    Sh().ScreenOpenFlags[6] = kScreenOpen;
-    Run(ShipLinksInUse().refreshBaseScreen);
-    frmSbase::Default().Show();
-    frmSbase::Default().activateWindow();
+    MarkOpen(Screen::Starbase);
+    starbases::RefreshBaseScreen();
+    platform::Form& base = starbases::LoadBaseScreen();
+    base.Show();
+    base.activateWindow();
 }
 
 void frmShip::cmdC_Click() {
@@ -557,23 +555,22 @@ void frmShip::cmdC_Click() {
     if (own > 0) {
         CloseBaseScreenWithoutBase(own);
         MakePlanetCurrent(own);
-        if (IsOpen(1)) {
-            Run(ShipLinksInUse().refreshPlanetScreen);
+        if (IsOpen(Screen::Planet)) {
+            planets::RefreshPlanetScreen();
             SetPlanetScreenPlanet();
         } else {
             RefreshBaseOrMarkHidden(own);
         }
-        if (IsOpen(6) && PlanetEntryOf(own).BaseRecordIndex > 0) Run(ShipLinksInUse().refreshBaseScreen);
-        Sh().ScreenOpenFlags[4] = kScreenOpen;
-        Run(ShipLinksInUse().showPlanetTransfer);
+        if (IsOpen(Screen::Starbase) && PlanetEntryOf(own).BaseRecordIndex > 0) starbases::RefreshBaseScreen();
+        MarkOpen(Screen::PlanetTransfer);
+        ships::ShowPlanetTransporter();
     } else if (foreign > 0) {
-        Dialog().PickedId = static_cast<std::int16_t>(-foreign);
-        Run(ShipLinksInUse().showShipTransfer);
+        ships::ShowShipTransporter(static_cast<std::int16_t>(-foreign), Dialog().DialogText);
     } else {
         return;
     }
-    RefreshShipScreen();
-    ShowShipNavigation();
+    ships::RefreshShipScreen();
+    ships::ShowShipNavigation();
 }
 
 void frmShip::cmdFact_Click() {
@@ -582,14 +579,13 @@ void frmShip::cmdFact_Click() {
     if (p == 0) return;
     MakePlanetCurrent(p);
     const auto refresh = [] {
-        if (IsOpen(1)) Run(ShipLinksInUse().refreshPlanetScreen);
-        if (IsOpen(6)) Run(ShipLinksInUse().refreshBaseScreen);
+        if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
+        if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
     };
     refresh();
-    Sh().ScreenOpenFlags[2] = kScreenOpen;
-    Run(ShipLinksInUse().showStructures);
+    planets::ShowStructures();
     refresh();
-    Sh().ScreenOpenFlags[2] = 0;
+    MarkUnloaded(Screen::Structures);
 }
 
 void frmShip::cmdSurvey_Click() {
@@ -597,12 +593,11 @@ void frmShip::cmdSurvey_Click() {
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First);
     if (p == 0 || PlanetEntryOf(p).PlanetRecordIndex <= 0) return;
     MakePlanetCurrent(p);
-    if (IsOpen(1)) {
-        frmPlanet::Default().Hide();
-        Sh().ScreenOpenFlags[1] = kScreenHidden;
+    if (IsOpen(Screen::Planet)) {
+        HideScreenWindow(Screen::Planet);
+        MarkHidden(Screen::Planet);
     }
-    Sh().ScreenOpenFlags[9] = kScreenOpen;
-    Run(ShipLinksInUse().showSurvey);
+    planets::ShowSurvey();
 }
 
 void frmShip::cmdD_Click() {
@@ -614,13 +609,11 @@ void frmShip::cmdD_Click() {
             p = static_cast<std::int16_t>(id);
     }
     if (p == 0) return;
-    Sh().ScreenOpenFlags[12] = kScreenOpen;
-    Dialog().PickedId = p;
-    Run(ShipLinksInUse().showMineralDetection);
+    planets::ShowMineralDetection(p);
 }
 
 void frmShip::cmdS_Click() {
-    if (IsOpen(10)) Run(ShipLinksInUse().updateWaypointWindow);
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
     const std::int16_t current = Records().CurrentShipId;
     const ShipEntry& here = TableEntry(current);
     std::int16_t count = 0;
@@ -628,16 +621,14 @@ void frmShip::cmdS_Click() {
     CountShipsAt(here.X, here.Y, 1, 0, count, last);
     std::int16_t target = 0;
     if (count > 1) {
-        Dialog().PickedId = current;
-        ShowPicker("xjump2X");
-        if (Dialog().DialogNumber == kFleetAnswer) {
-            Dialog().DialogNumber = 0;
+        const ships::ShipPick pick = ships::PickShip("xjump2X", current);
+        if (pick.fleetOrder) {
             Dialog().PickedId = current;
-            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
-            Run(ShipLinksInUse().showFleet);
+            ships::RefreshFleetScreen();
+            ShowFleetScreen();
             return;
         }
-        target = Dialog().PickedId;
+        target = pick.ship;
     } else if (count == 1) {
         target = last;
     }
@@ -650,29 +641,33 @@ void frmShip::cmdT_Click() {
     std::int16_t count = 0;
     std::int16_t last = 0;
     CountShipsAt(here.X, here.Y, 0, 0, count, last);
+    std::int16_t target = 0;
+    std::string targetText;
     if (count > 1) {
-        ShowPicker("StransX");
+        const ships::ShipPick pick = ships::PickShip("StransX");
+        target = pick.ship;
+        targetText = pick.target;
     } else if (count == 1) {
-        Dialog().PickedId = last;
+        target = last;
         const ShipEntry& other = TableEntry(last);
         if (IsShownShip(Tables(), Player(), last)) {
             ReadShip2(other.RecordIndex);
-            Dialog().DialogText = Records().WorkShip2.Name;
+            targetText = Records().WorkShip2.Name;
         } else {
             std::string name;
             const ContactTable& contacts = CurrentContacts();
             for (int k = 1; k <= std::min<int>(contacts.count, kMaxContacts); ++k)
                 if (contacts.entries[static_cast<std::size_t>(k)].Id == last) name = contacts.entries[static_cast<std::size_t>(k)].Name;
             if (name.empty()) name = Trim(RaceName(other.Owner, 1));
-            Dialog().DialogText = name + " [" + StrForm(last) + " ]";
+            targetText = name + " [" + StrForm(last) + " ]";
         }
     } else {
         return;
     }
-    if (Dialog().PickedId > 0) {
-        Run(ShipLinksInUse().showShipTransfer);
-        RefreshShipScreen();
-        ShowShipNavigation();
+    if (target > 0) {
+        ships::ShowShipTransporter(target, targetText);
+        ships::RefreshShipScreen();
+        ships::ShowShipNavigation();
     }
 }
 
@@ -681,16 +676,11 @@ void frmShip::cmdL_Click() {
     std::int16_t count = 0;
     std::int16_t last = 0;
     CountShipsAt(ship.X, ship.Y, 0, 0, count, last);
-    if (count > 1) ShowPicker("vscanslX");
-    else if (count == 1) Dialog().PickedId = last;
+    std::int16_t scanned = 0;
+    if (count > 1) scanned = ships::PickShip("vscanslX").ship;
+    else if (count == 1) scanned = last;
     else return;
-    if (Dialog().PickedId <= 0) return;
-    if (IsOpen(8)) {
-        Run(ShipLinksInUse().refreshVisualScan);
-    } else {
-        Run(ShipLinksInUse().showVisualScan);
-        Sh().ScreenOpenFlags[8] = kScreenOpen;
-    }
+    if (scanned > 0) ships::ShowVisualScan(scanned);
 }
 
 void frmShip::cmdV_Click() {
@@ -699,69 +689,45 @@ void frmShip::cmdV_Click() {
     std::int16_t last = 0;
     CountShipsAt(static_cast<std::int16_t>(ship.X + ship.WaypointDx), static_cast<std::int16_t>(ship.Y + ship.WaypointDy),
                  0, 1, count, last);
-    bool scan = true;
-    if (count > 1) ShowPicker("vscansX");
-    else if (count == 1) Dialog().PickedId = last;
-    else scan = false;
-    if (scan && Dialog().PickedId > 0) {
-        if (!IsOpen(8)) {
-            Run(ShipLinksInUse().showVisualScan);
-            Sh().ScreenOpenFlags[8] = kScreenOpen;
-        }
-        Run(ShipLinksInUse().refreshVisualScan);
-    }
+    std::int16_t scanned = 0;
+    if (count > 1) scanned = ships::PickShip("vscansX").ship;
+    else if (count == 1) scanned = last;
+    if (scanned > 0) ships::ShowVisualScan(scanned);
     QApplication::processEvents();
     PlaySoundEffect(14);
 }
 
 void frmShip::cmdJettison_Click() {
     PlaySoundEffect(2);
-    Run(ShipLinksInUse().showJettison);
-    RefreshShipScreen();
-    ShowShipNavigation();
+    ships::ShowJettison();
+    ships::RefreshShipScreen();
+    ships::ShowShipNavigation();
 }
 
-void frmShip::cmdInfo_Click() { Run(ShipLinksInUse().showTransferList); }
+void frmShip::cmdInfo_Click() { ships::ShowTransferList(); }
 
-void frmShip::cmdNote_Click() {
-    Run(ShipLinksInUse().showShipNote);
-}
+void frmShip::cmdNote_Click() { messages::ShowShipNoteWindow(Records().CurrentShipId); }
 
 void frmShip::cmdFind_Click() {
     PlaySoundEffect(2);
-    Run(ShipLinksInUse().showFinder);
-    Sh().ScreenOpenFlags[15] = kScreenOpen;
+    tools::ShowFinder();
 }
 
 void frmShip::cmdChart_Click() {
-    if (ShipLinksInUse().showChartOnShip) {
-        if (!IsOpen(7)) PlaySoundEffect(4);
-        ShipLinksInUse().showChartOnShip();
-        return;
-    }
-    if (!IsOpen(7)) {
-        PlaySoundEffect(4);
-        Sh().ScreenOpenFlags[7] = kScreenOpen;
-        Dialog().PickedId = 777;
-        frmChart::Default().Show();
-        frmChartPan::Default().Show();
-        QApplication::processEvents();
-    }
-    Dialog().PickedId = Records().CurrentShipId;
-    Dialog().DialogNumber = 1;
-    frmChartPan::Default().cmdFindRefresh->Press();
+    if (!IsOpen(Screen::Chart)) PlaySoundEffect(4);
+    chart::FindOnChart(1, Records().CurrentShipId);
 }
 
 void frmShip::cmdLongWP_Click() {
-    Sh().ScreenOpenFlags[10] = kScreenOpen;
-    Run(ShipLinksInUse().showWaypointWindow);
+    MarkOpen(Screen::Waypoint);
+    OpenWaypointWindow();
 }
 
 // --- orders -----------------------------------------------------------------------
 
 void frmShip::AfterOrder() {
     WriteShownShip();
-    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+    ships::RefreshFleetScreen();
 }
 
 void frmShip::cbWarp_Change() {
@@ -769,20 +735,20 @@ void frmShip::cbWarp_Change() {
     if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0) {
         if (SetShipWarp(Records().WorkShip, cbWarp->ItemData(cbWarp->ListIndex()))) {
             PlaySoundEffect(3);
-            ShowShipNavigation();
+            ships::ShowShipNavigation();
             WriteShownShip();
-            if (IsOpen(8)) {
-                Run(ShipLinksInUse().refreshVisualScan);
+            if (IsOpen(Screen::VisualScan)) {
+                RefreshVisualScan(Dialog().PickedId);
                 Show();
             }
-            if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+            ships::RefreshFleetScreen();
         }
     }
     cbWarpCircles_Click();
 }
 
 void frmShip::cbWarpCircles_Click() {
-    if (Records().CurrentShipId > 0 && IsShownShip(Tables(), Player(), Records().CurrentShipId)) DrawShipScanMap();
+    if (ShowsLoadedShip()) ships::DrawShipScanMap();
 }
 
 void frmShip::FillEnemyCombo() {
@@ -810,72 +776,59 @@ void frmShip::cbEnemy_Change() {
 void frmShip::lblMIssion_Click() { ChangeShipMission(); }
 
 void frmShip::ChangeShipMission() {
-    DialogParamBlock& dialog = Dialog();
-    // Closing the dialog without a choice must read as "no change".
-    dialog.PickedId = 0;
-    dialog.DialogNumber = 0;
-    dialog.DialogNumber2 = 0;
-    ShowMissionDialog();
-    const MissionAnswer answer{dialog.PickedId, dialog.DialogNumber, dialog.DialogNumber2};
+    const MissionAnswer answer = ships::AskMission();
     ShipRecord& ship = Records().WorkShip;
     const std::int16_t current = Records().CurrentShipId;
     switch (ApplyMissionAnswer(ship, answer)) {
         case MissionFollowUp::PickTowTarget: {
-            dialog.PickedId = current;
-            ShowPicker("towX");
-            const auto warning = ApplyTowTarget(ship, dialog.PickedId, current, Tables().ships);
+            const std::int16_t towed = ships::PickShip("towX", current).ship;
+            const auto warning = ApplyTowTarget(ship, towed, current, Tables().ships);
             if (ship.TowTarget > 0) lblIdTargetMision->SetCaption(QString::number(ship.TowTarget));
-            if (warning) ShowWarningWindow(*warning);
+            if (warning) shell::ShowWarningWindow(*warning);
             break;
         }
         case MissionFollowUp::AskInterceptTarget: {
-            dialog.DialogText = "Enter Ship ID to Intercept";
-            dialog.DialogNumber = 0;
-            Run(ShipLinksInUse().showNumberDialog);
-            const std::int16_t n = dialog.DialogNumber;
+            const std::int16_t n = shell::AskNumber("Enter Ship ID to Intercept").value_or(0);
             if (IsShipId(n)) lblIdTargetMision->SetCaption(QString::number(n));
             if (ApplyInterceptTarget(ship, n, current, Tables().ships)) {
-                if (IsOpen(7) && ShipLinksInUse().chartShowsWaypoints && ShipLinksInUse().chartShowsWaypoints())
-                    Sh().ChartRedrawPending = 1;
-                DrawShipScanMap();
+                if (chart::ChartShowsWaypoints()) RequestChartRedraw();
+                ships::DrawShipScanMap();
             }
             break;
         }
         case MissionFollowUp::None: break;
     }
     lblMIssion->SetCaption(FromAnsi(" " + ShipMissionName(ship.Mission)));
-    ShowShipNavigation();
+    ships::ShowShipNavigation();
     AfterOrder();
 }
 
+// Cancelled or closed, the dialog leaves the name as it is.
 void frmShip::lblName_Click() {
-    DialogParamBlock& dialog = Dialog();
     ShipRecord& ship = Records().WorkShip;
-    dialog.DialogText = "Enter the new ship name for this vessel:";
-    dialog.PickedId = static_cast<std::int16_t>(kShipNameLength);
-    dialog.DialogDefault = ship.Name;
-    std::string typed = dialog.DialogDefault;
-    if (ShipLinksInUse().showTextDialog) {
-        ShipLinksInUse().showTextDialog();
-        typed = dialog.DialogText;
-    }
+    const std::string typed =
+        shell::AskText("Enter the new ship name for this vessel:", ship.Name, static_cast<int>(kShipNameLength))
+            .value_or(ship.Name);
     SetShipName(ship, typed);
     lblName->SetCaption(FromAnsi(ship.Name));
     WriteShownShip();
-    if (ShipLinksInUse().refreshFinderShips) ShipLinksInUse().refreshFinderShips();
+    tools::RefreshFinderShips();
 }
 
+// The code typed becomes the ship's, upper-cased, with the hyperjump mark
+// set for "HYP"; cancelled, the code stays.
 void frmShip::lblFcode_Click() {
-    DialogParamBlock& dialog = Dialog();
     ShipRecord& ship = Records().WorkShip;
-    dialog.DialogText = ship.FriendlyCode;
-    dialog.PickedId = 0;
-    ShowShipCodeDialog();
+    if (const auto code = ships::AskFriendlyCode(ships::CodeFor::Ship, ship.FriendlyCode, this)) {
+        ship.FriendlyCode = ShipFriendlyCode(*code);
+        if (IsShipId(ship.Id)) Tables().ships[static_cast<std::size_t>(ship.Id)].HyperjumpMark =
+            ship.FriendlyCode == "HYP" ? kHyperjumpMark : 0;
+    }
     lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();
     lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
-    if (IsOpen(7)) Sh().ChartRedrawPending = 1;
-    if (IsOpen(24)) Run(ShipLinksInUse().refreshFleet);
+    RequestChartRedraw();
+    ships::RefreshFleetScreen();
 }
 
 void frmShip::setButtonLoadTorps(bool state) {
@@ -892,6 +845,6 @@ void frmShip::checkIfLoadButtonMaybeEnabled() {
     setButtonLoadTorps(true);
 }
 
-void frmShip::cmdLoadTorp_Click() { Run(ShipLinksInUse().showLoadTorpedoes); }
+void frmShip::cmdLoadTorp_Click() { starbases::ShowLoadTorpedoes(); }
 
 }  // namespace vk

@@ -1,12 +1,14 @@
 #include "ships/ui/frmVScan.h"
 
-#include <QProcess>
-#include <QStringList>
-
+#include "messages/ui/message_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/detached_start.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "ships/ship_display.h"
 #include "ships/ui/ship_window_parts.h"
 #include "store/files.h"
@@ -19,18 +21,12 @@
 
 namespace vk {
 
-VisualScanLinks& ScanLinks() {
-    static VisualScanLinks links;
-    return links;
-}
-
 namespace {
 
 using platform::CommandButton;
 using platform::FromAnsi;
 using platform::Label;
 
-constexpr int kOpenFlag = 8;
 constexpr int kNextShipSound = 14;
 
 
@@ -42,12 +38,6 @@ CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& captio
     return shipui::ButtonAt(parent, name, caption, QRect(x, y, w, h));
 }
 
-void StartDetached(const ViewerLaunch& launch) {
-    QStringList arguments;
-    for (const std::string& a : launch.arguments) arguments << QString::fromStdString(a);
-    QProcess::startDetached(QString::fromStdString(launch.program.string()), arguments,
-                            QString::fromStdString(launch.program.parent_path().string()));
-}
 
 ScanSources Sources() {
     return {
@@ -66,6 +56,7 @@ ScanSources Sources() {
 }  // namespace
 
 frmVScan::frmVScan() : FormClass(QStringLiteral("frmVScan")) {
+    SetScreenOf(*this, Screen::VisualScan);
     SetCaption(QStringLiteral("Deep Space Visual Scan"));
     KeyPreview = true;
     setFixedSize(287, 238);
@@ -124,7 +115,7 @@ void frmVScan::Form_Activate() {
 
 void frmVScan::Form_Unload(int&) {
     StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotVScan]);
-    Shell().ScreenOpenFlags[kOpenFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::VisualScan);
 }
 
 void frmVScan::Form_KeyDown(int& keyCode, int) {
@@ -132,7 +123,7 @@ void frmVScan::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
-        shipui::BringRaceWindowsForward();
+        shell::BringRaceWindowsForward();
     }
 }
 
@@ -167,19 +158,18 @@ void frmVScan::cmdUp_Click() {
 
 void frmVScan::cmdNotes_Click() {
     // The note window saves the note it shows, comes to the front and loads this ship's.
-    if (ScanLinks().showShipNote) ScanLinks().showShipNote(ScannedShipId);
+    messages::ShowShipNoteWindow(ScannedShipId);
 }
 
 void frmVScan::cmdDATA_Click() {
     const auto launch = ShipViewerLaunch(CurrentSession().programFolder, ScannedHull);
     if (!launch) return;
-    if (ScanLinks().startViewer) ScanLinks().startViewer(*launch);
-    else StartDetached(*launch);
+    platform::StartDetached({launch->program, launch->arguments, launch->program.parent_path()});
 }
 
 void frmVScan::cmdClose_Click() {
     Unload();
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
 }
 
 bool frmVScan::ShowScannedShip() {
@@ -224,22 +214,34 @@ void frmVScan::ShowPicture(int pictureNumber) {
     imgShip->LoadPicture(QString::fromStdString(ResolveFile(folder, name).string()));
 }
 
-void ShowVisualScan() {
-    if (!IsScreenOpen(kOpenFlag)) {
+void RefreshVisualScan(std::int16_t shipId) {
+    if (!frmVScan::IsLoaded()) return;
+    Shell().Dialog.PickedId = shipId;
+    frmVScan::Default().cmdRefresh->Press();
+}
+
+namespace ships {
+
+// The scan shows the ship whose id PickedId holds.
+void ShowVisualScan(std::int16_t shipId) {
+    VK_OVERRIDABLE(ShowVisualScan, shipId);
+    Shell().Dialog.PickedId = shipId;
+    if (!IsOpen(Screen::VisualScan)) {
         frmVScan& scan = frmVScan::Default();
         scan.Show();
-        Shell().ScreenOpenFlags[kOpenFlag] = kScreenOpen;
+        MarkOpen(Screen::VisualScan);
         if (!frmVScan::IsLoaded()) return;
     }
     frmVScan::Default().cmdRefresh->Press();
 }
 
-void RefreshVisualScan() {
-    if (frmVScan::IsLoaded()) frmVScan::Default().cmdRefresh->Press();
+void CheckVisualScan() {
+    VK_OVERRIDABLE(CheckVisualScan);
+    if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
-void CheckVisualScan() {
-    if (IsScreenOpen(kOpenFlag) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
-}
+const operations::Registration kOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -5,21 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "ships/visual_scan.h"
 
 namespace vk {
-
-// Ways out of the scan window to windows owned elsewhere; empty members use
-// the defaults (no note window; the viewer started as a detached process).
-struct VisualScanLinks {
-    std::function<void(std::int16_t shipId)> showShipNote;
-    std::function<void(const ViewerLaunch& launch)> startViewer;
-};
-VisualScanLinks& ScanLinks();
 
 class frmVScan : public platform::FormClass<frmVScan> {
     Q_OBJECT
@@ -70,11 +61,7 @@ private:
     void ShowPicture(int pictureNumber);
 };
 
-// Opens the scan on the ship in PickedId, or refreshes it when it is open.
-void ShowVisualScan();
-// Shows the ship in PickedId on an open scan (its cmdRefresh).
-void RefreshVisualScan();
-// Refreshes an open scan when it shows the current ship.
-void CheckVisualScan();
+// Shows a ship on an open scan (PickedId, then its cmdRefresh).
+void RefreshVisualScan(std::int16_t shipId);
 
 }  // namespace vk

@@ -6,16 +6,17 @@
 #include "platform/ansi_text.h"
 #include "chart/ui/qt_chart_canvas.h"
 #include "platform/console_colors.h"
+#include "platform/operations.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/cargo_window.h"
-#include "ships/ui/frmFcode.h"
 #include "ships/ui/frmHyper.h"
-#include "ships/ui/ship_links.h"
+#include "ships/ui/frmShip.h"
 #include "ships/ui/frmXY.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notes_auto.h"
-#include "tools/ui/search_windows.h"
+#include "tools/ui/tool_ops.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -32,22 +33,9 @@ namespace {
 
 constexpr int kGreen = 10, kLightRed = 12, kWhite = 15;
 constexpr int kSoundWaypointCancelled = 2;
-// ScreenOpenFlags entries.
-enum : int { kShipScreenFlag = 5, kWaypointFlag = 10, kTaskFlag = 11, kFleetFlag = 24 };
-
-WaypointWindowHooks& Hooks() {
-    static WaypointWindowHooks hooks;
-    return hooks;
-}
-
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 // The chart redraws when it is open and shows waypoints.
 void RequestWaypointChartRedraw() {
-    if (IsScreenOpen(kChartOpenFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0)
-        Shell().ChartRedrawPending = 1;
+    if ((CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0) RequestChartRedraw();
 }
 
 ShipAutoRecord& Auto() { return CurrentNotesAuto().WorkShipAuto; }
@@ -57,8 +45,8 @@ QColor Colour(int index) { return ConsoleColor(index); }
 
 // The ship screen's scan map and navigation panel after a waypoint change.
 void RefreshShipScreenMaps() {
-    Procedures().DrawShipScanMap();
-    Procedures().ShowShipNavigation();
+    ships::DrawShipScanMap();
+    ships::ShowShipNavigation();
 }
 
 CommandButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 110) {
@@ -81,8 +69,6 @@ OptionButton* Option(QWidget* parent, const char* name, const char* caption, int
 
 }  // namespace
 
-WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks) { return std::exchange(Hooks(), std::move(hooks)); }
-
 // --- the window ------------------------------------------------------------------------
 
 template <class Draw>
@@ -99,6 +85,7 @@ auto frmWayPoint::DrawMap(Draw draw) {
 frmWayPoint::frmWayPoint()
     : FormClass(QStringLiteral("frmWayPoint")), map_(kWaypointMapSize, kWaypointMapSize, QImage::Format_RGB32) {
     KeyPreview = true;
+    SetScreenOf(*this, Screen::Waypoint);
     SetCaption(QStringLiteral("Set Waypoint"));
     map_.fill(Qt::black);
     picMap = new PictureBox(this, "picMap");
@@ -188,7 +175,12 @@ void frmWayPoint::Form_Load() {
 }
 
 void frmWayPoint::Form_Activate() {
-    EnsureTaskLibrary(CurrentSession().gameFolder, CurrentSession().race);
+    const Session& session = CurrentSession();
+    // Said once while the window is loaded, not at every activation.
+    if (!EnsureTaskLibrary(session.gameFolder, session.race) && !taskLibraryReported_) {
+        taskLibraryReported_ = true;
+        ShowWarning(TaskLibraryFailedText(session.gameFolder, session.race));
+    }
     Shell().WindowActivatedFlag = 1;
 }
 
@@ -281,11 +273,11 @@ void frmWayPoint::ShowAutoTask(int k) {
     auto& state = CurrentWaypointState();
     auto& notes = CurrentNotesAuto();
     const std::int16_t task = Auto().Task[AutoSlot(k)];
-    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
+    if (IsOpen(Screen::Task) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
     state.SelectedTaskNumber = task < 0 || task > kTaskCount ? 0 : task;
     if (state.SelectedTaskNumber < 1) notes.WorkTask.Name = std::string(notes.WorkTask.Name.size(), ' ');
     else LoadTask(state.SelectedTaskNumber);
-    if (IsScreenOpen(kTaskFlag) && state.SelectedTaskNumber > 0) PressButtonOf("frmTask", "cmdRefresh");
+    if (IsOpen(Screen::Task) && state.SelectedTaskNumber > 0) tools::RefreshTaskWindow();
     SetText(*lblTask, "Task: " + Trim(notes.WorkTask.Name));
 }
 
@@ -300,7 +292,7 @@ void frmWayPoint::chkOnOff_Click() {
         if (ship.WaypointDx != 0 || ship.WaypointDy != 0) {
             SetMainWaypointOffset(0, 0);
             PlaySoundEffect(kSoundWaypointCancelled);
-            if (IsScreenOpen(kShipScreenFlag)) {
+            if (IsOpen(Screen::Ship)) {
                 DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(2, Lock(), false, canvas); });
                 RefreshShipScreenMaps();
             }
@@ -335,7 +327,7 @@ void frmWayPoint::cmdMainXY_Click() {
     ShowCoordinateDialog("MainWPX");
     ShowMainWaypoint(1);
     ShowPlanetAt(MainWaypoint());
-    if (IsScreenOpen(kShipScreenFlag)) ShowMainWaypoint(1);
+    if (IsOpen(Screen::Ship)) ShowMainWaypoint(1);
     AfterMainWaypointChange();
 }
 
@@ -354,63 +346,44 @@ void frmWayPoint::cmdXY_Click() {
     ShowPlanetAt({Auto().X[i], Auto().Y[i]});
 }
 
+// A tow or intercept mission asks for its ship; a refused ship leaves no mission.
 void frmWayPoint::cmdMission_Click() {
-    auto& dialog = Shell().Dialog;
     auto& record = Auto();
     const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    dialog.PickedId = 0;
     record.MissionTarget[i] = 0;
-    if (Hooks().missionDialog) Hooks().missionDialog();
-    else Run(ShipLinksInUse().showMissionDialog);
-    const std::int16_t mission = dialog.PickedId;
-    const std::int16_t intercept = dialog.DialogNumber, tow = dialog.DialogNumber2;
+    const MissionAnswer answer = ships::AskMission();
+    const std::int16_t mission = answer.mission;
+    std::int16_t stored = mission;
+    std::int16_t target = answer.intercept;
     if (mission == 7 || mission == 8) {
-        dialog.DialogText = mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept";
-        dialog.DialogNumber = 0;
-        if (Hooks().numberDialog) Hooks().numberDialog();
-        else Run(ShipLinksInUse().showNumberDialog);
-        const std::string warning =
-            AutoTargetWarning(dialog.DialogNumber, CurrentRecords().CurrentShipId, mission == 7);
+        target = shell::AskNumber(mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept").value_or(0);
+        const std::string warning = AutoTargetWarning(target, CurrentRecords().CurrentShipId, mission == 7);
         if (!warning.empty()) {
-            dialog.DialogText = warning;
             ShowWarning(warning);
-            dialog.PickedId = 0;
+            stored = 0;
         } else {
-            record.MissionTarget[i] = dialog.DialogNumber;
+            record.MissionTarget[i] = target;
         }
     }
-    record.Mission[i] = dialog.PickedId;
+    record.Mission[i] = stored;
     if (mission > 19) {
         record.Mission[i] = mission;
-        record.MissionTarget[i] = ExtendedMissionTarget(intercept, tow);
+        record.MissionTarget[i] = ExtendedMissionTarget(answer.intercept, answer.tow);
     }
-    SetText(*lblMIssion, ShipMissionNameShort(dialog.PickedId) + " ");
-    const bool target = dialog.DialogNumber > 0 && (dialog.PickedId == 7 || dialog.PickedId == 8);
-    lblAuxMission->setVisible(target);
-    if (target) SetText(*lblAuxMission, "Ship ID " + SignedText(dialog.DialogNumber));
-    dialog.PickedId = 0;
+    SetText(*lblMIssion, ShipMissionNameShort(stored) + " ");
+    const bool shown = target > 0 && (stored == 7 || stored == 8);
+    lblAuxMission->setVisible(shown);
+    if (shown) SetText(*lblAuxMission, "Ship ID " + SignedText(target));
 }
 
 void frmWayPoint::cmdFcode_Click() {
-    auto& dialog = Shell().Dialog;
     const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    dialog.DialogText = Auto().FriendlyCode[i];
-    dialog.PickedId = 0;
-    if (Hooks().friendlyCodeDialog) {
-        Hooks().friendlyCodeDialog();
-    } else {
-        frmFcode::Default().AuxIndex = CurrentWaypointState().AuxIndex;
-        ShowFriendlyCodeDialog(QStringLiteral("AuxX"));
-    }
-    SetText(*lblFcode, Auto().FriendlyCode[i]);
+    auto& codes = Auto().FriendlyCode;
+    if (const auto code = ships::AskFriendlyCode(ships::CodeFor::AutoWaypoint, codes[i], this)) codes[i] = *code;
+    SetText(*lblFcode, codes[i]);
 }
 
-void frmWayPoint::cmdTask_Click() {
-    Shell().ScreenOpenFlags[kTaskFlag] = kScreenOpen;
-    if (Hooks().taskWindow) Hooks().taskWindow();
-    else frmTask::Default().Show();
-    PressButtonOf("frmTask", "cmdRefresh");
-}
+void frmWayPoint::cmdTask_Click() { tools::ShowTaskWindow(); }
 
 void frmWayPoint::cmdLock_Click() {
     const std::int16_t k = CurrentWaypointState().AuxIndex;
@@ -440,15 +413,11 @@ void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(Shell().Dialog.Pick
 void frmWayPoint::cmdClose_Click() {
     const auto& on = Auto().On;
     const bool anyOn = std::any_of(on.begin(), on.end(), [](std::int16_t v) { return v == 1; });
-    if (anyOn) {
-        if (Form* ship = FindLoadedForm("frmShip")) {
-            if (auto* lamp = ship->findChild<QWidget*>("ledAuto")) lamp->setVisible(true);
-        }
-    }
+    if (anyOn && frmShip::IsLoaded()) frmShip::Default().ledAuto->setVisible(true);
     ShowWaypointSlot(0);
-    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::Waypoint);
     Unload();
-    if (IsScreenOpen(kChartOpenFlag)) Shell().ChartRedrawPending = 1;
+    RequestChartRedraw();
 }
 
 void frmWayPoint::Timer1_Timer() {
@@ -473,7 +442,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
         SetMainWaypointOffset(x - 200, 200 - y);
         ShowMainWaypoint(0);
         AfterMainWaypointChange();
-        if (IsScreenOpen(kFleetFlag)) PressButtonOf("frmFleet", "cmdFill");
+        ships::RefreshFleetScreen();
     } else if ((button & 1) != 0 && state.AuxIndex > 0) {
         const std::size_t i = AutoSlot(state.AuxIndex);
         Auto().X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
@@ -527,33 +496,21 @@ void frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
         Auto().Y[i] = static_cast<std::int16_t>(Auto().Y[i] + dy);
         ShowAutoWaypoint();
     }
-    if (keyCode == vbKeyHome) {
-        for (const char* name : {"frmRace", "frmbutbar"}) {
-            if (Form* form = FindLoadedForm(name); form && form->isVisible()) form->activateWindow();
-        }
-    }
+    if (keyCode == vbKeyHome) shell::BringRaceWindowsForward();
     keyBusy_ = false;
     if (keyCode == vbKeyEscape) cmdClose->Press();
 }
 
 void frmWayPoint::Form_Unload(int&) {
-    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenNotLoaded;
+    MarkUnloaded(Screen::Waypoint);
     StoreWindowPosition(*this, CurrentPreferences().WindowPlacement[kSlotWayPoint]);
     if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
-void InstallWaypointProcedures() {
-    Procedures().SelectedWaypoint = [] { return CurrentWaypointState().AuxIndex; };
-    Procedures().PressWaypointUpdateScroll = [] {
-        if (frmWayPoint::IsLoaded()) frmWayPoint::Default().cmdUpdateScroll->Press();
-    };
-}
-
 void OpenWaypointWindow() {
-    InstallWaypointProcedures();
     frmWayPoint& window = frmWayPoint::Default();
     window.Show();
-    Shell().ScreenOpenFlags[kWaypointFlag] = kScreenOpen;
+    MarkOpen(Screen::Waypoint);
     {
         NoLoop guard(*window.optMain);
         window.optMain->SetValue(true);
@@ -562,6 +519,44 @@ void OpenWaypointWindow() {
     window.panAUX->setEnabled(false);
 }
 
-void UpdateWaypointInfo(std::int16_t mode) { frmWayPoint::Default().ShowMainWaypoint(mode); }
+void UpdateWaypointWindow() {
+    if (!frmWayPoint::IsLoaded()) return;
+    Shell().Dialog.PickedId = CurrentWaypointState().AuxIndex;
+    frmWayPoint::Default().cmdUpdateScroll->Press();
+}
+
+void FollowNewShipInWaypointWindow(std::int16_t x, std::int16_t y) {
+    WaypointWindowState& state = CurrentWaypointState();
+    state.WaypointMapCenterX = x;
+    state.WaypointMapCenterY = y;
+    UpdateWaypointWindow();
+    state.AuxIndex = 0;
+    ships::UpdateWaypointInfo(0);
+}
+
+namespace ships {
+
+// Loads the window (hidden) when it is not loaded.
+void UpdateWaypointInfo(std::int16_t mode) {
+    VK_OVERRIDABLE(UpdateWaypointInfo, mode);
+    frmWayPoint::Default().ShowMainWaypoint(mode);
+}
+
+void SelectMainWaypoint() {
+    VK_OVERRIDABLE(SelectMainWaypoint);
+    WaypointWindowState& state = CurrentWaypointState();
+    state.WaypointMapCenterX = CurrentRecords().WorkShip.X;
+    state.WaypointMapCenterY = CurrentRecords().WorkShip.Y;
+    if (!frmWayPoint::IsLoaded()) return;
+    state.AuxIndex = 0;
+    frmWayPoint& window = frmWayPoint::Default();
+    if (window.optMain->Value()) window.ShowWaypointSlot(0);
+    else window.optMain->SetValue(true);  // its click shows the main view
+    state.AuxIndex = 0;
+}
+
+const operations::Registration kOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint)};
+
+}  // namespace ships
 
 }  // namespace vk

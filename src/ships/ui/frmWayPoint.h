@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <QImage>
 
@@ -15,18 +14,6 @@
 #include "ships/waypoint_map.h"
 
 namespace vk {
-
-// Replacements of the dialogs and windows the waypoint window shows (for
-// tests and scripted runs); each one left empty uses the program's own:
-// the ship screen's mission and number dialogs, frmFcode in mode "AuxX",
-// and the task window.
-struct WaypointWindowHooks {
-    std::function<void()> missionDialog;       // answers PickedId, DialogNumber, DialogNumber2
-    std::function<void()> friendlyCodeDialog;  // writes the code of the automatic waypoint shown
-    std::function<void()> numberDialog;        // prompt DialogText, answer DialogNumber
-    std::function<void()> taskWindow;          // shown modelessly
-};
-WaypointWindowHooks SetWaypointWindowHooks(WaypointWindowHooks hooks);
 
 class frmWayPoint : public platform::FormClass<frmWayPoint> {
     Q_OBJECT
@@ -109,16 +96,16 @@ private:
     QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
+    bool taskLibraryReported_ = false;
 };
 
-// Installs the waypoint window's procedures for the screen openers: the
-// automatic waypoint shown and the press of cmdUpdateScroll.
-void InstallWaypointProcedures();
 // Opens the waypoint window for the current ship (the ship screen's cmdLongWP).
 void OpenWaypointWindow();
-// The waypoint window's procedure for every caller: loads the window
-// (hidden) when it is not loaded, may snap the main waypoint in mode 0, and
-// redraws the map.
-void UpdateWaypointInfo(std::int16_t mode);
+// The loaded window shows the current ship at its automatic waypoint
+// (PickedId := AuxIndex, then its cmdUpdateScroll).
+void UpdateWaypointWindow();
+// After the ship screen's pick map chose another ship: the open window
+// centres on it and shows its main waypoint.
+void FollowNewShipInWaypointWindow(std::int16_t x, std::int16_t y);
 
 }  // namespace vk

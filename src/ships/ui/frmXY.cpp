@@ -4,6 +4,8 @@
 #include <QTimer>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "shell/shell_state.h"
 #include "ships/ui/cargo_window.h"
 #include "ships/ui/frmWayPoint.h"
@@ -20,8 +22,6 @@ namespace vk {
 using namespace platform;
 
 namespace {
-
-constexpr std::int16_t kFleetCancelled = -666;
 
 // The whole number in a box, limited to the universe; a box that holds no
 // number counts as 0.
@@ -122,7 +122,6 @@ void frmXY::cmdLock_Click() {
 void frmXY::cmdEnter_Click() {
     const std::int32_t x = CoordinateIn(*numX);
     const std::int32_t y = CoordinateIn(*numY);
-    auto& shell = Shell();
     if (Tag == "AuxX") {
         auto& state = CurrentWaypointState();
         const std::size_t i = AutoSlot(state.AuxIndex);
@@ -133,21 +132,16 @@ void frmXY::cmdEnter_Click() {
     } else if (Tag == "MainWPX") {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(x - ship.X, y - ship.Y);
-        UpdateWaypointInfo(1);
-        if (IsScreenOpen(kChartOpenFlag) && (CurrentPreferences().ChartPanelSwitches & kChkWayPoint))
-            shell.ChartRedrawPending = 1;
-    } else if (Tag == "FleetX") {
-        shell.Dialog.PickedId = static_cast<std::int16_t>(x);
-        shell.Dialog.DialogNumber = static_cast<std::int16_t>(y);
+        ships::UpdateWaypointInfo(1);
+        if ((CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0) RequestChartRedraw();
+    } else if (Tag == "FleetX" && Answer) {
+        *Answer = MapPoint{x, y};
     }
     lstPlanet->Clear();
     Unload();
 }
 
-void frmXY::cmdCancel_Click() {
-    if (Tag == "FleetX") Shell().Dialog.PickedId = kFleetCancelled;
-    Unload();
-}
+void frmXY::cmdCancel_Click() { Unload(); }
 
 void ShowCoordinateDialog(const char* mode, int left, int top) {
     frmXY& dialog = frmXY::Default();
@@ -156,5 +150,26 @@ void ShowCoordinateDialog(const char* mode, int left, int top) {
     dialog.Show(ShowMode::Modal);
     if (frmXY::IsLoaded()) frmXY::UnloadDefault();
 }
+
+namespace ships {
+
+// Cancelled or closed, the dialog gives nothing back.
+std::optional<MapPoint> AskCoordinates() {
+    VK_OVERRIDABLE(AskCoordinates);
+    std::optional<MapPoint> answer;
+    frmXY& dialog = frmXY::Default();
+    dialog.Tag = QStringLiteral("FleetX");
+    dialog.Answer = &answer;
+    dialog.Show(ShowMode::Modal);
+    if (frmXY::IsLoaded()) {
+        frmXY::Default().Answer = nullptr;
+        frmXY::UnloadDefault();
+    }
+    return answer;
+}
+
+const operations::Registration kOperations{VK_OPERATION(AskCoordinates)};
+
+}  // namespace ships
 
 }  // namespace vk

@@ -3,7 +3,10 @@
 // automatic waypoint shown, or a point handed back to the fleet window).
 #pragma once
 
+#include <optional>
+
 #include "platform/controls.h"
+#include "ships/waypoint.h"
 #include "platform/form.h"
 
 namespace vk {
@@ -23,6 +26,8 @@ public:
     platform::CommandButton* cmdEnter;
     platform::CommandButton* cmdCancel;
 
+    std::optional<MapPoint>* Answer = nullptr;  // mode "FleetX": where Enter puts the point
+
     void lstPlanet_Click();
     void cmdLock_Click();
     void cmdEnter_Click();
@@ -35,8 +40,9 @@ private:
     void FillPlanetList();
 };
 
-// Shows the dialog modally in a mode ("MainWPX", "AuxX", "FleetX"), at a
-// place in twips when given; returns when it has closed.
+// Shows the dialog modally in a mode ("MainWPX", "AuxX"), at a place in
+// twips when given; returns when it has closed. (The fleet screen's point is
+// asked through AskCoordinates.)
 void ShowCoordinateDialog(const char* mode, int left = -1, int top = -1);
 
 }  // namespace vk

@@ -1,14 +1,13 @@
 #include "ships/ui/ship_local_map.h"
 
+#include "chart/chart_view.h"
+#include "chart/ui/chart_ops.h"
 #include "chart/ui/qt_chart_canvas.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
 #include "ships/ship_orders.h"
-#include "ships/ui/frmFleet.h"
-#include "ships/ui/frmVScan.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_window_parts.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
@@ -21,32 +20,21 @@
 
 namespace vk {
 
-ShipMapLinks& MapLinks() {
-    static ShipMapLinks links;
-    return links;
-}
-
 namespace {
 
-constexpr int kScanFlag = 8;
-constexpr int kWaypointFlag = 10;
 constexpr int kLockSound = 4;
 constexpr int kMarkerFoundSound = 3;
 constexpr int kPickAtPoint = 1;
 constexpr int kPickRecentre = 2;
 constexpr int kPickStart = 0;
 
-using shipui::Run;
 std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
 std::int16_t Current() { return CurrentRecords().CurrentShipId; }
 
-void EnablePickButton(bool enabled) {
-    if (MapLinks().enablePickButton) MapLinks().enablePickButton(enabled);
-    else frmShip::Default().cmdX->setEnabled(enabled);
-}
+void EnablePickButton(bool enabled) { frmShip::Default().cmdX->setEnabled(enabled); }
 
-void ShowNavigation() { shipui::RunOr(MapLinks().showNavigation, Procedures().ShowShipNavigation); }
+void ShowNavigation() { ships::ShowShipNavigation(); }
 
 // Draws through the chart's canvas on an image the size of the box, then
 // shows the image in the box.
@@ -73,23 +61,17 @@ bool DoubleSpeed(std::int16_t id) {
 
 // Step 1 of the waypoint notification: the map and the navigation panel.
 void RedrawMapAndNavigation(platform::PictureBox& map) {
-    shipui::RunOr(MapLinks().drawScanMap, Procedures().DrawShipScanMap);
+    ships::DrawShipScanMap();
     map.repaint();
     ShowNavigation();
 }
 
 void NotifyWaypointWindow() {
-    if (!IsScreenOpen(kWaypointFlag)) return;
-    shipui::RunOr(MapLinks().updateWaypointWindow, [] {
-        Shell().Dialog.PickedId = Procedures().SelectedWaypoint();
-        Procedures().PressWaypointUpdateScroll();
-    });
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
 }
 
 void NotifyChart() {
-    const auto shows = MapLinks().chartShowsWaypoints ? MapLinks().chartShowsWaypoints : ShipLinksInUse().chartShowsWaypoints;
-    if (IsScreenOpen(kChartOpenFlag) && shows && shows())
-        Shell().ChartRedrawPending = 1;
+    if (chart::ChartShowsWaypoints()) RequestChartRedraw();
 }
 
 void StoreWaypointInTable() {
@@ -102,10 +84,10 @@ void StoreWaypointInTable() {
 // Writes the current ship and brings the fleet and scan windows up to date.
 void Commit() {
     WriteShownShip();
-    RefreshFleetScreen();
-    if (IsScreenOpen(kScanFlag)) {
-        CheckVisualScan();
-        shipui::RunOr(MapLinks().focusShipScreen, [] { frmShip::Default().activateWindow(); });
+    ships::RefreshFleetScreen();
+    if (IsOpen(Screen::VisualScan)) {
+        ships::CheckVisualScan();
+        frmShip::Default().activateWindow();
     }
 }
 
@@ -123,22 +105,17 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     if (chosen == 0) return;
     const ShipEntry& at = tables.ships[static_cast<std::size_t>(chosen)];
     const ShipsAtPoint here = CountShipsAtPoint(tables.ships, tables.shipCount, at.X, at.Y, 1, 1, Current(), Player());
-    if (here.count > 1) {
-        Shell().Dialog.PickedId = chosen;
-        if (MapLinks().showShipPicker) MapLinks().showShipPicker("xjumpX");
-        else ShipLinksInUse().showShipPicker("xjumpX");
-        chosen = Shell().Dialog.PickedId;
-    }
+    if (here.count > 1) chosen = ships::PickShip("xjumpX", chosen).ship;
     if (chosen <= 0) return;
     WriteShownShip();
     if (!IsShownShip(tables, Player(), chosen)) return;
     CurrentRecords().CurrentShipId = chosen;
-    shipui::RunOr(MapLinks().refreshShipScreen, Procedures().RefreshShipScreen);
+    ships::RefreshShipScreen();
     state.PickMode = 0;
     EnablePickButton(true);
     RedrawMapAndNavigation(map);
     const ShipEntry& ship = tables.ships[static_cast<std::size_t>(chosen)];
-    if (IsScreenOpen(kWaypointFlag) && MapLinks().waypointWindowOnNewShip) MapLinks().waypointWindowOnNewShip(ship.X, ship.Y);
+    if (IsOpen(Screen::Waypoint)) FollowNewShipInWaypointWindow(ship.X, ship.Y);
 }
 
 }  // namespace
@@ -239,11 +216,10 @@ void ShipMapPickButton(platform::PictureBox& map) {
 }
 
 void ShipMapLockOnCursor(platform::PictureBox& map) {
-    const auto source = MapLinks().chartCursor ? MapLinks().chartCursor : ShipLinksInUse().chartCursor;
-    const auto cursor = source ? source() : std::nullopt;
-    if (!cursor || !CursorLockable((*cursor)[0], (*cursor)[1])) return;
+    const ChartViewState& cursor = CurrentChart().view;
+    if (!CursorLockable(cursor.CursorX, cursor.CursorY)) return;
     PlaySoundEffect(kLockSound);
-    SetWaypointOffset((*cursor)[0] - Work().X, (*cursor)[1] - Work().Y);
+    SetWaypointOffset(cursor.CursorX - Work().X, cursor.CursorY - Work().Y);
     RedrawMapAndNavigation(map);
     NotifyWaypointWindow();
     NotifyChart();

@@ -1,15 +1,27 @@
 #include "ships/ui/ship_screen.h"
 
+#include <filesystem>
+
+#include "chart/chart_view.h"
+#include "chart/ui/chart_ops.h"
+#include "messages/ui/message_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
+#include "platform/operations.h"
+#include "shell/screen_openers.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/sound.h"
+#include "shell/ui/screen_openers_ui.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
+#include "ships/ui/frmFleet.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_local_map.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "tools/ui/tool_ops.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
 #include "store/files.h"
@@ -35,18 +47,15 @@ ShipSpecsInUse SpecsInUse() {
 
 ShipSurroundings Surroundings() { return {CurrentRaceTables(), Player(), CurrentRecords().CurrentShipId}; }
 
-void Run(const std::function<void()>& hook) {
-    if (hook) hook();
-}
-
 void SetText(platform::Label* label, const std::string& text) { label->SetCaption(FromAnsi(text)); }
 
-void ShowHullPicture(frmShip& screen, int pictureNumber) {
+// The hull picture is announced to the delayed loader, which loads it on
+// the race window's fourth tick.
+void AnnounceHullPicture(int pictureNumber) {
     const auto& folder = CurrentSession().pictureFolder;
-    screen.imgShip->ClearPicture();
     if (folder.empty()) return;
     const auto path = ResolveFile(folder, HullPictureFileName(pictureNumber));
-    screen.imgShip->LoadPicture(QString::fromStdString(path.string()));
+    ships::UpdateShipPicture(path.string(), kPictureAnnounce);
 }
 
 void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
@@ -73,7 +82,7 @@ void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
     SetText(screen.lblFcode, t.friendlyCode);
     screen.cbEnemy->SetListIndex(t.enemyIndex);
     SetText(screen.lblMIssion, t.mission);
-    ShowHullPicture(screen, t.pictureNumber);
+    AnnounceHullPicture(t.pictureNumber);
     screen.cmdT->setEnabled(t.transferToShip);
     screen.cmdD->setEnabled(t.detectMinerals);
     screen.cmdC->setEnabled(t.transferToPlanet);
@@ -84,23 +93,26 @@ void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
 }
 
 void RefreshCompanions() {
-    ShellState& shell = Shell();
-    if (shell.ScreenOpenFlags[10] == kScreenOpen) Run(ShipLinksInUse().updateWaypointWindow);
-    if (shell.ScreenOpenFlags[11] != 0) Run(ShipLinksInUse().unloadTaskWindow);
-    shell.ScreenOpenFlags[11] = 0;
-    if (shell.ScreenOpenFlags[13] == kScreenOpen) {
-        Run(ShipLinksInUse().reloadShipNote);
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+    if (IsScreenLoaded(Screen::Task)) tools::UnloadTaskWindow();
+    MarkUnloaded(Screen::Task);
+    if (IsOpen(Screen::ShipNote)) {
+        messages::ShowShipNoteWindow(CurrentRecords().CurrentShipId);
         frmShip::Default().Show();
     }
 }
 
+std::optional<std::array<std::int32_t, 2>> ChartCursor() {
+    const ChartViewState& view = CurrentChart().view;
+    return std::array<std::int32_t, 2>{view.CursorX, view.CursorY};
+}
+
 NavigationSources Sources() {
-    const ShipScreenLinks links = ShipLinksInUse();
     return {
         CurrentContacts(),
         CurrentMapObjects(),
         CurrentNotesAuto().WorkShipAuto,
-        links.chartCursor ? links.chartCursor() : std::nullopt,
+        ChartCursor(),
         [](int planet) { return GetPlanetName(planet); },
         [](int race) { return RaceName(static_cast<std::int16_t>(race), 3); },
         [](std::int16_t id) {
@@ -145,7 +157,40 @@ void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
 
 }  // namespace
 
+void ShowShipCargo() {
+    SetText(frmShip::Default().lblTotalCargo,
+            TotalCargoText(CurrentRecords().WorkShip, CurrentSpecTables().WorkHullSpec));
+}
+
+namespace ships {
+
+void ShowShipScreen() {
+    VK_OVERRIDABLE(ShowShipScreen);
+    PlaySoundEffectWait(2);
+    auto& dialog = Shell().Dialog;
+    dialog.PickedId = kPickedIdScreenOpening;
+    frmShip& ship = frmShip::Default();
+    ship.Show();
+    ship.setButtonLoadTorps(false);
+    checkIfLoadButtonMaybeEnabled();
+    ship.activateWindow();
+    ship.setFocus();
+    DoEvents();
+    MarkOpen(Screen::Ship);
+    dialog.PickedId = 0;
+    RefreshShipScreen();
+    DrawShipScanMap();
+    ShowShipNavigation();
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+}
+
+platform::Form& LoadShipScreen() {
+    VK_OVERRIDABLE(LoadShipScreen);
+    return frmShip::Default();
+}
+
 void RefreshShipScreen() {
+    VK_OVERRIDABLE(RefreshShipScreen);
     frmShip& screen = frmShip::Default();
     screen.lblIdTargetMision->SetCaption(QString());
     RecordState& records = CurrentRecords();
@@ -162,12 +207,8 @@ void RefreshShipScreen() {
                                         ShipMissionName(records.WorkShip.Mission), note == 1));
 }
 
-void ShowShipCargo() {
-    SetText(frmShip::Default().lblTotalCargo,
-            TotalCargoText(CurrentRecords().WorkShip, CurrentSpecTables().WorkHullSpec));
-}
-
 void ShowShipNavigation() {
+    VK_OVERRIDABLE(ShowShipNavigation);
     frmShip& screen = frmShip::Default();
     // The warp list's handler runs this again from inside; the offer is
     // made once, by the outermost call.
@@ -184,18 +225,94 @@ void ShowShipNavigation() {
 }
 
 void DrawShipScanMap() {
+    VK_OVERRIDABLE(DrawShipScanMap);
     frmShip& screen = frmShip::Default();
     DrawShipScanMapInto(*screen.PicMap, {screen.cbWarpCircles->Value() == 1, screen.cbWarpCirclesAll->Value() == 1,
                                          screen.cbOddWarpCircles->Value() == 1});
 }
 
-void InstallShipScreenProcedures() {
-    ScreenProcedures& procs = Procedures();
-    procs.RefreshShipScreen = &RefreshShipScreen;
-    procs.DrawShipScanMap = &DrawShipScanMap;
-    procs.ShowShipNavigation = &ShowShipNavigation;
-    procs.setButtonLoadTorps = [](std::int16_t state) { frmShip::Default().setButtonLoadTorps(state != 0); };
-    procs.checkIfLoadButtonMaybeEnabled = [] { frmShip::Default().checkIfLoadButtonMaybeEnabled(); };
+// The picture is loaded on the fourth count after its announcement, and only
+// when its file exists; the image keeps its picture otherwise.
+void UpdateShipPicture(const std::string& path, std::int16_t action) {
+    VK_OVERRIDABLE(UpdateShipPicture, path, action);
+    DelayedPicture& state = Openers().ship;
+    const PictureStep step =
+        AdvancePicture(state, path, action, kScreenLoadTick, CurrentPreferences().NoBitmapsOption != 0);
+    if (step == PictureStep::Nothing || !frmShip::IsLoaded()) return;
+    platform::Image& image = *frmShip::Default().imgShip;
+    switch (step) {
+        case PictureStep::ShowAgain:
+            image.setVisible(true);
+            image.repaint();
+            break;
+        case PictureStep::Hide:
+            image.setVisible(false);
+            break;
+        case PictureStep::Load: {
+            std::error_code error;
+            if (std::filesystem::is_regular_file(state.shownPath, error))
+                image.LoadPicture(QString::fromStdString(state.shownPath));
+            image.repaint();
+            image.setVisible(true);
+            break;
+        }
+        case PictureStep::Nothing:
+            break;
+    }
 }
 
+void checkIfLoadButtonMaybeEnabled() {
+    VK_OVERRIDABLE(checkIfLoadButtonMaybeEnabled);
+    frmShip::Default().checkIfLoadButtonMaybeEnabled();
+}
+
+void ClearShipScreen() {
+    VK_OVERRIDABLE(ClearShipScreen);
+    if (!frmShip::IsLoaded()) return;
+    frmShip& ship = frmShip::Default();
+    ship.PicMap->Cls();
+    ship.lblID->SetCaption(QStringLiteral("X"));
+    ship.lblName->SetCaption(QStringLiteral("Unknown"));
+    ship.frSpecs->SetCaption(QStringLiteral("?"));
+    ship.imgShip->ClearPicture();
+}
+
+void ShowPastedShipOrders() {
+    VK_OVERRIDABLE(ShowPastedShipOrders);
+    const ShipRecord& ship = CurrentRecords().WorkShip;
+    if (IsOpen(Screen::Ship)) {
+        DrawShipScanMap();
+        ShowShipNavigation();
+        frmShip& screen = frmShip::Default();
+        screen.cbEnemy->SetListIndex(ship.PrimaryEnemy);
+        screen.lblMIssion->SetCaption(platform::FromAnsi(ShipMissionName(ship.Mission) + " "));
+        screen.lblName->SetCaption(platform::FromAnsi(ship.Name + " "));
+        screen.lblFcode->SetCaption(platform::FromAnsi(ship.FriendlyCode + " "));
+    }
+    if (chart::ChartShowsWaypoints()) RequestChartRedraw();
+    if (IsOpen(Screen::VisualScan)) {
+        CheckVisualScan();
+        if (frmShip::IsLoaded()) frmShip::Default().Show();
+    }
+    RefreshFleetScreen();
+}
+
+void OfferChartCursorLock(bool offered) {
+    VK_OVERRIDABLE(OfferChartCursorLock, offered);
+    if (frmShip::IsLoaded()) frmShip::Default().cmdLock->setVisible(offered);
+}
+
+void LockWaypointOnChartCursor() {
+    VK_OVERRIDABLE(LockWaypointOnChartCursor);
+    if (frmShip::IsLoaded()) frmShip::Default().cmdLock->Press();
+}
+
+const operations::Registration kOperations{
+    VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
+    VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
+    VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowPastedShipOrders),
+    VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor),
+};
+
+}  // namespace ships
 }  // namespace vk

@@ -1,5 +1,6 @@
 // The object finder, the automation window and the task window, as far as
-// the race window and the tool bar open them.
+// the race window, the tool bar and the ship windows open them. (Least forms:
+// the search and automation windows are still to be built.)
 #pragma once
 
 #include "shell/ui/flagged_window.h"

@@ -6,8 +6,10 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "platform/units.h"
 #include "turns/maketurn.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 
@@ -52,11 +54,21 @@ void InstallMakeTurnLogWindow() {
     CurrentMakeTurn().showLog = [](const std::string& text) { frmMakeTurn::Default().ShowLog(text); };
 }
 
+namespace turns {
+
 void ShowMakeTurnWindow() {
+    VK_OVERRIDABLE(ShowMakeTurnWindow);
     InstallMakeTurnLogWindow();
     frmMakeTurn::Default().Show(ShowMode::Modeless);
 }
 
-void UnloadMakeTurnWindow() { frmMakeTurn::UnloadDefault(); }
+void UnloadMakeTurnWindow() {
+    VK_OVERRIDABLE(UnloadMakeTurnWindow);
+    frmMakeTurn::UnloadDefault();
+}
+
+const operations::Registration kOperations{VK_OPERATION(ShowMakeTurnWindow), VK_OPERATION(UnloadMakeTurnWindow)};
+
+}  // namespace turns
 
 }  // namespace vk

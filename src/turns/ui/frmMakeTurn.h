@@ -23,9 +23,5 @@ protected:
 
 // Lets every compile's log lines reach the window, loading it when it is not.
 void InstallMakeTurnLogWindow();
-// Before the first race of a Make turn: shows the window (not modal).
-void ShowMakeTurnWindow();
-// After the last race: unloads it, so the next use builds a fresh window.
-void UnloadMakeTurnWindow();
 
 }  // namespace vk

@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/operations.h"
 #include "shell/ui/centre_window.h"
+#include "turns/ui/turn_ops.h"
 #include "turns/unpack.h"
 
 namespace vk {
@@ -40,5 +42,16 @@ void InstallUnpackWindow() {
         [](const std::string& text) { frmUnpack::Default().ShowLog(FromAnsi(text)); },
     });
 }
+
+namespace turns {
+
+void UnloadUnpackWindow() {
+    VK_OVERRIDABLE(UnloadUnpackWindow);
+    frmUnpack::UnloadDefault();
+}
+
+const operations::Registration kOperations{VK_OPERATION(UnloadUnpackWindow)};
+
+}  // namespace turns
 
 }  // namespace vk

@@ -11,7 +11,6 @@
 #include "chart/chart_view.h"
 #include "chart/ui/chart_pointer.h"
 #include "chart/ui/frmChart.h"
-#include "chart/ui/chart_hooks.h"
 #include "chart/ui/frmChartPan.h"
 #include "chart/ui/frmPickOBJ.h"
 #include "chart/ui/frmPlotMineral.h"
@@ -21,6 +20,7 @@
 #include "starbases/ui/frmSbase.h"
 #include "shell/shell_state.h"
 #include "store/preferences.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
@@ -37,11 +37,9 @@ public:
 
 class ChartWindowTest : public ::testing::Test {
 protected:
-    ChartWindowTest() : universe_(fixture_) {}
-
     void SetUp() override {
-        CurrentChart() = ChartState{};
-        Shell() = ShellState{};
+        test::ResetProgramState();
+        universe_ = std::make_unique<test::LoadedUniverse>(fixture_);
         CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
         CurrentPreferences().ChartPanelSwitches = 0;
         pointer_ = std::make_shared<FakePointer>();
@@ -57,9 +55,9 @@ protected:
         frmSbase::UnloadDefault();
         frmChart::UnloadDefault();
         frmChartPan::UnloadDefault();
-        CurrentChartHooks() = ChartWindowHooks{};
         test::ProcessEvents();
         SetChartPointer(nullptr);
+        universe_.reset();
     }
 
     // Opens the chart with the timer stopped, so that the test gives the ticks.
@@ -88,7 +86,7 @@ protected:
     }
 
     test::Universe fixture_ = test::Universe::Small();
-    test::LoadedUniverse universe_;
+    std::unique_ptr<test::LoadedUniverse> universe_;
     std::shared_ptr<FakePointer> pointer_;
 };
 

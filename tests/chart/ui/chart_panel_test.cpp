@@ -79,7 +79,7 @@ TEST_F(ChartPanelTest, RightClickOnAnOwnShipOpensTheShipScreenAfterWritingTheCur
     // Ship 7 is current with a changed warp.
     ClickAt(1500, 1500, 2);
     ASSERT_EQ(records.CurrentShipId, 7);
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
     EXPECT_TRUE(frmShip::Default().isVisible());
     records.WorkShip.Warp = 9;
     ClickAt(1600, 1400, 2);
@@ -109,7 +109,7 @@ TEST_F(ChartPanelTest, PlanetAndStarbaseJumpsMakeThePlanetCurrentAndWriteThePrev
     panel.cmdSBase->Press();
     EXPECT_EQ(records.CurrentPlanetId, 20);
     EXPECT_EQ(records.WorkBase.Id, 20);
-    EXPECT_EQ(Shell().ScreenOpenFlags[6], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
     ReadPlanetB(CurrentRaceTables().planets[30].PlanetRecordIndex);
     EXPECT_EQ(records.WorkPlanet2.ColonistTax, 7);
 
@@ -156,7 +156,7 @@ TEST_F(ChartPanelTest, PanelKeysZoomCentringRingsAndNextShip) {
     TypeKey(panel, Qt::Key_G, "G");
     EXPECT_FALSE(panel.isVisible());
     EXPECT_FALSE(frmChart::Default().isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenHidden);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Hidden);
 }
 
 TEST_F(ChartPanelTest, ThePaletteMarksTheSelectedPlanetWithAColour) {

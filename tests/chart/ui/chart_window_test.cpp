@@ -28,7 +28,7 @@ TEST_F(ChartWindowTest, FirstOpeningShowsZoomFourAroundTheMiddleAndDrawsTheRace)
     EXPECT_EQ(chart.Caption(), "Starcharts");
     EXPECT_EQ(CurrentChart().view.Zoom, 4);
     EXPECT_EQ(ChartCentreX(), 2000);
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Open);
 
     // Served on the fourth tick.
     const auto p30 = test::Universe::Small().planetPosition(30);
@@ -208,7 +208,7 @@ TEST_F(ChartWindowTest, EscapeHidesBothWindowsAndUnloadingOneUnloadsTheOther) {
     chart.Move(900, 1200, 10500, 8000);
     frmChartPan::UnloadDefault();
     EXPECT_FALSE(frmChart::IsLoaded());
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Unloaded);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotChart].Width, 10500);
 
     Open();

@@ -53,6 +53,18 @@ TEST(Captions, AccessMarksAreNotShown) {
     EXPECT_EQ(button.shortcut(), QKeySequence(Qt::ALT | Qt::Key_B));
 }
 
+TEST(Captions, NamesFromFilesShowAsTheyAre) {
+    QWidget parent;
+    Label label(&parent, "lblName");
+    for (const char* name : {"Fish & Chips", "<b>Bold</b>", "&&", "End&", "Caf\xE9"}) {
+        label.SetCaption(PlainCaption(name));
+        EXPECT_EQ(label.text(), FromAnsi(name)) << name;
+    }
+    EXPECT_EQ(PlainToolTip("A & B"), "A & B");
+    label.setToolTip(PlainToolTip("<b>Bold</b>"));
+    EXPECT_TRUE(label.toolTip().contains("&lt;b&gt;")) << "shown as the characters, not as markup";
+}
+
 TEST(Captions, CarriageReturnsBreakTheLine) {
     EXPECT_EQ(DisplayLines("Password has been changed\rIt will take effect"), "Password has been changed\nIt will take effect");
     EXPECT_EQ(DisplayLines("a\r\nb\nc"), "a\nb\nc");
@@ -249,6 +261,24 @@ TEST(Timers, TickEveryIntervalWhileEnabled) {
     timer.SetInterval(0);
     test::WaitFor([] { return false; }, 30);
     EXPECT_EQ(ticks, stopped);
+}
+
+TEST(Timers, HandClockHoldsEveryTimerBack) {
+    Timer before(nullptr, "before", 5);
+    int ticks = 0;
+    QObject::connect(&before, &Timer::Tick, [&] { ++ticks; });
+    {
+        HandClock hand;
+        Timer during(nullptr, "during", 5);
+        QObject::connect(&during, &Timer::Tick, [&] { ++ticks; });
+        test::WaitFor([] { return false; }, 40);
+        EXPECT_EQ(ticks, 0) << "neither a running timer nor a new one ticks by itself";
+        EXPECT_TRUE(during.Enabled());
+        EXPECT_EQ(during.Interval(), 5);
+        Q_EMIT during.Tick();
+        EXPECT_EQ(ticks, 1) << "a tick by hand arrives";
+    }
+    EXPECT_TRUE(test::WaitFor([&] { return ticks >= 2; })) << "afterwards the running timer ticks again";
 }
 
 TEST(Clipboard, HoldsText) {

@@ -2,6 +2,11 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
@@ -9,6 +14,7 @@
 #include "shell/ui/frmBye.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/shell_ops.h"
 #include "store/gen_record.h"
 #include "store/host_settings.h"
 #include "store/notify.h"
@@ -16,6 +22,7 @@
 #include "store/spec_tables.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -38,9 +45,26 @@ void Key(QWidget& widget, int key) {
     ProcessEvents();
 }
 
+// Runs `step` on the dialog once it shows and has been activated (while the
+// modal showing waits); a window shown again may not be activated again, so
+// a visible one is taken after a while all the same.
+template <class Dialog, class Step>
+void WhenShown(Step step) {
+    auto* timer = new QTimer(qApp);
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step, waited] {
+        if (!Dialog::IsLoaded() || !Dialog::Default().isVisible()) return;
+        if (!Dialog::Default().isActiveWindow() && ++*waited < 40) return;
+        timer->stop();
+        timer->deleteLater();
+        step(Dialog::Default());
+    });
+    timer->start(5);
+}
+
 class DialogWindows : public ::testing::Test {
 protected:
-    void SetUp() override { Shell() = ShellState{}; }
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
         frmGetInt::UnloadDefault();
         frmGetStr::UnloadDefault();
@@ -62,52 +86,53 @@ TEST_F(DialogWindows, NumberDialogLimitsOnKeysButNotOnItsButton) {
         {"123", Qt::Key_Escape, 123},
         {"99999", 0, 32000},  // beyond what the number holds: the limit, as Enter gives
     };
-    Shell().Dialog.DialogText = "Tow which ship?";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        frmGetInt& dialog = frmGetInt::Default();
-        dialog.Show();
-        ProcessEvents();
-        EXPECT_EQ(dialog.Caption(), "Enter Data");
-        EXPECT_EQ(dialog.lblText->Caption(), "Tow which ship?");
-        EXPECT_TRUE(test::WaitFor([&] { return dialog.number->Text() == "0"; }, 1000));  // activation starts from 0
-        dialog.number->setFocus();
-        dialog.number->SetText(QString());
-        Type(*dialog.number, c.typed);
-        if (c.finish) {
-            Key(*dialog.number, c.finish);
-        } else {
-            dialog.cmdEnter->Press();
-        }
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(Shell().Dialog.DialogNumber, c.number);
+        WhenShown<frmGetInt>([&c](frmGetInt& dialog) {
+            EXPECT_EQ(dialog.Caption(), "Enter Data");
+            EXPECT_EQ(dialog.lblText->Caption(), "Tow which ship?");
+            EXPECT_TRUE(test::WaitFor([&] { return dialog.number->Text() == "0"; }, 1000));  // activation starts from 0
+            dialog.number->setFocus();
+            dialog.number->SetText(QString());
+            Type(*dialog.number, c.typed);
+            if (c.finish) {
+                Key(*dialog.number, c.finish);
+            } else {
+                dialog.cmdEnter->Press();
+            }
+        });
+        EXPECT_EQ(shell::AskNumber("Tow which ship?"), std::optional<std::int16_t>(c.number));
+        EXPECT_FALSE(frmGetInt::Default().isVisible());
         frmGetInt::UnloadDefault();
         ProcessEvents();
     }
+    // Closed by its close box it answers nothing, and the caller keeps its own value.
+    WhenShown<frmGetInt>([](frmGetInt& dialog) { dialog.close(); });
+    EXPECT_EQ(shell::AskNumber("Tow which ship?"), std::nullopt);
 }
 
-TEST_F(DialogWindows, TextDialogReturnsTheTextOrTheDefault) {
-    Shell().Dialog.DialogText = "New name";
-    Shell().Dialog.DialogDefault = "Long default name";
-    Shell().Dialog.PickedId = 5;
-    frmGetStr& dialog = frmGetStr::Default();
-    dialog.Show();
-    ProcessEvents();
-    EXPECT_EQ(dialog.txtText->Text(), "Long default name");  // shown in full
-    EXPECT_EQ(dialog.txtText->SelLength(), 17);
-    Type(*dialog.txtText, "abcdefg");
-    EXPECT_EQ(dialog.txtText->Text(), "abcde");
-    dialog.cmdCancel->Press();
-    ProcessEvents();
-    EXPECT_EQ(Shell().Dialog.DialogText, "Long default name");
+TEST_F(DialogWindows, TextDialogReturnsTheTextOrNothing) {
+    WhenShown<frmGetStr>([](frmGetStr& dialog) {
+        EXPECT_EQ(dialog.lblText->Caption(), "New name");
+        EXPECT_EQ(dialog.txtText->Text(), "Long default name");  // shown in full
+        EXPECT_EQ(dialog.txtText->SelLength(), 17);
+        Type(*dialog.txtText, "abcdefg");
+        EXPECT_EQ(dialog.txtText->Text(), "abcde");
+        dialog.cmdCancel->Press();
+    });
+    EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::nullopt);
     EXPECT_FALSE(frmGetStr::IsLoaded());
 
-    frmGetStr& again = frmGetStr::Default();
-    again.Show();
-    ProcessEvents();
-    Type(*again.txtText, "Vega");
-    Key(*again.txtText, Qt::Key_Return);
-    EXPECT_EQ(Shell().Dialog.DialogText, "Vega");
+    WhenShown<frmGetStr>([](frmGetStr& dialog) {
+        Type(*dialog.txtText, "Vega");
+        Key(*dialog.txtText, Qt::Key_Return);
+    });
+    EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::optional<std::string>("Vega"));
+    EXPECT_FALSE(frmGetStr::IsLoaded());
+
+    // The close box answers nothing: the prompt never comes back as the text typed.
+    WhenShown<frmGetStr>([](frmGetStr& dialog) { dialog.close(); });
+    EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::nullopt);
     EXPECT_FALSE(frmGetStr::IsLoaded());
 }
 
@@ -118,39 +143,39 @@ TEST_F(DialogWindows, NewPasswordIsMaskedConfirmedAndStored) {
     test::WriteFile(dir / "GEN4.DAT", Bytes(kGenRecordSize, 0));
     const Bytes before = test::ReadFile(dir / "GEN4.DAT");
 
-    frmNewPass& dialog = frmNewPass::Default();
-    dialog.Show();
-    ProcessEvents();
-    EXPECT_EQ(dialog.Caption(), "New Password");
-    EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
-    Type(*dialog.txtPassword, "Abc");
-    Key(*dialog.txtPassword, Qt::Key_Return);
-    EXPECT_EQ(dialog.lblPassword->Caption(), "Confirm NEW Password");
-    EXPECT_TRUE(dialog.txtPassword->Text().isEmpty());
-    Type(*dialog.txtPassword, "abc");  // differs in case only
-    dialog.cmdOK->Press();
-    EXPECT_EQ(dialog.Step(), 1);
-    EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
-    EXPECT_EQ(test::ReadFile(dir / "GEN4.DAT"), before);
-
-    for (int i = 0; i < 2; ++i) {
+    WhenShown<frmNewPass>([&](frmNewPass& dialog) {
+        EXPECT_EQ(dialog.Caption(), "New Password");
+        EXPECT_EQ(dialog.txtPassword->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
         Type(*dialog.txtPassword, "Abc");
+        Key(*dialog.txtPassword, Qt::Key_Return);
+        EXPECT_EQ(dialog.lblPassword->Caption(), "Confirm NEW Password");
+        EXPECT_TRUE(dialog.txtPassword->Text().isEmpty());
+        Type(*dialog.txtPassword, "abc");  // differs in case only
         dialog.cmdOK->Press();
-    }
-    EXPECT_EQ(Shell().Dialog.PickedId, 1);
-    EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.Step(), 1);
+        EXPECT_EQ(dialog.lblPassword->Caption(), "Enter New Password");
+        EXPECT_EQ(test::ReadFile(dir / "GEN4.DAT"), before);
+        for (int i = 0; i < 2; ++i) {
+            Type(*dialog.txtPassword, "Abc");
+            dialog.cmdOK->Press();
+        }
+    });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Changed);
+    EXPECT_FALSE(frmNewPass::Default().isVisible());
     GenRecord gen = DecodeGen(test::ReadFile(dir / "GEN4.DAT"));
     EXPECT_EQ(gen.NewPasswordFlag, 13);
     EXPECT_EQ(gen.NewPassword, StoredPasswordForm("Abc"));
 
-    dialog.cmdNoPassword->Press();
-    EXPECT_EQ(Shell().Dialog.PickedId, 2);
+    WhenShown<frmNewPass>([](frmNewPass& dialog) { dialog.cmdNoPassword->Press(); });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Removed);
     EXPECT_EQ(DecodeGen(test::ReadFile(dir / "GEN4.DAT")).NewPassword, StoredPasswordForm("NOPASSWORD"));
     const Bytes stored = test::ReadFile(dir / "GEN4.DAT");
-    dialog.cmdCancel->Press();
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    WhenShown<frmNewPass>([](frmNewPass& dialog) { dialog.cmdCancel->Press(); });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged);
     EXPECT_EQ(test::ReadFile(dir / "GEN4.DAT"), stored);
+    WhenShown<frmNewPass>([](frmNewPass& dialog) { dialog.close(); });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged) << "closed: the password stays";
     CurrentSession() = Session{};
 }
 

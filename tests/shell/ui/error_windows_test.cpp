@@ -8,10 +8,12 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_hooks.h"
 #include "store/fatal.h"
 #include "store/notify.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -23,7 +25,7 @@ using test::WaitFor;
 
 class ErrorWindows : public ::testing::Test {
 protected:
-    void SetUp() override { Shell() = ShellState{}; }
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
         platform::CancelAutoPress();
         frmWarning::UnloadDefault();
@@ -66,14 +68,14 @@ TEST_F(ErrorWindows, WarningTextIsPlainTextInItsSingleByteForm) {
 
 TEST_F(ErrorWindows, WarningCloseButtonUnloadsAndModalShowReturns) {
     platform::PressWhenShown("frmWarning", "cmdClose");
-    ShowWarningWindow("No universe here");
+    shell::ShowWarningWindow("No universe here");
     EXPECT_FALSE(frmWarning::IsLoaded());
     EXPECT_EQ(Shell().Dialog.DialogText, "No universe here");
 
     // Each showing loads the window afresh.
     int shown = 0;
     QTimer::singleShot(0, [&] { shown = frmWarning::IsLoaded(); });
-    ShowWarningWindow("again");
+    shell::ShowWarningWindow("again");
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(frmWarning::IsLoaded());
 }

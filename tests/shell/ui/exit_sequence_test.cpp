@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "planets/ui/frmPlanet.h"
 #include "platform/auto_press.h"
 #include "shell/shell_state.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmBye.h"
+#include "shell/ui/frmColor.h"
+#include "shell/ui/frmOptionMap.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmRace.h"
@@ -24,7 +28,9 @@
 #include "store/spec_tables.h"
 #include "support/temp_dir.h"
 #include "support/universe_builder.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "tools/ui/tool_ops.h"
 
 namespace vk {
 namespace {
@@ -32,11 +38,13 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProcessEvents;
 
-// A window of another part of the program, known here only by its name.
+// A window of another part of the program, known here only by its name and
+// the screen it owns.
 class NamedWindow : public platform::Form {
 public:
-    NamedWindow(const QString& name, std::function<void()> onUnload = {})
+    NamedWindow(const QString& name, std::optional<Screen> screen = std::nullopt, std::function<void()> onUnload = {})
         : Form(name), onUnload_(std::move(onUnload)) {
+        if (screen) SetScreenOf(*this, *screen);
         Load();
     }
 
@@ -57,11 +65,12 @@ void UnloadAll() {
 class ExitSequence : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell() = ShellState{};
+        test::ResetProgramState();
+        loaded = std::make_unique<test::LoadedUniverse>(test::Universe::Small(3));
         CurrentPreferences() = Preferences{};
-        ASSERT_TRUE(WriteUnpackedFlag(loaded.gameFolder(), 3, 1));
+        ASSERT_TRUE(WriteUnpackedFlag(loaded->gameFolder(), 3, 1));
         // The start-up window loads the four main windows; it wants its pictures.
-        const fs::path program = loaded.programFolder();
+        const fs::path program = loaded->programFolder();
         fs::create_directories(program / "bmp");
         test::WriteFile(program / "bmp" / "QRX14.BMP", "BM");
         ProgramSettings().set(kSpecFileSumKey, std::to_string(SpecFileCheckSum(program)));
@@ -75,9 +84,10 @@ protected:
         SetNotifyHooks({});
         SetFatalHandler({});
         ProgramSettings() = Settings{};
+        loaded.reset();
     }
 
-    fs::path Game(const std::string& name) const { return loaded.gameFolder() / name; }
+    fs::path Game(const std::string& name) const { return loaded->gameFolder() / name; }
 
     // Selects planet 10 (with its starbase) and ship 5 and changes their
     // working records as the screens would.
@@ -93,17 +103,17 @@ protected:
     }
 
     PlanetRecord PlanetOnFile() const {
-        return ReadRecordFile<PlanetRecord>(loaded.gameFolder() / "PDATA3.DAT")->records.at(0);
+        return ReadRecordFile<PlanetRecord>(loaded->gameFolder() / "PDATA3.DAT")->records.at(0);
     }
 
-    test::LoadedUniverse loaded{test::Universe::Small(3)};
+    std::unique_ptr<test::LoadedUniverse> loaded;
 };
 
 TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsForClose) {
     test::EndProgramRecorder ends;
     SelectAndEdit(77, 6);
     CurrentRaceTables().ships[5].WaypointDx = 12;
-    Shell().ScreenOpenFlags[1] = kScreenOpen;
+    SetOpen(Screen::Planet, ScreenState::Open);
     frmPlanet::Default().Show();
 
     CloseRace();
@@ -115,7 +125,7 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
     EXPECT_EQ(fs::file_size(Game("Color3.DAT")), kColorFileSize);
     RandomAccessFile gen;
     ASSERT_TRUE(gen.open(Game("GEN3.DAT")));
-    EXPECT_EQ(ReadGenFields(gen, {GenField::PlanetFileSum}).PlanetFileSum, *SumDataFilePair(loaded.gameFolder() / "PDATA3"));
+    EXPECT_EQ(ReadGenFields(gen, {GenField::PlanetFileSum}).PlanetFileSum, *SumDataFilePair(loaded->gameFolder() / "PDATA3"));
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 0);
     EXPECT_EQ(CurrentRecords().CurrentShipId, 0);
     EXPECT_FALSE(CurrentRecords().slots[DataSlot::Planet].isOpen());
@@ -130,7 +140,7 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
     ASSERT_TRUE(frmBye::IsLoaded());
     frmBye& bye = frmBye::Default();
     EXPECT_EQ(bye.Caption(), "Bye Bye");
-    EXPECT_EQ(bye.lblJunk(1).Caption(), "Quorvane Version 1.0.0 for Windows 32 Bit");
+    EXPECT_EQ(bye.lblJunk(1).Caption(), "Quorvane Version 3.6.63 for Windows 32 Bit");
     EXPECT_EQ(bye.Label3->Caption(), "Unloading");
     EXPECT_EQ(bye.cmdBye->Caption(), "&Close");
     EXPECT_EQ(bye.Tag, "Done");
@@ -227,7 +237,7 @@ TEST_F(ExitSequence, EnteredAgainFromAnUnloadHandlerEveryStepRunsOnce) {
     test::EndProgramRecorder ends;
     CurrentPreferences().AutoExitOption = -1;
     int inner = 0;
-    new NamedWindow(QStringLiteral("frmOptions"), [&] {
+    new NamedWindow(QStringLiteral("frmFleet"), Screen::Fleet, [&] {
         ++inner;
         CloseRace();  // as the race list's unload does
     });
@@ -245,25 +255,29 @@ TEST_F(ExitSequence, EnteredAgainFromAnUnloadHandlerEveryStepRunsOnce) {
 }
 
 TEST_F(ExitSequence, UnloadRaceWindowsClosesByOpenFlag) {
-    for (const char* name : {"frmChart", "frmChartPan", "frmVScan", "frmColor", "frmOptionMap", "frmNote", "frmAuto",
-                             "frmSIM", "frmTask"}) {
-        new NamedWindow(QString::fromLatin1(name));
-    }
-    Shell().ScreenOpenFlags[7] = kScreenOpen;   // chart and its panel
-    Shell().ScreenOpenFlags[8] = kScreenHidden; // visual scan hidden: stays
-    Shell().ScreenOpenFlags[3] = kScreenOpen;   // note
-    Shell().ScreenOpenFlags[20] = kScreenOpen;  // simulator
-    Shell().ScreenOpenFlags[25] = kScreenOpen;  // not reset
+    new NamedWindow(QStringLiteral("frmChart"), Screen::Chart);
+    new NamedWindow(QStringLiteral("frmVScan"), Screen::VisualScan);
+    new NamedWindow(QStringLiteral("frmNote"), Screen::PlanetNote);
+    new NamedWindow(QStringLiteral("frmSIM"), Screen::CombatSimulator);
+    new NamedWindow(QStringLiteral("frmTask"), Screen::Task);
+    frmColor::Default();
+    frmOptionMap::Default();
+    tools::ShowAutoCommands();
+    SetOpen(Screen::Chart, ScreenState::Open);   // chart and its panel
+    SetOpen(Screen::VisualScan, ScreenState::Hidden); // visual scan hidden: stays
+    SetOpen(Screen::PlanetNote, ScreenState::Open);   // note
+    SetOpen(Screen::CombatSimulator, ScreenState::Open);  // simulator
+    SetOpen(Screen::Fleet, ScreenState::Open);  // not reset
     UnloadRaceWindows();
     QStringList left;
     for (platform::Form* form : platform::LoadedForms()) left << form->objectName();
-    for (const char* gone : {"frmChart", "frmChartPan", "frmColor", "frmOptionMap", "frmNote", "frmAuto", "frmSIM"}) {
+    for (const char* gone : {"frmChart", "frmColor", "frmOptionMap", "frmNote", "frmAuto", "frmSIM"}) {
         EXPECT_FALSE(left.contains(QString::fromLatin1(gone))) << gone;
     }
     EXPECT_TRUE(left.contains("frmVScan"));
     EXPECT_TRUE(left.contains("frmTask"));  // its flag is 0
     for (int flag = 1; flag <= 20; ++flag) EXPECT_EQ(Shell().ScreenOpenFlags[flag], 0);
-    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Fleet), ScreenState::Open);
 }
 
 TEST_F(ExitSequence, AFatalStopRunsNoFurtherStepAndWritesNothing) {
@@ -273,7 +287,7 @@ TEST_F(ExitSequence, AFatalStopRunsNoFurtherStepAndWritesNothing) {
     SelectAndEdit(77, 6);
     CurrentRecords().WorkPlanet.Id = 20;  // not the selection: ghosting
     int unloads = 0;
-    new NamedWindow(QStringLiteral("frmColor"), [&] { ++unloads; });
+    new NamedWindow(QStringLiteral("frmFleet"), Screen::Fleet, [&] { ++unloads; });
     EXPECT_THROW(CloseRace(), FatalStop);
     ASSERT_FALSE(ends.codes().empty());
     EXPECT_EQ(ends.codes().front(), kFatalExitCode);

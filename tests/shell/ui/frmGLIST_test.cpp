@@ -20,6 +20,7 @@
 #include "support/gen_file.h"
 #include "support/run_recorder.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
 #include "turns/ui/frmUnpack.h"
@@ -59,9 +60,7 @@ QColor BackColour(const QWidget& w) { return w.palette().color(QPalette::Button)
 class GameListWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell() = ShellState{};
-        CurrentSession() = Session{};
-        CurrentSlotRecord() = GameSlotRecord{};
+        test::ResetProgramState();
         CurrentSession().programFolder = dir.makeDir("program");
     }
     void TearDown() override {
@@ -219,6 +218,46 @@ TEST_F(GameListWindow, FolderDialogChoosesTheFoldersAndCancelKeepsThem) {
     EXPECT_TRUE(boxes.requests().empty());
 }
 
+// A folder named with letters outside the single-byte code page is stored as
+// the file system's own bytes: the scan finds the results in it. A folder
+// whose name the slot could not give back (a blank at its end) is refused
+// with a message, and the slot keeps the folder it had.
+TEST_F(GameListWindow, AFolderNamedOutsideTheCodePageIsFoundAgain) {
+    const fs::path umlaut = dir.makeDir("\xC3\x9C" "ber Ergebnisse");  // "Über Ergebnisse"
+    test::WriteFile(umlaut / "PLAYER3.RST", test::BuildResult(test::ResultSpec{}).bytes);
+    frmGLIST& form = open();
+    form.cmdGame(1).Press();
+    form.chkPlayer(3).SetValue(1);
+    const auto choose = [&](const fs::path& folder) {
+        bool done = false;
+        WhenFolderDialogShows([&](frmFPath& dialog) {
+            dialog.Dir1->SetPath(QString::fromStdString(folder.string()));
+            dialog.cmdOK->Press();
+            done = true;
+        });
+        form.cmdRST->Press();
+        ASSERT_TRUE(WaitFor([&] { return done && !frmFPath::IsLoaded(); }));
+        ProcessEvents();
+    };
+    {
+        test::ScriptedMsgBox boxes({});
+        choose(umlaut);
+        EXPECT_TRUE(boxes.requests().empty());
+    }
+    EXPECT_EQ(Trim(CurrentSlotRecord().ResultFolder), umlaut.string());  // its UTF-8 bytes
+    EXPECT_EQ(form.lblRSTPath->Caption().trimmed(), QString::fromUtf8(umlaut.string().c_str()));
+    EXPECT_EQ(form.lblStatus->Caption(), "RST File(s) Found");
+    EXPECT_TRUE(form.ledUnpack->isVisibleTo(&form));
+
+    const fs::path blankEnd = dir.makeDir("results ");
+    test::ScriptedMsgBox boxes({});
+    choose(blankEnd);
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_TRUE(boxes.requests()[0].prompt.contains(QStringLiteral("ends with a blank")));
+    EXPECT_EQ(Trim(CurrentSlotRecord().ResultFolder), umlaut.string());
+    EXPECT_EQ(form.lblStatus->Caption(), "RST File(s) Found");
+}
+
 TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     prepareSlot1();
     const fs::path work = program() / "KRWORK1";
@@ -246,7 +285,7 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
         form.cmdDel->Press();
         ASSERT_EQ(boxes.requests().size(), 2u);
         EXPECT_EQ(boxes.requests()[1].prompt,
-                  "*.BAT, *.EXE, *.PIF and/or *.INI files found in slot 1\rThese files were not deleted.\r"
+                  "*.BAT, *.EXE, *.PIF and/or *.INI files found in slot  1\rThese files were not deleted.\r"
                   "All game data has been deleted.");
         EXPECT_EQ(boxes.requests()[1].title, "BAT, EXE, PIF, INI files saved");
         EXPECT_EQ(boxes.requests()[1].icon, platform::MsgIcon::Information);
@@ -289,7 +328,7 @@ TEST_F(GameListWindow, UnpackRunsBetweenTheHooksAndGivesTheWindowBack) {
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(frmUnpack::IsLoaded());
     ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].arguments.back(), (program() / "KRWORK1").string());
+    EXPECT_EQ(runs[0].arguments.back(), (program() / "KRWORK1").string() + "/");
     EXPECT_TRUE(fs::exists(GenFilePath(program() / "KRWORK1", 3)));
     EXPECT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
     EXPECT_EQ(form.lblStatus->Caption(), "No new RST file(s) found");

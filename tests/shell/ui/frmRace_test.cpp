@@ -30,16 +30,21 @@
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmWarning.h"
 #include "shell/ui/frmbutbar.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "tools/ui/search_windows.h"
@@ -65,9 +70,11 @@ protected:
     }
 
     void SetUp() override {
+        test::ResetProgramState();
+        loaded_ = std::make_unique<test::LoadedUniverse>(MakeUniverse());
         previousKinds_ = SetRaceKindLookup([](std::int16_t) -> std::int16_t { return 1; });
         Session& session = CurrentSession();
-        session.pictureFolder = loaded_.programFolder() / "bmp";
+        session.pictureFolder = loaded_->programFolder() / "bmp";
         std::filesystem::create_directories(session.pictureFolder);
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::red);
@@ -79,10 +86,9 @@ protected:
         gen.Scores[6] = {.Planets = 300, .WarShips = 0, .Freighters = 0, .Starbases = 250}; // race 7: 33000
         Bytes bytes(kGenRecordSize);
         EncodeGen(gen, bytes);
-        WriteFile(loaded_.gameFolder() / "GEN3.DAT", bytes);
-        WriteFile(loaded_.gameFolder() / "VCR3.DAT", Bytes{2, 0});
-        WriteFile(loaded_.gameFolder() / "MDATA3.DAT", Bytes{1, 0});
-        Procedures() = StandInProcedures();
+        WriteFile(loaded_->gameFolder() / "GEN3.DAT", bytes);
+        WriteFile(loaded_->gameFolder() / "VCR3.DAT", Bytes{2, 0});
+        WriteFile(loaded_->gameFolder() / "MDATA3.DAT", Bytes{1, 0});
         // The start-up window loads the three screens once for the run.
         Shell().Dialog.PickedId = kPickedIdScreenOpening;
         frmShip::Default();
@@ -90,11 +96,11 @@ protected:
         frmSbase::Default();
         Shell() = ShellState{};
         // A socket of this test's own, so that test programs running side by side do not meet.
-        qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_.programFolder() / "link" / "race").string()));
+        qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
 
         race_ = &frmRace::Default();
         race_->Show();
-        ShowRaceSummary();
+        shell::ShowRaceSummary();
         test::ProcessEvents();
     }
 
@@ -105,11 +111,11 @@ protected:
         frmRacePick::UnloadDefault();
         for (platform::Form* form : platform::LoadedForms()) form->Hide();
         test::ProcessEvents();
-        Procedures() = StandInProcedures();
         SetRaceKindLookup(previousKinds_);
+        loaded_.reset();
     }
 
-    test::LoadedUniverse loaded_{MakeUniverse()};
+    std::unique_ptr<test::LoadedUniverse> loaded_;
     frmRace* race_ = nullptr;
     RaceKindLookup previousKinds_;
 };
@@ -157,11 +163,11 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
         std::int16_t flagValue;
     };
     const Case cases[] = {
-        {&frmRace::cmdShip, "frmShip", 5, kScreenOpen},        {&frmRace::cmdPlanet, "frmPlanet", 1, kScreenOpen},
-        {&frmRace::cmdBase, "frmSbase", 6, kScreenOpen},       {&frmRace::cmdChart, "frmChartPan", 7, kScreenOpen},
-        {&frmRace::cmdFind, "frmFind", 15, kScreenOpen},       {&frmRace::cmdAuto, "frmAuto", 0, 0},
-        {&frmRace::cmdRead, "frmReadMess", 16, kScreenOpen},   {&frmRace::cmdWrite, "frmSendMess", 17, kScreenOpen},
-        {&frmRace::cmdVCR, "frmVCR", 18, kScreenOpen},         {&frmRace::cmdOptions, "frmOptions", 0, 0},
+        {&frmRace::cmdShip, "frmShip", 5, 1},        {&frmRace::cmdPlanet, "frmPlanet", 1, 1},
+        {&frmRace::cmdBase, "frmSbase", 6, 1},       {&frmRace::cmdChart, "frmChartPan", 7, 1},
+        {&frmRace::cmdFind, "frmFind", 15, 1},       {&frmRace::cmdAuto, "frmAuto", 0, 0},
+        {&frmRace::cmdRead, "frmReadMess", 16, 1},   {&frmRace::cmdWrite, "frmSendMess", 17, 1},
+        {&frmRace::cmdVCR, "frmVCR", 18, 1},         {&frmRace::cmdOptions, "frmOptions", 0, 0},
     };
     for (const Case& c : cases) {
         (race_->*c.button)->Press();
@@ -172,7 +178,8 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
         EXPECT_EQ(Shell().ScreenOpenFlags[c.flag], c.flagValue) << c.window;
     }
     EXPECT_TRUE(frmChart::Default().isVisible());
-    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    // A redraw was asked for: still pending, or already done by the chart's timer.
+    EXPECT_TRUE(Shell().ChartRedrawPending == 1 || frmChart::Default().TimedRedraws() > 0);
     EXPECT_EQ(frmReadMess::Default().lstCategories->ListCount(), 1);  // its cmdRefresh was pressed
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);
     EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), CurrentRecords().CurrentPlanetId);
@@ -180,15 +187,19 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
 
 TEST_F(RaceWindowTest, ScreenOpenersKeepTheirOrderAndFlags) {
     std::vector<std::string> calls;
-    ScreenProcedures& procs = Procedures();
-    procs.RefreshShipScreen = [&] { calls.push_back("RefreshShipScreen:" + std::to_string(Shell().Dialog.PickedId)); };
-    procs.DrawShipScanMap = [&] { calls.push_back("DrawShipScanMap"); };
-    procs.ShowShipNavigation = [&] { calls.push_back("ShowShipNavigation"); };
-    procs.setButtonLoadTorps = [&](std::int16_t s) { calls.push_back("setButtonLoadTorps:" + std::to_string(s)); };
-    procs.checkIfLoadButtonMaybeEnabled = [&] { calls.push_back("checkIfLoadButtonMaybeEnabled"); };
-    procs.RefreshPlanetScreen = [&] { calls.push_back("RefreshPlanetScreen"); };
-    procs.DrawPlanetScanMap = [&] { calls.push_back("DrawPlanetScanMap"); };
-    procs.DescribePlanetPoint = [&] { calls.push_back("DescribePlanetPoint"); };
+    const auto record = [&](const char* what) { return [&calls, what] { calls.push_back(what); }; };
+    auto refreshShip = test::Override(&ships::RefreshShipScreen, [&] {
+        calls.push_back("RefreshShipScreen:" + std::to_string(Shell().Dialog.PickedId));
+    });
+    auto drawShip = test::Override(&ships::DrawShipScanMap, record("DrawShipScanMap"));
+    auto navigation = test::Override(&ships::ShowShipNavigation, record("ShowShipNavigation"));
+    auto loadButton = test::Override(&ships::checkIfLoadButtonMaybeEnabled, [&] {
+        calls.push_back(frmShip::Default().cmdLoadTorp->isHidden() ? "setButtonLoadTorps:0" : "setButtonLoadTorps:1");
+        calls.push_back("checkIfLoadButtonMaybeEnabled");
+    });
+    auto refreshPlanet = test::Override(&planets::RefreshPlanetScreen, record("RefreshPlanetScreen"));
+    auto drawPlanet = test::Override(&planets::DrawPlanetScanMap, record("DrawPlanetScanMap"));
+    auto describe = test::Override(&planets::DescribePlanetPoint, record("DescribePlanetPoint"));
 
     race_->cmdShip->Press();
     race_->cmdShip->Press();  // refreshed every time
@@ -200,8 +211,8 @@ TEST_F(RaceWindowTest, ScreenOpenersKeepTheirOrderAndFlags) {
     expected.insert(expected.end(), ship.begin(), ship.end());
     expected.insert(expected.end(), {"RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint"});
     EXPECT_EQ(calls, expected);
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
-    EXPECT_EQ(Shell().ScreenOpenFlags[1], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
+    EXPECT_EQ(OpenState(Screen::Planet), ScreenState::Open);
 
     race_->cmdChart->Press();
     Shell().ChartRedrawPending = 0;
@@ -216,27 +227,26 @@ TEST_F(RaceWindowTest, StarbaseButtonWritesTheCurrentStarbaseAndStopsWithoutOne)
     }
     race_->cmdBase->Press();
     EXPECT_FALSE(frmSbase::IsLoaded() && frmSbase::Default().isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[6], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Unloaded);
 }
 
 TEST_F(RaceWindowTest, KeysPressTheirButtonsAndDisabledScreensIgnoreTheirKey) {
     race_->cmdShip->setEnabled(false);
     test::TypeKey(*race_, Qt::Key_S, "s");
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
     test::TypeKey(*race_, Qt::Key_W, "W");  // upper case counts as lower case
-    EXPECT_EQ(Shell().ScreenOpenFlags[17], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::MessageEditor), ScreenState::Open);
     test::TypeKey(*race_, Qt::Key_Asterisk, "*");
-    EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Open);
     test::TypeKey(*race_, Qt::Key_V, "v");
-    EXPECT_EQ(Shell().ScreenOpenFlags[18], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::CombatPlayer), ScreenState::Open);
     test::TypeKey(*race_, Qt::Key_Z, "z");
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Open);
     test::TypeKey(*race_, Qt::Key_P, "p");
-    EXPECT_EQ(Shell().ScreenOpenFlags[1], kScreenOpen);
-    int helpTopic = 0;
-    Procedures().ShowHelpContents = [&](int topic) { helpTopic = topic; };
+    EXPECT_EQ(OpenState(Screen::Planet), ScreenState::Open);
+    test::HelpTopicRecorder help;
     test::TypeKey(*race_, Qt::Key_H, "h");
-    EXPECT_EQ(helpTopic, 60);
+    EXPECT_EQ(help.topics, std::vector<std::int32_t>{60});
     test::TypeKey(*race_, Qt::Key_L, "l");
     test::ProcessEvents();
     EXPECT_TRUE(frmbutbar::Default().isVisible());
@@ -258,7 +268,7 @@ TEST_F(RaceWindowTest, EscapeGoesBackToTheRaceListAndSavesThePlace) {
     EXPECT_EQ(slot.State, kWindowNormal);
     EXPECT_EQ(frmShip::Default().lblName->text(), "Unknown");
     // The preferences were written as the window unloaded.
-    EXPECT_EQ(std::filesystem::file_size(loaded_.gameFolder() / "PREF3.DAT"), kPreferencesFileSize);
+    EXPECT_EQ(std::filesystem::file_size(loaded_->gameFolder() / "PREF3.DAT"), kPreferencesFileSize);
 }
 
 TEST_F(RaceWindowTest, PasswordResultsShowTheirNoticeAtTheWindowsCorner) {
@@ -273,7 +283,7 @@ TEST_F(RaceWindowTest, PasswordResultsShowTheirNoticeAtTheWindowsCorner) {
         {5, nullptr},
     };
     for (const Case& c : cases) {
-        Procedures().ShowNewPassword = [&] { Shell().Dialog.PickedId = c.result; };
+        auto dialog = test::Override(&shell::AskNewPassword, [&] { return static_cast<shell::PasswordChange>(c.result); });
         Shell().Dialog.DialogText = "none";
         bool shown = false;
         QMetaObject::invokeMethod(qApp, [&] {
@@ -340,7 +350,7 @@ TEST_F(RaceWindowTest, HelpMusicAndOptionsReachTheirProcedures) {
     const SoundState saved = Sound();
     Sound().Audio = &recorder;
     Sound().Help = &recorder;
-    Sound().HelpFile = loaded_.programFolder() / kHelpFileName;
+    Sound().HelpFile = loaded_->programFolder() / kHelpFileName;
     WriteFile(Sound().HelpFile, Bytes{1});
 
     race_->cmdHelp->Press();
@@ -363,25 +373,26 @@ TEST_F(RaceWindowTest, HelpMusicAndOptionsReachTheirProcedures) {
 
 TEST_F(RaceWindowTest, TimerTicksTheOpenScreensPictureLoaders) {
     std::vector<std::string> ticks;
-    Procedures().UpdateShipPicture = [&](const std::string& path, std::int16_t action) {
+    auto ship = test::Override(&ships::UpdateShipPicture, [&](const std::string& path, std::int16_t action) {
         ticks.push_back("ship " + path + std::to_string(action));
-    };
-    Procedures().UpdatePlanetPicture = [&](const std::string& path, std::int16_t action) {
+    });
+    auto planet = test::Override(&planets::UpdatePlanetPicture, [&](const std::string& path, std::int16_t action) {
         ticks.push_back("planet " + path + std::to_string(action));
-    };
-    Procedures().UpdateSurveyPicture = [&](const std::string& path, const std::string& name, std::int16_t action) {
-        ticks.push_back("survey " + path + name + std::to_string(action));
-    };
-    Shell().ScreenOpenFlags[5] = kScreenOpen;
-    Shell().ScreenOpenFlags[1] = kScreenHidden;
-    Shell().ScreenOpenFlags[9] = kScreenOpen;
+    });
+    auto survey = test::Override(&planets::UpdateSurveyPicture,
+                                 [&](const std::string& path, const std::string& name, std::int16_t action) {
+                                     ticks.push_back("survey " + path + name + std::to_string(action));
+                                 });
+    SetOpen(Screen::Ship, ScreenState::Open);
+    SetOpen(Screen::Planet, ScreenState::Hidden);
+    SetOpen(Screen::Survey, ScreenState::Open);
     Q_EMIT race_->server->Tick();
     EXPECT_EQ(ticks, (std::vector<std::string>{"ship X2", "survey XX2"}));
 }
 
 TEST_F(RaceWindowTest, ALineFromAnotherProcessReachesTheLinkBox) {
     std::vector<QString> lines;
-    Procedures().ProcessPastedCommand = [&] { lines.push_back(race_->txtLINK->Text()); };
+    auto pasted = test::Override(&shell::ProcessPastedCommand, [&] { lines.push_back(race_->txtLINK->Text()); });
     const std::string path = race_->LinkServerPath().toStdString();
     ASSERT_FALSE(path.empty());
 
@@ -435,7 +446,7 @@ TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
     EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
     frmShip& ship = frmShip::Default();
     EXPECT_EQ(ship.lblName->text(), "RENAMED              ");
-    EXPECT_EQ(ship.lblFcode->text(), "xyz ");
+    EXPECT_EQ(ship.lblFcode->text(), "XYZ ") << "the ship is written: its code reads in upper case";
     EXPECT_EQ(ship.lblMIssion->text(), QString::fromStdString(ShipMissionName(1) + " "));
     EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDx, 10);
 
@@ -459,13 +470,13 @@ namespace vk {
 namespace {
 
 TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) {
-    const auto path = loaded_.programFolder() / "bmp" / "qrx22.bmp";
+    const auto path = loaded_->programFolder() / "bmp" / "qrx22.bmp";
     frmBuild& build = frmBuild::Default();
     build.Show();
     frmSurvey::Default().Show();
-    Shell().ScreenOpenFlags[2] = kScreenOpen;
-    Shell().ScreenOpenFlags[9] = kScreenOpen;
-    UpdateBuildPicture(path.string(), kPictureAnnounce);
+    SetOpen(Screen::Structures, ScreenState::Open);
+    SetOpen(Screen::Survey, ScreenState::Open);
+    planets::UpdateBuildPicture(path.string(), kPictureAnnounce);
     EXPECT_FALSE(build.imgPlanet->isVisible());
     Q_EMIT race_->server->Tick();
     Q_EMIT race_->server->Tick();
@@ -475,7 +486,7 @@ TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) 
     EXPECT_TRUE(build.imgPlanet->isVisible());
     EXPECT_TRUE(frmSurvey::Default().imgPlanet->HasPicture());
     build.imgPlanet->setVisible(false);
-    UpdateBuildPicture(path.string(), kPictureAnnounce);  // already shown: visible at once
+    planets::UpdateBuildPicture(path.string(), kPictureAnnounce);  // already shown: visible at once
     EXPECT_TRUE(build.imgPlanet->isVisible());
 }
 
@@ -493,7 +504,7 @@ TEST_F(RaceWindowTest, ScanMapClickFindsTheOwnShipAtThePlanet) {
     ASSERT_TRUE(shipThere);  // ship 5 waits at planet 10
     float x = 100, y = 100;
     std::int16_t kind = 1;
-    HandleScanMapClick(x, y, 1, 0, kind);
+    shell::HandleScanMapClick(x, y, 1, 0, kind);
     EXPECT_EQ(x, at.X);
     EXPECT_EQ(y, at.Y);
     EXPECT_EQ(kind, 1);
@@ -501,7 +512,7 @@ TEST_F(RaceWindowTest, ScanMapClickFindsTheOwnShipAtThePlanet) {
     x = 110;
     y = 100;
     kind = 1;
-    HandleScanMapClick(x, y, 0, 1, kind);  // ten light years east: nobody there
+    shell::HandleScanMapClick(x, y, 0, 1, kind);  // ten light years east: nobody there
     EXPECT_EQ(x, at.X + 10);
     EXPECT_EQ(kind, 0);
     EXPECT_FALSE(planet.cmdV->isEnabled());

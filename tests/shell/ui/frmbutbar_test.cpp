@@ -9,10 +9,11 @@
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/race_link.h"
-#include "shell/ui/screen_procedures.h"
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "support/temp_dir.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -21,10 +22,9 @@ namespace {
 class ToolBarTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::ResetProgramState();
         qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "link" / "race").string()));
         saved_ = CurrentPreferences();
-        Shell() = ShellState{};
-        Procedures() = StandInProcedures();
     }
     void TearDown() override {
         frmbutbar::UnloadDefault();
@@ -33,7 +33,6 @@ protected:
         for (platform::Form* form : platform::LoadedForms()) form->Hide();
         test::ProcessEvents();
         CurrentPreferences() = saved_;
-        Procedures() = StandInProcedures();
     }
     // The race window shown, then flipped to the tool bar.
     frmbutbar& FlipToBar() {
@@ -89,14 +88,13 @@ TEST_F(ToolBarTest, KeysPressTheirButtonsAndEscapeLeavesTheRace) {
     frmbutbar& bar = FlipToBar();
     bar.cmdShip->setEnabled(false);
     test::TypeKey(bar, Qt::Key_S, "s");
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
     test::TypeKey(bar, Qt::Key_O, "o");  // the score button does nothing
     test::TypeKey(bar, Qt::Key_F, "F");
-    EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
-    int topic = 0;
-    Procedures().ShowHelpContents = [&](int t) { topic = t; };
+    EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Open);
+    test::HelpTopicRecorder help;
     test::TypeKey(bar, Qt::Key_Question, "?");
-    EXPECT_EQ(topic, 60);
+    EXPECT_EQ(help.topics, std::vector<std::int32_t>{60});
     bar.Move(1230, 450);
     test::ProcessEvents();
     test::TypeKey(bar, Qt::Key_Escape, QString(QChar(27)));

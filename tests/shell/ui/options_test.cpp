@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "chart/ui/chart_ops.h"
+
 #include <QMouseEvent>
 
 #include "platform/console_colors.h"
@@ -8,6 +10,7 @@
 #include "shell/ui/frmColor.h"
 #include "shell/ui/frmOptionMap.h"
 #include "shell/ui/frmOptions.h"
+#include "shell/ui/frmbutbar.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/race_link.h"
 #include "ships/ui/frmShip.h"
@@ -16,6 +19,8 @@
 #include "store/race_tables.h"
 #include "store/session.h"
 #include "support/temp_dir.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -42,9 +47,7 @@ public:
 class Options : public ::testing::Test {
 protected:
     void SetUp() override {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        CurrentRaceColors() = RaceColors{};
+        test::ResetProgramState();
         CurrentRaceTables().raceNamesSwitch = -1;
         CurrentSession().gameFolder = dir.path();
         // The race window's link socket of this test's own.
@@ -57,7 +60,6 @@ protected:
     void TearDown() override {
         for (platform::Form* form : platform::LoadedForms()) form->Unload();
         ProcessEvents();
-        SetLayoutButtonBar({});
         SetNotifyHooks({});
         Sound() = SoundState{};
         CurrentSession() = Session{};
@@ -140,8 +142,7 @@ TEST_F(Options, EachCheckBoxStoresItsSwitch) {
 
 TEST_F(Options, DarkWindowsPopupHelpAndToolBarReachTheirWindows) {
     frmShip& ship = frmShip::Default();
-    int layouts = 0;
-    SetLayoutButtonBar([&] { ++layouts; });
+    frmbutbar& bar = frmbutbar::Default();
     frmOptions& window = OpenOptions();
     window.chkDarkWin->SetValue(1);
     EXPECT_EQ(ship.palette().color(QPalette::Window), platform::ColorFromValue(0));
@@ -153,10 +154,14 @@ TEST_F(Options, DarkWindowsPopupHelpAndToolBarReachTheirWindows) {
     EXPECT_TRUE(ship.Tips1->isEnabled());
     window.optV->click();
     EXPECT_EQ(CurrentPreferences().ToolBarOrientation, 1);
+    EXPECT_EQ(bar.Caption(), "KR") << "the tool bar is laid out again";
     window.optH->click();
     EXPECT_EQ(CurrentPreferences().ToolBarOrientation, 0);
+    EXPECT_EQ(bar.Caption(), "Quorvane 3.5");
+    const int width = bar.Width();
+    bar.SetWidth(width + 3000);
     window.chkBarTop->click();
-    EXPECT_EQ(layouts, 3);
+    EXPECT_EQ(bar.Width(), width) << "the tool bar is laid out again";
 }
 
 TEST_F(Options, RaceNameSourceIsWrittenAtOnce) {
@@ -174,11 +179,11 @@ TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
     const platform::Timer* server = frmRace::Default().server;
     frmOptions& window = OpenOptions();
     ship.LayoutPercent = 1;
-    Shell().ScreenOpenFlags[5] = kScreenHidden;
+    SetOpen(Screen::Ship, ScreenState::Hidden);
     window.hsbText(1).SetValue(150);
     EXPECT_EQ(CurrentPreferences().WindowScalePercents[2], 150);
     EXPECT_EQ(ship.LayoutPercent, 1);  // closed: only stored
-    Shell().ScreenOpenFlags[5] = kScreenOpen;
+    SetOpen(Screen::Ship, ScreenState::Open);
     window.hsbText(1).SetValue(170);
     EXPECT_EQ(ship.LayoutPercent, 170);  // re-laid out at the new size
     window.hsbText(0).SetValue(90);
@@ -194,7 +199,7 @@ TEST_F(Options, KeysToggleSoundAndMusicAndClose) {
     for (int key : {'u', 'M'}) window.RaiseKeyPress(key);
     EXPECT_EQ(CurrentPreferences().SoundSwitch, -1);
     EXPECT_EQ(CurrentPreferences().MidiSwitch, -1);
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    SetOpen(Screen::Chart, ScreenState::Open);
     int key = 'g';
     window.RaiseKeyPress(key);
     EXPECT_FALSE(frmOptions::IsLoaded());
@@ -213,7 +218,7 @@ TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
     frmOptionMap& map = frmOptionMap::Default();
     map.Show();
     EXPECT_EQ(map.Caption(), "Map Options");
-    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::MapOptions), ScreenState::Open);
     EXPECT_EQ(map.chkFillMines->Value(), 1);
     EXPECT_EQ(map.chkShowMines->Value(), 0);
     EXPECT_EQ(map.txtX->text(), "-30");
@@ -221,7 +226,7 @@ TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
 
     map.chkShowMines->click();
     EXPECT_EQ(CurrentPreferences().ShipMapMinesOption, -1);
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    SetOpen(Screen::Chart, ScreenState::Open);
     map.txtX->SetText("125");
     EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, 125);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
@@ -239,7 +244,7 @@ TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
     ASSERT_TRUE(frmColor::IsLoaded());
     frmColor& palette = frmColor::Default();
     EXPECT_EQ(palette.Tag, kPaletteForMapOptions);
-    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Palette), ScreenState::Open);
     palette.Form_MouseDown(100, 8 + 16 * 9 + 9);  // inside box 9
     EXPECT_EQ(CurrentRaceColors().RaceColorTable[4], 9);
     EXPECT_EQ(map.lblRace(4).palette().color(QPalette::WindowText), platform::ConsoleColor(9));
@@ -253,21 +258,19 @@ TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
 
     map.cmdClose->Press();
     EXPECT_FALSE(frmOptionMap::IsLoaded());
-    EXPECT_EQ(Shell().ScreenOpenFlags[25], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::MapOptions), ScreenState::Unloaded);
 }
 
 TEST_F(Options, PaletteDeliversToTheChartPanelOnlyWhileTheChartIsOpen) {
-    auto* panel = new NamedWindow(QStringLiteral("frmChartPan"));
-    auto* setColor = new platform::CommandButton(panel, QStringLiteral("cmdSetColor"));
     std::vector<int> delivered;
-    QObject::connect(setColor, &QPushButton::clicked, [&] { delivered.push_back(Shell().Dialog.PickedId); });
+    auto chartColour = test::Override(&chart::SetPlanetColour, [&](std::int16_t colour) { delivered.push_back(colour); });
     CurrentPreferences().SoundSwitch = -1;
 
     frmColor& palette = frmColor::Default();
     palette.Tag = kPaletteForChartPanel;
     palette.Form_MouseDown(100, 8 + 16 * 3 + 3);  // chart closed: nothing delivered
     EXPECT_TRUE(delivered.empty());
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    SetOpen(Screen::Chart, ScreenState::Open);
     palette.Form_MouseDown(5, 8 + 16 * 3 + 3);  // on the left limit: nothing
     palette.Form_MouseDown(100, 8 + 16 * 3 + 3);
     EXPECT_EQ(delivered, std::vector<int>{3});
@@ -276,13 +279,13 @@ TEST_F(Options, PaletteDeliversToTheChartPanelOnlyWhileTheChartIsOpen) {
     // With "Close after pick" the palette unloads, keeping the typed names.
     palette.chkClose->SetValue(1);
     palette.txtColor(2).SetText("Deep green");
-    Shell().ScreenOpenFlags[7] = kScreenNotLoaded;
+    SetOpen(Screen::Chart, ScreenState::Unloaded);
     palette.Form_MouseDown(100, 8 + 16 * 3 + 3);
     EXPECT_FALSE(frmColor::IsLoaded());
     EXPECT_EQ(delivered.size(), 1u);
     EXPECT_EQ(CurrentRaceColors().ColorNameTable[2], "Deep green" + std::string(30, ' '));
     EXPECT_EQ(Shell().ClosePaletteAfterPick, 1);
-    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Palette), ScreenState::Unloaded);
     EXPECT_EQ(frmColor::Default().chkClose->Value(), 1);  // remembered while the program runs
 }
 
@@ -303,7 +306,7 @@ TEST_F(Options, PaletteLooksAsLaidOutAndItsCloseOnlyHides) {
     palette.cmdClose->Press();
     EXPECT_TRUE(frmColor::IsLoaded());
     EXPECT_FALSE(palette.isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[26], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Palette), ScreenState::Open);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
     EXPECT_EQ(palette.txtColor(1).text(), "Navy");
 }

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_reader.h"
 #include "support/ui/program_folder_builder.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
 
@@ -21,20 +22,10 @@ namespace fs = std::filesystem;
 constexpr const char* kStamp = "12-02-202609:30:00";
 
 TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
+    test::ResetProgramState();
     test::TempDir dir;
     const fs::path program = dir / "program", results = dir.makeDir("results"), turns = dir.makeDir("turns");
-    test::MakeStartableProgramFolder(program);
-    ASSERT_FALSE(InitGameSlots(program).has_value());
-    GameSlotRecord slot = DefaultSlotRecord(1);
-    slot.ResultFolder = PadText(results.string(), kSlotFolderLength);
-    slot.TurnFolder = PadText(turns.string(), kSlotFolderLength);
-    slot.RacePlayed[0] = kRacePlayed;
-    ASSERT_TRUE(WriteSlotRecord(program, 1, slot));
-    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
-    spec.player = 1;
-    spec.timestamp = kStamp;
-    spec.turnNumber = 8;
-    test::WriteFile(results / "PLAYER1.RST", test::BuildResult(spec).bytes);
+    ASSERT_NO_FATAL_FAILURE(test::MakeSlotOneWithAResult(program, results, turns, kStamp));
 
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));

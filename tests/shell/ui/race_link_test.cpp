@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "shell/ui/race_link.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -66,6 +70,70 @@ TEST_F(RaceLinkTest, ARunningLinkKeepsItsNameAStaleSocketIsReplacedAndOtherFiles
     RaceLink fourth([](const QByteArray&) {});
     EXPECT_FALSE(fourth.Listen(QString::fromStdString(plain.string())));
     EXPECT_TRUE(std::filesystem::exists(plain));
+}
+
+// Idle connections past the cap are dropped, the longest idle first; the
+// link goes on listening and a pasted line still arrives.
+TEST_F(RaceLinkTest, MoreConnectionsThanTheCapStillLetALineThrough) {
+    ASSERT_TRUE(link_.Listen(Path()));
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    const std::size_t many = platform::kMaxHeldConnections + 40;
+    for (std::size_t i = 0; i < many; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(Path());
+        ASSERT_TRUE(idle.back()->waitForConnected(1000)) << i;
+        ASSERT_TRUE(test::WaitFor([&] { return link_.HeldCount() == std::min(i + 1, platform::kMaxHeldConnections); }))
+            << i;
+    }
+    EXPECT_EQ(link_.HeldCount(), platform::kMaxHeldConnections);
+    // The first ones were dropped, the last ones are still held.
+    EXPECT_TRUE(test::WaitFor([&] { return idle.front()->state() == QLocalSocket::UnconnectedState; }));
+    EXPECT_EQ(idle.back()->state(), QLocalSocket::ConnectedState);
+    Send("after many\n");
+    ASSERT_TRUE(test::WaitFor([&] { return lines_.size() == 1; }));
+    EXPECT_EQ(lines_[0], "after many");
+}
+
+// Without a runtime folder the link lies in the user's own folder below the
+// temporary folder; one that another user made first is refused and left
+// alone, as is one of the user's own that others may enter.
+TEST_F(RaceLinkTest, TheFallbackFolderMustBeTheUsersAlone) {
+    const std::filesystem::path temp = dir_.path() / "tmp";
+    std::filesystem::create_directory(temp);
+    std::filesystem::permissions(temp, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    const QString tempFolder = QString::fromStdString(temp.string());
+    const std::filesystem::path own = temp / ("vorkand-" + std::to_string(::geteuid()));
+
+    std::string problem;
+    const QString path = RaceLink::PathIn({}, tempFolder, &problem);
+    EXPECT_EQ(path.toStdString(), (own / "vorkand-VORKANDRACE").string()) << problem;
+    struct stat info {};
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(RaceLink::PathIn(QStringLiteral("/run/given"), tempFolder).toStdString(), "/run/given/vorkand-VORKANDRACE");
+
+    // Open to others: refused, and not made private behind the player's back.
+    ::chmod(own.c_str(), 0777);
+    EXPECT_TRUE(RaceLink::PathIn({}, tempFolder, &problem).isEmpty());
+    EXPECT_NE(problem.find("other users"), std::string::npos) << problem;
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0777u);
+    RaceLink refused([](const QByteArray&) {});
+    EXPECT_FALSE(refused.Listen(RaceLink::PathIn({}, tempFolder)));
+    std::filesystem::remove(own);
+
+    if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is needed to make the folder first";
+    // Another user makes the folder first, open to all, before this user starts.
+    const std::string name = own.string();
+    test::RunAsTestUser([&] { EXPECT_EQ(::mkdir(name.c_str(), 0777), 0); ::chmod(name.c_str(), 0777); });
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    ASSERT_EQ(info.st_uid, test::kNobody);
+    problem.clear();
+    EXPECT_TRUE(RaceLink::PathIn({}, tempFolder, &problem).isEmpty());
+    EXPECT_NE(problem.find("another user"), std::string::npos) << problem;
+    EXPECT_TRUE(std::filesystem::is_empty(own));  // nothing was put into it
+    ASSERT_EQ(::stat(own.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, test::kNobody);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/turn_reader.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/snooker.h"
 #include "turns/ui/frmMakeTurn.h"
@@ -59,6 +60,7 @@ void ChooseInFolderDialog(const fs::path& folder) {
 }
 
 TEST(RoundTrip, ResultsInTurnOut) {
+    test::ResetProgramState();
     test::TempDir dir;
     const fs::path program = dir.makeDir("program"), results = dir.makeDir("mail in"), turns = dir.makeDir("mail out");
     CurrentSession() = Session{};

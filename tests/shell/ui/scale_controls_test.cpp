@@ -2,6 +2,7 @@
 
 #include "platform/units.h"
 #include "shell/ui/scale_controls.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -36,6 +37,7 @@ public:
 };
 
 TEST(ScaleControls, ScalesFromTheDesignSoResizingNeverDrifts) {
+    test::ResetProgramState();
     ScaledWindow window;
     window.show();
     const QRect designLeft = window.left->geometry();
@@ -54,6 +56,7 @@ TEST(ScaleControls, ScalesFromTheDesignSoResizingNeverDrifts) {
 }
 
 TEST(ScaleControls, MaximisedTouchingButtonsStayTouchingAndMinimisedIsLeftAlone) {
+    test::ResetProgramState();
     ScaledWindow window;
     window.showMaximized();
     for (double width : {5100.0, 7777.0, 9000.0, 13333.0}) {

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLocalSocket>
 #include <QProcess>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 
 #include "planets/ui/frmPlanet.h"
+#include "platform/held_connections.h"
 #include "platform/single_copy.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -22,8 +25,11 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
+#include "support/odd_files.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
+#include "support/ui/running_program.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -78,7 +84,7 @@ void UnloadStartUpWindows() {
 class StartUpWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        UnloadStartUpWindows();  // earlier tests of the program may have left them loaded
+        test::ResetProgramState();
         MakeProgramFolder(dir.path());
         CurrentSession() = Session{};
         CurrentSession().programFolder = dir.path();
@@ -107,7 +113,7 @@ TEST_F(StartUpWindow, LoadingRunsTheWholeSequence) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.Caption(), "Quorvane");
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0, 0, 0));
-    EXPECT_EQ(window.Label1->Caption(), "Version 1.0.0");
+    EXPECT_EQ(window.Label1->Caption(), "Version 3.6.63");
     EXPECT_EQ(window.lbl1->Caption(), "For Windows 32bit");
     EXPECT_FALSE(window.Label2->isVisibleTo(&window));
     EXPECT_FALSE(window.lblLoading->isVisibleTo(&window));
@@ -209,40 +215,10 @@ TEST_F(StartUpWindow, ExitByMouseKeyOrCloseBoxEndsTheProgram) {
 // --- the program itself, run as a child process ------------------------------------
 
 // A copy of the program that keeps running while the test looks at it.
-class RunningProgram {
+class RunningProgram : public test::RunningProgram {
 public:
-    RunningProgram(const QStringList& arguments) {
-        auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-        process_.setProcessEnvironment(env);
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-        process_.start(QStringLiteral(VORKAND_PATH), arguments + QStringList{QStringLiteral("--test-trace")});
-    }
-    ~RunningProgram() {
-        if (process_.state() != QProcess::NotRunning) {
-            process_.kill();
-            process_.waitForFinished(5000);
-        }
-    }
-    // Waits until the output holds every text.
-    bool WaitForOutput(const QStringList& texts, int milliseconds = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < milliseconds) {
-            output_ += process_.readAll();
-            if (std::all_of(texts.begin(), texts.end(), [&](const QString& t) { return output_.contains(t.toUtf8()); })) return true;
-            if (process_.state() == QProcess::NotRunning) return false;
-            process_.waitForReadyRead(100);
-        }
-        return false;
-    }
-    bool Running() const { return process_.state() == QProcess::Running; }
-    const QByteArray& Output() const { return output_; }
-
-private:
-    QProcess process_;
-    QByteArray output_;
+    explicit RunningProgram(const QStringList& arguments)
+        : test::RunningProgram(QStringLiteral(VORKAND_PATH), arguments + QStringList{QStringLiteral("--test-trace")}) {}
 };
 
 class ProgramStartUp : public ::testing::Test {
@@ -269,6 +245,23 @@ TEST_F(ProgramStartUp, MissingPicturesShowTheirFatalTexts) {
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.output.contains("fatal error: BMP Files missing")) << result.output.toStdString();
+}
+
+// A settings file that stands there but cannot be read would leave the
+// host's values unknown: the program stops at once, naming it.
+TEST_F(ProgramStartUp, AnUnreadableSettingsFileStopsTheStart) {
+    for (const test::Odd odd : {test::Odd::Folder, test::Odd::Fifo, test::Odd::HugeSparse}) {
+        SCOPED_TRACE(test::OddName(odd));
+        ASSERT_TRUE(test::PutOdd(folder / "vorkand.ini", odd));
+        const auto before = test::SnapshotEntries(folder);
+        const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmErr.cmdBye"}));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("vorkand.ini")) << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains("shown frmGLIST"));
+        EXPECT_EQ(test::SnapshotEntries(folder), before);
+        std::filesystem::remove_all(folder / "vorkand.ini");
+    }
 }
 
 TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
@@ -314,6 +307,31 @@ TEST_F(ProgramStartUp, ASecondStartBringsTheFirstForwardAndEnds) {
                                                      "--test-trace", "--test-press", "frmMain.cmdExit"});
     EXPECT_EQ(third.exitCode, 0);
     EXPECT_TRUE(third.output.contains("shown frmMain")) << third.output.toStdString();
+}
+
+// Connections that another program of the user opens and never closes are
+// held only up to a cap: the first copy keeps listening, and a second start
+// still finds it.
+TEST_F(ProgramStartUp, IdleConnectionsPastTheCapDoNotStopTheSingleCopySocket) {
+    RunningProgram first(Arguments({}));
+    ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
+    const QString name = platform::SingleCopy::ServerName(folder);
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (std::size_t i = 0; i < platform::kMaxHeldConnections + 40; ++i) {
+        idle.push_back(std::make_unique<QLocalSocket>());
+        idle.back()->connectToServer(name);
+        ASSERT_TRUE(idle.back()->waitForConnected(5000)) << i;
+    }
+    // The oldest are dropped by the first copy.
+    ASSERT_TRUE(test::WaitFor([&] {
+        idle.front()->waitForDisconnected(10);
+        return idle.front()->state() == QLocalSocket::UnconnectedState;
+    }, 15000));
+    const auto second = test::RunChild(VORKAND_PATH, Arguments({}));
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
+    EXPECT_TRUE(first.Running());
 }
 
 TEST_F(ProgramStartUp, WithoutADisplayEndsWithOneLine) {

@@ -2,10 +2,15 @@
 
 #include "planets/ui/frmPlanet.h"
 #include "platform/console_colors.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmbutbar.h"
+#include "shell/ui/race_link.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/config.h"
+#include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -16,31 +21,12 @@ void PrintTo(const WindowSlot& s, std::ostream* os) {
 
 namespace {
 
-// Stand-ins for the race window and the tool bar, with the members the
-// preference step reaches by name.
-class frmRace : public platform::FormClass<frmRace> {
-public:
-    frmRace() : FormClass("frmRace") {
-        server = new platform::Timer(this, "server", 50);
-        cmdNorm = new platform::CommandButton(this, "cmdNorm");
-        connect(cmdNorm, &QPushButton::clicked, this, [this] { ++normPressed; });
-    }
-    platform::Timer* server;
-    platform::CommandButton* cmdNorm;
-    int normPressed = 0;
-};
-
-class frmbutbar : public platform::FormClass<frmbutbar> {
-public:
-    frmbutbar() : FormClass("frmbutbar") { Tips1 = new platform::PictureBox(this, "Tips1"); }
-    platform::PictureBox* Tips1;
-};
-
 class WindowPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CurrentPreferences() = Preferences{};
-        Shell() = ShellState{};
+        test::ResetProgramState();
+        // The race window's link socket of this test's own.
+        qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "link").string()));
     }
     void TearDown() override {
         for (bool done : {frmShip::UnloadDefault(), frmPlanet::UnloadDefault(), frmSbase::UnloadDefault(),
@@ -51,6 +37,7 @@ protected:
         CurrentPreferences() = Preferences{};
         Shell() = ShellState{};
     }
+    test::TempDir dir_;
 };
 
 TEST_F(WindowPlacementTest, NormalSlotWithSizeRestoresPlaceAndSize) {
@@ -109,16 +96,16 @@ TEST_F(WindowPlacementTest, StoringKeepsSizeOnlyWhileNormal) {
 
 TEST_F(WindowPlacementTest, ScreensOwnTheirFlagAndSlot) {
     frmShip::Default();
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);  // the ship screen's load opens its entry
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);  // the ship screen's load opens its entry
     frmShip::Default().Move(900, 600, 7500, 6000);
     ASSERT_TRUE(frmShip::UnloadDefault());
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotShip], (WindowSlot{900, 600, 7500, 6000, kWindowNormal}));
 
     frmSbase::Default().Move(300, 450);
-    Shell().ScreenOpenFlags[6] = kScreenOpen;
+    SetOpen(Screen::Starbase, ScreenState::Open);
     ASSERT_TRUE(frmSbase::UnloadDefault());
-    EXPECT_EQ(Shell().ScreenOpenFlags[6], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Unloaded);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotSbase].Left, 300);
 }
 
@@ -157,7 +144,7 @@ TEST_F(WindowPlacementTest, PreferencesReachTheWindows) {
     EXPECT_EQ(frmSbase::Default().Left(), 3000);
     EXPECT_EQ(frmSbase::Default().Width(), 10200);
     EXPECT_EQ(race.Left(), 600);
-    EXPECT_EQ(race.normPressed, 1);
+    EXPECT_EQ(race.Width(), 10890) << "a slot without a size gives the normal size";
 
     prefs.PopupHelpOption = 0;
     ApplyPreferencesToWindows(prefs);

@@ -17,7 +17,7 @@
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/session.h"
@@ -77,7 +77,7 @@ TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
 
     frmRace& window = frmRace::Default();
     window.Show();
-    ShowRaceSummary();
+    shell::ShowRaceSummary();
     window.cmdResize->Press();  // the first press of a run only arms the re-layout
     for (int percent : {100, 150}) {
         CurrentPreferences().WindowScalePercents[1] = static_cast<std::int16_t>(percent);

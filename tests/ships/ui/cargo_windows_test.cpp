@@ -10,15 +10,18 @@
 #include <functional>
 #include <utility>
 
-#include "shell/ui/screen_procedures.h"
+#include "shell/sound.h"
 #include "ships/cargo_fixture.h"
-#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/frmINFO.h"
-#include "ships/ui/frmWayPoint.h"
-#include "ships/ui/ship_links.h"
 #include "ships/ui/frmJettison.h"
 #include "ships/ui/frmPTrans.h"
 #include "ships/ui/frmSTrans.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "store/preferences.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -72,12 +75,29 @@ private:
     QTimer guard_;
 };
 
+// Records the sound effects played to their end.
+struct WaitedSounds : AudioOutput {
+    WaitedSounds() : previous_(Sound()) {
+        CurrentPreferences().SoundSwitch = -1;
+        for (int slot = 1; slot <= 20; ++slot) Sound().Sounds[static_cast<std::size_t>(slot)] = {std::to_string(slot), 1};
+        Sound().Audio = this;
+    }
+    ~WaitedSounds() override { Sound() = previous_; }
+    void PlayEffect(const std::string& file, bool wait) override {
+        if (wait) slots.push_back(std::stoi(std::filesystem::path(file).filename().string()));
+    }
+    void StartMusic(const std::string&) override {}
+    void StopMusic() override {}
+    std::vector<int> slots;
+
+private:
+    SoundState previous_;
+};
+
 class CargoWindows : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (platform::Form* form : platform::LoadedForms()) form->Unload();
-        test::ProcessEvents();
-    }
+    void SetUp() override { test::ResetProgramState(); }
+    void TearDown() override { test::UnloadAllWindows(); }
 };
 
 TEST_F(CargoWindows, ShipTransporterBetweenOwnShipsByGridAndKeys) {
@@ -101,7 +121,7 @@ TEST_F(CargoWindows, ShipTransporterBetweenOwnShipsByGridAndKeys) {
         EXPECT_EQ(Caption(w.lblCargoRoom2), "460");  // the target's room after a move, plain
         w.cmdClose->Press();
     });
-    OpenShipTransporter(test::kCarrier, "");
+    ships::ShowShipTransporter(test::kCarrier, "");
     EXPECT_FALSE(frmSTrans::Default().isVisible());
     const Bytes freighter = ShipBytesOnDisk(race.game(), test::kFreighter);
     const Bytes carrier = ShipBytesOnDisk(race.game(), test::kCarrier);
@@ -135,15 +155,13 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
         EXPECT_EQ(w.Keys.SelectedRow, kRowColonists);
         TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);  // 100 colonists asked, 20 aboard
         ClickGrid(*w.ImgMain, 2500, 2400);   // the hidden megacredit row does nothing
-        std::vector<int> topics;
-        Procedures().ShowHelpContents = [&](int topic) { topics.push_back(topic); };
+        test::HelpTopicRecorder help;
         TypeKey(w, Qt::Key_Question, "?");
         w.cmdHelp->Press();
-        EXPECT_EQ(topics, (std::vector<int>{84, 84}));
-        Procedures().ShowHelpContents = StandInProcedures().ShowHelpContents;
+        EXPECT_EQ(help.topics, (std::vector<std::int32_t>{84, 84}));
         TypeKey(w, Qt::Key_G, "G");
     });
-    OpenShipTransporter(test::kForeign, "STRANGER");
+    ships::ShowShipTransporter(test::kForeign, "STRANGER");
     const Bytes ship = ShipBytesOnDisk(race.game(), test::kFreighter);
     EXPECT_EQ(FieldAt(ship, 89), 1);     // neutronium of the order
     EXPECT_EQ(FieldAt(ship, 97), 20);    // colonists of the order
@@ -155,7 +173,7 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
     EXPECT_EQ(test::PayloadInt16(FindCommand(turn, 9, test::kFreighter)->payload, 8), 20);
 
     // The list of active transfers shows the order; "G" hides it.
-    ShowTransferInfo();
+    ships::ShowTransferList();
     frmINFO& info = frmINFO::Default();
     EXPECT_EQ(Caption(info.lblStatus), "Ship to ship transfer");
     EXPECT_EQ(Caption(info.lblTarget), "Ship # 5 to Ship # 300");
@@ -164,7 +182,7 @@ TEST_F(CargoWindows, ShipTransporterGivesAnOrderToAForeignShip) {
     TypeKey(info, Qt::Key_G, "G");
     EXPECT_FALSE(info.isVisible());
     race.selectShip(test::kCarrier);
-    ShowTransferInfo();
+    ships::ShowTransferList();
     EXPECT_EQ(Caption(info.lblStatus), "No transfers are active");
     EXPECT_EQ(Caption(info.lblD), " 0");
     EXPECT_EQ(Caption(info.lblTarget), "");
@@ -175,7 +193,7 @@ TEST_F(CargoWindows, PlanetTransporterMovesSellsAndWrites) {
     race.selectShip(test::kFreighter);
     WhileShown<frmPTrans> shown([] {
         frmPTrans& w = frmPTrans::Default();
-        EXPECT_EQ(Shell().ScreenOpenFlags[4], kScreenOpen);
+        EXPECT_EQ(OpenState(Screen::PlanetTransfer), ScreenState::Open);
         EXPECT_EQ(Caption(w.lblMaxCargo), " 440 /  450");
         ClickGrid(*w.ImgMain, 3000, 500);    // the right half loads the ship: 1000 asked, 220 room
         EXPECT_EQ(Caption(w.rows.right[kRowDuranium]), Grouped(340));
@@ -187,8 +205,8 @@ TEST_F(CargoWindows, PlanetTransporterMovesSellsAndWrites) {
         EXPECT_EQ(Caption(w.rows.left[kRowMegacredits]), Grouped(950));
         w.cmdClose->Press();
     });
-    OpenPlanetTransporter();
-    EXPECT_EQ(Shell().ScreenOpenFlags[4], kScreenHidden);
+    ships::ShowPlanetTransporter();
+    EXPECT_EQ(OpenState(Screen::PlanetTransfer), ScreenState::Hidden);
     const ShipRecord ship = ShipOnDisk(race.game(), test::kFreighter);
     const Bytes planet = test::PlanetBytesOnDisk(race.game(), test::kHomePlanet);
     EXPECT_EQ(ship.Duranium, 340);
@@ -214,7 +232,7 @@ TEST_F(CargoWindows, PlanetTransporterAwayFromThePlanetSaysSoAndMovesNothing) {
         w.cmdSellAll->Press();
         w.cmdClose->Press();
     });
-    OpenPlanetTransporter();
+    ships::ShowPlanetTransporter();
     ASSERT_EQ(boxes.requests().size(), 3u);
     EXPECT_EQ(boxes.requests()[0].prompt, "Ship\\Planet ID error");
     for (const char* stem : {"SHIP", "PDATA"}) {
@@ -226,8 +244,7 @@ TEST_F(CargoWindows, PlanetTransporterAwayFromThePlanetSaysSoAndMovesNothing) {
 TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
     CargoRace race;
     race.selectShip(test::kFreighter);
-    std::vector<int> sounds;  // played to their end
-    const auto previous = std::exchange(Procedures().PlaySoundEffectWait, [&](int slot) { sounds.push_back(slot); });
+    WaitedSounds sounds;
     WhileShown<frmJettison> shown([] {
         frmJettison& w = frmJettison::Default();
         EXPECT_EQ(w.Caption(), "Jettison Cargo");
@@ -242,15 +259,14 @@ TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
         EXPECT_EQ(Caption(w.rows.right[kRowDuranium]), Grouped(120));
         w.close();                           // the close box: the duranium comes back
     });
-    OpenJettison();
+    ships::ShowJettison();
     EXPECT_FALSE(frmJettison::IsLoaded());
     const Bytes ship = ShipBytesOnDisk(race.game(), test::kFreighter);
     EXPECT_EQ(FieldAt(ship, 73), 49);  // supplies
     EXPECT_EQ(FieldAt(ship, 69), 120);
     EXPECT_EQ(CurrentRecords().WorkShip.Duranium, 120);
     EXPECT_TRUE(ChecksumMatches(race.game(), RecordKind::Ship, test::kFreighter, ship));
-    Procedures().PlaySoundEffectWait = previous;
-    EXPECT_EQ(sounds, (std::vector<int>{13, 8}));
+    EXPECT_EQ(sounds.slots, (std::vector<int>{13, 8}));
     ASSERT_NE(FindCommand(test::CompileCargoTurn(race.game()), 15, test::kFreighter), nullptr);
 }
 
@@ -308,13 +324,13 @@ TEST_F(CargoWindows, ClosingEachTransporterByEveryRouteKeepsTheCargo) {
     const auto pTrans = &Loaded<frmPTrans>;
     const auto jettison = &Loaded<frmJettison>;
     const Window windows[] = {
-        {"own ship", [] { OpenShipTransporter(test::kCarrier, ""); }, sTrans, [] { return frmSTrans::Default().cmdClose; }},
-        {"foreign ship", [] { OpenShipTransporter(test::kForeign, "X"); }, sTrans,
+        {"own ship", [] { ships::ShowShipTransporter(test::kCarrier, ""); }, sTrans, [] { return frmSTrans::Default().cmdClose; }},
+        {"foreign ship", [] { ships::ShowShipTransporter(test::kForeign, "X"); }, sTrans,
          [] { return frmSTrans::Default().cmdClose; }},
-        {"planet order", [] { OpenShipTransporter(-test::kWildPlanet, ""); }, sTrans,
+        {"planet order", [] { ships::ShowShipTransporter(-test::kWildPlanet, ""); }, sTrans,
          [] { return frmSTrans::Default().cmdClose; }},
-        {"own planet", [] { OpenPlanetTransporter(); }, pTrans, [] { return frmPTrans::Default().cmdClose; }},
-        {"jettison", [] { OpenJettison(); }, jettison, [] { return frmJettison::Default().cmdClose; }},
+        {"own planet", [] { ships::ShowPlanetTransporter(); }, pTrans, [] { return frmPTrans::Default().cmdClose; }},
+        {"jettison", [] { ships::ShowJettison(); }, jettison, [] { return frmJettison::Default().cmdClose; }},
     };
     for (const Window& window : windows) {
         for (Route route : kRoutes) {
@@ -357,29 +373,27 @@ TEST_F(CargoWindows, ClosingEachTransporterByEveryRouteKeepsTheCargo) {
 namespace vk {
 namespace {
 
-TEST_F(CargoWindows, TheShipScreensLinksReachTheseWindows) {
+// The ship screen's buttons reach the real cargo and waypoint windows.
+TEST_F(CargoWindows, TheShipScreensButtonsReachTheseWindows) {
     CargoRace race;
     race.selectShip(test::kFreighter);
-    InstallCargoAndWaypointLinks();
-    const ShipScreenLinks links = ShipLinksInUse();
-    links.showTransferList();
+    frmShip& screen = frmShip::Default();
+    screen.cmdInfo->Press();
     EXPECT_TRUE(frmINFO::IsLoaded() && frmINFO::Default().isVisible());
-    links.showWaypointWindow();
+    screen.cmdLongWP->Press();
     EXPECT_TRUE(frmWayPoint::IsLoaded());
-    links.unloadWaypointWindow();
-    EXPECT_FALSE(frmWayPoint::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
+    screen.cmdClose->Press();
+    EXPECT_FALSE(frmWayPoint::IsLoaded()) << "closing the ship screen unloads the waypoint window";
     QTimer::singleShot(0, [] { frmJettison::Default().cmdClose->Press(); });
-    links.showJettison();
+    ships::ShowJettison();
     EXPECT_FALSE(frmJettison::IsLoaded());
-    Shell().Dialog.PickedId = test::kForeign;
-    Shell().Dialog.DialogText = "STRANGER";
     QTimer::singleShot(0, [] {
         EXPECT_EQ(frmSTrans::Default().lblShip2->Caption(), "STRANGER");
         frmSTrans::Default().cmdClose->Press();
     });
-    links.showShipTransfer();
+    ships::ShowShipTransporter(test::kForeign, "STRANGER");
     EXPECT_EQ(ShipOnDisk(race.game(), test::kFreighter).ShipTransfer.TargetId, test::kForeign);
-    ShipLinks() = ShipScreenLinks{};
 }
 
 }  // namespace

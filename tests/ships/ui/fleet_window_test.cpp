@@ -9,15 +9,19 @@
 #include "shell/ui/common_dialogs.h"
 #include "ships/fleet.h"
 #include "ships/ui/frmFleet.h"
-#include "ships/ui/frmVScan.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_window_parts.h"
+#include "chart/ui/chart_ops.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/shell_ops.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/spec_tables.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "ships/ui/stored_ship.h"
@@ -54,13 +58,7 @@ protected:
         Reset();
     }
 
-    static void Reset() {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        FleetScreenLinks() = FleetLinks{};
-        ShipLinks() = ShipScreenLinks{};
-        CurrentRecords().CurrentShipId = 0;
-    }
+    static void Reset() { test::ResetProgramState(); }
 
     static int RecordOf(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
 
@@ -96,7 +94,7 @@ protected:
 TEST_F(FleetWindowTest, ListsTheOwnShipsAtThePointInBattleOrder) {
     frmFleet& fleet = Open(7);
     EXPECT_EQ(fleet.Caption(), "Fleet");
-    EXPECT_EQ(Shell().ScreenOpenFlags[24], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Fleet), ScreenState::Open);
     EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 8, 7, 9, 10}));
     ASSERT_EQ(fleet.lstShip->ListCount(), 6);
     EXPECT_EQ(fleet.lstShip->List(0).toStdString(), FleetHeaderLine({}));
@@ -119,7 +117,7 @@ TEST_F(FleetWindowTest, ListsTheOwnShipsAtThePointInBattleOrder) {
     EXPECT_EQ(fleet.SelectedShip, 20);
 
     Key(fleet, 'g');
-    EXPECT_EQ(Shell().ScreenOpenFlags[24], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Fleet), ScreenState::Unloaded);
     EXPECT_EQ(CurrentPreferences().FleetShipNames, -1);
 }
 
@@ -136,10 +134,10 @@ TEST_F(FleetWindowTest, TheWarpButtonAsksForTheWarpAndWritesOnlyZeroToNine) {
     Select(fleet, 8);
     std::string prompt;
     for (const Case& c : cases) {
-        FleetScreenLinks().showNumberDialog = [&] {
-            prompt = Shell().Dialog.DialogText;
-            if (c.answer) Shell().Dialog.DialogNumber = *c.answer;
-        };
+        auto number = test::Override(&shell::AskNumber, [&](std::string_view asked) {
+            prompt = std::string(asked);
+            return c.answer;
+        });
         Shell().Dialog.PickedId = 137;  // what an earlier dialog may have left
         Key(fleet, 'w');
         EXPECT_EQ(Stored(8).Warp, c.stored) << (c.answer ? *c.answer : -9999);
@@ -177,8 +175,8 @@ TEST_F(FleetWindowTest, MissionsWithTowAndInterceptTargets) {
     frmFleet& fleet = Open(7);
     Select(fleet, 9);
     std::int16_t mission = 7, typed = 10;
-    FleetScreenLinks().showMissionDialog = [&] { Shell().Dialog.PickedId = mission; };
-    FleetScreenLinks().showNumberDialog = [&] { Shell().Dialog.DialogNumber = typed; };
+    auto missions = test::Override(&ships::AskMission, [&] { return MissionAnswer{mission, 0, 0}; });
+    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view) { return std::optional<std::int16_t>(typed); });
     fleet.cmdMission->Press();
     EXPECT_EQ(Stored(9).Mission, 7);
     EXPECT_EQ(Stored(9).TowTarget, 10);
@@ -201,8 +199,8 @@ TEST_F(FleetWindowTest, MissionsWithTowAndInterceptTargets) {
     EXPECT_EQ(Stored(9).WaypointDx, 0);
     mission = 8;
     typed = 21;
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
-    FleetScreenLinks().chartShowsWaypoints = [] { return true; };
+    SetOpen(Screen::Chart, ScreenState::Open);
+    auto waypoints = test::Override(&chart::ChartShowsWaypoints, [] { return true; });
     fleet.cmdMission->Press();
     EXPECT_EQ(Stored(9).WaypointDx, 600);
     EXPECT_EQ(Stored(9).WaypointDy, 500);
@@ -217,16 +215,13 @@ TEST_F(FleetWindowTest, CopyPasteAndApplyToAllSetWaypoints) {
     Select(fleet, 7);
     Key(fleet, '[');
     EXPECT_EQ(Stored(7).WaypointDx, 0) << "nothing copied yet";
-    FleetScreenLinks().showCoordinateDialog = [] {
-        Shell().Dialog.PickedId = 1100;
-        Shell().Dialog.DialogNumber = 950;
-    };
+    std::optional<MapPoint> point = MapPoint{1100, 950};
+    auto coordinates = test::Override(&ships::AskCoordinates, [&] { return point; });
     Key(fleet, 'x');
     EXPECT_EQ(fleet.lblXY->Caption(), "( 1100 , 950 )");
-    FleetScreenLinks().showCoordinateDialog = [] { Shell().Dialog.PickedId = kCoordinateCancelled; };
+    point.reset();
     Key(fleet, 'x');
     EXPECT_EQ(fleet.CopiedWaypointX, 1100) << "Cancel keeps the copied waypoint";
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
 
     Key(fleet, '[');
     EXPECT_EQ(Stored(7).WaypointDx, 100);
@@ -272,14 +267,12 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
 TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
     frmFleet& fleet = Open(7);
     Select(fleet, 10);
-    std::vector<int> shown;
-    Shell().ScreenOpenFlags[5] = kScreenOpen;
-    FleetScreenLinks().setShipScreenEnemy = [&](int enemy) { shown.push_back(enemy); };
-    FleetScreenLinks().showEnemyDialog = [] { CurrentRecords().WorkShip.PrimaryEnemy = 6; };
+    SetOpen(Screen::Ship, ScreenState::Open);
+    auto enemy = test::Override(&ships::AskPrimaryEnemy, [] { return std::optional<std::int16_t>(6); });
     Key(fleet, 'e');
     EXPECT_EQ(Stored(10).PrimaryEnemy, 6);
     EXPECT_EQ(fleet.lblEnemy->Caption().toStdString(), RaceName(6, 3));
-    EXPECT_TRUE(shown.empty()) << "the ship screen shows another ship";
+    EXPECT_FALSE(frmShip::IsLoaded()) << "the ship screen shows another ship: it is left alone";
     ExpectCurrentShipKept();
 
     Key(fleet, 'h');
@@ -296,35 +289,31 @@ TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
     EXPECT_EQ(CurrentPreferences().FleetLargeText, 0);
 }
 
-TEST_F(FleetWindowTest, TheShipScreenReachesTheFleetAndTheScanThroughItsLinks) {
-    int kept = 0;
-    ShipLinks().refreshFleet = [&] { ++kept; };
-    InstallShipWindowLinks();
-    ShipLinks().refreshFleet();
-    EXPECT_EQ(kept, 1) << "a link set elsewhere is kept";
+TEST_F(FleetWindowTest, TheFleetAndTheScanOpenOnTheShipGiven) {
     Shell().Dialog.PickedId = 8;
-    ShipLinks().showFleet();
+    ShowFleetScreen();
     ASSERT_TRUE(frmFleet::IsLoaded());
     EXPECT_EQ(frmFleet::Default().FleetOrder.size(), 5u);
-    Shell().Dialog.PickedId = 20;
-    ShipLinks().showVisualScan();
+    ships::RefreshFleetScreen();
+    EXPECT_EQ(frmFleet::Default().FleetOrder.size(), 5u) << "the open list is built again";
+    ships::ShowVisualScan(20);
     ASSERT_TRUE(frmVScan::IsLoaded());
     EXPECT_EQ(frmVScan::Default().ScannedShipId, 20);
-    Shell().Dialog.PickedId = 7;
-    ShipLinks().refreshVisualScan();
+    EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Open);
+    ships::ShowVisualScan(7);
     EXPECT_EQ(frmVScan::Default().ScannedShipId, 7);
     frmVScan::UnloadDefault();
 }
 
 TEST_F(FleetWindowTest, TheShipButtonMakesTheChosenShipCurrent) {
-    int shown = 0;
-    FleetScreenLinks().showShipScreenOnCurrent = [&] { shown += 10; };
-    FleetScreenLinks().showShipScreen = [&] { ++shown; };
+    int opened = 0;
+    auto screen = test::Override(&ships::ShowShipScreen, [&] { ++opened; });
     frmFleet& fleet = Open(7);
     Select(fleet, 10);
     Key(fleet, 's');
     EXPECT_EQ(CurrentRecords().CurrentShipId, 10);
-    EXPECT_EQ(shown, 11);
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(frmShip::IsLoaded() && frmShip::Default().isVisible());
     int escape = platform::vbKeyEscape;
     fleet.RaiseKeyDown(escape, 0);
     EXPECT_FALSE(frmFleet::IsLoaded() && !frmFleet::Default().IsUnloaded());

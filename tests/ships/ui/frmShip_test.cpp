@@ -7,11 +7,12 @@
 
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ship_display.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_screen.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "store/bytes.h"
 #include "store/fatal.h"
 #include "store/notes_auto.h"
@@ -24,9 +25,13 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "tools/ui/search_windows.h"
+#include "tools/ui/tool_ops.h"
 #include "ship_screen_support.h"
 #include "turns/maketurn.h"
 
@@ -45,7 +50,7 @@ protected:
         Reset();
     }
 
-    static void Reset() { test::ResetShipScreenState(); }
+    static void Reset() { test::ResetProgramState(); }
 
     void Load(const test::Universe& universe) { loaded = std::make_unique<test::LoadedUniverse>(universe); }
 
@@ -116,13 +121,10 @@ TEST_F(ShipScreenTest, OpensOnTheHighestOwnShipAndShowsItsTexts) {
 
 TEST_F(ShipScreenTest, TheScreenOpenerUsesTheseProcedures) {
     Load(test::Universe::Small(kRace));
-    const ScreenProcedures saved = Procedures();
-    InstallShipScreenProcedures();
-    ShowShipScreen();
-    Procedures() = saved;
+    ships::ShowShipScreen();
     frmShip& screen = frmShip::Default();
     EXPECT_TRUE(screen.isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
     EXPECT_EQ(Current(), 120);
     EXPECT_EQ(Text(screen.lblID), "# 120");
     EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
@@ -150,9 +152,13 @@ TEST_F(ShipScreenTest, StepsBothWaysWithWrap) {
 TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
     Load(test::Universe::Small(kRace));
     frmShip& screen = Open();
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 5; };
-    ShipLinks().showTextDialog = [] { Shell().Dialog.DialogText = "Caf\xE9 Explorer"; };
-    ShipLinks().showFriendlyCodeDialog = [] { CurrentRecords().WorkShip.FriendlyCode = "XYZ"; };
+    auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{5, 0, 0}; });
+    auto name = test::Override(&shell::AskText, [](std::string_view, std::string_view, int) {
+        return std::optional<std::string>("Caf\xE9 Explorer");
+    });
+    auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
+        return std::optional<std::string>("XYZ");
+    });
 
     screen.cbWarp->SetListIndex(9);
     screen.cbEnemy->SetListIndex(4);
@@ -206,10 +212,10 @@ TEST_F(ShipScreenTest, MissionDialogClosedWithoutAChoiceChangesNothing) {
     Key('-');
     ASSERT_EQ(Current(), 7);  // tows ship 5
     int opened = 0;
-    ShipLinks().showMissionDialog = [&] {
+    auto mission = test::Override(&ships::AskMission, [&] {
         ++opened;
-        EXPECT_EQ(Shell().Dialog.PickedId, 0);
-    };
+        return MissionAnswer{};  // closed without a choice
+    });
     for (std::int16_t leftOver : {0, 9, 7}) {
         Shell().Dialog.PickedId = leftOver;  // whatever an earlier dialog left
         screen.lblMIssion_Click();
@@ -230,21 +236,23 @@ TEST_F(ShipScreenTest, TowAndInterceptGoThroughThePickerAndTheNumberDialog) {
     Key('-');
     ASSERT_EQ(Current(), 8);
     std::vector<std::string> tags;
-    ShipLinks().showShipPicker = [&](const std::string& tag) {
-        tags.push_back(tag);
-        Shell().Dialog.PickedId = 7;
-    };
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 7; };
+    auto picker = test::Override(&ships::PickShip, [&](std::string_view tag, std::int16_t around) {
+        tags.push_back(std::string(tag));
+        EXPECT_EQ(around, 8) << "the tug's place";
+        return ships::ShipPick{7};
+    });
+    std::int16_t chosenMission = 7;
+    auto mission = test::Override(&ships::AskMission, [&] { return MissionAnswer{chosenMission, 0, 0}; });
     screen.lblMIssion_Click();
     EXPECT_EQ(tags, std::vector<std::string>{"towX"});
     EXPECT_EQ(StoredShip(RecordOf(8)).TowTarget, 7);
     EXPECT_EQ(Text(screen.lblIdTargetMision), "7");
 
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
-    ShipLinks().showNumberDialog = [] {
-        EXPECT_EQ(Shell().Dialog.DialogText, "Enter Ship ID to Intercept");
-        Shell().Dialog.DialogNumber = 120;
-    };
+    chosenMission = 8;
+    auto number = test::Override(&shell::AskNumber, [](std::string_view prompt) {
+        EXPECT_EQ(prompt, "Enter Ship ID to Intercept");
+        return std::optional<std::int16_t>(120);
+    });
     screen.lblMIssion_Click();
     const ShipRecord stored = StoredShip(RecordOf(8));
     EXPECT_EQ(stored.Mission, 8);
@@ -267,7 +275,7 @@ TEST_F(ShipScreenTest, ARememberedShipWithoutARecordIsNeverShown) {
     EXPECT_EQ(Current(), 120);
     CurrentRecords().CurrentShipId = 0;
     CurrentPreferences().LastShipShown = 50;
-    RefreshShipScreen();
+    ships::RefreshShipScreen();
     EXPECT_EQ(Current(), 120);
     for (int i = 0; i < 8; ++i) {
         Key(i < 4 ? '+' : '-');
@@ -293,7 +301,7 @@ TEST_F(ShipScreenTest, EveryShipOfAFullRaceTakesAnOrderWithoutGhosting) {
     Load(universe);
     FatalCapture fatal;
     frmShip& screen = Open();
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 3; };
+    auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{3, 0, 0}; });
     for (std::size_t n = 0; n < ids.size(); ++n) {
         Key('+');
         const std::int16_t id = Current();
@@ -353,7 +361,7 @@ TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
     frmShip& screen = Open();
     EXPECT_TRUE(screen.cmdLoadTorp->isHidden());
     int shown = 0;
-    ShipLinks().showLoadTorpedoes = [&] { ++shown; };
+    auto loading = test::Override(&starbases::ShowLoadTorpedoes, [&] { ++shown; });
     Key('+');
     ASSERT_EQ(Current(), 5);
     EXPECT_FALSE(screen.cmdLoadTorp->isHidden());
@@ -376,15 +384,15 @@ TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
     Load(universe);
     frmShip& screen = Open();
     std::vector<std::string> calls;
-    ShipLinks().showShipPicker = [&](const std::string& tag) {
-        calls.push_back("picker " + tag);
-        Shell().Dialog.PickedId = 0;  // cancelled
-    };
-    ShipLinks().showShipTransfer = [&] {
-        calls.push_back("ship transfer " + std::to_string(Shell().Dialog.PickedId) + " " + Shell().Dialog.DialogText);
-    };
-    ShipLinks().showVisualScan = [&] { calls.push_back("scan " + std::to_string(Shell().Dialog.PickedId)); };
-    ShipLinks().showHelp = [&](int topic) { calls.push_back("help " + std::to_string(topic)); };
+    auto picker = test::Override(&ships::PickShip, [&](std::string_view tag, std::int16_t) {
+        calls.push_back("picker " + std::string(tag));
+        return ships::ShipPick{};  // cancelled
+    });
+    auto transfer = test::Override(&ships::ShowShipTransporter, [&](std::int16_t target, const std::string& text) {
+        calls.push_back("ship transfer " + std::to_string(target) + " " + text);
+    });
+    auto scan = test::Override(&ships::ShowVisualScan, [&](std::int16_t id) { calls.push_back("scan " + std::to_string(id)); });
+    test::HelpTopicRecorder help;
 
     Key('-');  // ship 8: the tug 7 and contact 301 share its place
     ASSERT_EQ(Current(), 8);
@@ -395,14 +403,15 @@ TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
     Key('s');  // one other own ship: straight to it
     EXPECT_EQ(Current(), 7);
     Key('?');
-    EXPECT_EQ(calls, (std::vector<std::string>{"picker StransX", "picker vscanslX", "help 67"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"picker StransX", "picker vscanslX"}));
+    EXPECT_EQ(help.topics, std::vector<std::int32_t>{67});
 
     // A foreign ship beside ship 5, known by its owner only.
     calls.clear();
     Key('-');
     ASSERT_EQ(Current(), 5);
     CurrentRaceTables().ships[8] = {CurrentRecords().WorkShip.X, CurrentRecords().WorkShip.Y, 6};
-    RefreshShipScreen();
+    ships::RefreshShipScreen();
     Key('t');
     EXPECT_EQ(calls.size(), 1u);
     if (!calls.empty()) EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
@@ -414,9 +423,9 @@ TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {
     Key('*');
     ASSERT_TRUE(frmFind::IsLoaded());
     EXPECT_TRUE(frmFind::Default().isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[15], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Open);
     frmTask::Default().Show();
-    Shell().ScreenOpenFlags[11] = kScreenOpen;
+    SetOpen(Screen::Task, ScreenState::Open);
     Key('g');
     EXPECT_FALSE(frmTask::IsLoaded());
     EXPECT_FALSE(screen.isVisible());
@@ -427,18 +436,23 @@ TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
     Load(test::Universe::Small(kRace));
     frmShip& screen = Open();
     int unloaded = 0;
-    ShipLinks().unloadWaypointWindow = [&] { ++unloaded; };
-    ShipLinks().unloadTaskWindow = [&] { ++unloaded; };
-    Shell().ScreenOpenFlags[10] = kScreenOpen;
-    Shell().ScreenOpenFlags[11] = kScreenOpen;
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    auto task = test::Override(&tools::UnloadTaskWindow, [&] {
+        ++unloaded;
+        MarkUnloaded(Screen::Task);
+    });
+    OpenWaypointWindow();
+    ASSERT_TRUE(frmWayPoint::IsLoaded());
+    SetOpen(Screen::Waypoint, ScreenState::Open);
+    SetOpen(Screen::Task, ScreenState::Open);
+    SetOpen(Screen::Chart, ScreenState::Open);
     int key = platform::vbKeyEscape;
     screen.RaiseKeyDown(key, 0);
     EXPECT_FALSE(screen.isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenHidden);
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], 0);
-    EXPECT_EQ(Shell().ScreenOpenFlags[11], 0);
-    EXPECT_EQ(unloaded, 2);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Hidden);
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
+    EXPECT_EQ(OpenState(Screen::Task), ScreenState::Unloaded);
+    EXPECT_FALSE(frmWayPoint::IsLoaded());
+    EXPECT_EQ(unloaded, 1);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
 }
 

@@ -4,14 +4,20 @@
 // waypoint without writing.
 #include <gtest/gtest.h>
 
+#include "chart/chart_view.h"
+#include "chart/ui/chart_ops.h"
 #include "shell/shell_state.h"
-#include "shell/ui/screen_procedures.h"
 #include "ships/ship_map.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_local_map.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "ships/ui/stored_ship.h"
@@ -56,12 +62,14 @@ protected:
         ReadShip(RecordOf(1));
         map = frmMapProbe::Default().PicMap;
         frmMapProbe::Default().Show();
-        MapLinks().drawScanMap = [this] {
+        // The ship screen's map is this probe's, its navigation panel only counted.
+        drawMap_ = std::make_unique<test::Replacement<void>>(&ships::DrawShipScanMap, [this] {
             ++draws;
             DrawShipScanMapInto(*map, {true, false, false});
-        };
-        MapLinks().refreshShipScreen = [] { ReadShip(RecordOf(CurrentRecords().CurrentShipId)); };
-        MapLinks().enablePickButton = [this](bool on) { pickButton = on; };
+        });
+        navigation_ = std::make_unique<test::Replacement<void>>(&ships::ShowShipNavigation, [this] { ++navigations; });
+        refresh_ = std::make_unique<test::Replacement<void>>(
+            &ships::RefreshShipScreen, [] { ReadShip(RecordOf(CurrentRecords().CurrentShipId)); });
         previousHooks = SetNotifyHooks({{}, {}, {}, [this](int slot) { sounds.push_back(slot); }});
     }
 
@@ -69,18 +77,17 @@ protected:
         frmMapProbe::UnloadDefault();
         test::ProcessEvents();
         SetNotifyHooks(previousHooks);
+        drawMap_.reset();
+        navigation_.reset();
+        refresh_.reset();
         loaded.reset();
         Reset();
     }
 
-    static void Reset() {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        MapLinks() = ShipMapLinks{};
-        Procedures() = StandInProcedures();
-        CurrentShipMap() = ShipMapState{};
-        CurrentRecords().CurrentShipId = 0;
-    }
+    static void Reset() { test::ResetProgramState(); }
+
+    // The ship screen's pick button.
+    static bool PickButton() { return frmShip::Default().cmdX->isEnabled(); }
 
     static int RecordOf(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
 
@@ -91,7 +98,8 @@ protected:
     std::unique_ptr<test::LoadedUniverse> loaded;
     platform::PictureBox* map = nullptr;
     int draws = 0;
-    bool pickButton = true;
+    int navigations = 0;
+    std::unique_ptr<test::Replacement<void>> drawMap_, navigation_, refresh_;
     std::vector<int> sounds;
     NotifyHooks previousHooks;
 };
@@ -112,8 +120,8 @@ TEST_F(LocalMapTest, ClicksSetTheWaypointAndWriteTheShip) {
         {"right near the ship itself", 2, 0, 201, 149, 0, 0},
         {"left far off: the one planet in view, however far", 1, 0, 10, 10, 32, 41},
     };
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
-    MapLinks().chartShowsWaypoints = [] { return true; };
+    SetOpen(Screen::Chart, ScreenState::Open);
+    auto waypoints = test::Override(&chart::ChartShowsWaypoints, [] { return true; });
     for (const Case& c : cases) {
         ShipMapMouseDown(*map, c.buttons, c.shift, c.x, c.y);
         EXPECT_EQ(Work().WaypointDx, c.dx) << c.what;
@@ -137,17 +145,17 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
     Work().WaypointDx = 1000;
     ShipMapKeyDown(*map, 39, 0);
     EXPECT_EQ(Work().WaypointDx, 1000) << "a thousand away: the arrows stop";
-    // Without its own hooks the map reaches the ship screen through the shell's procedures.
-    int procedures = 0;
-    MapLinks().drawScanMap = nullptr;
-    Procedures().DrawShipScanMap = [&] { ++procedures; };
-    Procedures().ShowShipNavigation = [&] { ++procedures; };
-    Shell().ScreenOpenFlags[10] = kScreenOpen;
-    Procedures().SelectedWaypoint = [] { return std::int16_t{3}; };
-    Procedures().PressWaypointUpdateScroll = [&] { procedures += 10; };
+    // The ship screen's map and navigation follow, and the open waypoint
+    // window shows the automatic waypoint it showed before.
+    draws = navigations = 0;
+    OpenWaypointWindow();
+    frmWayPoint::Default().optAW(3).SetValue(true);
+    ASSERT_EQ(CurrentWaypointState().AuxIndex, 3);
     ShipMapKeyDown(*map, 40, 0);
-    EXPECT_EQ(procedures, 12);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(navigations, 1);
     EXPECT_EQ(Shell().Dialog.PickedId, 3);
+    EXPECT_TRUE(frmWayPoint::Default().panAUX->isEnabled());
     Work().Warp = 2;
     ShipMapKeyDown(*map, 65, 0);
     EXPECT_EQ(Stored(1).Warp, 2) << "another key still writes the ship";
@@ -157,7 +165,7 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
 TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
     ShipMapPickButton(*map);
     EXPECT_EQ(CurrentShipMap().PickMode, 1);
-    EXPECT_FALSE(pickButton);
+    EXPECT_FALSE(PickButton());
     ShipMapKeyDown(*map, 38, 0);
     ShipMapLockOnMarker(*map);
     EXPECT_EQ(Work().WaypointDy, 0) << "keys and the marker lock rest in pick mode";
@@ -165,11 +173,11 @@ TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
     // Ships 2 and 3 share (2200, 2100): the picker is asked, and cancelled.
     std::vector<std::string> tags;
     std::int16_t answer = 0;
-    MapLinks().showShipPicker = [&](const char* tag) {
-        tags.push_back(tag);
-        EXPECT_EQ(Shell().Dialog.PickedId, 2);
-        Shell().Dialog.PickedId = answer;
-    };
+    auto picker = test::Override(&ships::PickShip, [&](std::string_view tag, std::int16_t around) {
+        tags.push_back(std::string(tag));
+        EXPECT_EQ(around, 2);
+        return ships::ShipPick{answer};
+    });
     ShipMapMouseDown(*map, 2, 0, 300, 150);  // right: the pick map moves 100 east
     EXPECT_EQ(CurrentShipMap().PickCentreX, 2100);
     ShipMapMouseDown(*map, 1, 0, 300, 50);   // left at (2200, 2100)
@@ -182,15 +190,17 @@ TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
     EXPECT_EQ(CurrentRecords().CurrentShipId, 3);
     EXPECT_EQ(Work().Id, 3);
     EXPECT_EQ(CurrentShipMap().PickMode, 0);
-    EXPECT_TRUE(pickButton);
+    EXPECT_TRUE(PickButton());
 }
 
 TEST_F(LocalMapTest, TheLockButtonsMoveTheWaypointWithoutWriting) {
-    std::optional<std::array<std::int32_t, 2>> cursor = std::array<std::int32_t, 2>{3300, 2000};
-    MapLinks().chartCursor = [&] { return cursor; };
+    ChartViewState& cursor = CurrentChart().view;
+    cursor.CursorX = 3300;
+    cursor.CursorY = 2000;
     ShipMapLockOnCursor(*map);
     EXPECT_EQ(Work().WaypointDx, 0) << "3300 is too near the edge";
-    cursor = std::array<std::int32_t, 2>{2100, 1950};
+    cursor.CursorX = 2100;
+    cursor.CursorY = 1950;
     ShipMapLockOnCursor(*map);
     EXPECT_EQ(Work().WaypointDx, 100);
     EXPECT_EQ(Work().WaypointDy, -50);

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
-#include "chart/ui/chart_hooks.h"
+#include "chart/ui/chart_ops.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "platform/units.h"
@@ -21,18 +21,17 @@
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/screen_openers_ui.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ship_map.h"
-#include "ships/ui/cargo_waypoint_links.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
-#include "ships/ui/ship_window_parts.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_screen.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "ship_screen_support.h"
@@ -45,17 +44,9 @@ constexpr int kRace = 3;
 class ScreenWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::ResetShipScreenState();
-        CurrentChart() = ChartState{};
-        CurrentChartHooks() = ChartWindowHooks{};
-        CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
-        savedProcedures_ = Procedures();
-        // The windows joined as the program joins them at start-up.
-        InstallShipScreenProcedures();
-        InstallShipWindowLinks();
-        InstallCargoAndWaypointLinks();
-        InstallChartWindowHooks();
+        test::ResetProgramState();
         loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kRace));
+        CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
     }
 
     void TearDown() override {
@@ -68,10 +59,8 @@ protected:
         frmChartPan::UnloadDefault();
         frmShip::UnloadDefault();
         test::ProcessEvents();
-        Procedures() = savedProcedures_;
-        CurrentChartHooks() = ChartWindowHooks{};
         loaded_.reset();
-        test::ResetShipScreenState();
+        test::ResetProgramState();
     }
 
     // The chart's timer is stopped so that no redraw runs between the steps.
@@ -92,7 +81,6 @@ protected:
     static std::array<std::int32_t, 2> Centre() { return {ChartCentreX(), ChartCentreY()}; }
     static std::array<std::int32_t, 2> Cursor() { return {CurrentChart().view.CursorX, CurrentChart().view.CursorY}; }
 
-    ScreenProcedures savedProcedures_;
     std::unique_ptr<test::LoadedUniverse> loaded_;
 };
 
@@ -107,7 +95,7 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
     ASSERT_TRUE(frmChartPan::IsLoaded());
     frmChartPan& panel = frmChartPan::Default();
     EXPECT_TRUE(panel.isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Open);
     EXPECT_EQ(CurrentChart().view.SelectedShipId, 120);
     EXPECT_EQ(Centre(), (std::array<std::int32_t, 2>{1600, 1400}));
     EXPECT_EQ(Cursor(), (std::array<std::int32_t, 2>{1600, 1400}));
@@ -183,11 +171,11 @@ TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOnto
 }
 
 TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoints) {
-    ShowStarChart();
+    chart::ShowStarChart();
     StopChartTimer();
     frmShip& screen = test::OpenShipScreen();
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
-    ShipLinks().showNumberDialog = [] { Shell().Dialog.DialogNumber = 5; };
+    auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
+    auto number = test::Override(&shell::AskNumber, [](std::string_view) { return std::optional<std::int16_t>(5); });
     for (const int layer : {0, 1}) {
         SCOPED_TRACE(layer);
         frmChartPan::Default().chkWayPoint->SetValue(layer);
@@ -199,7 +187,7 @@ TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoint
 }
 
 TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
-    ShowStarChart();
+    chart::ShowStarChart();
     StopChartTimer();
     frmChartPan& panel = frmChartPan::Default();
     struct Jump {
@@ -218,7 +206,7 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
         panel.cmdShip->Press();
         frmShip& screen = frmShip::Default();
         EXPECT_TRUE(screen.isVisible());
-        EXPECT_EQ(Shell().ScreenOpenFlags[5], kScreenOpen);
+        EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
         EXPECT_EQ(Current(), jump.ship);
         EXPECT_EQ(Text(screen.lblID), jump.id);
         EXPECT_EQ(Text(screen.lblLocation), jump.location);
@@ -229,7 +217,7 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
 }
 
 TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
-    ShowStarChart();
+    chart::ShowStarChart();
     StopChartTimer();
     frmChartPan& panel = frmChartPan::Default();
     panel.Move(900, 600);  // in the upper half of the screen
@@ -241,7 +229,7 @@ TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
     ASSERT_TRUE(frmVScan::IsLoaded());
     frmVScan& scan = frmVScan::Default();
     EXPECT_TRUE(scan.isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[8], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Open);
     EXPECT_EQ(Text(scan.lblIDnum), "ID: 300");
     EXPECT_EQ(scan.Left(), panel.Left());
     EXPECT_NEAR(scan.Top(), ScreenSizeTwips().height / 2, platform::kTwipsPerPixel);
@@ -266,7 +254,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
     const Route routes[] = {
         {"chart jump",
          [](frmShip&) {
-             ShowStarChart();
+             chart::ShowStarChart();
              StopChartTimer();
              frmChartPan& panel = frmChartPan::Default();
              Shell().Dialog.PickedId = 7;
@@ -288,7 +276,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
         test::PressKey(screen, 'o');  // cmdLongWP
         ASSERT_TRUE(frmWayPoint::IsLoaded());
         frmWayPoint& waypoints = frmWayPoint::Default();
-        EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+        EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
         waypoints.optAW(2).SetValue(true);
         ASSERT_EQ(CurrentWaypointState().AuxIndex, 2);
 
@@ -326,7 +314,7 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     test::PressKey(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ") << "closed: the name stays";
 
-    ShipLinks().showMissionDialog = [] { Shell().Dialog.PickedId = 8; };
+    auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
     later([] {
         frmGetInt& dialog = frmGetInt::Default();
         EXPECT_EQ(dialog.lblText->Caption(), "Enter Ship ID to Intercept");
@@ -336,11 +324,9 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     screen.lblMIssion_Click();
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).InterceptTarget, 5);
 
-    for (const std::int16_t before : {1, 2, 777}) {
-        Shell().Dialog.PickedId = before;
+    for (int round = 0; round < 3; ++round) {
         later([] { frmNewPass::Default().close(); });
-        Procedures().ShowNewPassword();
-        EXPECT_EQ(Shell().Dialog.PickedId, 0) << "closed: the password stays";
+        EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged) << "closed: the password stays";
     }
 }
 
@@ -348,7 +334,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
     frmRace& race = frmRace::Default();
     race.Show();
-    ShowRaceSummary();
+    shell::ShowRaceSummary();
     test::ProcessEvents();
 
     race.cmdShip->Press();
@@ -364,7 +350,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     StopChartTimer();
     EXPECT_TRUE(frmChart::Default().isVisible());
     EXPECT_TRUE(frmChartPan::Default().isVisible());
-    EXPECT_EQ(Shell().ScreenOpenFlags[7], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Open);
 
     CurrentRecords().WorkShip.Warp = 4;  // an order still in the working copy
     race.cmdBack->Press();
@@ -374,7 +360,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     EXPECT_FALSE(frmChartPan::IsLoaded());
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(Text(screen.lblID), "X");
-    for (const int flag : {5, 7}) EXPECT_EQ(Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)], kScreenNotLoaded);
+    for (const Screen screen : {Screen::Ship, Screen::Chart}) EXPECT_EQ(OpenState(screen), ScreenState::Unloaded);
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
     frmRacePick::UnloadDefault();
     frmbutbar::UnloadDefault();

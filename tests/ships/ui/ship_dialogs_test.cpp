@@ -4,6 +4,10 @@
 
 #include <QTimer>
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "platform/ansi_text.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
@@ -13,8 +17,7 @@
 #include "ships/ui/frmPEnemy.h"
 #include "ships/ui/frmPickShip.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_screen.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
 #include "store/config.h"
 #include "store/notes_auto.h"
@@ -73,7 +76,7 @@ protected:
         loaded.reset();
         Reset();
     }
-    static void Reset() { test::ResetShipScreenState(); }
+    static void Reset() { test::ResetProgramState(); }
 
     static frmShip& OpenShipScreenOn(std::int16_t id) {
         CurrentRecords().CurrentShipId = id;
@@ -106,12 +109,10 @@ TEST_F(ShipDialogsTest, MissionButtonsFollowTheShipAndTheRaceKind) {
     EXPECT_TRUE(dialog.cmdMission(10).isHidden());
     EXPECT_FALSE(dialog.IsExtendedOpen());
 
-    Shell().Dialog.DialogNumber = 41;
-    Shell().Dialog.DialogNumber2 = 42;
     dialog.cmdMission(4).Press();
-    EXPECT_EQ(Shell().Dialog.PickedId, 4);
-    EXPECT_EQ(Shell().Dialog.DialogNumber, 41);  // a standard mission leaves them
-    EXPECT_EQ(Shell().Dialog.DialogNumber2, 42);
+    EXPECT_EQ(dialog.Answer.mission, 4);
+    EXPECT_EQ(dialog.Answer.intercept, 0);  // a standard mission has no arguments
+    EXPECT_EQ(dialog.Answer.tow, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -155,9 +156,9 @@ TEST_F(ShipDialogsTest, ExtendedMissionsFromTheFileWithClamps) {
         dialog.numMission2->SetText(c.intercept);
         dialog.numMission3->SetText(c.tow);
         dialog.cmdOK->Press();
-        EXPECT_EQ(Shell().Dialog.PickedId, c.picked) << c.mission;
-        EXPECT_EQ(Shell().Dialog.DialogNumber, c.number);
-        EXPECT_EQ(Shell().Dialog.DialogNumber2, c.number2);
+        EXPECT_EQ(dialog.Answer.mission, c.picked) << c.mission;
+        EXPECT_EQ(dialog.Answer.intercept, c.number);
+        EXPECT_EQ(dialog.Answer.tow, c.number2);
         EXPECT_EQ(dialog.numMission1->Text(), QString::number(c.picked));
         EXPECT_FALSE(dialog.isVisible());
     }
@@ -204,39 +205,28 @@ TEST_F(ShipDialogsTest, FriendlyCodeModes) {
         EXPECT_EQ(screen.lblFcode->Caption().toStdString(), std::string(" ") + c.code);
     }
 
-    // With the ship screen not open the ship mode writes nothing.
-    Shell().ScreenOpenFlags[5] = kScreenHidden;
-    Shell().Dialog.DialogText = "abc";
+    // The dialog shows the code given and returns the code typed; it writes
+    // no record itself.
     WhenShown<frmFcode>([](frmFcode& d) { return d.txtFcode->Text() == "abc"; },
                         [](frmFcode& d) { d.txtFcode->SetText("zzz"); d.cmdEnter->Press(); });
-    ShowFriendlyCodeDialog("ShipX");
+    EXPECT_EQ(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr), std::optional<std::string>("zzz"));
     EXPECT_EQ(CurrentRecords().WorkShip.FriendlyCode, "AB ");
 
-    // Planet and starbase modes keep the case; the automation mode hands the text back.
-    Shell().ScreenOpenFlags[1] = kScreenOpen;
-    for (const char* mode : {"PlanetX", "SBaseX"}) {
+    // Planet, starbase and automatic waypoint codes keep the case, padded to
+    // three; the automation window gets the text as typed; Cancel gives nothing.
+    const std::pair<ships::CodeFor, const char*> padded[] = {
+        {ships::CodeFor::Planet, "pQ "}, {ships::CodeFor::Starbase, "pQ "}, {ships::CodeFor::AutoWaypoint, "pQ "},
+        {ships::CodeFor::AutoCommands, "pQ"}};
+    for (const auto& [target, code] : padded) {
         WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.txtFcode->SetText("pQ"); d.cmdEnter->Press(); });
-        ShowFriendlyCodeDialog(mode);
-        EXPECT_EQ(CurrentRecords().WorkPlanet.FriendlyCode, "pQ ") << mode;
+        EXPECT_EQ(ships::AskFriendlyCode(target, "", nullptr), std::optional<std::string>(code)) << code;
     }
-    Shell().Dialog.PickedId = 0;
-    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.cmdCancel->Press(); });
-    ShowFriendlyCodeDialog("AutoX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 13);
-    Shell().Dialog.PickedId = 4;
-    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.cmdCancel->Press(); });
-    ShowFriendlyCodeDialog("PlanetX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 4);
-    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.txtFcode->SetText("x1"); d.cmdEnter->Press(); });
-    ShowFriendlyCodeDialog("AutoX");
-    EXPECT_EQ(Shell().Dialog.DialogText, "x1");
-    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) {
-        d.AuxIndex = 2;
-        d.txtFcode->SetText("mV");
-        d.cmdEnter->Press();
-    });
-    ShowFriendlyCodeDialog("AuxX");
-    EXPECT_EQ(CurrentNotesAuto().WorkShipAuto.FriendlyCode[1], "mV ");
+    for (const ships::CodeFor target : {ships::CodeFor::AutoCommands, ships::CodeFor::Planet}) {
+        WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.cmdCancel->Press(); });
+        EXPECT_EQ(ships::AskFriendlyCode(target, "abc", nullptr), std::nullopt);
+    }
+    WhenShown<frmFcode>([](frmFcode&) { return true; }, [](frmFcode& d) { d.close(); });
+    EXPECT_EQ(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr), std::nullopt) << "the close box";
 }
 
 TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
@@ -247,43 +237,43 @@ TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
         EXPECT_EQ(d.Top(), 600);
         d.cmdCancel->Press();
     });
-    ShowFriendlyCodeDialog("ShipX");
+    ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", &screen);
 }
 
 TEST_F(ShipDialogsTest, EnemyPickerButtonsAndKeys) {
     const std::pair<int, std::int16_t> keys[] = {{'A', 10}, {'a', 10}, {'-', 11}, {'x', 0}, {27, 0}, {'4', 4}};
+    CurrentRecords().WorkShip.PrimaryEnemy = 7;
     for (auto [key, enemy] : keys) {
-        CurrentRecords().WorkShip.PrimaryEnemy = 7;
-        frmPEnemy& picker = frmPEnemy::Default();
-        EXPECT_EQ(picker.Caption(), "Primary Enemy");
-        EXPECT_EQ(Caption(picker.cmdE(0)), "None");
-        EXPECT_EQ(Caption(picker.cmdE(6)), RaceName(6, 1));
-        int k = key;
-        picker.RaiseKeyPress(k);
-        EXPECT_EQ(CurrentRecords().WorkShip.PrimaryEnemy, enemy) << key;
+        WhenShown<frmPEnemy>([](frmPEnemy&) { return true; }, [key](frmPEnemy& picker) {
+            EXPECT_EQ(picker.Caption(), "Primary Enemy");
+            EXPECT_EQ(Caption(picker.cmdE(0)), "None");
+            EXPECT_EQ(Caption(picker.cmdE(6)), RaceName(6, 1));
+            int k = key;
+            picker.RaiseKeyPress(k);
+        });
+        EXPECT_EQ(ships::AskPrimaryEnemy(), std::optional<std::int16_t>(enemy)) << key;
         EXPECT_FALSE(frmPEnemy::IsLoaded());
         test::ProcessEvents();
     }
-    frmPEnemy::Default().cmdE(3).Press();
-    EXPECT_EQ(CurrentRecords().WorkShip.PrimaryEnemy, 3);
+    WhenShown<frmPEnemy>([](frmPEnemy&) { return true; }, [](frmPEnemy& picker) { picker.cmdE(3).Press(); });
+    EXPECT_EQ(ships::AskPrimaryEnemy(), std::optional<std::int16_t>(3));
+    WhenShown<frmPEnemy>([](frmPEnemy&) { return true; }, [](frmPEnemy& picker) { picker.close(); });
+    EXPECT_EQ(ships::AskPrimaryEnemy(), std::nullopt) << "the close box";
+    EXPECT_EQ(CurrentRecords().WorkShip.PrimaryEnemy, 7) << "the caller stores the choice";
 }
 
 TEST_F(ShipDialogsTest, PickerDecidesAtOnceWithNoneOrOneCandidate) {
     OpenShipScreenOn(7);  // alone at its place
-    Shell().Dialog.PickedId = 99;
-    ShowShipPicker("towX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    EXPECT_EQ(ships::PickShip("towX", 7).ship, 0);
     EXPECT_EQ(sounds.back(), 1);
 
     CurrentRaceTables().ships[450] = {1500, 1500, 6, 80};
     CurrentRaceTables().shipCount = 450;
-    ShowShipPicker("StransX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 450);
-    EXPECT_EQ(Shell().Dialog.DialogText, RaceName(6, 1) + "[ 450 ]");
+    const ships::ShipPick transfer = ships::PickShip("StransX");
+    EXPECT_EQ(transfer.ship, 450);
+    EXPECT_EQ(transfer.target, RaceName(6, 1) + "[ 450 ]");
 
-    Shell().Dialog.PickedId = 7;
-    ShowShipPicker("f");  // an unknown mode finds nobody
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    EXPECT_EQ(ships::PickShip("f", 7).ship, 0);  // an unknown mode finds nobody
 }
 
 TEST_F(ShipDialogsTest, PickerListsRowsAndAnswersTheChosenShip) {
@@ -296,15 +286,14 @@ TEST_F(ShipDialogsTest, PickerListsRowsAndAnswersTheChosenShip) {
         int o = 'O';
         p.RaiseKeyPress(o);
     });
-    ShowShipPicker("StransX");
+    const ships::ShipPick chosen = ships::PickShip("StransX");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], " 3 : " + PadText("SHIP 6", 20) + " ( 6 )  120");
     EXPECT_EQ(rows[2], " 8 : " + RaceName(8, 1) + "[ 250 ] 90");
-    EXPECT_EQ(Shell().Dialog.PickedId, 250);
-    EXPECT_EQ(Shell().Dialog.DialogText, rows[2]);
+    EXPECT_EQ(chosen.ship, 250);
+    EXPECT_EQ(chosen.target, rows[2]);
 
     // Jumping lists every own ship there, the current one too; "f" is the fleet order.
-    Shell().Dialog.PickedId = 5;
     WhenShown<frmPickShip>([](frmPickShip& p) { return p.lstShip->ListCount() > 0; }, [&](frmPickShip& p) {
         EXPECT_EQ(p.lstShip->ListCount(), 3);
         const std::int16_t mass = CurrentRaceTables().ships[5].Mass;  // as the screen last worked it out
@@ -313,13 +302,11 @@ TEST_F(ShipDialogsTest, PickerListsRowsAndAnswersTheChosenShip) {
         int f = 'f';
         p.RaiseKeyPress(f);
     });
-    ShowShipPicker("xjump2X");
-    EXPECT_EQ(Shell().Dialog.DialogNumber, kFleetOrderAnswer);
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    const ships::ShipPick fleet = ships::PickShip("xjump2X", 5);
+    EXPECT_TRUE(fleet.fleetOrder);
+    EXPECT_EQ(fleet.ship, 0);
 
-    Shell().Dialog.PickedId = 5;
-    ShowShipPicker("loadftX");  // ship 6 alone has bays
-    EXPECT_EQ(Shell().Dialog.PickedId, 6);
+    EXPECT_EQ(ships::PickShip("loadftX", 5).ship, 6);  // ship 6 alone has bays
 }
 
 TEST_F(ShipDialogsTest, CancelledPickerKeepsTheShipThatTheScreenShows) {
@@ -342,8 +329,7 @@ TEST_F(ShipDialogsTest, CancelledPickerKeepsTheShipThatTheScreenShows) {
         EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
         p.cmdCancel->Press();
     });
-    ShowShipPicker("PtransX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    EXPECT_EQ(ships::PickShip("PtransX").ship, 0);
     EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
     EXPECT_EQ(CurrentRecords().WorkShip.Id, 5);
     screen.cbWarp->SetListIndex(3);
@@ -355,8 +341,7 @@ TEST_F(ShipDialogsTest, CancelledPickerKeepsTheShipThatTheScreenShows) {
         p.lstShip->SetListIndex(1);
         p.cmdOK->Press();
     });
-    ShowShipPicker("PtransX");
-    EXPECT_EQ(Shell().Dialog.PickedId, 1);
+    EXPECT_EQ(ships::PickShip("PtransX").ship, 6);
     EXPECT_EQ(CurrentRecords().CurrentShipId, 6);
     EXPECT_EQ(CurrentRecords().WorkShip.Id, 6);
 }

@@ -1,5 +1,5 @@
-// Shared steps of the ship window tests: a clean program state, the ship
-// screen opened as the screen opener opens it, and a ship as stored.
+// Shared steps of the ship window tests: the ship screen opened as the
+// screen opener opens it, and a ship as stored.
 #pragma once
 
 #include <filesystem>
@@ -7,25 +7,17 @@
 
 #include "shell/shell_state.h"
 #include "ships/ui/frmShip.h"
-#include "ships/ui/ship_links.h"
-#include "ships/ui/ship_screen.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/rule_tables.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/universe_builder.h"
 
 namespace vk::test {
 
-inline void ResetShipScreenState() {
-    Shell() = ShellState{};
-    CurrentPreferences() = Preferences{};
-    ShipLinks() = ShipScreenLinks{};
-    CurrentRecords().CurrentShipId = 0;
-    CurrentRecords().CurrentPlanetId = 0;
-    SetRaceKindLookup({});
-}
 
 // What the screen opener does, for the ship in CurrentShipId.
 inline frmShip& OpenShipScreen() {
@@ -35,10 +27,10 @@ inline frmShip& OpenShipScreen() {
     screen.setButtonLoadTorps(false);
     screen.checkIfLoadButtonMaybeEnabled();
     Shell().Dialog.PickedId = 0;
-    Shell().ScreenOpenFlags[5] = kScreenOpen;
-    RefreshShipScreen();
-    DrawShipScanMap();
-    ShowShipNavigation();
+    SetOpen(Screen::Ship, ScreenState::Open);
+    ships::RefreshShipScreen();
+    ships::DrawShipScanMap();
+    ships::ShowShipNavigation();
     return screen;
 }
 

@@ -7,12 +7,15 @@
 #include <fstream>
 
 #include "shell/shell_state.h"
+#include "platform/detached_start.h"
 #include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
@@ -51,16 +54,10 @@ protected:
         Reset();
     }
 
-    static void Reset() {
-        Shell() = ShellState{};
-        CurrentPreferences() = Preferences{};
-        ScanLinks() = VisualScanLinks{};
-        CurrentRecords().CurrentShipId = 0;
-    }
+    static void Reset() { test::ResetProgramState(); }
 
     static frmVScan& Scan(std::int16_t id) {
-        Shell().Dialog.PickedId = id;
-        ShowVisualScan();
+        ships::ShowVisualScan(id);
         return frmVScan::Default();
     }
 
@@ -74,7 +71,7 @@ protected:
 TEST_F(VisualScanWindowTest, ShowsOwnAndForeignShipsAndStepsThroughThePoint) {
     frmVScan& scan = Scan(12);
     EXPECT_EQ(scan.Caption(), "Deep Space Visual Scan");
-    EXPECT_EQ(Shell().ScreenOpenFlags[8], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Open);
     EXPECT_EQ(Text(scan.lblIDnum), "ID: 12");
     EXPECT_EQ(Text(scan.lblID), "HULL 15 CLASS                 ");
     EXPECT_EQ(Text(scan.lblName), "SHIP 12             ");
@@ -107,16 +104,19 @@ TEST_F(VisualScanWindowTest, CheckRefreshesOnlyAScanOfTheCurrentShip) {
     frmVScan& scan = Scan(12);
     CurrentRecords().CurrentShipId = 5;
     Shell().Dialog.PickedId = 0;
-    CheckVisualScan();
+    ships::CheckVisualScan();
     EXPECT_EQ(scan.ScannedShipId, 12);
     CurrentRecords().CurrentShipId = 12;
-    CheckVisualScan();
+    ships::CheckVisualScan();
     EXPECT_EQ(Shell().Dialog.PickedId, 12);
 }
 
 TEST_F(VisualScanWindowTest, TheViewerStartsWithTheHullAsItsArgument) {
-    std::vector<ViewerLaunch> started;
-    ScanLinks().startViewer = [&](const ViewerLaunch& l) { started.push_back(l); };
+    std::vector<platform::DetachedStart> started;
+    platform::SetDetachedStarter([&](const platform::DetachedStart& s) {
+        started.push_back(s);
+        return true;
+    });
     frmVScan& scan = Scan(12);
     scan.cmdDATA->Press();
     EXPECT_TRUE(started.empty()) << "no viewer in the program folder";
@@ -127,6 +127,8 @@ TEST_F(VisualScanWindowTest, TheViewerStartsWithTheHullAsItsArgument) {
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0].program, viewer);
     EXPECT_EQ(started[0].arguments, std::vector<std::string>{"15"});
+    EXPECT_EQ(started[0].folder, loaded->programFolder()) << "the viewer starts in its own folder";
+    platform::SetDetachedStarter({});
 }
 
 TEST_F(VisualScanWindowTest, PicturesLoadOnlyWhenPresentAndSwitchedOn) {
@@ -152,19 +154,18 @@ TEST_F(VisualScanWindowTest, PicturesLoadOnlyWhenPresentAndSwitchedOn) {
 }
 
 TEST_F(VisualScanWindowTest, ClosesByKeyAndForAShipWithoutContact) {
-    Shell().ScreenOpenFlags[7] = kScreenOpen;
+    SetOpen(Screen::Chart, ScreenState::Open);
     frmVScan& scan = Scan(12);
     scan.move(200, 150);
     int g = 'G';
     scan.RaiseKeyPress(g);
-    EXPECT_EQ(Shell().ScreenOpenFlags[8], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Unloaded);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotVScan].Left, scan.Left());
     test::ProcessEvents();
 
-    Shell().Dialog.PickedId = 41;
-    ShowVisualScan();
-    EXPECT_EQ(Shell().ScreenOpenFlags[8], kScreenNotLoaded) << "a foreign ship without contact closes the scan";
+    ships::ShowVisualScan(41);
+    EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Unloaded) << "a foreign ship without contact closes the scan";
     test::ProcessEvents();
     EXPECT_FALSE(frmVScan::IsLoaded());
 }

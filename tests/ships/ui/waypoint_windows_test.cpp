@@ -6,23 +6,35 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
 #include <utility>
 
 #include "chart/chart_draw.h"
-#include "shell/ui/screen_procedures.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/cargo_fixture.h"
 #include "ships/cargo_sessions.h"
 #include "ships/ui/frmHyper.h"
+#include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "platform/console_colors.h"
+#include "shell/screen_openers.h"
+#include "ships/ship_display.h"
+#include "store/files.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
 namespace {
 
 using test::CargoRace;
+namespace fs = std::filesystem;
 
 void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
     QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
@@ -38,8 +50,8 @@ void ClickMap(platform::PictureBox& map, int x, int y, Qt::MouseButton button = 
 
 class WaypointWindows : public ::testing::Test {
 protected:
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
-        SetWaypointWindowHooks({});
         // The race's files are closed by now: windows left by earlier tests
         // must not write the selection back while they unload.
         CurrentRecords().CurrentPlanetId = 0;
@@ -55,17 +67,20 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     race.selectShip(test::kLoner);  // at (1111, 1222)
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenOpen);
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
     EXPECT_TRUE(w.optPlanet->Value());  // a fresh window locks onto planets
     EXPECT_FALSE(w.panAUX->isVisibleTo(&w));
     TypeKey(w, Qt::Key_N, "n");
     EXPECT_TRUE(w.optNone->Value());
 
-    int scanMaps = 0;
-    const auto previous = std::exchange(Procedures().DrawShipScanMap, [&] { ++scanMaps; });
-    ClickMap(*w.picMap, 250, 150);
-    Procedures().DrawShipScanMap = previous;
+    int scanMaps = 0, navigations = 0;
+    {
+        auto scanMap = test::Override(&ships::DrawShipScanMap, [&] { ++scanMaps; });
+        auto navigation = test::Override(&ships::ShowShipNavigation, [&] { ++navigations; });
+        ClickMap(*w.picMap, 250, 150);
+    }
     EXPECT_EQ(scanMaps, 1);  // the ship screen follows the new waypoint
+    EXPECT_EQ(navigations, 1);
     auto& ship = CurrentRecords().WorkShip;
     EXPECT_EQ(ship.WaypointDx, 50);
     EXPECT_EQ(ship.WaypointDy, 50);
@@ -115,21 +130,18 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
 
     TypeKey(w, Qt::Key_G, "g");
     EXPECT_FALSE(frmWayPoint::IsLoaded());
-    EXPECT_EQ(Shell().ScreenOpenFlags[10], kScreenNotLoaded);
+    EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
 }
 
 TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoice) {
     CargoRace race;
     race.selectShip(test::kLoner);
+    // The ship screen is not shown here: its map and navigation are left out.
+    auto scanMap = test::Override(&ships::DrawShipScanMap, [] {});
+    auto navigation = test::Override(&ships::ShowShipNavigation, [] {});
     std::int16_t mission = 7, target = 5;
-    WaypointWindowHooks hooks;
-    hooks.missionDialog = [&] {
-        Shell().Dialog.PickedId = mission;
-        Shell().Dialog.DialogNumber = 0;
-        Shell().Dialog.DialogNumber2 = target;
-    };
-    hooks.numberDialog = [&] { Shell().Dialog.DialogNumber = target; };
-    SetWaypointWindowHooks(hooks);
+    auto missions = test::Override(&ships::AskMission, [&] { return MissionAnswer{mission, 0, target}; });
+    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view) { return std::optional<std::int16_t>(target); });
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
     ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFile(race.game() / "TASK3.DAT").empty(); }));
@@ -196,6 +208,25 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     EXPECT_TRUE(w.optMain->Value());
 }
 
+TEST_F(WaypointWindows, ATaskLibraryThatCannotBeCreatedIsSaidOnce) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    // A folder stands where the library belongs.
+    std::filesystem::create_directory(race.game() / "TASK3.DAT");
+    test::WriteFile(race.game() / "TASK3.DAT" / "inside", "x");
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    const std::string said = TaskLibraryFailedText(race.game(), 3);
+    const auto count = [&] { return std::count(race.warnings.begin(), race.warnings.end(), said); };
+    EXPECT_NE(said.find("TASK3.DAT"), std::string::npos);
+    // Activated again and again (the player comes back to it): said once.
+    QEvent activate(QEvent::WindowActivate);
+    for (int i = 0; i < 3; ++i) QApplication::sendEvent(&w, &activate);
+    test::ProcessEvents();
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(race.game() / "TASK3.DAT"));
+}
+
 TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
     CargoRace race;
     race.selectShip(test::kLoner);
@@ -210,8 +241,7 @@ TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 3500 - 1111);
 
     QTimer::singleShot(0, [] { frmXY::Default().cmdCancel->Press(); });
-    ShowCoordinateDialog("FleetX");
-    EXPECT_EQ(Shell().Dialog.PickedId, -666);
+    EXPECT_EQ(ships::AskCoordinates(), std::nullopt);
 
     const auto home = CurrentRaceTables().planets[test::kHomePlanet];
     QTimer::singleShot(0, [] {
@@ -220,9 +250,7 @@ TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
         xy.cmdLock->Press();
         xy.cmdEnter->Press();
     });
-    ShowCoordinateDialog("FleetX");
-    EXPECT_EQ(Shell().Dialog.PickedId, home.X);
-    EXPECT_EQ(Shell().Dialog.DialogNumber, home.Y);
+    EXPECT_EQ(ships::AskCoordinates(), (MapPoint{home.X, home.Y}));
 }
 
 TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
@@ -239,11 +267,86 @@ TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
         if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;
     ASSERT_GE(line, 0);
     hyper.lstPlanet->SetListIndex(line);
+    test::ScriptedMsgBox offer({platform::MsgAnswer::No});
     TypeKey(hyper, Qt::Key_S, "s");
+    EXPECT_EQ(offer.requests().size(), 1u) << "the ship screen offers the friendly code HYP";
     EXPECT_EQ(ship.WaypointDx, 359);  // the first corner inside the band
     EXPECT_EQ(ship.WaypointDy, -2);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 359);
     EXPECT_FALSE(frmHyper::IsLoaded());
+}
+
+// Set Course in the hyperjump list while the ship screen shows the ship:
+// the screen's map and navigation follow the new course, the friendly code
+// "HYP" is offered, and the new waypoint, distance and code show.
+TEST_F(WaypointWindows, AHyperjumpCourseShowsTheOfferAndTheNewDistanceOnTheShipScreen) {
+    test::Universe universe = test::CargoUniverse();
+    const auto home = universe.planetPosition(test::kHomePlanet);
+    for (ShipRecord& ship : universe.ships) {
+        if (ship.Id != test::kLoner) continue;
+        ship.X = static_cast<std::int16_t>(home.X - 361);  // planet 10 lies 361 east
+        ship.Y = home.Y;
+        ship.Warp = 0;
+        universe.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 150});
+    }
+    CargoRace race(universe);
+    CurrentRecords().CurrentShipId = test::kLoner;
+    ships::ShowShipScreen();
+    frmShip& screen = frmShip::Default();
+    ASSERT_TRUE(screen.isVisible());
+    ASSERT_EQ(screen.lblID->Caption().toStdString(), "# " + std::to_string(test::kLoner));
+    EXPECT_EQ(screen.lblDistance->Caption().toStdString(), "0.00 Light Years");
+
+    screen.cmdLongWP->Press();
+    frmWayPoint& waypoints = frmWayPoint::Default();
+    waypoints.cmdHyper->Press();
+    frmHyper& hyper = frmHyper::Default();
+    ASSERT_TRUE(test::WaitFor([&] { return hyper.lstPlanet->ListCount() > 0; }));
+    int line = -1;
+    for (int i = 0; i < hyper.lstPlanet->ListCount(); ++i)
+        if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;
+    ASSERT_GE(line, 0);
+    hyper.lstPlanet->SetListIndex(line);
+    test::ScriptedMsgBox offer({platform::MsgAnswer::Yes});
+    hyper.cmdEnter->Press();
+
+    ASSERT_EQ(offer.requests().size(), 1u) << "the ship screen offers the friendly code HYP";
+    EXPECT_EQ(offer.requests()[0].prompt, "Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?");
+    const ShipRecord& ship = CurrentRecords().WorkShip;
+    EXPECT_EQ(ship.WaypointDx, 359);
+    EXPECT_EQ(ship.WaypointDy, -2);
+    EXPECT_EQ(screen.lblDistance->Caption().toStdString(), "359.01 Light Years");
+    EXPECT_EQ(screen.lblFcode->Caption(), "HYP");
+    EXPECT_EQ(screen.cbWarp->ListIndex(), 1) << "accepting the jump raises warp 0 to 1";
+    const Bytes stored = test::ShipBytesOnDisk(race.game(), test::kLoner);
+    EXPECT_EQ(std::string(stored.begin() + 4, stored.begin() + 7), "HYP");
+    EXPECT_EQ(test::FieldAt(stored, 9), 359);
+    EXPECT_FALSE(frmHyper::IsLoaded());
+}
+
+// The race window's timer ticks the ship screen's picture loader: the hull
+// picture the refresh announces loads on the fourth tick.
+TEST_F(WaypointWindows, TheHullPictureLoadsOnTheFourthTickOfTheRaceWindowsTimer) {
+    CargoRace race;
+    const fs::path pictures = fs::path(race.game()).parent_path() / "bmp";
+    fs::create_directories(pictures);
+    CurrentSession().pictureFolder = pictures;
+    QImage hull(8, 8, QImage::Format_RGB32);
+    hull.fill(Qt::green);
+    CurrentRecords().CurrentShipId = test::kLoner;
+    ReadShip(CurrentRaceTables().ships[test::kLoner].RecordIndex);
+    SelectHullSpec(CurrentSpecTables(), CurrentRecords().WorkShip.Hull);
+    const std::string name = HullPictureFileName(CurrentSpecTables().WorkHullSpec.PictureNumber);
+    ASSERT_TRUE(hull.save(QString::fromStdString((pictures / name).string()), "BMP"));
+
+    ships::ShowShipScreen();
+    frmShip& screen = frmShip::Default();
+    EXPECT_FALSE(screen.imgShip->HasPicture()) << "announced, not loaded";
+    for (int tick = 1; tick <= 3; ++tick) ships::UpdateShipPicture(kTickPath, kPictureTick);
+    EXPECT_FALSE(screen.imgShip->HasPicture());
+    ships::UpdateShipPicture(kTickPath, kPictureTick);
+    EXPECT_TRUE(screen.imgShip->HasPicture());
+    EXPECT_TRUE(screen.imgShip->isVisible());
 }
 
 }  // namespace

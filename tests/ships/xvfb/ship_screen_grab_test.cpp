@@ -14,7 +14,7 @@ namespace {
 
 TEST(ShipScreenGrab, FramesAlongTheRightEdgeAndTheMapBeside) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    test::ResetShipScreenState();
+    test::ResetProgramState();
     {
         test::LoadedUniverse loaded(test::Universe::Small(3));
         frmShip& screen = test::OpenShipScreen();
@@ -30,7 +30,7 @@ TEST(ShipScreenGrab, FramesAlongTheRightEdgeAndTheMapBeside) {
         EXPECT_TRUE(frmShip::UnloadDefault());
         test::ProcessEvents();
     }
-    test::ResetShipScreenState();
+    test::ResetProgramState();
 }
 
 }  // namespace

@@ -7,16 +7,19 @@
 
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/maketurn.h"
+#include "turns/ui/turn_ops.h"
 
 namespace vk {
 namespace {
 
 class MakeTurnWindow : public ::testing::Test {
 protected:
+    void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
-        UnloadMakeTurnWindow();
+        turns::UnloadMakeTurnWindow();
         test::ProcessEvents();
         CurrentMakeTurn() = MakeTurnState{};
     }
@@ -29,7 +32,7 @@ TEST_F(MakeTurnWindow, ShowsTheLogLinesOfACompile) {
     race.ships = {test::FixtureShip(5, 3)};
     race.write(work);
 
-    ShowMakeTurnWindow();
+    turns::ShowMakeTurnWindow();
     frmMakeTurn& window = frmMakeTurn::Default();
     EXPECT_EQ(window.txtMaketurn->font().family(), "Times New Roman");
     EXPECT_TRUE(window.txtMaketurn->font().bold());
@@ -47,13 +50,13 @@ TEST_F(MakeTurnWindow, ShowsTheLogLinesOfACompile) {
 }
 
 TEST_F(MakeTurnWindow, CentresItselfAndStartsAfreshAfterUnloading) {
-    ShowMakeTurnWindow();
+    turns::ShowMakeTurnWindow();
     frmMakeTurn* first = &frmMakeTurn::Default();
     const QRect area = QGuiApplication::primaryScreen()->geometry();
     // Centred by its own size (the frame, known once shown, may add a few pixels).
     EXPECT_NEAR(first->frameGeometry().center().x(), area.center().x(), 8);
     EXPECT_NEAR(first->frameGeometry().center().y(), area.center().y(), 16);
-    UnloadMakeTurnWindow();
+    turns::UnloadMakeTurnWindow();
     test::ProcessEvents();
     EXPECT_FALSE(frmMakeTurn::IsLoaded());
 

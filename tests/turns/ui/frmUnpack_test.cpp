@@ -5,6 +5,7 @@
 
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
+#include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "turns/ui/frmUnpack.h"
 #include "turns/unpack.h"
@@ -15,6 +16,7 @@ namespace {
 class UnpackWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        test::ResetProgramState();
         previous = SetUnpackWindowHooks({});
         InstallUnpackWindow();
     }

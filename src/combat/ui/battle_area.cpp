@@ -1,0 +1,131 @@
+#include "combat/ui/battle_area.h"
+
+#include <QPainter>
+#include <span>
+
+#include "platform/console_colors.h"
+#include "store/files.h"
+#include "store/picture_archive.h"
+
+namespace vk {
+
+namespace {
+
+constexpr int kLightRed = 12;
+
+QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+bool LoadFileIfPresent(platform::Image& image, const std::filesystem::path& folder, const std::string& name) {
+    const std::filesystem::path path = ResolveFile(folder, name);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    QPixmap picture;
+    if (!picture.load(PathText(path))) return false;
+    image.SetPicture(picture);
+    return true;
+}
+
+}  // namespace
+
+BattleArea::BattleArea(QWidget* parent)
+    : QWidget(parent), image_(kBattleAreaWidth, kBattleSurfaceHeight, QImage::Format_RGB32) {
+    setObjectName("BattleArea");
+    setFixedSize(kBattleAreaWidth, kBattleSurfaceHeight);
+    image_.fill(Qt::black);
+    const char* names[2][4] = {{"imgIcon1", "imgShield1", "picRed1", "imgLittleBoom1"},
+                               {"imgIcon2", "imgShield2", "picRed2", "imgLittleBoom2"}};
+    for (std::size_t s = 0; s < 2; ++s) {
+        SidePictures& p = sides_[s];
+        p.icon = new platform::Image(this, names[s][0]);
+        p.shield = new platform::Image(this, names[s][1]);
+        p.red = new platform::Image(this, names[s][2]);
+        p.boom = new platform::Image(this, names[s][3]);
+        p.boom->SetPicture(LittleBoomPicture());
+        for (platform::Image* image : {p.icon, p.shield, p.red, p.boom}) image->hide();
+    }
+}
+
+ChartCanvas& BattleArea::Canvas() {
+    if (!canvas_) canvas_.emplace(image_, Qt::black);
+    return *canvas_;
+}
+
+void BattleArea::Flush(bool now) {
+    canvas_.reset();
+    if (now) repaint();
+    else update();
+}
+
+const QImage& BattleArea::Surface() {
+    canvas_.reset();
+    return image_;
+}
+
+void BattleArea::Show(const BattleView& view) {
+    for (Side s : {Side::Left, Side::Right}) {
+        const SideView& v = view.side(s);
+        const SidePictures& p = side(s);
+        const std::pair<platform::Image*, const SpritePlace*> places[] = {
+            {p.icon, &v.icon}, {p.shield, &v.shield}, {p.red, &v.red}, {p.boom, &v.boom}};
+        for (const auto& [image, place] : places) {
+            image->adjustSize();
+            image->move(place->left, place->top);
+            image->setVisible(place->visible);
+        }
+    }
+}
+
+void BattleArea::paintEvent(QPaintEvent*) {
+    canvas_.reset();
+    QPainter painter(this);
+    painter.drawImage(0, 0, image_);
+}
+
+void LoadChosenPicture(platform::Image& image, const PictureChoice& choice, const BattlePictureFolders& folders,
+                       const platform::Image* icon) {
+    using From = PictureChoice::From;
+    if (choice.clearFirst) image.ClearPicture();
+    switch (choice.from) {
+        case From::Nothing: return;
+        case From::File: LoadFileIfPresent(image, folders.pictures, choice.file); return;
+        case From::FirstArchive:
+        case From::SecondArchive: {
+            const PictureSet set = choice.from == From::FirstArchive ? PictureSet::First : PictureSet::Second;
+            const std::filesystem::path temp = folders.program / kExtractedPictureName;
+            if (ExtractPictureTo(folders.program / kPictureArchiveName, set, choice.number, temp))
+                LoadFileIfPresent(image, folders.program, kExtractedPictureName);
+            return;
+        }
+        case From::Icon:
+            if (icon && icon->HasPicture()) image.SetPicture(icon->pixmap());
+            else image.ClearPicture();
+            return;
+    }
+}
+
+QPixmap RedCopyOf(const QPixmap& icon) {
+    QImage copy = icon.toImage().convertToFormat(QImage::Format_ARGB32);
+    const std::uint32_t red = platform::ConsoleColor(kLightRed).rgba();
+    for (int y = 0; y < copy.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(copy.scanLine(y));
+        RedCopy(std::span(row, static_cast<std::size_t>(copy.width())), red);
+    }
+    return QPixmap::fromImage(copy);
+}
+
+QPixmap LittleBoomPicture() {
+    QImage boom(20, 20, QImage::Format_ARGB32);
+    boom.fill(Qt::transparent);
+    QPainter painter(&boom);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(platform::ConsoleColor(kLightRed));
+    painter.drawEllipse(QPointF(10, 10), 9, 9);
+    painter.setBrush(platform::ConsoleColor(14));
+    painter.drawEllipse(QPointF(10, 10), 5, 5);
+    painter.setBrush(platform::ConsoleColor(15));
+    painter.drawEllipse(QPointF(10, 10), 2, 2);
+    return QPixmap::fromImage(boom);
+}
+
+}  // namespace vk

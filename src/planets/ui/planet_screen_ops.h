@@ -1,0 +1,47 @@
+// What other windows may ask of the planet screen and the planet windows:
+// the opener, the refresh, scan map and point description, the picture
+// loaders, the structures, survey and mineral detection windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vk::platform {
+class Form;
+}
+
+namespace vk::planets {
+
+// The opener of the race window and the tool bar.
+void ShowPlanetScreen();
+// Loads the screen (hidden) when it is not loaded, for placing and colouring.
+platform::Form& LoadPlanetScreen();
+// Fills the screen for the current planet (else the last shown, else an own
+// planet with a record) and loads its records.
+void RefreshPlanetScreen();
+// The scan map around the current planet, with the clicked point.
+void DrawPlanetScanMap();
+// The two labels describing the scan map's point.
+void DescribePlanetPoint();
+// Puts the screen's scroll bar on the current planet without stepping.
+void SetPlanetScreenPlanet(std::int16_t planetId);
+// The delayed picture loaders (1 announce, 2 tick, 3 forget): the planet
+// screen's, the survey window's and the structures window's.
+void UpdatePlanetPicture(const std::string& path, std::int16_t action);
+void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action);
+void UpdateBuildPicture(const std::string& path, std::int16_t action);
+// The structures window on the current planet, modal.
+void ShowStructures();
+// The survey window on the current planet.
+void ShowSurvey();
+// The mineral detection window on a planet.
+void ShowMineralDetection(std::int16_t planetId);
+// Re-lays the mineral detection window out at its text size, when it is open.
+void RelayoutMineralDetection();
+// While the planet-side transporter moves a cargo row (1..7): the open
+// planet screen and mineral detection window show the planet's new amount.
+void ShowTransporterCargo(int row, std::int32_t planetAmount);
+// After the transporter sold supplies: the open planet screen offers to undo the sale.
+void OfferUndoSale();
+
+}  // namespace vk::planets

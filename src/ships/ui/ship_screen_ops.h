@@ -1,0 +1,95 @@
+// What other windows may ask of the ship screen and the ship windows: the
+// screen's opener, refresh, scan map, navigation and picture loader; the
+// waypoint window, the visual scan, the fleet screen and the planet-side
+// transporter; and the ship dialogs, each returning its answer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ships/ship_orders.h"
+#include "ships/waypoint.h"
+
+namespace vk::platform {
+class Form;
+}
+
+namespace vk::ships {
+
+// --- the ship screen ---------------------------------------------------------
+// The opener of the race window and the tool bar: shows the screen on the
+// current ship, marks it open and fills it.
+void ShowShipScreen();
+// Loads the screen (hidden) when it is not loaded, for placing and colouring.
+platform::Form& LoadShipScreen();
+// After another window changed the current ship: settles it, loads its
+// records and fills the screen.
+void RefreshShipScreen();
+// The map around the current ship.
+void DrawShipScanMap();
+// After a waypoint change: location, waypoint, distance, fuel, and the
+// offer of the friendly code "HYP" at hyperjump distance.
+void ShowShipNavigation();
+// The delayed loader of the screen's hull picture (1 announce, 2 tick, 3 forget).
+void UpdateShipPicture(const std::string& path, std::int16_t action);
+// Offers the torpedo and fighter loading button when the current ship can
+// load at an own planet with a starbase, which then becomes current.
+void checkIfLoadButtonMaybeEnabled();
+// When the race is left: an empty map and "X", "Unknown", "?" in the labels.
+void ClearShipScreen();
+// The chart's cursor moved: the lock button is offered inside the lock range.
+void OfferChartCursorLock(bool offered);
+// The chart's "w": the waypoint goes onto the chart's cursor (the lock button).
+void LockWaypointOnChartCursor();
+// After a pasted command changed the current ship's orders: the open ship
+// windows show them.
+void ShowPastedShipOrders();
+
+// --- the waypoint window -----------------------------------------------------
+// Redraws the open waypoint window's main view (mode 0 may snap the waypoint).
+void UpdateWaypointInfo(std::int16_t mode);
+// The open waypoint window centres on the current ship and shows its main waypoint.
+void SelectMainWaypoint();
+
+// --- the visual scan, the fleet screen, the planet-side transporter ----------
+// Opens the scan on a ship, or shows that ship on the open scan.
+void ShowVisualScan(std::int16_t shipId);
+// Refreshes an open scan when it shows the current ship.
+void CheckVisualScan();
+// Rebuilds the list of an open fleet screen.
+void RefreshFleetScreen();
+// The cargo windows of the current ship, modal but the list: the planet-side
+// transporter at the current planet (marked open); the ship-side transporter
+// to a ship (or, negative, to a planet it gives an order to) with the text
+// naming a foreign target; jettison; the list of pending transfers.
+void ShowPlanetTransporter();
+void ShowShipTransporter(std::int16_t target, const std::string& targetText);
+void ShowJettison();
+void ShowTransferList();
+// The transporter's Close: writes its ship and planet and hides it.
+void ClosePlanetTransporter();
+
+// --- dialogs -----------------------------------------------------------------
+// The mission dialog for WorkShip: 0 = no change (also when it is closed).
+MissionAnswer AskMission();
+// The friendly-code dialog, placed beside the window that asks; the code
+// typed (blank-padded to three characters, but as typed for the automation
+// window), or nothing when it was cancelled or closed.
+enum class CodeFor { Ship, Planet, Starbase, AutoWaypoint, AutoCommands };
+std::optional<std::string> AskFriendlyCode(CodeFor target, std::string_view code, const platform::Form* asker);
+// The primary-enemy dialog: 0 none or a race 1..11; nothing when it was closed.
+std::optional<std::int16_t> AskPrimaryEnemy();
+// The coordinate dialog for a point given back (the fleet screen's X,Y).
+std::optional<MapPoint> AskCoordinates();
+// The ship picker in a mode ("xjumpX", "towX", "StransX", "vscansX", ...),
+// around the ship given where the mode needs one.
+struct ShipPick {
+    std::int16_t ship = 0;       // 0: none chosen
+    bool fleetOrder = false;     // the fleet entry was chosen (mode "xjump2X")
+    std::string target;          // mode "StransX": the chosen row's text
+};
+ShipPick PickShip(std::string_view mode, std::int16_t around = 0);
+
+}  // namespace vk::ships

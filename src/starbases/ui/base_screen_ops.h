@@ -1,0 +1,29 @@
+// What other windows may ask of the starbase screen and the ship-building
+// windows.
+#pragma once
+
+namespace vk::platform {
+class Form;
+}
+
+namespace vk::starbases {
+
+// The opener of the race window and the tool bar.
+void ShowBaseScreen();
+// Loads the screen (hidden) when it is not loaded, for placing and colouring.
+platform::Form& LoadBaseScreen();
+// Fills the screen for the current planet's starbase, or the next own one;
+// hides it when there is none.
+void RefreshBaseScreen();
+// The scan map around the current planet.
+void DrawBaseScanMap();
+// The two labels describing the scan map's point.
+void DescribeBasePoint();
+// Closes the ship build order window when it is open, committing it.
+void CloseBuildOrderWindow();
+// The torpedo and fighter loading window for the current ship, modal.
+void ShowLoadTorpedoes();
+// After a transfer with the current planet: the open screen shows its stock.
+void UpdateBaseTech();
+
+}  // namespace vk::starbases

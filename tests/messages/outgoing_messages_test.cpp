@@ -1,0 +1,340 @@
+#include "messages/outgoing_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "messages/message_editor.h"
+#include "support/temp_dir.h"
+#include "support/turn_fixture.h"
+#include "support/turn_reader.h"
+#include "turns/maketurn.h"
+#include "turns/message_text.h"
+
+namespace vk {
+namespace {
+
+constexpr int kShift = 13;
+namespace fs = std::filesystem;
+
+Recipients Chosen(std::initializer_list<int> ids) {
+    Recipients r{};
+    for (const int i : ids) r[static_cast<std::size_t>(i - 1)] = true;
+    return r;
+}
+
+std::string Slice(const Bytes& b, std::size_t pos, std::size_t length) { return GetText(b, pos, length); }
+
+class OutgoingFile : public ::testing::Test {
+protected:
+    OutgoingMessageFile File(bool translate = false) const { return {dir / "MESS353.DAT", kShift, translate}; }
+    Bytes Bytes_() const { return test::ReadFile(dir / "MESS353.DAT"); }
+
+    test::TempDir dir;
+};
+
+TEST_F(OutgoingFile, SlotLayout) {
+    const auto file = File();
+    ASSERT_TRUE(file.write(2, 2, {Chosen({2, 5, 12}), "Hello"}));
+    const Bytes b = Bytes_();
+    const std::size_t p = 21 + 616;
+    ASSERT_EQ(b.size(), p + 614);  // the slot's unused last byte is never written
+    EXPECT_EQ(GetInt16(b, 1), 2);
+    for (std::size_t i = 3; i <= 20; ++i) EXPECT_EQ(b[i - 1], 0) << i;
+    EXPECT_EQ(Slice(b, p, 1), "1");
+    EXPECT_EQ(Slice(b, p + 1, 12), "010010000001");
+    EXPECT_EQ(GetInt16(b, p + 13), 600);
+    EXPECT_EQ(b[p + 15 - 1], 'H' + kShift);
+    EXPECT_EQ(b[p + 15 + 5 - 1], ' ' + kShift);
+    EXPECT_EQ(b[p + 614 - 1], ' ' + kShift);
+    EXPECT_EQ(file.count(), 2);
+    EXPECT_EQ(OutgoingSlotPosition(1), 21u);
+    EXPECT_EQ(OutgoingSlotPosition(3), 21u + 2 * 616);
+}
+
+TEST_F(OutgoingFile, TextsAreCutPaddedShiftedAndCapped) {
+    EXPECT_EQ(StoredOutgoingText(std::string(700, 'a'), kShift, false), Bytes(600, 'a' + kShift));
+    EXPECT_EQ(StoredOutgoingText("", kShift, false), Bytes(600, ' ' + kShift));
+    EXPECT_EQ(StoredOutgoingText("\xFA", kShift, false)[0], 255);
+
+    const auto file = File();
+    ASSERT_TRUE(file.write(1, 1, {Chosen({1}), "ten chars!"}));
+    EXPECT_EQ(file.read(1).text, "ten chars!" + std::string(590, ' '));
+    ASSERT_TRUE(file.write(1, 1, {Chosen({1}), "\xFA"}));
+    EXPECT_EQ(static_cast<unsigned char>(file.read(1).text[0]), 255 - kShift);
+    EXPECT_EQ(file.read(1).recipients, Chosen({1}));
+}
+
+TEST_F(OutgoingFile, CodePageTranslation) {
+    const auto file = File(true);
+    ASSERT_TRUE(file.write(1, 1, {Chosen({3}), "Gr\xFC\xDF" "e \xE4"}));  // Grüße ä in Windows-1252
+    const Bytes b = Bytes_();
+    EXPECT_EQ(b[21 + 15 + 2 - 1], 129 + kShift);  // ü in code page 437
+    EXPECT_EQ(b[21 + 15 + 6 - 1], 132 + kShift);  // ä
+    EXPECT_EQ(file.read(1).text.substr(0, 7), "Gr\xFC\xDF" "e \xE4");
+    EXPECT_EQ(File(false).read(1).text.substr(0, 3), "Gr\x81");
+}
+
+TEST_F(OutgoingFile, ReadingOddSlots) {
+    const auto file = File();
+    EXPECT_EQ(file.count(), 0);                       // missing
+    EXPECT_EQ(file.read(1), EditedMessage{});
+    test::WriteFile(dir / "MESS353.DAT", Bytes{});
+    EXPECT_EQ(file.count(), 0);                       // empty
+    ASSERT_TRUE(file.write(1, 1, {Chosen({4}), "abc"}));
+    Bytes b = Bytes_();
+
+    Bytes longLength = b;
+    PutInt16(longLength, 21 + 13, 900);
+    test::WriteFile(dir / "MESS353.DAT", longLength);
+    EXPECT_EQ(file.read(1).text.size(), 600u);
+
+    Bytes negative = b;
+    PutInt16(negative, 21 + 13, -5);
+    test::WriteFile(dir / "MESS353.DAT", negative);
+    EXPECT_EQ(file.read(1), (EditedMessage{Chosen({4}), ""}));
+
+    Bytes dead = b;
+    dead[20] = '0';
+    test::WriteFile(dir / "MESS353.DAT", dead);
+    EXPECT_EQ(file.read(1), EditedMessage{});
+
+    // A file that does not reach past the slot's 611th byte holds no message there.
+    test::WriteFile(dir / "MESS353.DAT", Bytes(b.begin(), b.begin() + 21 + 610));
+    EXPECT_EQ(file.read(1), EditedMessage{});
+    test::WriteFile(dir / "MESS353.DAT", Bytes(b.begin(), b.begin() + 21 + 611));
+    EXPECT_EQ(file.read(1).text.substr(0, 3), "abc");
+    EXPECT_EQ(file.read(0), EditedMessage{});
+}
+
+// The gap-closing the editor has always used, in place: right for one
+// deleted slot, the reference for its bytes.
+void SingleGapCompaction(Bytes& f) {
+    const int n = GetInt16(f, 1);
+    int live = 0;
+    int hole = 0;
+    for (int k = 1; k <= n; ++k) {
+        const std::size_t p = OutgoingSlotPosition(k);
+        if (f[p - 1] == '0') hole = k;
+        if (f[p - 1] != '1') continue;
+        ++live;
+        if (hole == 0) continue;
+        const std::size_t length = static_cast<std::size_t>(GetInt16(f, p + 13));
+        const Bytes moved(f.begin() + static_cast<std::ptrdiff_t>(p - 1),
+                          f.begin() + static_cast<std::ptrdiff_t>(p + 14 + length));
+        f[p - 1] = '0';
+        std::copy(moved.begin(), moved.end(), f.begin() + static_cast<std::ptrdiff_t>(OutgoingSlotPosition(hole) - 1));
+        hole = k;
+    }
+    PutInt16(f, 1, live);
+}
+
+// A file of slots with these flags; slot k's text names k and its
+// recipient is race k mod 11 + 1.
+Bytes FileWithFlags(const std::string& flags) {
+    Bytes f(20, 0);
+    PutInt16(f, 1, static_cast<std::int32_t>(flags.size()));
+    for (std::size_t k = 1; k <= flags.size(); ++k) {
+        Bytes slot(616, 0xEE);
+        slot[0] = static_cast<std::uint8_t>(flags[k - 1]);
+        for (int i = 0; i < 12; ++i) slot[1 + i] = (i == static_cast<int>(k % 11)) ? '1' : '0';
+        PutInt16(slot, 14, 600);
+        const Bytes text = StoredOutgoingText("message " + std::to_string(k), kShift, false);
+        std::copy(text.begin(), text.end(), slot.begin() + 15);
+        f.insert(f.end(), slot.begin(), slot.end());
+    }
+    return f;
+}
+
+TEST(OutgoingCompaction, KeepsEveryLiveMessageWhateverItsGaps) {
+    const char* const rows[] = {"101", "1101", "0111", "1110", "10101", "00111", "0101101", "1001001", "100", "000",
+                                "111", "1x01", "0", "1", "110011", "x1x1"};
+    for (const std::string flags : rows) {
+        const Bytes original = FileWithFlags(flags);
+        Bytes image = original;
+        const int live = CompactOutgoingImage(image);
+        std::vector<int> liveSlots;
+        for (std::size_t k = 1; k <= flags.size(); ++k) {
+            if (flags[k - 1] == '1') liveSlots.push_back(static_cast<int>(k));
+        }
+        ASSERT_EQ(live, static_cast<int>(liveSlots.size())) << flags;
+        EXPECT_EQ(GetInt16(image, 1), live) << flags;
+        OutgoingMessageFile unused("", kShift, false);
+        for (int k = 1; k <= live; ++k) {
+            const std::size_t p = OutgoingSlotPosition(k);
+            const int from = liveSlots[static_cast<std::size_t>(k - 1)];
+            EXPECT_EQ(image[p - 1], '1') << flags << " slot " << k;
+            EXPECT_EQ(PlainOutgoingText(std::span(image).subspan(p + 14, 600), kShift, false).substr(0, 12),
+                      PadText("message " + std::to_string(from), 12))
+                << flags << " slot " << k;
+            EXPECT_EQ(image[p + static_cast<std::size_t>(from % 11)], '1') << flags << " slot " << k;
+        }
+        for (std::size_t k = static_cast<std::size_t>(live) + 1; k <= flags.size(); ++k) {
+            EXPECT_NE(image[OutgoingSlotPosition(static_cast<int>(k)) - 1], '1') << flags << " slot " << k;
+        }
+        EXPECT_EQ(image.size(), original.size()) << flags;
+        if (std::count(flags.begin(), flags.end(), '0') == 1 && flags.find('x') == std::string::npos) {
+            Bytes reference = original;
+            SingleGapCompaction(reference);
+            EXPECT_EQ(image, reference) << flags;
+        }
+    }
+}
+
+TEST(OutgoingCompaction, LengthWordsNeverReachIntoAnotherSlot) {
+    Bytes image = FileWithFlags("1011");
+    PutInt16(image, OutgoingSlotPosition(3) + 13, 32000);
+    PutInt16(image, OutgoingSlotPosition(4) + 13, -7);
+    ASSERT_EQ(CompactOutgoingImage(image), 3);
+    EXPECT_EQ(image[OutgoingSlotPosition(3) - 1], '1');  // slot 4's message, its flag untouched by slot 3's copy
+    EXPECT_EQ(GetInt16(image, OutgoingSlotPosition(2) + 13), 32000);
+    EXPECT_EQ(GetInt16(image, OutgoingSlotPosition(3) + 13), -7);
+    Bytes none = FileWithFlags("");
+    EXPECT_EQ(CompactOutgoingImage(none), 0);
+    Bytes empty;
+    EXPECT_EQ(CompactOutgoingImage(empty), 0);
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(OutgoingFile, DeletingASlot) {
+    const auto file = File();
+    for (int k = 1; k <= 3; ++k) ASSERT_TRUE(file.write(static_cast<std::int16_t>(k), k, {Chosen({k}), "text " + std::to_string(k)}));
+    Bytes expected = Bytes_();
+    expected[OutgoingSlotPosition(2) - 1] = '0';
+    SingleGapCompaction(expected);
+
+    EXPECT_EQ(file.remove(2), 2);
+    EXPECT_EQ(Bytes_(), expected);
+    EXPECT_EQ(file.read(1).text.substr(0, 6), "text 1");
+    EXPECT_EQ(file.read(2).text.substr(0, 6), "text 3");
+    EXPECT_EQ(file.read(2).recipients, Chosen({3}));
+    EXPECT_EQ(Bytes_()[OutgoingSlotPosition(3) - 1], '0');
+
+    EXPECT_EQ(file.remove(1), 1);
+    EXPECT_EQ(file.remove(1), 0);
+    EXPECT_EQ(file.count(), 0);
+    EXPECT_EQ(file.compact(), 0);
+}
+
+TEST_F(OutgoingFile, FilesThatCannotBeRewrittenAreLeftAlone) {
+    EXPECT_EQ(File().remove(1), 0);  // missing: nothing to delete
+    EXPECT_FALSE(fs::exists(dir / "MESS353.DAT"));
+    fs::create_directory(dir / "MESS353.DAT");
+    EXPECT_EQ(File().remove(1), std::nullopt);
+    EXPECT_TRUE(fs::is_directory(dir / "MESS353.DAT"));
+    EXPECT_FALSE(File().write(1, 1, {}));
+}
+
+TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
+    test::TempDir dir;
+    OutgoingEditor editor({dir / "MESS357.DAT", kShift, false});
+    editor.load();
+    EXPECT_EQ(editor.count(), 0);
+    EXPECT_EQ(editor.current(), 0);
+    EXPECT_FALSE(editor.sendAllowed());
+
+    editor.newMessage();
+    EXPECT_EQ(editor.count(), 1);
+    EXPECT_EQ(editor.current(), 1);
+    EXPECT_EQ(editor.message().text, "");
+    EXPECT_EQ(OutgoingMessageFile(dir / "MESS357.DAT", kShift, false).count(), 1);  // written blank at once
+    editor.toggleRecipient(12);
+    EXPECT_FALSE(editor.sendAllowed());  // the host alone
+    editor.toggleRecipient(2);
+    EXPECT_TRUE(editor.sendAllowed());
+    editor.setText("first");
+    editor.newMessage();
+    editor.setText("second");
+    editor.toggleRecipient(5);
+    editor.newMessage();
+    editor.setText("third");
+    EXPECT_EQ(editor.positionText(), " 3 / 3");
+
+    editor.down();
+    EXPECT_EQ(editor.current(), 2);
+    EXPECT_EQ(editor.message().text.substr(0, 6), "second");
+    EXPECT_EQ(editor.message().recipients, Chosen({5}));
+    editor.up();
+    EXPECT_EQ(editor.message().text.substr(0, 5), "third");  // stored on leaving
+    editor.up();
+    EXPECT_EQ(editor.current(), 3);
+
+    editor.deleteCurrent();  // 3 of 3: message 2 shows, 2 of 2
+    EXPECT_EQ(editor.positionText(), " 2 / 2");
+    EXPECT_EQ(editor.message().text.substr(0, 6), "second");
+    editor.down();
+    editor.deleteCurrent();
+    EXPECT_EQ(editor.positionText(), " 1 / 1");
+    EXPECT_EQ(editor.message().text.substr(0, 6), "second");
+    editor.deleteCurrent();
+    EXPECT_EQ(editor.count(), 0);
+    EXPECT_EQ(editor.current(), 0);
+    EXPECT_FALSE(editor.sendAllowed());
+    editor.deleteCurrent();  // nothing left to delete
+    EXPECT_EQ(editor.count(), 0);
+
+    editor.newMessage();
+    editor.takeHandedText(std::string(700, 'f') + "   ", 4);
+    EXPECT_EQ(editor.message().text, std::string(600, 'f'));
+    EXPECT_EQ(editor.message().recipients, Chosen({4}));
+    editor.newMessage();
+    editor.takeHandedText("hand over   ", 13);
+    EXPECT_EQ(editor.message().text, "hand over");
+    EXPECT_EQ(editor.message().recipients, Recipients{});
+    editor.store();
+    OutgoingEditor again({dir / "MESS357.DAT", kShift, false});
+    again.load();
+    EXPECT_EQ(again.count(), 2);
+    EXPECT_EQ(again.current(), 1);
+    EXPECT_EQ(again.message().text.substr(0, 3), "fff");
+}
+
+TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
+    test::TempDir dir;
+    const fs::path work = dir.makeDir("work");
+    const fs::path turns = dir.makeDir("turns");
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.write(work);
+
+    OutgoingEditor editor({work / OutgoingMessageFileName(3), kShift, false});
+    editor.load();
+    editor.newMessage();
+    editor.setText("Peace?\r\nWe offer a treaty.");
+    editor.toggleRecipient(2);
+    editor.toggleRecipient(12);
+    editor.newMessage();
+    editor.setText("Deleted before sending");
+    editor.toggleRecipient(4);
+    editor.newMessage();
+    editor.setText("To all others");
+    editor.toggleAllOthers(3);
+    editor.down();
+    editor.deleteCurrent();
+    editor.store();
+
+    MakeTurnRequest rq;
+    rq.workFolder = work;
+    rq.turnFolder = turns;
+    rq.race = 3;
+    for (int j = 1; j <= 12; ++j) rq.adjectives[static_cast<std::size_t>(j)] = "Race" + std::to_string(j);
+    rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
+    rq.messageShift = kShift;
+    rq.random = [] { return 0.5; };
+    MakeTurnState state;
+    ASSERT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER3.TRN"));
+    ASSERT_TRUE(turn);
+    const auto sent = turn->withCode(60);
+    std::vector<int> recipients;
+    for (const auto& c : sent) {
+        EXPECT_EQ(test::PayloadInt16(c.payload, 0), 3);
+        recipients.push_back(test::PayloadInt16(c.payload, 2));
+    }
+    EXPECT_EQ(recipients, (std::vector<int>{2, 12, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    const std::string first = UnshiftMessageText(test::PayloadText(sent[0].payload, 4, 600), kShift);
+    EXPECT_EQ(first.substr(0, 27), "Peace?\rWe offer a treaty.  ");
+    const std::string last = UnshiftMessageText(test::PayloadText(sent.back().payload, 4, 600), kShift);
+    EXPECT_EQ(last.substr(0, 14), "To all others ");
+}
+
+}  // namespace
+}  // namespace vk
