@@ -1,0 +1,275 @@
+// The combat recording player window, driven as a player drives it: the
+// list of the turn's battles, picking one, Play, Pause and Stop, the speeds
+// and option boxes by their keys, and closing. The replay clock is ticked by
+// hand, so nothing depends on timing.
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "combat/battle.h"
+#include "combat/combat_rules.h"
+#include "combat/ui/combat_ops.h"
+#include "combat/ui/combat_windows.h"
+#include "shell/shell_state.h"
+#include "store/preferences.h"
+#include "store/race_kinds.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+#include "support/ui/battle_pictures.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+#include "support/vcr_builder.h"
+
+namespace vk {
+namespace {
+
+using test::VcrSideBuilder;
+
+// The turn's battles: beams, torpedoes, fighters, a planet, and a battle
+// that nobody wins.
+std::vector<VcrRecord> TurnBattles() {
+    return {
+        test::ShipBattleRecord(7, VcrSideBuilder("Lancer").picture(20).beams(6, 4).shield(100).mass(150),
+                               VcrSideBuilder("Hauler").picture(40).owner(2).beams(3, 2).mass(120).shield(60)),
+        test::ShipBattleRecord(25, VcrSideBuilder("Boat").picture(20).torpedoes(8, 3, 20).shield(100),
+                               VcrSideBuilder("Barge").picture(40).mass(200).crew(150).beams(2, 1)),
+        test::ShipBattleRecord(60, VcrSideBuilder("Carrier").picture(20).owner(4).fighters(8, 40).mass(400),
+                               VcrSideBuilder("Escort").picture(40).owner(5).fighters(4, 20).beams(5, 3).mass(300)),
+        test::PlanetBattleRecord(90, VcrSideBuilder("Raider").picture(20).beams(9, 3).torpedoes(4, 2, 10).shield(100),
+                                 VcrSideBuilder("Homeworld").id(77).owner(6).beams(7, 4).fighters(6, 30).mass(400)),
+        test::ShipBattleRecord(0, VcrSideBuilder("Rock").mass(3000).crew(3000), VcrSideBuilder("Stone").mass(3000)),
+    };
+}
+
+class VcrWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramState();
+        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe(3));
+        Session& session = CurrentSession();
+        session.pictureFolder = loaded_->programFolder() / "bmp";
+        test::WriteBattlePictures(session.pictureFolder, session.programFolder, 20, 40);
+        test::WriteVcrFile(session.gameFolder / "VCR3.DAT", TurnBattles());
+    }
+    void TearDown() override { test::ResetProgramState(); }
+
+    frmVCR& Open() {
+        combat::ShowCombatPlayer();
+        return frmVCR::Default();
+    }
+    // One tick of the replay clock, given only while the timer would tick.
+    bool Tick(frmVCR& w) {
+        if (!w.timVCR->Enabled() || w.timVCR->Interval() <= 0) return false;
+        Q_EMIT w.timVCR->Tick();
+        return true;
+    }
+    int TickToTheEnd(frmVCR& w, int limit = 20000) {
+        int ticks = 0;
+        while (ticks < limit && Tick(w)) ++ticks;
+        return ticks;
+    }
+    static void Type(frmVCR& w, char c) { test::TypeKey(w, Qt::Key_unknown, QString(QChar(c))); }
+    static QString Caption(const platform::Label* label) { return label->text(); }
+
+    platform::HandClock clock_;
+    std::unique_ptr<test::LoadedUniverse> loaded_;
+};
+
+TEST_F(VcrWindowTest, ListsTheTurnsBattlesAndStepsThroughOneWithTheDisplayDrawn) {
+    frmVCR& w = Open();
+    EXPECT_EQ(w.Caption(), "Video Combat Recorder");
+    EXPECT_EQ(OpenState(Screen::CombatPlayer), ScreenState::Open);
+    ASSERT_EQ(w.lstVCR->ListCount(), 5);
+    EXPECT_EQ(w.lstVCR->List(0), "Lancer               versus Hauler              ");
+    EXPECT_EQ(w.lstVCR->List(3), "Raider               versus The Planet Homeworld           ");
+    EXPECT_FALSE(w.lstVCR->isHidden());
+    EXPECT_TRUE(w.optFast->Value());
+    EXPECT_EQ(w.chkChatter->Value(), 1);
+    EXPECT_EQ(w.chkHitsounds->Value(), 1);
+    EXPECT_EQ(w.chkSilly->Value(), 0);
+    EXPECT_EQ(w.chkCharge->Value(), 0);
+    EXPECT_FALSE(w.timVCR->Enabled() && w.timVCR->Interval() > 0) << "nothing plays before a line is picked";
+
+    w.lstVCR->SetListIndex(0);
+    EXPECT_TRUE(w.lstVCR->isHidden()) << "set-up hides the list";
+    EXPECT_EQ(Caption(w.side(Side::Left).lblName).trimmed(), "Lancer");
+    EXPECT_EQ(Caption(w.side(Side::Right).lblName).trimmed(), "Hauler");
+    EXPECT_EQ(Caption(w.side(Side::Left).lblS), " 100 %");
+    EXPECT_TRUE(w.side(Side::Left).imgShip->HasPicture());
+    EXPECT_TRUE(w.picBattle->side(Side::Left).icon->HasPicture());
+    EXPECT_FALSE(Tick(w)) << "the player presses Play";
+
+    w.cmdPlay->Press();
+    EXPECT_TRUE(w.timVCR->Enabled());
+    EXPECT_EQ(w.timVCR->Interval(), kReplayTickMilliseconds);
+    EXPECT_FALSE(w.picBattle->side(Side::Left).icon->isHidden());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(Caption(w.lblClock), " [ 3 ]");
+    EXPECT_FALSE(Caption(w.lblDist).isEmpty());
+    EXPECT_EQ(w.Player().State().StepCount, 3);
+
+    // The stars are drawn on the battle area.
+    const QImage& surface = w.picBattle->Surface();
+    int lit = 0;
+    for (int y = 0; y < kBattleAreaHeight; ++y)
+        for (int x = 0; x < kBattleAreaWidth; ++x) lit += surface.pixelColor(x, y) != QColor(Qt::black);
+    EXPECT_GT(lit, 20);
+}
+
+// The replay in the window ends as the headless engine ends the same record,
+// at every speed, and shows the end's message.
+TEST_F(VcrWindowTest, ReplayedOutcomeEqualsTheEngines) {
+    const std::filesystem::path file = CurrentSession().gameFolder / "VCR3.DAT";
+    const CombatRules rules = CombatRulesFromSpecs(CurrentSpecTables(), CurrentRaceKinds(), 3);
+    frmVCR& w = Open();
+    for (char speed : {'f', 's', 'v'})
+        for (int k = 0; k < 5; ++k) {
+            SCOPED_TRACE(testing::Message() << "battle " << k << " speed " << speed);
+            CombatState headless;
+            headless.record = *ReadTurnBattle(file, k + 1);  // as stored: names padded
+            ASSERT_TRUE(SetUpBattle(headless, rules));
+            PlayBattleToEnd(headless, rules);
+
+            Type(w, 't');  // stop: the list shows again
+            ASSERT_FALSE(w.lstVCR->isHidden());
+            w.lstVCR->SetListIndex(-1);
+            w.lstVCR->SetListIndex(k);
+            Type(w, speed);
+            Type(w, 'p');
+            const int ticks = TickToTheEnd(w);
+            const int perStep = speed == 'f' ? 1 : speed == 's' ? 4 : 7;
+            EXPECT_EQ(ticks, headless.StepCount * perStep);
+            EXPECT_EQ(w.Player().State().record, headless.record);
+            EXPECT_EQ(w.Player().State().StepCount, headless.StepCount);
+            EXPECT_EQ(w.Player().State().BattleRunning, 0);
+            EXPECT_EQ(Caption(w.lblMessage).toStdString(), headless.message);
+            EXPECT_FALSE(headless.message.empty());
+            EXPECT_TRUE(w.lstVCR->isHidden()) << "the list stays hidden until Pause or Stop";
+            w.cmdPlay->Press();
+            EXPECT_FALSE(Tick(w)) << "Play after the end starts nothing";
+        }
+}
+
+TEST_F(VcrWindowTest, PauseStopAndPlayContinueTheSameBattle) {
+    frmVCR& w = Open();
+    w.lstVCR->SetListIndex(2);
+    w.cmdPlay->Press();
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Tick(w));
+    w.cmdPause->Press();
+    EXPECT_FALSE(w.timVCR->Enabled());
+    EXPECT_FALSE(w.lstVCR->isHidden());
+    EXPECT_TRUE(w.picBattle->side(Side::Left).icon->isHidden());
+    EXPECT_FALSE(w.side(Side::Right).lblRace->isHidden());
+    w.cmdPlay->Press();
+    EXPECT_TRUE(w.lstVCR->isHidden());
+    ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 6) << "Play continues where the battle stood";
+    w.cmdStop->Press();
+    EXPECT_FALSE(Tick(w));
+    EXPECT_FALSE(w.lstVCR->isHidden());
+    w.cmdPlay->Press();
+    ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 7);
+
+    // A slower speed takes effect from the next tick, during the replay too.
+    Type(w, 's');
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 7);
+    ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 8);
+    EXPECT_TRUE(w.optSlow->Value());
+    Type(w, 'v');
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 8);
+    ASSERT_TRUE(Tick(w));
+    EXPECT_EQ(Caption(w.lblClock), " [ 9 ]");
+}
+
+TEST_F(VcrWindowTest, KeysPressTheButtonsAndInvertTheBoxes) {
+    CurrentPreferences().SoundSwitch = -1;
+    frmVCR& w = Open();
+    EXPECT_EQ(w.chkSound->Value(), 1) << "taken from the program's sound switch";
+    EXPECT_EQ(w.chkChatter->Value(), 1);
+    struct Case {
+        char key;
+        platform::CheckBox* box;
+    };
+    for (const Case& c : {Case{'h', w.chkHitsounds}, Case{'Y', w.chkSilly}, Case{'c', w.chkCharge}, Case{'o', w.chkSound}}) {
+        const int before = c.box->Value();
+        Type(w, c.key);
+        EXPECT_EQ(c.box->Value(), 1 - before) << c.key;
+    }
+    EXPECT_EQ(CurrentPreferences().SoundSwitch, 0) << "the sound box switches the whole program's sound";
+    EXPECT_FALSE(w.Player().HitSoundsChecked());
+    EXPECT_TRUE(w.Player().SillyChecked());
+    EXPECT_TRUE(w.Player().ShowChargeChecked());
+    w.chkSound->click();
+    EXPECT_EQ(CurrentPreferences().SoundSwitch, -1);
+    w.chkChatter->click();
+    EXPECT_FALSE(w.Player().ChatterChecked());
+    Type(w, 'v');
+    EXPECT_TRUE(w.optVSlow->Value());
+    EXPECT_EQ(w.Player().SelectedSpeed(), ReplaySpeed::VerySlow);
+    Type(w, 'F');
+    EXPECT_EQ(w.Player().SelectedSpeed(), ReplaySpeed::Fast);
+
+    // Return on the list picks the chosen line again.
+    w.lstVCR->SetListIndex(1);
+    w.cmdPlay->Press();
+    ASSERT_TRUE(Tick(w));
+    Type(w, 'a');
+    EXPECT_FALSE(w.timVCR->Enabled());
+    w.lstVCR->setFocus();
+    test::TypeKey(w, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(w.Player().State().StepCount, 0) << "set up afresh";
+    EXPECT_TRUE(w.lstVCR->isHidden());
+
+    Type(w, 'i');
+    ASSERT_TRUE(frmSIM::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::CombatSimulator), ScreenState::Open);
+    Type(w, 'g');
+    test::ProcessEvents();
+    EXPECT_FALSE(frmVCR::IsLoaded());
+    EXPECT_FALSE(frmSIM::IsLoaded()) << "the simulator goes with the player";
+    EXPECT_EQ(OpenState(Screen::CombatPlayer), ScreenState::Unloaded);
+    EXPECT_EQ(OpenState(Screen::CombatSimulator), ScreenState::Unloaded);
+}
+
+TEST_F(VcrWindowTest, EscapeAndTheCloseBoxCloseTheWindow) {
+    for (int how = 0; how < 2; ++how) {
+        frmVCR& w = Open();
+        w.lstVCR->SetListIndex(0);
+        w.cmdPlay->Press();
+        if (how == 0) test::TypeKey(w, Qt::Key_Escape, QString(QChar(27)));
+        else w.close();
+        test::ProcessEvents();
+        EXPECT_FALSE(frmVCR::IsLoaded()) << how;
+        EXPECT_EQ(OpenState(Screen::CombatPlayer), ScreenState::Unloaded) << how;
+    }
+    frmVCR& again = Open();
+    EXPECT_FALSE(again.lstVCR->isHidden()) << "loaded afresh";
+    EXPECT_EQ(again.lstVCR->ListCount(), 5);
+}
+
+// A record the engine refuses says so and leaves nothing to play.
+TEST_F(VcrWindowTest, RefusedRecordLeavesNothingToPlay) {
+    std::vector<VcrRecord> battles = TurnBattles();
+    battles[0].Seed = 500;
+    test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
+    test::ScriptedMsgBox answers({platform::MsgAnswer::Ok});
+    frmVCR& w = Open();
+    w.lstVCR->SetListIndex(0);
+    ASSERT_EQ(answers.requests().size(), 1u);
+    w.cmdPlay->Press();
+    EXPECT_FALSE(Tick(w));
+    EXPECT_EQ(w.Player().State().StepCount, 0);
+}
+
+TEST_F(VcrWindowTest, NoRaceLoadedGivesAnEmptyList) {
+    CurrentSession().race = 0;
+    frmVCR& w = Open();
+    EXPECT_EQ(w.lstVCR->ListCount(), 0);
+}
+
+}  // namespace
+}  // namespace vk
