@@ -10,6 +10,8 @@
 #include "combat/ui/combat_ops.h"
 #include "combat/ui/combat_windows.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmbutbar.h"
 #include "store/preferences.h"
 #include "store/race_kinds.h"
 #include "store/session.h"
@@ -263,6 +265,20 @@ TEST_F(VcrWindowTest, RefusedRecordLeavesNothingToPlay) {
     w.cmdPlay->Press();
     EXPECT_FALSE(Tick(w));
     EXPECT_EQ(w.Player().State().StepCount, 0);
+}
+
+// The program reaches the player from the race window and the tool bar.
+TEST_F(VcrWindowTest, RaceWindowAndToolBarOpenThePlayer) {
+    for (platform::CommandButton* button : {frmRace::Default().cmdVCR, frmbutbar::Default().cmdVCR}) {
+        button->Press();
+        ASSERT_TRUE(frmVCR::IsLoaded());
+        EXPECT_TRUE(frmVCR::Default().isVisible());
+        EXPECT_EQ(frmVCR::Default().lstVCR->ListCount(), 5);
+        EXPECT_EQ(OpenState(Screen::CombatPlayer), ScreenState::Open);
+        frmVCR::Default().cmdClose->Press();
+        test::ProcessEvents();
+        EXPECT_FALSE(frmVCR::IsLoaded());
+    }
 }
 
 TEST_F(VcrWindowTest, NoRaceLoadedGivesAnEmptyList) {
