@@ -7,8 +7,7 @@
 
 #include "combat/battle.h"
 #include "combat/combat_rules.h"
-#include "combat/ui/combat_ops.h"
-#include "combat/ui/combat_windows.h"
+#include "combat/ui/combat_window_fixture.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
@@ -16,65 +15,15 @@
 #include "store/race_kinds.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
-#include "support/ui/battle_pictures.h"
-#include "support/ui/program_state.h"
-#include "support/ui/window_helpers.h"
-#include "support/universe_builder.h"
-#include "support/vcr_builder.h"
 
 namespace vk {
 namespace {
 
-using test::VcrSideBuilder;
-
-// The turn's battles: beams, torpedoes, fighters, a planet, and a battle
-// that nobody wins.
-std::vector<VcrRecord> TurnBattles() {
-    return {
-        test::ShipBattleRecord(7, VcrSideBuilder("Lancer").picture(20).beams(6, 4).shield(100).mass(150),
-                               VcrSideBuilder("Hauler").picture(40).owner(2).beams(3, 2).mass(120).shield(60)),
-        test::ShipBattleRecord(25, VcrSideBuilder("Boat").picture(20).torpedoes(8, 3, 20).shield(100),
-                               VcrSideBuilder("Barge").picture(40).mass(200).crew(150).beams(2, 1)),
-        test::ShipBattleRecord(60, VcrSideBuilder("Carrier").picture(20).owner(4).fighters(8, 40).mass(400),
-                               VcrSideBuilder("Escort").picture(40).owner(5).fighters(4, 20).beams(5, 3).mass(300)),
-        test::PlanetBattleRecord(90, VcrSideBuilder("Raider").picture(20).beams(9, 3).torpedoes(4, 2, 10).shield(100),
-                                 VcrSideBuilder("Homeworld").id(77).owner(6).beams(7, 4).fighters(6, 30).mass(400)),
-        test::ShipBattleRecord(0, VcrSideBuilder("Rock").mass(3000).crew(3000), VcrSideBuilder("Stone").mass(3000)),
-    };
-}
-
-class VcrWindowTest : public ::testing::Test {
+class VcrWindowTest : public test::CombatWindowTest {
 protected:
-    void SetUp() override {
-        test::ResetProgramState();
-        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe(3));
-        Session& session = CurrentSession();
-        session.pictureFolder = loaded_->programFolder() / "bmp";
-        test::WriteBattlePictures(session.pictureFolder, session.programFolder, 20, 40);
-        test::WriteVcrFile(session.gameFolder / "VCR3.DAT", TurnBattles());
-    }
-    void TearDown() override { test::ResetProgramState(); }
-
-    frmVCR& Open() {
-        combat::ShowCombatPlayer();
-        return frmVCR::Default();
-    }
-    // One tick of the replay clock, given only while the timer would tick.
-    bool Tick(frmVCR& w) {
-        if (!w.timVCR->Enabled() || w.timVCR->Interval() <= 0) return false;
-        Q_EMIT w.timVCR->Tick();
-        return true;
-    }
-    int TickToTheEnd(frmVCR& w, int limit = 20000) {
-        int ticks = 0;
-        while (ticks < limit && Tick(w)) ++ticks;
-        return ticks;
-    }
-    static void Type(frmVCR& w, char c) { test::TypeKey(w, Qt::Key_unknown, QString(QChar(c))); }
+    static frmVCR& Open() { return OpenPlayer(); }
+    static void Type(frmVCR& w, char c) { CombatWindowTest::Type(w, QString(QChar(c))); }
     static QString Caption(const platform::Label* label) { return label->text(); }
-
-    platform::HandClock clock_;
-    std::unique_ptr<test::LoadedUniverse> loaded_;
 };
 
 TEST_F(VcrWindowTest, ListsTheTurnsBattlesAndStepsThroughOneWithTheDisplayDrawn) {
@@ -255,7 +204,7 @@ TEST_F(VcrWindowTest, EscapeAndTheCloseBoxCloseTheWindow) {
 
 // A record the engine refuses says so and leaves nothing to play.
 TEST_F(VcrWindowTest, RefusedRecordLeavesNothingToPlay) {
-    std::vector<VcrRecord> battles = TurnBattles();
+    std::vector<VcrRecord> battles = test::TurnBattles();
     battles[0].Seed = 500;
     test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
     test::ScriptedMsgBox answers({platform::MsgAnswer::Ok});
