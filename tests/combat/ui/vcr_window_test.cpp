@@ -11,6 +11,9 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
+#include "shell/ui/shell_ops.h"
+#include "shell/sound.h"
+#include "support/ui/override.h"
 #include "store/preferences.h"
 #include "store/race_kinds.h"
 #include "store/session.h"
@@ -214,6 +217,53 @@ TEST_F(VcrWindowTest, RefusedRecordLeavesNothingToPlay) {
     w.cmdPlay->Press();
     EXPECT_FALSE(Tick(w));
     EXPECT_EQ(w.Player().State().StepCount, 0);
+}
+
+// A tick that arrives while a step runs (here: while a sound plays) is
+// dropped: steps never overlap, and the battle ends as the engine ends it.
+TEST_F(VcrWindowTest, TickDuringAStepIsDropped) {
+    struct TickingAudio : AudioOutput {
+        frmVCR* window = nullptr;
+        int effects = 0;
+        void PlayEffect(const std::string&, bool) override {
+            ++effects;
+            Q_EMIT window->timVCR->Tick();
+        }
+        void StartMusic(const std::string&) override {}
+        void StopMusic() override {}
+    } audio;
+    const SoundState saved = Sound();
+    for (SlotEntry& slot : Sound().Sounds) slot = {"effect.wav", 1};
+    CurrentPreferences().SoundSwitch = -1;
+    Sound().Audio = &audio;
+
+    frmVCR& w = Open();
+    audio.window = &w;
+    w.lstVCR->SetListIndex(0);
+    w.cmdPlay->Press();
+    const int ticks = TickToTheEnd(w);
+    Sound() = saved;
+
+    CombatState headless;
+    headless.record = *ReadTurnBattle(CurrentSession().gameFolder / "VCR3.DAT", 1);
+    const CombatRules rules = CombatRulesFromSpecs(CurrentSpecTables(), CurrentRaceKinds(), 3);
+    ASSERT_TRUE(SetUpBattle(headless, rules));
+    PlayBattleToEnd(headless, rules);
+    EXPECT_GT(audio.effects, 0);
+    EXPECT_EQ(ticks, headless.StepCount) << "one step per tick given";
+    EXPECT_EQ(w.Player().State().record, headless.record);
+}
+
+TEST_F(VcrWindowTest, HomeBringsTheRaceWindowsForwardAndActivationIsReported) {
+    int calls = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++calls; });
+    frmVCR& w = Open();
+    test::TypeKey(w, Qt::Key_Home, QString());
+    EXPECT_EQ(calls, 1);
+    Shell().WindowActivatedFlag = 0;
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(Shell().WindowActivatedFlag, 1);
 }
 
 // The program reaches the player from the race window and the tool bar.
