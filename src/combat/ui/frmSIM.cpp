@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <cctype>
 
+#include "combat/ui/combat_window_parts.h"
 #include "combat/ui/frmVCR.h"
 #include "platform/ansi_text.h"
 #include "shell/general_random.h"
@@ -15,6 +16,8 @@ using platform::ComboBox;
 using platform::Label;
 using platform::ListBox;
 using platform::TextBox;
+using combatui::Invert;
+using combatui::LabelAt;
 
 namespace {
 
@@ -27,14 +30,6 @@ constexpr int kPanelHeight = 250;
 constexpr int kRowHeight = 26;
 
 QString Numbered(const char* stem, int n) { return QString::fromLatin1(stem) + QString::number(n); }
-
-Label* LabelAt(QWidget* parent, const QString& name, QRect place, const QString& caption = {}) {
-    auto* label = new Label(parent, name, caption);
-    label->setGeometry(place);
-    return label;
-}
-
-void Invert(platform::CheckBox& box) { box.SetValue(box.Value() == 1 ? 0 : 1); }
 
 }  // namespace
 

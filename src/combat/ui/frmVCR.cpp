@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "combat/combat_rules.h"
+#include "combat/ui/combat_window_parts.h"
 #include "combat/ui/combat_ops.h"
 #include "combat/ui/frmSIM.h"
 #include "platform/ansi_text.h"
@@ -27,6 +28,9 @@ using platform::CheckBox;
 using platform::CommandButton;
 using platform::Label;
 using platform::OptionButton;
+using combatui::ControlAt;
+using combatui::Invert;
+using combatui::LabelAt;
 
 namespace {
 
@@ -37,22 +41,7 @@ constexpr int kAreaLeft = 10;
 constexpr int kAreaTop = 198;
 constexpr int kStripTop = kAreaTop + kBattleSurfaceHeight + 6;
 
-Label* LabelAt(QWidget* parent, const QString& name, QRect place, const QString& caption = {}) {
-    auto* label = new Label(parent, name, caption);
-    label->setGeometry(place);
-    return label;
-}
-
-template <class C>
-C* ControlAt(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* control = new C(parent, name, caption);
-    control->setGeometry(place);
-    return control;
-}
-
 int CheckState(const CheckBox& box) { return box.Value() == 1 ? -1 : 0; }
-
-void Invert(CheckBox& box) { box.SetValue(box.Value() == 1 ? 0 : 1); }
 
 CombatRules RulesOfTheLoadedRace() {
     return CombatRulesFromSpecs(CurrentSpecTables(), CurrentRaceKinds(),
@@ -121,27 +110,28 @@ void frmVCR::BuildStatusPanel(Side s, int left) {
 }
 
 void frmVCR::BuildControlStrip(int top) {
-    cmdPlay = ControlAt<CommandButton>(this, "cmdPlay", QStringLiteral("&Play"), {10, top, 70, 28});
-    cmdPause = ControlAt<CommandButton>(this, "cmdPause", QStringLiteral("P&ause"), {85, top, 70, 28});
-    cmdStop = ControlAt<CommandButton>(this, "cmdStop", QStringLiteral("S&top"), {160, top, 70, 28});
-    optFast = ControlAt<OptionButton>(this, "optFast", QStringLiteral("&Fast"), {240, top, 60, 28});
-    optSlow = ControlAt<OptionButton>(this, "optSlow", QStringLiteral("&Slow"), {300, top, 60, 28});
-    optVSlow = ControlAt<OptionButton>(this, "optVSlow", QStringLiteral("&Very Slow"), {360, top, 95, 28});
+    cmdPlay = ControlAt<CommandButton>(this, "cmdPlay", {10, top, 70, 28}, "&Play");
+    cmdPause = ControlAt<CommandButton>(this, "cmdPause", {85, top, 70, 28}, "P&ause");
+    cmdStop = ControlAt<CommandButton>(this, "cmdStop", {160, top, 70, 28}, "S&top");
+    optFast = ControlAt<OptionButton>(this, "optFast", {240, top, 60, 28}, "&Fast");
+    optSlow = ControlAt<OptionButton>(this, "optSlow", {300, top, 60, 28}, "&Slow");
+    optVSlow = ControlAt<OptionButton>(this, "optVSlow", {360, top, 95, 28}, "&Very Slow");
     optFast->SetValue(true);
     const int row = top + 36;
-    chkChatter = ControlAt<CheckBox>(this, "chkChatter", QStringLiteral("Cha&tter"), {10, row, 85, 24});
-    chkHitsounds = ControlAt<CheckBox>(this, "chkHitsounds", QStringLiteral("&Hit Sounds"), {95, row, 105, 24});
-    chkSilly = ControlAt<CheckBox>(this, "chkSilly", QStringLiteral("Sill&y"), {200, row, 65, 24});
-    chkCharge = ControlAt<CheckBox>(this, "chkCharge", QStringLiteral("&Charge"), {265, row, 80, 24});
-    chkSound = ControlAt<CheckBox>(this, "chkSound", QStringLiteral("S&ound"), {345, row, 80, 24});
+    chkChatter = ControlAt<CheckBox>(this, "chkChatter", {10, row, 85, 24}, "Cha&tter");
+    chkHitsounds = ControlAt<CheckBox>(this, "chkHitsounds", {95, row, 105, 24}, "&Hit Sounds");
+    chkSilly = ControlAt<CheckBox>(this, "chkSilly", {200, row, 65, 24}, "Sill&y");
+    chkCharge = ControlAt<CheckBox>(this, "chkCharge", {265, row, 80, 24}, "&Charge");
+    chkSound = ControlAt<CheckBox>(this, "chkSound", {345, row, 80, 24}, "S&ound");
     chkChatter->SetValue(1);
     chkHitsounds->SetValue(1);
     LabelAt(this, "lblMicrons", {460, top + 4, 70, 18}, QStringLiteral("Microns"));
     lblClock = LabelAt(this, "lblClock", {530, top + 4, 70, 18});
     LabelAt(this, "lblKellicams", {460, top + 22, 70, 18}, QStringLiteral("Kellicams"));
     lblDist = LabelAt(this, "lblDist", {530, top + 22, 70, 18});
-    cmdSIM = ControlAt<CommandButton>(this, "cmdSIM", QStringLiteral("S&IM"), {kAreaLeft + kBattleAreaWidth - 50, top, 50, 28});
-    cmdClose = ControlAt<CommandButton>(this, "cmdClose", QString(), {kAreaLeft + kBattleAreaWidth - 50, row, 50, 28});
+    const int right = kAreaLeft + kBattleAreaWidth - 50;
+    cmdSIM = ControlAt<CommandButton>(this, "cmdSIM", {right, top, 50, 28}, "S&IM");
+    cmdClose = ControlAt<CommandButton>(this, "cmdClose", {right, row, 50, 28});
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setAccessibleName(QStringLiteral("Close"));
     cmdShowBattle = new CommandButton(this, "cmdShowBattle", QString());
@@ -150,8 +140,9 @@ void frmVCR::BuildControlStrip(int top) {
 
 void frmVCR::ConnectControls() {
     const std::pair<CommandButton*, void (frmVCR::*)()> buttons[] = {
-        {cmdPlay, &frmVCR::cmdPlay_Click},   {cmdPause, &frmVCR::cmdPause_Click}, {cmdStop, &frmVCR::cmdStop_Click},
-        {cmdClose, &frmVCR::cmdClose_Click}, {cmdSIM, &frmVCR::cmdSIM_Click},     {cmdShowBattle, &frmVCR::cmdShowBattle_Click}};
+        {cmdPlay, &frmVCR::cmdPlay_Click},   {cmdPause, &frmVCR::cmdPause_Click},
+        {cmdStop, &frmVCR::cmdStop_Click},   {cmdClose, &frmVCR::cmdClose_Click},
+        {cmdSIM, &frmVCR::cmdSIM_Click},     {cmdShowBattle, &frmVCR::cmdShowBattle_Click}};
     for (const auto& [button, handler] : buttons)
         connect(button, &QPushButton::clicked, this, [this, handler = handler] { (this->*handler)(); });
     const std::pair<OptionButton*, ReplaySpeed> speeds[] = {
@@ -164,7 +155,8 @@ void frmVCR::ConnectControls() {
     connect(chkSilly, &CheckBox::Click, this, [this] { player_->SetSilly(chkSilly->Value() == 1); });
     // The program's own sound switch: every window's sound effects.
     connect(chkSound, &CheckBox::Click, this, [this] {
-        if (!platform::IsNoLoop(*chkSound)) CurrentPreferences().SoundSwitch = static_cast<std::int16_t>(CheckState(*chkSound));
+        if (platform::IsNoLoop(*chkSound)) return;
+        CurrentPreferences().SoundSwitch = static_cast<std::int16_t>(CheckState(*chkSound));
     });
     connect(lstVCR, &platform::ListBox::Click, this, [this] { lstVCR_Click(); });
     connect(lstVCR, &platform::ListBox::DblClick, this, [this] { PickChosenLine(); });

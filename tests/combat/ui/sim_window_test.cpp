@@ -87,7 +87,7 @@ TEST_F(SimWindowTest, ChosenHullRaceAndWeaponsFillTheInputs) {
     const HullSpec& hull = HullSpecOf(CurrentSpecTables(), 7);
     w.side(1).lstShips->SetListIndex(6);
     EXPECT_EQ(w.Inputs().HullLeft, 7);
-    EXPECT_EQ(w.side(1).lblHull->text().trimmed().toStdString(), std::string(hull.Name).erase(hull.Name.find_last_not_of(' ') + 1));
+    EXPECT_EQ(w.side(1).lblHull->text(), QString::fromStdString(hull.Name));
     EXPECT_EQ(w.Inputs().side.Left.BeamCount, std::min<int>(hull.BeamCount, 10));
     EXPECT_EQ(w.Inputs().side.Left.Crew, std::min<int>(hull.Crew, 9000));
     EXPECT_EQ(Text(w, SimBox::Torp1), std::to_string(std::min<int>(hull.TorpedoLaunchers, 10)));

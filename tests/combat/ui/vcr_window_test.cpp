@@ -148,7 +148,8 @@ TEST_F(VcrWindowTest, KeysPressTheButtonsAndInvertTheBoxes) {
         char key;
         platform::CheckBox* box;
     };
-    for (const Case& c : {Case{'h', w.chkHitsounds}, Case{'Y', w.chkSilly}, Case{'c', w.chkCharge}, Case{'o', w.chkSound}}) {
+    const Case cases[] = {{'h', w.chkHitsounds}, {'Y', w.chkSilly}, {'c', w.chkCharge}, {'o', w.chkSound}};
+    for (const Case& c : cases) {
         const int before = c.box->Value();
         Type(w, c.key);
         EXPECT_EQ(c.box->Value(), 1 - before) << c.key;
