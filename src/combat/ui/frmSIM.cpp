@@ -160,7 +160,7 @@ void frmSIM::ConnectSide(int n) {
 void frmSIM::Form_Load() {
     Move(0, 0);
     FillLists();
-    inputs_ = SimInputs{};
+    inputs_ = SimInputs{};  // after the lists: filling a combo box chooses its first line
     for (int b = 0; b < kSimBoxCount; ++b) {
         const auto box = static_cast<SimBox>(b);
         Box(box).SetText(QString::fromLatin1(SimBoxDefaultText(box)));

@@ -47,6 +47,8 @@ TEST_F(SimWindowTest, OpensFromThePlayerWithItsDefaults) {
     for (const auto& [box, text] : defaults) EXPECT_EQ(Text(w, box), text);
     EXPECT_EQ(w.Inputs().side.Left.Owner, 3);
     EXPECT_EQ(w.Inputs().side.Right.Owner, 4);
+    EXPECT_EQ(w.Inputs().side.Left.BeamType, 10);
+    EXPECT_EQ(w.Inputs().side.Right.TorpType, 10);
     EXPECT_EQ(w.Inputs().side.Left.Crew, 2000);
     EXPECT_TRUE(w.panPlanet->isHidden());
     EXPECT_FALSE(w.panShip2->isHidden());
