@@ -137,6 +137,32 @@ TEST_F(BaseScreenWindowTest, OpensOnTheBaseWithItsTexts) {
     EXPECT_EQ(screen.Height(), 11025);
 }
 
+TEST_F(BaseScreenWindowTest, AWindowMadeSmallerGrowsBackAndTheOpenChartRedraws) {
+    Load();
+    frmSbase& screen = Open();
+    screen.Move(0, 0, 12000, 12000);
+    test::ProcessEvents();
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotSbase].Width, 12000);
+    MarkOpen(Screen::Chart);
+    Shell().ChartRedrawPending = 0;
+    screen.SetWidth(3000);
+    test::ProcessEvents();
+    EXPECT_EQ(screen.Width(), 7995);  // back to the least size
+    EXPECT_EQ(screen.Height(), 12000);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    EXPECT_LT(screen.PicMap->geometry().right(), screen.frOrders->x());
+    MarkUnloaded(Screen::Chart);
+
+    // "a" gives the normal size; "s" does nothing at a base without ships.
+    Key('a');
+    EXPECT_EQ(screen.Height(), 11025);
+    Key('+');
+    ASSERT_EQ(Current(), test::kOutpost);
+    EXPECT_TRUE(screen.cmdShip->isHidden());
+    Key('s');
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
+}
+
 TEST_F(BaseScreenWindowTest, APlanetWithoutABaseShowsTheNextBaseUpwards) {
     Load();
     frmSbase& screen = Open(15);  // no record: nothing is written for it
