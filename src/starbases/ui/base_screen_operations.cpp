@@ -39,17 +39,12 @@ namespace starbases {
 namespace {
 
 using platform::FromAnsi;
+using starbases_ui::OwnShipName;
 using starbases_ui::PlanetEntryOf;
 using starbases_ui::Player;
 using starbases_ui::Records;
+using starbases_ui::SetText;
 using starbases_ui::Tables;
-
-void SetText(platform::Label* label, const std::string& text) { label->SetCaption(FromAnsi(text)); }
-
-std::string OwnShipName(std::int16_t id) {
-    ReadShip2(Records(), Tables().ships[static_cast<std::size_t>(id)].RecordIndex);
-    return Records().WorkShip2.Name;
-}
 
 BaseScreenView DescribeShownBase() {
     const std::int16_t id = Records().CurrentPlanetId;

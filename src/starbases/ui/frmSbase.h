@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ship_orders.h"
 #include "starbases/base_orders.h"
 
 namespace vk {
@@ -159,11 +160,11 @@ private:
     void MakeShipCurrent(std::int16_t id);
     void ChooseShipyardShip(ShipyardChoice choice);
     void AfterDefenseOrder(bool bought);
+    void StepToBase(StepDirection direction);
     platform::HScrollBar* BarOf(TechKind kind) const;
     platform::Label* LevelLabelOf(TechKind kind) const;
 
     bool layoutArmed_ = false;
-    bool quietShipyard_ = false;
 };
 
 }  // namespace vk

@@ -25,12 +25,12 @@ namespace vk {
 namespace {
 
 using platform::FromAnsi;
+using starbases_ui::OwnShipName;
 using starbases_ui::PlanetEntryOf;
 using starbases_ui::Player;
 using starbases_ui::Records;
+using starbases_ui::SetText;
 using starbases_ui::Tables;
-
-void SetText(platform::Label* label, const std::string& text) { label->SetCaption(FromAnsi(text)); }
 
 // The open planet screen and mineral detection window show a changed stock row.
 void ShowPlanetStock(int row, std::int32_t amount) {
@@ -46,11 +46,6 @@ std::int16_t ChooseOwnShipAtBase(const char* pickerMode) {
     const ShipChoice ships = OwnShipsAt(Tables(), Player(), Records().CurrentPlanetId);
     if (ships.count == 0) return 0;
     return ships.needsPicker() ? ships::PickShip(pickerMode, ships.ship).ship : ships.ship;
-}
-
-std::string OwnShipName(std::int16_t id) {
-    ReadShip2(Records(), Tables().ships[static_cast<std::size_t>(id)].RecordIndex);
-    return Records().WorkShip2.Name;
 }
 
 }  // namespace
@@ -258,17 +253,12 @@ void frmSbase::cmdLoadTorp_Click() {
 
 // --- stepping -------------------------------------------------------------------------------
 
-void frmSbase::StepToNextBase() {
-    const std::int16_t current = Records().CurrentPlanetId;
-    const std::int16_t to = StepBase(StepDirection::Next, Tables(), Player(), current);
-    if (to == 0 || to == current) return;
-    loadBaseMissions();
-    Updatestats(to);
-}
+void frmSbase::StepToNextBase() { StepToBase(StepDirection::Next); }
+void frmSbase::StepToPreviousBase() { StepToBase(StepDirection::Previous); }
 
-void frmSbase::StepToPreviousBase() {
+void frmSbase::StepToBase(StepDirection direction) {
     const std::int16_t current = Records().CurrentPlanetId;
-    const std::int16_t to = StepBase(StepDirection::Previous, Tables(), Player(), current);
+    const std::int16_t to = StepBase(direction, Tables(), Player(), current);
     if (to == 0 || to == current) return;
     loadBaseMissions();
     Updatestats(to);

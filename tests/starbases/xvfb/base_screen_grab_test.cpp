@@ -15,37 +15,16 @@
 #include "starbases/base_fixture.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
+#include "support/ui/caption_fit.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
 namespace {
 
-// The room a button leaves for its caption.
-QRect ButtonContents(const QPushButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-}
-
-// Captions that do not fit their control: "name: caption".
+// Cut captions, and frames reaching beyond the window.
 std::vector<std::string> CutCaptions(const frmSbase& window) {
-    std::vector<std::string> cut;
-    for (const platform::CommandButton* button : window.findChildren<platform::CommandButton*>()) {
-        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-        const QFontMetrics metrics(button->font());
-        const QString caption = platform::StripAccessMarks(button->text());
-        const QRect room = ButtonContents(*button);
-        if (metrics.horizontalAdvance(caption) > room.width() || metrics.height() > room.height() + 4)
-            cut.push_back(button->objectName().toStdString() + ": " + caption.toStdString());
-    }
-    for (const platform::Label* label : window.findChildren<platform::Label*>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
-        const QFontMetrics metrics(label->font());
-        if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height())
-            cut.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
-    }
+    std::vector<std::string> cut = test::CutCaptions(window, window, 4);
     for (const platform::Frame* frame : window.findChildren<platform::Frame*>()) {
         if (frame->geometry().right() >= window.ScaleWidth() || frame->geometry().bottom() >= window.ScaleHeight())
             cut.push_back(frame->objectName().toStdString() + " beyond the window");
