@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QApplication>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include "chart/ui/chart_ops.h"
@@ -37,6 +39,16 @@ namespace {
 using platform::MsgAnswer;
 
 std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+
+// A press of a mouse button on the scan map, as the player's mouse gives it.
+void ClickMap(frmSbase& screen, Qt::MouseButton button, int x, int y) {
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, screen.PicMap->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(screen.PicMap, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, screen.PicMap->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(screen.PicMap, &release);
+}
 
 // Runs `act` on a window once it is shown, while its modal showing waits.
 template <class Window>
@@ -481,7 +493,7 @@ TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
     // A left click near the outpost puts the point on it.
     const int x = screen.PicMap->ScaleWidth() / 2 + 28;
     const int y = screen.PicMap->ScaleHeight() / 2 + 1;
-    screen.PicMap_MouseDown(1, 0, x, y);
+    ClickMap(screen, Qt::LeftButton, x, y);
     EXPECT_EQ(Openers().scan.ScanPointDx, 30);
     EXPECT_EQ(Openers().scan.ScanPointDy, 0);
     EXPECT_EQ(Text(screen.lblScan), Trim(GetPlanetName(test::kOutpost)));
@@ -496,9 +508,9 @@ TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
     EXPECT_EQ(Text(screen.lblID), "#  20");
 
     // The middle button presses the jump when it is enabled.
-    screen.PicMap_MouseDown(1, 0, screen.PicMap->ScaleWidth() / 2 - 29, screen.PicMap->ScaleHeight() / 2);
+    ClickMap(screen, Qt::LeftButton, screen.PicMap->ScaleWidth() / 2 - 29, screen.PicMap->ScaleHeight() / 2);
     ASSERT_TRUE(screen.cmdX->isEnabled());
-    screen.PicMap_MouseDown(4, 0, 0, 0);
+    ClickMap(screen, Qt::MiddleButton, 0, 0);
     EXPECT_EQ(Current(), test::kHome);
 }
 
