@@ -273,6 +273,37 @@ TEST_F(BaseScreenWindowTest, TechLevelsAreBoughtAfterTheQuestion) {
     EXPECT_EQ(CurrentRecords().WorkBase.TorpedoTech, 1);
 }
 
+TEST_F(BaseScreenWindowTest, TheTopLevelIsStillOfferedButNotSold) {
+    Load();
+    frmSbase& screen = Open();
+    CurrentRecords().WorkBase.BeamTech = 10;
+    race->sounds.clear();
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::Yes});
+        Key('w');
+        ASSERT_EQ(answers.requests().size(), 1u);
+        EXPECT_EQ(answers.requests()[0].prompt, "Tech Upgrade Cost  1000mc  Do you wish to spend this?");
+    }
+    EXPECT_EQ(race->sounds, std::vector<int>{kRefusedSound});
+    EXPECT_EQ(CurrentRecords().WorkBase.BeamTech, 10);
+    EXPECT_EQ(CurrentRecords().WorkPlanet.Megacredits, 5000);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).BeamTech, 10);  // written unchanged
+    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5000));
+}
+
+TEST_F(BaseScreenWindowTest, WithNoBaseLeftTheScreenHidesAndTheBuildWindowCloses) {
+    Load();
+    frmSbase& screen = Open();
+    screen.cbBuildNew->Press();
+    ASSERT_TRUE(frmMakeShip::IsLoaded());
+    for (std::int16_t id : {test::kHome, test::kOutpost}) CurrentRaceTables().planets[id].BaseRecordIndex = 0;
+    starbases::RefreshBaseScreen();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+    EXPECT_FALSE(frmMakeShip::IsLoaded());
+    EXPECT_EQ(Current(), test::kHome);
+}
+
 TEST_F(BaseScreenWindowTest, DefenceButtonsAndKeysStopAtTwoHundred) {
     Load();
     frmSbase& screen = Open();
