@@ -34,8 +34,7 @@ const std::set<std::string> kLeastForms = {
     "UpdateSurveyPicture", "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
-    "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
-    "UpdateBaseTech",
+    "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation

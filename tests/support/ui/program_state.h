@@ -20,6 +20,8 @@
 #include "shell/shell_state.h"
 #include "ships/ship_map.h"
 #include "ships/waypoint_map.h"
+#include "starbases/base_map.h"
+#include "starbases/build_workspace.h"
 #include "store/config.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
@@ -78,6 +80,8 @@ inline void ResetProgramState() {
     CurrentChart() = ChartState{};
     CurrentWaypointState() = WaypointWindowState{};
     CurrentShipMap() = ShipMapState{};
+    CurrentStarbaseScreen() = StarbaseScreenState{};
+    CurrentShipBuildOrder() = ShipBuildOrder{};
     Openers() = OpenerState{};
     CurrentPlanetScreen() = PlanetScreenState{};
     CurrentPictureLoaders() = PictureLoaders{};
