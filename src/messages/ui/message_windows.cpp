@@ -2,27 +2,8 @@
 
 #include "messages/ui/message_ops.h"
 #include "platform/operations.h"
-#include "shell/race_summary.h"
-#include "store/session.h"
 
 namespace vk {
-
-frmReadMess::frmReadMess()
-    : FlaggedWindow(
-          {.name = "frmReadMess", .caption = "Read Messages", .screen = Screen::MessageReader, .slot = kSlotReadMess}) {
-    lstCategories = new platform::ListBox(this, "lstCategories");
-    lstCategories->setGeometry(10, 10, 230, 180);
-    cmdRefresh = new platform::CommandButton(this, "cmdRefresh", "&Refresh");
-    cmdRefresh->setGeometry(250, 10, 100, 30);
-    QObject::connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
-}
-
-void frmReadMess::cmdRefresh_Click() {
-    const Session& session = CurrentSession();
-    const std::int16_t count = ReadCountWord(session.gameFolder, "MDATA" + std::to_string(session.race) + ".DAT");
-    lstCategories->Clear();
-    lstCategories->AddItem(QStringLiteral("All messages (%1)").arg(count));
-}
 
 frmSendMess::frmSendMess()
     : FlaggedWindow({.name = "frmSendMess", .caption = "Write Message", .screen = Screen::MessageEditor,
@@ -34,15 +15,17 @@ frmNote::frmNote()
 frmNoteS::frmNoteS()
     : FlaggedWindow({.name = "frmNoteS", .caption = "Ship Note", .screen = Screen::ShipNote, .slot = kSlotNoteS}) {}
 
-namespace messages {
+namespace messageui {
 
-void ShowMessageReader() {
-    VK_OVERRIDABLE(ShowMessageReader);
-    frmReadMess& reader = frmReadMess::Default();
-    reader.Show();
-    reader.cmdRefresh->Press();
-    MarkOpen(Screen::MessageReader);
+void ForwardToEditor(const std::string& text) {
+    messages::ShowMessageEditor();
+    Shell().Dialog.DialogText = text;
+    Shell().Dialog.PickedId = 0;
 }
+
+}  // namespace messageui
+
+namespace messages {
 
 void ShowMessageEditor() {
     VK_OVERRIDABLE(ShowMessageEditor);
@@ -69,7 +52,7 @@ void ShowShipNoteWindow(std::int16_t shipId) {
     MarkOpen(Screen::ShipNote);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowMessageReader), VK_OPERATION(ShowMessageEditor),
+const operations::Registration kOperations{VK_OPERATION(ShowMessageEditor),
                                            VK_LEAST_FORM(ShowNoteWindow), VK_LEAST_FORM(ShowShipNoteWindow)};
 
 }  // namespace messages

@@ -1,19 +1,13 @@
-// The message reader, the message editor and the note windows, as far as
+// The message editor and the note windows, as far as
 // the race window, the tool bar and the screens open them. (Least forms: the
 // message and note windows are still to be built.)
 #pragma once
 
+#include <string>
+
 #include "shell/ui/flagged_window.h"
 
 namespace vk {
-
-class frmReadMess : public FlaggedWindow<frmReadMess> {
-public:
-    frmReadMess();
-    platform::CommandButton* cmdRefresh;  // fills the message categories
-    platform::ListBox* lstCategories;
-    void cmdRefresh_Click();
-};
 
 class frmSendMess : public FlaggedWindow<frmSendMess> {
 public:
@@ -33,5 +27,10 @@ public:
     frmNoteS();
     std::int16_t NoteOf = 0;
 };
+
+namespace messageui {
+// The reader's Forward: the editor shown with a new message holding the text.
+void ForwardToEditor(const std::string& text);
+}  // namespace messageui
 
 }  // namespace vk

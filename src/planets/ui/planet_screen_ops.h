@@ -19,6 +19,11 @@ platform::Form& LoadPlanetScreen();
 // Fills the screen for the current planet (else the last shown, else an own
 // planet with a record) and loads its records.
 void RefreshPlanetScreen();
+// Makes an own planet with a record current, for every window that changes
+// the current planet: the ship build order window is closed, the planet
+// being left is written back, the new one's records are read, and an open
+// structures window follows.
+void SwitchToPlanet(std::int16_t planetId);
 // The scan map around the current planet, with the clicked point.
 void DrawPlanetScanMap();
 // The two labels describing the scan map's point.

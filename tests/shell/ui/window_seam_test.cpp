@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
+    "SwitchToPlanet", "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
