@@ -7,7 +7,7 @@
 
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
-#include "messages/ui/message_windows.h"
+#include "messages/ui/frmSendMess.h"
 #include "messages/ui/message_window_parts.h"
 #include "messages/ui/reader_jumps.h"
 #include "shell/ui/shell_ops.h"

@@ -5,33 +5,13 @@
 
 namespace vk {
 
-frmSendMess::frmSendMess()
-    : FlaggedWindow({.name = "frmSendMess", .caption = "Write Message", .screen = Screen::MessageEditor,
-                     .slot = kSlotSendMess, .close = CloseAction::Hide}) {}
-
 frmNote::frmNote()
     : FlaggedWindow({.name = "frmNote", .caption = "Planet Note", .screen = Screen::PlanetNote, .slot = kSlotNote}) {}
 
 frmNoteS::frmNoteS()
     : FlaggedWindow({.name = "frmNoteS", .caption = "Ship Note", .screen = Screen::ShipNote, .slot = kSlotNoteS}) {}
 
-namespace messageui {
-
-void ForwardToEditor(const std::string& text) {
-    messages::ShowMessageEditor();
-    Shell().Dialog.DialogText = text;
-    Shell().Dialog.PickedId = 0;
-}
-
-}  // namespace messageui
-
 namespace messages {
-
-void ShowMessageEditor() {
-    VK_OVERRIDABLE(ShowMessageEditor);
-    MarkOpen(Screen::MessageEditor);
-    frmSendMess::Default().Show();
-}
 
 // Least form: the window shows no note text yet.
 void ShowNoteWindow(std::int16_t planetId) {
@@ -52,8 +32,7 @@ void ShowShipNoteWindow(std::int16_t shipId) {
     MarkOpen(Screen::ShipNote);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowMessageEditor),
-                                           VK_LEAST_FORM(ShowNoteWindow), VK_LEAST_FORM(ShowShipNoteWindow)};
+const operations::Registration kOperations{VK_LEAST_FORM(ShowNoteWindow), VK_LEAST_FORM(ShowShipNoteWindow)};
 
 }  // namespace messages
 }  // namespace vk

@@ -8,7 +8,7 @@
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/frmReadMess.h"
 #include "messages/ui/message_ops.h"
-#include "messages/ui/message_windows.h"
+#include "messages/ui/frmSendMess.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/clipboard.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -158,9 +158,11 @@ TEST_F(ReaderTest, CopyAndForward) {
 
     reader.cmdForward->Press();
     EXPECT_TRUE(IsOpen(Screen::MessageEditor));
-    EXPECT_TRUE(frmSendMess::Default().isVisible());
-    EXPECT_EQ(Shell().Dialog.DialogText, "(-s9005)Ship 5 reports\r\nAll systems well");
-    EXPECT_EQ(Shell().Dialog.PickedId, 0);
+    frmSendMess& editor = frmSendMess::Default();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.Editor().count(), 1);
+    EXPECT_EQ(editor.BoxBytes(), "(-s9005)Ship 5 reports\r\nAll systems well");
+    EXPECT_EQ(editor.Editor().message().recipients, Recipients{});
 }
 
 // The jumps reach the other screens only through their operations; the
