@@ -6,7 +6,6 @@
 #include <QTextCursor>
 
 #include "messages/ui/message_ops.h"
-#include "messages/ui/message_windows.h"
 #include "messages/ui/message_window_parts.h"
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"

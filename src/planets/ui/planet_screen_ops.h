@@ -24,6 +24,8 @@ void RefreshPlanetScreen();
 // being left is written back, the new one's records are read, and an open
 // structures window follows.
 void SwitchToPlanet(std::int16_t planetId);
+// The note marker of the open planet screen (the current planet's note).
+void ShowPlanetNoteMarker(bool shown);
 // The scan map around the current planet, with the clicked point.
 void DrawPlanetScanMap();
 // The two labels describing the scan map's point.

@@ -31,14 +31,14 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "SwitchToPlanet", "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
+    "SwitchToPlanet", "ShowPlanetNoteMarker",
+    "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
+    "ShowBaseNoteMarker",
     "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
     "UpdateBaseTech",
-    // messages and notes
-    "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation
     "RefreshFinderShips", "RefreshTaskWindow",
 };

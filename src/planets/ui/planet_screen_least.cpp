@@ -1,4 +1,5 @@
-// Making another planet current (least form until the planet screen owns it).
+// Operations of the planet screen in their least form until the screen owns
+// them: making another planet current, and its note marker.
 #include "chart/chart_jumps.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/operations.h"
@@ -17,6 +18,9 @@ void SwitchToPlanet(std::int16_t planetId) {
     SwitchCurrentPlanet(CurrentRecords(), CurrentRaceTables().planets, planetId);
 }
 
-const operations::Registration kSwitchOperations{VK_LEAST_FORM(SwitchToPlanet)};
+// Least form: the planet screen shows no note marker yet.
+void ShowPlanetNoteMarker(bool shown) { VK_OVERRIDABLE(ShowPlanetNoteMarker, shown); }
+
+const operations::Registration kLeastOperations{VK_LEAST_FORM(SwitchToPlanet), VK_LEAST_FORM(ShowPlanetNoteMarker)};
 
 }  // namespace vk::planets
