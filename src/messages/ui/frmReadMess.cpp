@@ -5,17 +5,15 @@
 #include <QVBoxLayout>
 #include <QTextCursor>
 
-#include "chart/ui/chart_ops.h"
-#include "messages/ui/message_ops.h"
 #include "messages/ui/frmSendMess.h"
+#include "messages/ui/message_ops.h"
 #include "messages/ui/message_window_parts.h"
 #include "messages/ui/reader_jumps.h"
-#include "shell/ui/shell_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
 #include "platform/operations.h"
 #include "shell/sound.h"
-#include "store/notify.h"
+#include "shell/ui/shell_ops.h"
 #include "store/map_objects.h"
 #include "store/notify.h"
 #include "store/number_text.h"

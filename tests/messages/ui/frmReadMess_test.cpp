@@ -11,6 +11,8 @@
 #include "messages/ui/frmSendMess.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/clipboard.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmbutbar.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "support/ui/override.h"
@@ -231,6 +233,30 @@ TEST_F(ReaderTest, PlanetWithoutStarbaseHidesTheStarbaseScreen) {
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 30);
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
     EXPECT_FALSE(starbases::LoadBaseScreen().isVisible());
+}
+
+// The race window and the tool bar open the reader on its category list and
+// the editor, each with its sound.
+TEST_F(ReaderTest, RaceWindowAndToolBarOpenTheReaderAndTheEditor) {
+    frmRace::Default().cmdRead->Press();
+    frmReadMess& reader = frmReadMess::Default();
+    EXPECT_TRUE(reader.isVisible());
+    EXPECT_TRUE(IsOpen(Screen::MessageReader));
+    EXPECT_EQ(Lines(*reader.lstMess).size(), 6u);
+    reader.cmdClose->Press();
+    frmRace::Default().cmdWrite->Press();
+    EXPECT_TRUE(frmSendMess::Default().isVisible());
+    frmSendMess::Default().cmdClose->Press();
+
+    sounds.clear();
+    frmbutbar& bar = frmbutbar::Default();
+    bar.cmdRMess->Press();
+    EXPECT_TRUE(frmReadMess::Default().isVisible());
+    EXPECT_EQ(frmReadMess::Default().ReaderMode, 1);
+    bar.cmdWmess->Press();
+    EXPECT_TRUE(frmSendMess::Default().isVisible());
+    EXPECT_TRUE(IsOpen(Screen::MessageEditor));
+    EXPECT_EQ(sounds, (std::vector<int>{2, 7}));
 }
 
 TEST_F(ReaderTest, EscapeAndCloseBoxCloseTheWindow) {
