@@ -10,7 +10,10 @@
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "support/ui/override.h"
+#include "shell/ui/exit_sequence.h"
 #include "store/notes_auto.h"
+#include "store/preferences.h"
+#include "store/race_load.h"
 #include "store/spec_tables.h"
 #include "message_window_fixture.h"
 
@@ -132,6 +135,27 @@ TEST_F(NoteWindowsTest, ShipNotesWithTheShipScreensMarker) {
     test::ProcessEvents();
     EXPECT_FALSE(frmNoteS::IsLoaded());
     EXPECT_FALSE(IsScreenLoaded(Screen::ShipNote));
+}
+
+// Notes written in the windows are there when the race is left and loaded again.
+TEST_F(NoteWindowsTest, NotesSurviveLeavingAndLoadingTheRace) {
+    frmNote& planet = OpenPlanetNote(30);
+    planet.txtNote->SetText(QStringLiteral("Mining colony"));
+    planet.cmdClose->Press();
+    MakeShipCurrent(120);
+    frmNoteS& ship = ShipNote();
+    EXPECT_EQ(ship.ShipId, 120);
+    ship.txtNote->SetText(QStringLiteral("Scout"));
+    ship.cmdClose->Press();
+    test::ProcessEvents();
+    EXPECT_EQ(LoadShipNote(Notes(), 120), "Scout");
+    UnloadRaceWindows();  // the race is left as the program leaves it
+    SavePrefsAndCloseFiles();
+
+    LoadRaceData(test::kMessageRace);
+    EXPECT_EQ(CurrentNotesAuto().PlanetNoteIndex[29], 'X');
+    EXPECT_EQ(OpenPlanetNote(30).txtNote->Text(), "Mining colony");
+    EXPECT_EQ(ShipNote(120).txtNote->Text(), "Scout");
 }
 
 TEST_F(NoteWindowsTest, CloseBoxSavesTheShownNote) {
