@@ -86,7 +86,6 @@ frmNote::frmNote()
     connect(txtNumber, &platform::TextBox::Change, this, &frmNote::txtNumber_Change);
 }
 
-void frmNote::Form_Load() { FlaggedWindow::Form_Load(); }
 void frmNote::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmNote::Form_Unload(int& cancel) {

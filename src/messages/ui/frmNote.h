@@ -31,7 +31,6 @@ public:
     void txtNumber_Change();
 
 protected:
-    void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
     void Form_KeyDown(int& keyCode, int shift) override;

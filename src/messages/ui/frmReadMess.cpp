@@ -34,13 +34,6 @@ constexpr int kCopySound = 13;
 constexpr int kShownColumns = 44;
 constexpr int kPictureSide = 140;
 
-// The box shows line breaks as Qt does; the text itself keeps CR LF.
-QString BoxText(const std::string& text) {
-    QString shown = platform::FromAnsi(text);
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return shown;
-}
-
 MessageMediaSettings MediaSettings() {
     const Session& session = CurrentSession();
     const Preferences& prefs = CurrentPreferences();
@@ -283,7 +276,7 @@ void frmReadMess::ShowMessage(const MessageDirectory& d, int k) {
     lblOld->setVisible(header.old);
     ReaderMode = 3;
     shownText_ = MessageDisplayText(text, CurrentPreferences().TranslateLettersOption != 0);
-    txtMess->SetText(BoxText(shownText_));
+    txtMess->SetText(messageui::BoxText(shownText_));
 
     const MessageMedia media = ChooseMessageMedia(CurrentCategory, header, MediaSettings());
     ObjectKind = media.objectKind;

@@ -32,13 +32,6 @@ constexpr int kSendSound = 16;
 constexpr int kChosenColour = 10;
 constexpr int kNotChosenColour = 8;
 
-QString BoxText(const std::string& bytes) {
-    QString text = platform::FromAnsi(bytes);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
-
 // A place in the box's text (one character per line break) as a place in
 // the stored text (CR LF per line break).
 std::size_t StoredPlace(const QString& box, int place) {
@@ -158,14 +151,14 @@ std::string frmSendMess::BoxBytes() const {
     return platform::ToAnsi(text);
 }
 
-void frmSendMess::PutText(const std::string& text) { txtMess->SetText(BoxText(text)); }
+void frmSendMess::PutText(const std::string& text) { txtMess->SetText(messageui::BoxText(text)); }
 
 void frmSendMess::txtMess_Change() {
     if (changeGuard_) return;
     const std::string bytes = BoxBytes();
     if (const auto cut = CutToEditorLines(bytes)) {
         const int place = txtMess->textCursor().position();
-        const QString shorter = BoxText(*cut);
+        const QString shorter = messageui::BoxText(*cut);
         changeGuard_ = true;
         txtMess->SetText(shorter);
         changeGuard_ = false;

@@ -4,6 +4,8 @@
 #include <QFontMetrics>
 #include <QSizePolicy>
 
+#include "platform/ansi_text.h"
+
 namespace vk::messageui {
 
 QFont FixedPitchFont() {
@@ -23,6 +25,13 @@ void KeepPlaceWhenHidden(QWidget& widget) {
     QSizePolicy policy = widget.sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     widget.setSizePolicy(policy);
+}
+
+QString BoxText(const std::string& bytes) {
+    QString text = platform::FromAnsi(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 }  // namespace vk::messageui
