@@ -36,9 +36,7 @@ const std::set<std::string> kLeastForms = {
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
-    "ShowBaseNoteMarker",
-    "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
-    "UpdateBaseTech",
+    "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
     // search and automation
     "RefreshFinderShips", "RefreshTaskWindow",
 };
