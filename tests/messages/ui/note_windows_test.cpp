@@ -9,6 +9,7 @@
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/frmSbase.h"
 #include "support/ui/override.h"
 #include "shell/ui/exit_sequence.h"
 #include "store/notes_auto.h"
@@ -156,6 +157,20 @@ TEST_F(NoteWindowsTest, NotesSurviveLeavingAndLoadingTheRace) {
     EXPECT_EQ(CurrentNotesAuto().PlanetNoteIndex[29], 'X');
     EXPECT_EQ(OpenPlanetNote(30).txtNote->Text(), "Mining colony");
     EXPECT_EQ(ShipNote(120).txtNote->Text(), "Scout");
+}
+
+// The planet note window's marker on the starbase screen.
+TEST_F(NoteWindowsTest, StarbaseScreenShowsThePlanetNoteMarker) {
+    CurrentRecords().CurrentPlanetId = 10;
+    starbases::LoadBaseScreen();
+    MarkOpen(Screen::Starbase);
+    frmNote& note = OpenPlanetNote();
+    note.txtNote->SetText(QStringLiteral("Shipyard"));
+    note.cmdSave->Press();
+    EXPECT_FALSE(frmSbase::Default().ledNOTE->isHidden());
+    note.cmdClear1->Press();
+    note.cmdSave->Press();
+    EXPECT_TRUE(frmSbase::Default().ledNOTE->isHidden());
 }
 
 TEST_F(NoteWindowsTest, CloseBoxSavesTheShownNote) {
