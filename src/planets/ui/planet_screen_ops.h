@@ -19,6 +19,8 @@ platform::Form& LoadPlanetScreen();
 // Fills the screen for the current planet (else the last shown, else an own
 // planet with a record) and loads its records.
 void RefreshPlanetScreen();
+// The note marker of the open planet screen (the current planet's note).
+void ShowPlanetNoteMarker(bool shown);
 // The scan map around the current planet, with the clicked point.
 void DrawPlanetScanMap();
 // The two labels describing the scan map's point.

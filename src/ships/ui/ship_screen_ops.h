@@ -37,6 +37,8 @@ void UpdateShipPicture(const std::string& path, std::int16_t action);
 // Offers the torpedo and fighter loading button when the current ship can
 // load at an own planet with a starbase, which then becomes current.
 void checkIfLoadButtonMaybeEnabled();
+// The note marker of the open ship screen (the current ship's note).
+void ShowShipNoteMarker(bool shown);
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.

@@ -15,6 +15,8 @@ platform::Form& LoadBaseScreen();
 // Fills the screen for the current planet's starbase, or the next own one;
 // hides it when there is none.
 void RefreshBaseScreen();
+// The note marker of the open starbase screen (the current planet's note).
+void ShowBaseNoteMarker(bool shown);
 // The scan map around the current planet.
 void DrawBaseScanMap();
 // The two labels describing the scan map's point.

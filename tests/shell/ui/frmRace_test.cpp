@@ -16,7 +16,7 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "combat/ui/combat_windows.h"
-#include "messages/ui/message_windows.h"
+#include "messages/ui/frmReadMess.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_windows.h"
 #include "shell/race_summary.h"
@@ -185,7 +185,8 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
     EXPECT_TRUE(frmChart::Default().isVisible());
     // A redraw was asked for: still pending, or already done by the chart's timer.
     EXPECT_TRUE(Shell().ChartRedrawPending == 1 || frmChart::Default().TimedRedraws() > 0);
-    EXPECT_EQ(frmReadMess::Default().lstCategories->ListCount(), 1);  // its cmdRefresh was pressed
+    EXPECT_EQ(frmReadMess::Default().ReaderMode, 1);  // its cmdRefresh was pressed: the category list
+    EXPECT_TRUE(frmReadMess::Default().lstMess->isVisible());
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);
     // The starbase screen may have made its base's planet current since.
     EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), planetShown);

@@ -31,12 +31,11 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "UpdateSurveyPicture", "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
+    "ShowPlanetNoteMarker", "UpdateSurveyPicture",
+    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
     "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
-    // messages and notes
-    "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation
     "RefreshFinderShips", "RefreshTaskWindow",
 };
