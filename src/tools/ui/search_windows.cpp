@@ -5,24 +5,11 @@
 
 namespace vk {
 
-frmFind::frmFind()
-    : FlaggedWindow({.name = "frmFind", .caption = "Find Object", .screen = Screen::Finder, .slot = kSlotFind,
-                     .close = CloseAction::Hide}) {}
-
 frmAuto::frmAuto() : FlaggedWindow({.name = "frmAuto", .caption = "Auto"}) {}
 
 frmTask::frmTask() : FlaggedWindow({.name = "frmTask", .caption = "Tasks", .screen = Screen::Task, .slot = kSlotTask}) {}
 
 namespace tools {
-
-void ShowFinder() {
-    VK_OVERRIDABLE(ShowFinder);
-    frmFind::Default().Show();
-    MarkOpen(Screen::Finder);
-}
-
-// Least form: the finder has no ship list yet.
-void RefreshFinderShips() { VK_OVERRIDABLE(RefreshFinderShips); }
 
 void ShowAutoCommands() {
     VK_OVERRIDABLE(ShowAutoCommands);
@@ -51,9 +38,8 @@ void UnloadTaskWindow() {
 }
 
 const operations::Registration kOperations{
-    VK_OPERATION(ShowFinder),          VK_LEAST_FORM(RefreshFinderShips), VK_OPERATION(ShowAutoCommands),
-    VK_OPERATION(UnloadAutoCommands),  VK_OPERATION(ShowTaskWindow),      VK_LEAST_FORM(RefreshTaskWindow),
-    VK_OPERATION(UnloadTaskWindow),
+    VK_OPERATION(ShowAutoCommands), VK_OPERATION(UnloadAutoCommands), VK_OPERATION(ShowTaskWindow),
+    VK_LEAST_FORM(RefreshTaskWindow), VK_OPERATION(UnloadTaskWindow),
 };
 
 }  // namespace tools

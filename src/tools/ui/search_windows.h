@@ -1,16 +1,12 @@
-// The object finder, the automation window and the task window, as far as
-// the race window, the tool bar and the ship windows open them. (Least forms:
-// the search and automation windows are still to be built.)
+// The automation window and the task window, as far as the race window,
+// the tool bar and the ship windows open them (least forms: both are still
+// to be built), and the object finder.
 #pragma once
 
 #include "shell/ui/flagged_window.h"
+#include "tools/ui/frmFind.h"
 
 namespace vk {
-
-class frmFind : public FlaggedWindow<frmFind> {
-public:
-    frmFind();
-};
 
 class frmAuto : public FlaggedWindow<frmAuto> {
 public:

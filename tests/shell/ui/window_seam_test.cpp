@@ -40,7 +40,7 @@ const std::set<std::string> kLeastForms = {
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation
-    "RefreshFinderShips", "RefreshTaskWindow",
+    "RefreshTaskWindow",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
