@@ -4,6 +4,7 @@
 // and its records right for the windows that call them.
 #include <filesystem>
 
+#include "planets/planet_selection.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "planets/ui/planet_windows.h"
@@ -13,6 +14,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -98,6 +100,21 @@ void SetPlanetScreenPlanet(std::int16_t planetId) {
     planet.vsbPlanet->SetValue(planetId);
 }
 
+// Least form: the screen writes its planet's records back, keeps its place
+// and hides.
+void ClosePlanetScreen() {
+    VK_OVERRIDABLE(ClosePlanetScreen);
+    if (!IsOpen(Screen::Planet)) return;
+    CommitCurrentPlanet(CurrentRecords(), CurrentRaceTables());
+    if (frmPlanet::IsLoaded()) {
+        frmPlanet& planet = frmPlanet::Default();
+        StoreWindowPlacement(planet, CurrentPreferences().WindowPlacement[kSlotPlanet]);
+        planet.Hide();
+    }
+    MarkHidden(Screen::Planet);
+    RequestChartRedraw();
+}
+
 // Least form: the screen shows no picture yet.
 void UpdatePlanetPicture(const std::string& path, std::int16_t action) { VK_OVERRIDABLE(UpdatePlanetPicture, path, action); }
 
@@ -142,6 +159,14 @@ void ShowStructures() {
     frmBuild::Default().Show(platform::ShowMode::Modal);
 }
 
+// Least form: the window has no goal boxes yet, so closing it commits nothing.
+void CloseStructures() {
+    VK_OVERRIDABLE(CloseStructures);
+    if (!IsScreenLoaded(Screen::Structures)) return;
+    if (frmBuild::IsLoaded()) frmBuild::UnloadDefault();
+    MarkUnloaded(Screen::Structures);
+}
+
 // Least form: the survey window, marked open and shown.
 void ShowSurvey() {
     VK_OVERRIDABLE(ShowSurvey);
@@ -158,8 +183,24 @@ void ShowMineralDetection(std::int16_t planetId) {
     window.Show();
 }
 
+// Least form: the survey window's Close.
+void CloseSurvey() {
+    VK_OVERRIDABLE(CloseSurvey);
+    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
+    frmSurvey::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
+
 // Least form: the window has no text to scale yet.
 void RelayoutMineralDetection() { VK_OVERRIDABLE(RelayoutMineralDetection); }
+
+// Least form: the mineral detection window's Close.
+void CloseMineralDetection() {
+    VK_OVERRIDABLE(CloseMineralDetection);
+    if (!IsOpen(Screen::MineralDetect) || !frmMDetect::IsLoaded()) return;
+    frmMDetect::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
 
 // Least form: the planet screen and the mineral detection window show no stock yet.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
@@ -173,7 +214,8 @@ const operations::Registration kOperations{
     VK_LEAST_FORM(UpdatePlanetPicture),  VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),
     VK_LEAST_FORM(ShowStructures),       VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection),
     VK_LEAST_FORM(RelayoutMineralDetection), VK_LEAST_FORM(ShowTransporterCargo),
-    VK_LEAST_FORM(OfferUndoSale),
+    VK_LEAST_FORM(OfferUndoSale),        VK_LEAST_FORM(ClosePlanetScreen),    VK_LEAST_FORM(CloseStructures),
+    VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
 };
 
 }  // namespace vk::planets

@@ -21,6 +21,9 @@ void DrawBaseScanMap();
 void DescribeBasePoint();
 // Closes the ship build order window when it is open, committing it.
 void CloseBuildOrderWindow();
+// The screen's Close, when it is open: writes the current starbase, planet
+// and automation record, hides the screen and closes the build order window.
+void CloseBaseScreen();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
 // After a transfer with the current planet: the open screen shows its stock.

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 
+#include "planets/planet_selection.h"
 #include "platform/operations.h"
 #include "shell/race_summary.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/window_placement.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notify.h"
+#include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -112,6 +115,22 @@ void CloseBuildOrderWindow() {
     MarkUnloaded(Screen::BuildOrder);
 }
 
+// Least form: the screen writes its starbase, planet and automation record
+// back, keeps its place, hides and closes the build order window.
+void CloseBaseScreen() {
+    VK_OVERRIDABLE(CloseBaseScreen);
+    if (!IsOpen(Screen::Starbase)) return;
+    MarkHidden(Screen::Starbase);
+    CommitCurrentPlanet(CurrentRecords(), CurrentRaceTables());
+    if (frmSbase::IsLoaded()) {
+        frmSbase& base = frmSbase::Default();
+        base.Hide();
+        StoreWindowPlacement(base, CurrentPreferences().WindowPlacement[kSlotSbase]);
+    }
+    CloseBuildOrderWindow();
+    RequestChartRedraw();
+}
+
 // Least form: the loading window, modal, loads nothing yet.
 void ShowLoadTorpedoes() {
     VK_OVERRIDABLE(ShowLoadTorpedoes);
@@ -125,7 +144,7 @@ void UpdateBaseTech() { VK_OVERRIDABLE(UpdateBaseTech); }
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),        VK_OPERATION(LoadBaseScreen),     VK_LEAST_FORM(RefreshBaseScreen),
     VK_LEAST_FORM(DrawBaseScanMap),      VK_LEAST_FORM(DescribeBasePoint), VK_LEAST_FORM(CloseBuildOrderWindow),
-    VK_LEAST_FORM(ShowLoadTorpedoes),    VK_LEAST_FORM(UpdateBaseTech),
+    VK_LEAST_FORM(ShowLoadTorpedoes),    VK_LEAST_FORM(UpdateBaseTech),    VK_LEAST_FORM(CloseBaseScreen),
 };
 
 }  // namespace starbases

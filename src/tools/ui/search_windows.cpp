@@ -5,21 +5,9 @@
 
 namespace vk {
 
-frmAuto::frmAuto() : FlaggedWindow({.name = "frmAuto", .caption = "Auto"}) {}
-
 frmTask::frmTask() : FlaggedWindow({.name = "frmTask", .caption = "Tasks", .screen = Screen::Task, .slot = kSlotTask}) {}
 
 namespace tools {
-
-void ShowAutoCommands() {
-    VK_OVERRIDABLE(ShowAutoCommands);
-    frmAuto::Default().Show();
-}
-
-void UnloadAutoCommands() {
-    VK_OVERRIDABLE(UnloadAutoCommands);
-    if (frmAuto::IsLoaded()) frmAuto::UnloadDefault();
-}
 
 void ShowTaskWindow() {
     VK_OVERRIDABLE(ShowTaskWindow);
@@ -38,8 +26,7 @@ void UnloadTaskWindow() {
 }
 
 const operations::Registration kOperations{
-    VK_OPERATION(ShowAutoCommands), VK_OPERATION(UnloadAutoCommands), VK_OPERATION(ShowTaskWindow),
-    VK_LEAST_FORM(RefreshTaskWindow), VK_OPERATION(UnloadTaskWindow),
+    VK_OPERATION(ShowTaskWindow), VK_LEAST_FORM(RefreshTaskWindow), VK_OPERATION(UnloadTaskWindow),
 };
 
 }  // namespace tools

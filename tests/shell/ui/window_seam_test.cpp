@@ -33,10 +33,10 @@ const std::set<std::string> kLeastForms = {
     // planet management
     "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale",
+    "OfferUndoSale", "ClosePlanetScreen", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
     // starbases and ship building
     "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
-    "UpdateBaseTech",
+    "UpdateBaseTech", "CloseBaseScreen",
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation
