@@ -39,8 +39,6 @@ const std::set<std::string> kLeastForms = {
     "UpdateBaseTech", "CloseBaseScreen",
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
-    // search and automation
-    "RefreshTaskWindow",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
