@@ -212,6 +212,7 @@ void frmAuto::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
+        keyCode = 0;  // not a move in the list or box with the focus
         shell::BringRaceWindowsForward();
     }
 }

@@ -195,6 +195,7 @@ void frmFind::cmdClose_Click() {
 
 void frmFind::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
+        keyCode = 0;  // not a move in the list or box with the focus
         shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;

@@ -16,6 +16,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
@@ -166,6 +167,11 @@ TEST_F(AutoWindowTest, ThePlanetBoxGreysTheBuildingBoxesAndKeepsTheirChecks) {
     EXPECT_EQ(w.chkMine->Value(), 1);
     TypeChar(*w.cmdStart, 'b');
     for (const auto* box : {w.chkMine, w.chkFactory, w.chkDefense}) EXPECT_TRUE(box->isEnabled());
+
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    Type(*w.chkMine, Qt::Key_Home, "");
+    EXPECT_EQ(forward, 1);
     EXPECT_EQ(w.chkFactory->Value(), 0);
 }
 

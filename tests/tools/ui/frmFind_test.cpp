@@ -311,6 +311,10 @@ TEST_F(FindWindowTest, ClosingHidesAndShowingAgainKeepsEverything) {
     Pick(find, 20);
     const auto lines = Lines(*find.lstObjSort);
 
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    Type(*find.lstObjSort, Qt::Key_Home, "");
+    EXPECT_EQ(forward, 1) << "Home brings the race window and the tool bar forward";
     Type(*find.lstObjSort, Qt::Key_Escape, "\x1b");
     EXPECT_FALSE(find.isVisible());
     EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Hidden);
