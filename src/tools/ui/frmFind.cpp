@@ -82,7 +82,7 @@ frmFind::frmFind()
 
 void frmFind::BuildControls() {
     using namespace platform;
-    resize(470, 430);
+    resize(500, 430);
 
     Frame3D4 = new Panel(this, "Frame3D4");
     Frame3D4->setGeometry(8, 8, 140, 170);
@@ -95,40 +95,40 @@ void frmFind::BuildControls() {
     optOBJ(1).SetValue(true);
 
     Frame3D3 = new Frame(this, "Frame3D3", "Find Special");
-    Frame3D3->setGeometry(156, 8, 306, 60);
+    Frame3D3->setGeometry(156, 8, 336, 60);
     cmbFind = new ComboBox(Frame3D3, "cmbFind", true);
-    cmbFind->setGeometry(8, 24, 220, 26);
+    cmbFind->setGeometry(8, 24, 250, 26);
     cmdOK = new CommandButton(Frame3D3, "cmdOK", "&OK");
-    cmdOK->setGeometry(236, 22, 62, 30);
+    cmdOK->setGeometry(266, 22, 62, 30);
 
     fraRace = new Panel(this, "fraRace");
-    fraRace->setGeometry(156, 74, 150, 104);
+    fraRace->setGeometry(156, 74, 140, 104);
     optMyRace = new OptionButton(fraRace, "optMyRace", "My race only");
     optEnemy = new OptionButton(fraRace, "optEnemy", "Enemy Only");
     optAllRace = new OptionButton(fraRace, "optAllRace", "All races");
-    optMyRace->setGeometry(8, 6, 136, 28);
-    optEnemy->setGeometry(8, 38, 136, 28);
-    optAllRace->setGeometry(8, 70, 136, 28);
+    optMyRace->setGeometry(8, 6, 126, 28);
+    optEnemy->setGeometry(8, 38, 126, 28);
+    optAllRace->setGeometry(8, 70, 126, 28);
     optAllRace->SetValue(true);
 
     fraNumber = new Panel(this, "fraNumber");
-    fraNumber->setGeometry(312, 74, 150, 104);
+    fraNumber->setGeometry(302, 74, 190, 104);
     optName = new OptionButton(fraNumber, "optName", "List by Name Order");
     optNumber = new OptionButton(fraNumber, "optNumber", "List by ID Number");
-    optName->setGeometry(8, 14, 136, 34);
-    optNumber->setGeometry(8, 56, 136, 34);
+    optName->setGeometry(8, 14, 176, 34);
+    optNumber->setGeometry(8, 56, 176, 34);
     optNumber->SetValue(true);
 
     for (ListBox** list : {&lstObject, &lstObjSort}) {
         *list = new ListBox(this, list == &lstObject ? "lstObject" : "lstObjSort");
-        (*list)->setGeometry(8, 186, 454, 160);
+        (*list)->setGeometry(8, 186, 484, 160);
         platform::SetBackColor(**list, Qt::black);
         platform::SetForeColor(**list, Qt::green);
     }
     lstObjSort->hide();
 
     lblOBJ = new Label(this, "lblOBJ");
-    lblOBJ->setGeometry(30, 352, 432, 24);
+    lblOBJ->setGeometry(30, 352, 462, 24);
     ledNOTE = new Shape(this, "ledNOTE", Shape::Kind::Circle);
     ledNOTE->setGeometry(8, 356, 16, 16);
     ledNOTE->SetFillStyle(FillStyle::Solid);
@@ -145,7 +145,7 @@ void frmFind::BuildControls() {
     button(cmdSBase, "cmdSBase", "Starbase", 160, false);
     button(cmdMap, "cmdMap", "Chart", 236, true);
     button(cmdNotes, "cmdNotes", "Notes", 312, false);
-    cmdClose->setGeometry(392, 384, 70, 34);
+    cmdClose->setGeometry(422, 384, 70, 34);
     cmdShipLoad = new CommandButton(this, "cmdShipLoad");
     cmdShipLoad->hide();
 }
