@@ -11,6 +11,7 @@
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
@@ -386,7 +387,15 @@ void frmFind::cmdPlanet_Click() {
         planet.Show();
     }
     RefreshPlanetWindows();
-    if (PlanetOf(selectedId_)->BaseRecordIndex > 0 && IsOpen(Screen::Starbase)) RefreshBaseWindows();
+    if (IsOpen(Screen::Starbase)) {
+        // The starbase screen follows the planet, or hides when it has no base.
+        if (PlanetOf(selectedId_)->BaseRecordIndex > 0) {
+            RefreshBaseWindows();
+        } else {
+            HideScreenWindow(Screen::Starbase);
+            MarkHidden(Screen::Starbase);
+        }
+    }
     planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     FocusForm(planet);
 }

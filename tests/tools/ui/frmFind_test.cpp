@@ -383,12 +383,19 @@ TEST_F(FindWindowTest, ThePlanetAndStarbaseKeysSwitchThePlanetTheSafeWay) {
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
     EXPECT_EQ(closedAt, (std::vector<int>{10, 20}));
 
+    // To a planet without a base: the starbase screen does not stay on the old base.
+    find.optOBJ(2).click();
+    Pick(find, 30);
+    TypeChar(*find.lstObject, 'p');
+    EXPECT_EQ(CurrentRecords().CurrentPlanetId, 30);
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+
     // A foreign planet opens nothing.
     find.optOBJ(2).click();
     Pick(find, 1);
     TypeChar(*find.lstObject, 'p');
     find.cmdPlanet->Press();
-    EXPECT_EQ(CurrentRecords().CurrentPlanetId, 10);
+    EXPECT_EQ(CurrentRecords().CurrentPlanetId, 30);
 }
 
 TEST_F(FindWindowTest, ARenameOnTheShipScreenReachesTheShipList) {
