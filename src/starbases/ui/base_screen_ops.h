@@ -21,6 +21,11 @@ void DrawBaseScanMap();
 void DescribeBasePoint();
 // Closes the ship build order window when it is open, committing it.
 void CloseBuildOrderWindow();
+// The ship build order window on the current base (a window open before is
+// closed first).
+void ShowShipBuildOrder();
+// The torpedo and fighter building window on the current base, modal.
+void ShowAmmunitionBuilding();
 // The screen's Close, when it is open: writes the current starbase, planet
 // and automation record, hides the screen and closes the build order window.
 void CloseBaseScreen();
