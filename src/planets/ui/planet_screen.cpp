@@ -236,6 +236,12 @@ void UpdatePlanetPicture(const std::string& path, std::int16_t action) {
     }
 }
 
+// The screen's own Close, when it is open.
+void ClosePlanetScreen() {
+    VK_OVERRIDABLE(ClosePlanetScreen);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) frmPlanet::Default().cmdClose->Press();
+}
+
 // Least form: the survey window shows no pictures of its own yet.
 void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action) {
     VK_OVERRIDABLE(UpdateSurveyPicture, path, name, action);
@@ -277,6 +283,14 @@ void ShowStructures() {
     frmBuild::Default().Show(platform::ShowMode::Modal);
 }
 
+// Least form: the window has no goal boxes yet, so closing it commits nothing.
+void CloseStructures() {
+    VK_OVERRIDABLE(CloseStructures);
+    if (!IsScreenLoaded(Screen::Structures)) return;
+    if (frmBuild::IsLoaded()) frmBuild::UnloadDefault();
+    MarkUnloaded(Screen::Structures);
+}
+
 // Least form: the survey window, marked open and shown.
 void ShowSurvey() {
     VK_OVERRIDABLE(ShowSurvey);
@@ -293,8 +307,24 @@ void ShowMineralDetection(std::int16_t planetId) {
     window.Show();
 }
 
+// Least form: the survey window's Close.
+void CloseSurvey() {
+    VK_OVERRIDABLE(CloseSurvey);
+    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
+    frmSurvey::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
+
 // Least form: the window has no text to scale yet.
 void RelayoutMineralDetection() { VK_OVERRIDABLE(RelayoutMineralDetection); }
+
+// Least form: the mineral detection window's Close.
+void CloseMineralDetection() {
+    VK_OVERRIDABLE(CloseMineralDetection);
+    if (!IsOpen(Screen::MineralDetect) || !frmMDetect::IsLoaded()) return;
+    frmMDetect::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
 
 // Least form: the planet screen and the mineral detection window show no stock yet.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
@@ -308,7 +338,8 @@ const operations::Registration kOperations{
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
     VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
     VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),
+    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
+    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
 };
 
 }  // namespace vk::planets

@@ -307,11 +307,16 @@ void LockWaypointOnChartCursor() {
     if (frmShip::IsLoaded()) frmShip::Default().cmdLock->Press();
 }
 
+void CloseShipScreen() {
+    VK_OVERRIDABLE(CloseShipScreen);
+    if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
+}
+
 const operations::Registration kOperations{
     VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowPastedShipOrders),
-    VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor),
+    VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
 };
 
 }  // namespace ships

@@ -28,6 +28,9 @@ void CloseBuildOrderWindow();
 void ShowShipBuildOrder();
 // The torpedo and fighter building window on the current base, modal.
 void ShowAmmunitionBuilding();
+// The screen's Close, when it is open: writes the current starbase, planet
+// and automation record, hides the screen and closes the build order window.
+void CloseBaseScreen();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
 // After a transfer with the current planet: the open screen shows its stock.

@@ -33,11 +33,9 @@ const std::set<std::string> kLeastForms = {
     // planet management
     "ShowPlanetNoteMarker", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale",
+    "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
     // starbases and ship building
     "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
-    // search and automation
-    "RefreshFinderShips", "RefreshTaskWindow",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
