@@ -39,6 +39,12 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2
     return true;
 }
 
+// Under a window manager: waits until the window is shown in its frame (the
+// manager frames a window a while after it is first shown).
+inline bool WaitForFrame(const QWidget& window) {
+    return WaitFor([&] { return window.isVisible() && window.frameGeometry().size() != window.size(); });
+}
+
 // Types a key into a window where the player's key arrives: at the control
 // with the focus, else at the window itself.
 inline void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
