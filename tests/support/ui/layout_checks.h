@@ -16,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,15 @@ inline std::string RectText(const QRect& r) {
            std::to_string(r.height());
 }
 
-// The window's frame (title bar included) on its screen.
+// The window's frame as the window manager draws it (title bar included).
+inline QRect ActualFrame(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? window.geometry().marginsAdded(handle->frameMargins()) : window.frameGeometry();
+}
+
+// The window's frame on its screen.
 inline Faults FrameOffScreen(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
+    const QRect frame = ActualFrame(window);
     const QScreen* screen = window.screen();
     if (!screen || screen->geometry().contains(frame)) return {};
     return {Name(window) + ": frame " + RectText(frame) + " leaves the screen " + RectText(screen->geometry())};
@@ -46,9 +53,9 @@ inline Faults FrameOffScreen(const QWidget& window) {
 // A dialog opens over the window that opened it: its frame's middle lies
 // within the parent's frame.
 inline Faults OpensOutsideParent(const QWidget& dialog, const QWidget& parent) {
-    if (parent.frameGeometry().contains(dialog.frameGeometry().center())) return {};
-    return {Name(dialog) + ": frame " + RectText(dialog.frameGeometry()) + " opens away from " + Name(parent) + " " +
-            RectText(parent.frameGeometry())};
+    if (ActualFrame(parent).contains(ActualFrame(dialog).center())) return {};
+    return {Name(dialog) + ": frame " + RectText(ActualFrame(dialog)) + " opens away from " + Name(parent) + " " +
+            RectText(ActualFrame(parent))};
 }
 
 // The room a button, check box or option button leaves for its caption.

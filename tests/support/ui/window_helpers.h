@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -42,7 +43,9 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2
 // Under a window manager: waits until the window is shown in its frame (the
 // manager frames a window a while after it is first shown).
 inline bool WaitForFrame(const QWidget& window) {
-    return WaitFor([&] { return window.isVisible() && window.frameGeometry().size() != window.size(); });
+    return WaitFor([&] {
+        return window.isVisible() && window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
+    });
 }
 
 // Types a key into a window where the player's key arrives: at the control
