@@ -21,41 +21,12 @@
 #include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/session.h"
+#include "support/ui/caption_fit.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
 namespace vk {
 namespace {
-
-// The room a button leaves for its caption.
-QRect ButtonContents(const QPushButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-}
-
-// Captions that do not fit their control: "name: caption".
-std::vector<std::string> CutCaptions(const frmRace& window) {
-    std::vector<std::string> cut;
-    for (const platform::CommandButton* button : window.VSElastic2->findChildren<platform::CommandButton*>()) {
-        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-        const QFontMetrics metrics(button->font());
-        const QString caption = platform::StripAccessMarks(button->text());
-        const QRect room = ButtonContents(*button);
-        if (metrics.horizontalAdvance(caption) > room.width() || metrics.height() > room.height()) {
-            cut.push_back(button->objectName().toStdString() + ": " + caption.toStdString());
-        }
-    }
-    for (const platform::Label* label : window.VSElastic2->findChildren<platform::Label*>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
-        const QFontMetrics metrics(label->font());
-        if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height()) {
-            cut.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
-        }
-    }
-    return cut;
-}
 
 TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -83,7 +54,7 @@ TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
         CurrentPreferences().WindowScalePercents[1] = static_cast<std::int16_t>(percent);
         window.cmdNorm->Press();
         test::WaitFor([] { return false; }, 300);
-        EXPECT_EQ(CutCaptions(window), std::vector<std::string>{}) << percent << " %";
+        EXPECT_EQ(test::CutCaptions(*window.VSElastic2, window), std::vector<std::string>{}) << percent << " %";
         const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
         ASSERT_FALSE(shot.isNull());
         EXPECT_GE(shot.width(), window.ScaleWidth() - 1);
