@@ -5,12 +5,16 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/ansi_text.h"
+#include "platform/escape_close.h"
 #include "platform/control.h"
 #include "platform/units.h"
 
@@ -53,6 +57,8 @@ EndProgramHandler& EndHandler() {
     static EndProgramHandler handler;
     return handler;
 }
+
+constexpr const char* kEscapeClosesProperty = "vkEscapeCloses";
 
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
@@ -136,7 +142,13 @@ private:
         if (keyAscii && widget && control && control->KeyPress) control->KeyPress(keyAscii);
 
         if (!widget) return true;
+        // Escape that no key-down handler took closes a window that asks for it.
+        if (keyCode == vbKeyEscape && form && !form->IsUnloaded() && form->property(kEscapeClosesProperty).toBool()) {
+            form->close();
+            return true;
+        }
         if (typed == 0) return keyCode == 0;
+        if (keyAscii == '\r' && typed == '\r' && PressFocusedButton(*widget)) return true;
         if (keyAscii == 0) return true;
         if (keyAscii != typed) {
             QKeyEvent changed(QEvent::KeyPress, 0, event.modifiers(), QString(FromAnsiCode(keyAscii)));
@@ -146,6 +158,15 @@ private:
             return true;
         }
         return false;
+    }
+
+    // Return presses the button that has the focus (buttons are made
+    // without the automatic default, which alone would take Return).
+    static bool PressFocusedButton(QWidget& widget) {
+        auto* button = qobject_cast<QPushButton*>(&widget);
+        if (!button || !button->isEnabled() || button->autoDefault() || button->isDefault()) return false;
+        button->click();
+        return true;
     }
 
     bool resending_ = false;
@@ -172,6 +193,8 @@ Form::~Form() {
     auto& forms = FormList();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
+
+void CloseOnEscape(Form& form) { form.setProperty(kEscapeClosesProperty, true); }
 
 NestedLoopScope::NestedLoopScope() { ++NestedLoopDepth(); }
 
@@ -228,9 +251,69 @@ void Form::ApplyOuterSize() {
 void Form::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (outerWidth_ >= 0 || outerHeight_ >= 0) ApplyOuterSize();
+    if (event->spontaneous()) return;
+    keepOnScreen_ = true;
+    KeepFrameOnScreen();
 }
 
-void Form::Move(int left, int top) { move(TwipsToPixels(left), TwipsToPixels(top)); }
+// The margins the window manager gives a shown window's frame (none without
+// a window manager, or before any window was framed).
+static QMargins FrameMarginsOfShownWindows() {
+    for (const Form* form : FormList()) {
+        if (!form->isVisible() || form->isMinimized() || !form->windowHandle()) continue;
+        const QMargins margins = form->windowHandle()->frameMargins();
+        if (!margins.isNull()) return margins;
+    }
+    return {};
+}
+
+// Puts the window's frame at a point. Qt places a window by its frame only
+// where it knows the frame; the margins the window manager drew (or, before
+// this window is framed, those of a shown window) that Qt does not know yet
+// are added.
+static void MoveFrameTo(QWidget& window, QPoint frameTopLeft) {
+    const QWindow* handle = window.windowHandle();
+    if (!handle || !window.testAttribute(Qt::WA_WState_Created)) {
+        window.move(frameTopLeft);
+        return;
+    }
+    QMargins drawn = handle->frameMargins();
+    if (drawn.isNull()) drawn = FrameMarginsOfShownWindows();
+    const QPoint known = window.geometry().topLeft() - window.frameGeometry().topLeft();
+    window.move(frameTopLeft + QPoint(drawn.left(), drawn.top()) - known);
+}
+
+// Centres a window that has no place of its own over the active window.
+void Form::PlaceOverOpener() {
+    if (isVisible() || testAttribute(Qt::WA_Moved)) return;
+    QWidget* opener = QApplication::activeWindow();
+    if (!opener || opener == this) return;
+    const QRect over = opener->frameGeometry();
+    move(over.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+}
+
+// Moves the frame onto the screen it lies on; the top left corner wins when
+// the window is larger than the screen. Before the window is shown its
+// frame is not known yet: the frame of a window already shown stands in for
+// it, and the place is taken as the frame's. Once the window manager has
+// framed the window it is checked again and then left where it is.
+void Form::KeepFrameOnScreen() {
+    const QScreen* on = screen();
+    if (!on || isMinimized() || isMaximized()) return;
+    const QMargins own = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const bool framed = !own.isNull();
+    if (isVisible() && (!keepOnScreen_ || !framed)) return;
+    const bool created = testAttribute(Qt::WA_WState_Created);
+    const QMargins margins = framed ? own : FrameMarginsOfShownWindows();
+    const QRect frame = created ? geometry().marginsAdded(margins) : QRect(pos(), size().grownBy(margins));
+    const QRect area = on->availableGeometry();
+    const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+    const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+    if (isVisible()) keepOnScreen_ = false;
+    if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
+}
+
+void Form::Move(int left, int top) { MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
 
 void Form::Move(int left, int top, int width, int height) {
     Move(left, top);
@@ -264,6 +347,8 @@ void Form::Load() {
 }
 
 void Form::Show(ShowMode mode) {
+    PlaceOverOpener();
+    KeepFrameOnScreen();
     if (mode == ShowMode::Modeless || modalLoop_) {
         show();
         raise();
@@ -310,10 +395,19 @@ void Form::EndModalLoop() {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        if (keepOnScreen_) KeepFrameOnScreen();
         if (!unloaded_) Form_Activate();
         break;
     case QEvent::WindowDeactivate:
         if (!unloaded_) Form_Deactivate();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Paint:  // the first paint follows the framing; no move may come after it
+        if (keepOnScreen_) KeepFrameOnScreen();
+        break;
+    case QEvent::Hide:
+        keepOnScreen_ = false;
         break;
     case QEvent::WindowStateChange: {
         // Minimising or restoring from minimised keeps the size, so no resize

@@ -75,6 +75,8 @@ public:
 
     // Modeless: shows the window and returns. Modal: shows it and returns
     // when it is hidden or unloaded; other windows take no input meanwhile.
+    // A window that was never given a place opens over the window that was
+    // active (its opener); every window opens with its frame on the screen.
     void Show(ShowMode mode = ShowMode::Modeless);
     void Hide();
     bool IsModalShowing() const { return modalLoop_ != nullptr; }
@@ -115,6 +117,12 @@ protected:
 private:
     void EndModalLoop();
     void ApplyOuterSize();
+    void PlaceOverOpener();
+    void KeepFrameOnScreen();
+
+    // Set from showing until the window manager has framed the window: the
+    // frame is pulled onto the screen once its size is known.
+    bool keepOnScreen_ = false;
 
     // Outer size in pixels asked for while the frame was not known yet.
     int outerWidth_ = -1;

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QWindow>
 #include <cctype>
+#include <utility>
 
 #include "chart/chart_jumps.h"
 #include "chart/chart_select.h"
@@ -125,7 +127,9 @@ void frmChartPan::BuildLayout() {
     grid->setContentsMargins(0, 0, 0, 0);
     VSE1 = new Panel(VSElastic1, QStringLiteral("VSE1"));
     auto* inner = new QGridLayout(VSE1);
-    grid->addWidget(VSE1, 0, 0, 1, 4);
+    inner->setContentsMargins(2, 2, 2, 2);
+    inner->setVerticalSpacing(1);
+    grid->addWidget(VSE1, 0, 0, 1, 5);
 
     const auto check = [&](CheckBox*& box, const char* name, const char* caption, int row, int col) {
         box = new CheckBox(VSE1, name, caption);
@@ -143,6 +147,7 @@ void frmChartPan::BuildLayout() {
     chkMine->SetValue(1);
     chkOntop->SetValue(1);
 
+    // Five buttons to a row; the jump buttons' rows close up while no object shows them.
     const auto button = [&](CommandButton*& b, const char* name, const char* caption, int row, int col) {
         b = new CommandButton(VSElastic1, name, caption);
         grid->addWidget(b, row, col);
@@ -151,19 +156,19 @@ void frmChartPan::BuildLayout() {
     button(cmdScan, "cmdScan", "&Visual", 1, 1);
     button(cmdHYP, "cmdHYP", "HYP", 1, 2);
     button(cmdHYPCLEAR, "cmdHYPCLEAR", "Clear", 1, 3);
-    button(cmdUp, "cmdUp", "Next", 2, 0);
-    button(cmdColor, "cmdColor", "Color", 2, 1);
-    button(cmdExtra, "cmdExtra", "Options", 2, 2);
-    button(cmdFind, "cmdFind", "Find", 2, 3);
-    button(cmdPlotMinerals, "cmdPlotMinerals", "Plo&t Data", 3, 0);
-    button(cmdNorm, "cmdNorm", "Norm", 3, 1);
-    button(cmdClose, "cmdClose", "Close", 3, 2);
-    button(cmdNotes, "cmdNotes", "Notes", 3, 3);
-    button(cmdPlanet, "cmdPlanet", "Planet", 4, 0);
-    button(cmdSBase, "cmdSBase", "Base", 4, 1);
-    button(cmdShip, "cmdShip", "Ship", 4, 2);
-    button(cmdSurvey, "cmdSurvey", "Survey", 4, 3);
-    button(cmdFact, "cmdFact", "Build", 5, 0);
+    button(cmdFind, "cmdFind", "Find", 1, 4);
+    button(cmdPlotMinerals, "cmdPlotMinerals", "Plo&t Data", 2, 0);
+    button(cmdExtra, "cmdExtra", "Options", 2, 1);
+    button(cmdNorm, "cmdNorm", "Norm", 2, 2);
+    button(cmdClose, "cmdClose", "Close", 2, 3);
+    button(cmdUp, "cmdUp", "Next", 2, 4);
+    button(cmdPlanet, "cmdPlanet", "Planet", 3, 0);
+    button(cmdSBase, "cmdSBase", "Base", 3, 1);
+    button(cmdShip, "cmdShip", "Ship", 3, 2);
+    button(cmdSurvey, "cmdSurvey", "Survey", 3, 3);
+    button(cmdFact, "cmdFact", "Build", 3, 4);
+    button(cmdNotes, "cmdNotes", "Notes", 4, 0);
+    button(cmdColor, "cmdColor", "Color", 4, 1);
     cmdHYPCLEAR->setToolTip(QStringLiteral("Remove hyper drive circle."));
     // Buttons pressed only by code.
     cmdSetColor = new CommandButton(this, QStringLiteral("cmdSetColor"), QStringLiteral("Set"));
@@ -172,27 +177,31 @@ void frmChartPan::BuildLayout() {
     cmdStats = new CommandButton(this, QStringLiteral("cmdStats"));
     for (auto* hidden : {cmdSetColor, cmdFindRefresh, cmdResize, cmdStats}) hidden->hide();
 
-    const auto label = [&](Label*& l, const char* name, int row, int span = 4) {
+    // The object lines in two columns: name, class, hull and mass on the
+    // left; id, position, speed and race on the right.
+    const auto label = [&](Label*& l, const char* name, int row, int col, int span) {
         l = new Label(VSElastic1, name);
-        grid->addWidget(l, row, 0, 1, span);
+        grid->addWidget(l, row, col, 1, span);
     };
-    label(lblOBJ, "lblOBJ", 6);
-    label(lblClass, "lblClass", 7);
-    label(lblID, "lblID", 8);
-    label(lblXY, "lblXY", 9);
-    label(lblSpeed, "lblSpeed", 10);
-    label(lblInfo1, "lblInfo1", 11);
-    label(lblInfo2, "lblInfo2", 12);
-    label(lblInfo3, "lblInfo3", 13);
-    label(lblPlot, "lblPlot", 14);
+    label(lblOBJ, "lblOBJ", 5, 0, 3);
+    label(lblID, "lblID", 5, 3, 2);
+    label(lblClass, "lblClass", 6, 0, 3);
+    label(lblXY, "lblXY", 6, 3, 2);
+    label(lblInfo1, "lblInfo1", 7, 0, 3);
+    label(lblSpeed, "lblSpeed", 7, 3, 2);
+    label(lblInfo2, "lblInfo2", 8, 0, 3);
+    label(lblInfo3, "lblInfo3", 8, 3, 2);
+    label(lblPlot, "lblPlot", 9, 0, 5);
+    grid->setRowStretch(10, 1);  // spare height below the lines, not between the controls
     ledNOTE = new Shape(VSElastic1, QStringLiteral("ledNOTE"), Shape::Kind::Circle);
     ledNOTE->SetFillStyle(FillStyle::Solid);
     ledNOTE->SetFillColor(platform::ConsoleColor(14));
     ledNOTE->setFixedSize(12, 12);
     ledNOTE->hide();
-    grid->addWidget(ledNOTE, 5, 3);
+    grid->addWidget(ledNOTE, 4, 2, Qt::AlignCenter);
 
     auto* lower = new QGridLayout(VSE2);
+    lower->setContentsMargins(2, 2, 2, 2);
     lblZoomFactor = new Label(VSE2, QStringLiteral("lblZoomFactor"), QStringLiteral("Zoom"));
     cbZoom = new ComboBox(VSE2, QStringLiteral("cbZoom"));
     for (auto zoom : kChartZooms) cbZoom->AddItem(QString::fromStdString(ZoomText(zoom)));
@@ -260,6 +269,7 @@ void frmChartPan::Form_Load() {
     PanelLoading = false;
     Shell().Dialog.PickedId = kChartShowing;
     frmChart::Default().Show();
+    KeepAboveChart(chkOntop->Value() != 0);
     PumpPending();
     Shell().Dialog.PickedId = 0;
     if (prefs.ChartPanelNormalSize != 1) {
@@ -346,6 +356,8 @@ void frmChartPan::cmdResize_Click() {
     for (auto* panel : {VSElastic1, VSE2})
         for (auto* w : panel->findChildren<QWidget*>()) platform::SetFontSize(*w, 8.25 * factor);
     platform::SetFontSize(*lblDist, 9.75 * factor);
+    FitButtonsToCaptions();
+    GrowToFit();
     if (SkipResizeRedraw) {
         SkipResizeRedraw = false;
         return;
@@ -483,6 +495,44 @@ void frmChartPan::chkAutoScroll_Click() {
 void frmChartPan::chkOntop_Click() {
     if (Shell().Dialog.PickedId == kOntopLoading) return;
     SetTopMost(chkOntop->Value() != 0);
+    KeepAboveChart(chkOntop->Value() != 0);
+}
+
+// The chart owns the panel while "On Top" is checked: the window manager
+// keeps an owned window above its owner, so a click on the chart leaves the
+// panel in front. The stored switches decide the box; a new race, with no
+// switches stored yet, starts with the box checked and so owned as well.
+void frmChartPan::KeepAboveChart(bool above) {
+    if (!frmChart::IsLoaded()) return;
+    auto& chart = frmChart::Default();
+    const bool visible = isVisible();
+    // Only a tool window is tied to its owner on X; a plain one is free.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window));
+    winId();  // both windows need their native handles to be tied
+    chart.winId();
+    windowHandle()->setTransientParent(above ? chart.windowHandle() : nullptr);
+    if (visible) show();  // changing the flags hides the window
+}
+
+// A button is as narrow as its caption allows (the style's wider least
+// button would not let five sit in a row of the panel).
+void frmChartPan::FitButtonsToCaptions() {
+    for (auto* button : VSElastic1->findChildren<platform::CommandButton*>()) {
+        const QFontMetrics metrics(button->font());
+        button->setMinimumWidth(metrics.horizontalAdvance(platform::StripAccessMarks(button->text())) + 16);
+    }
+}
+
+// Grows the panel where its controls need more room than it has at the
+// chosen text size; the added size is not fed back into the text scale.
+void frmChartPan::GrowToFit() {
+    layout()->invalidate();
+    layout()->activate();
+    const QSize needed = layout()->totalMinimumSize().expandedTo(layout()->minimumSize());
+    if (needed.width() <= width() && needed.height() <= height()) return;
+    const bool sizing = std::exchange(PanelSizing, true);
+    resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
+    PanelSizing = sizing;
 }
 
 void frmChartPan::chkRMC_Click() {
@@ -581,6 +631,7 @@ void frmChartPan::ShowDescription(const ObjectDescription& d) {
     if (d.cmdColor) cmdColor->setVisible(*d.cmdColor);
     if (d.scanCaption) cmdScan->SetCaption(Q(*d.scanCaption));
     if (d.scanTag) cmdScan->Tag = Q(*d.scanTag);
+    GrowToFit();
 }
 
 // --- jumps -----------------------------------------------------------------------

@@ -111,6 +111,9 @@ private:
     void BuildLayout();
     void Connect();
     void ApplyStoredSwitches();
+    void KeepAboveChart(bool above);
+    void GrowToFit();
+    void FitButtonsToCaptions();
     void StorePlacement(bool withSize);
     void Redraw();
     void PressIfVisible(platform::CommandButton* button);

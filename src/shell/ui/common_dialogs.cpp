@@ -5,6 +5,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "platform/escape_close.h"
 #include "shell/ui/centre_window.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/dialog_values.h"
@@ -124,6 +125,7 @@ void frmGetStr::cmdCancel_Click() { Unload(); }
 
 frmNewPass::frmNewPass() : FormClass(QStringLiteral("frmNewPass")) {
     SetCaption(QStringLiteral("New Password"));
+    platform::CloseOnEscape(*this);
     lblPassword = new Label(this, QStringLiteral("lblPassword"));
     txtPassword = new TextBox(this, QStringLiteral("txtPassword"));
     txtPassword->SetMaxLength(10);

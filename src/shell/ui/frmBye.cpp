@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/console_colors.h"
+#include "platform/escape_close.h"
 #include "shell/program_version.h"
 #include "shell/startup.h"
 #include "shell/ui/window_placement.h"
@@ -25,6 +26,7 @@ QString ByeVersionText() {
 
 frmBye::frmBye() : FormClass(QStringLiteral("frmBye")) {
     KeyPreview = true;
+    platform::CloseOnEscape(*this);
     SetBackColor(ConsoleColor(kGreen));
     auto* version = new Label(this, QStringLiteral("lblJunk"));
     lblJunk.Add(1, version);

@@ -8,6 +8,7 @@
 #include "platform/console_colors.h"
 #include "platform/operations.h"
 #include "platform/units.h"
+#include "platform/escape_close.h"
 #include "shell/options.h"
 #include "chart/ui/chart_ops.h"
 #include "shell/shell_state.h"
@@ -38,6 +39,7 @@ void DeliverToMapOptions(int colour) {
 
 frmColor::frmColor() : FormClass(QStringLiteral("frmColor")) {
     SetCaption(QStringLiteral("Colors"));
+    platform::CloseOnEscape(*this);
     for (int c = 0; c < kColorNameCount; ++c) {
         auto* box = new TextBox(this, QStringLiteral("txtColor"));
         box->SetMaxLength(static_cast<int>(kColorNameLength));

@@ -96,6 +96,7 @@ frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
         bar->SetRange(60, 200);
         bar->SetSmallChange(10);
         bar->SetLargeChange(20);
+        bar->setFocusPolicy(Qt::StrongFocus);  // reached by Tab, moved by the arrow keys
         PlaceTwips(*bar, 1560, 540 + 360 * i, 2500, 255);
         hsbText.Add(i, bar);
         connect(bar, &ScrollBar::Change, this, [this, i] { hsbText_Change(i); });
@@ -108,6 +109,7 @@ frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
     hsbSpeed->SetRange(1, 1000);
     hsbSpeed->SetSmallChange(10);
     hsbSpeed->SetLargeChange(100);
+    hsbSpeed->setFocusPolicy(Qt::StrongFocus);
     PlaceTwips(*hsbSpeed, 3960, 3540, 4200, 255);
 
     auto* bar = new Frame(this, QStringLiteral("fraBar"), QStringLiteral("Tool Bar"));

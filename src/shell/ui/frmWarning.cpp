@@ -4,6 +4,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
 
@@ -13,6 +14,7 @@ using namespace platform;
 
 frmWarning::frmWarning() : FormClass(QStringLiteral("frmWarning")) {
     SetCaption(QStringLiteral("Warning"));
+    platform::CloseOnEscape(*this);
     SetBackColor(QColor(0, 0, 255));
     lblText = new Label(this, QStringLiteral("lblText"));
     lblText->setWordWrap(true);

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/picture_box.h"
+#include "platform/escape_close.h"
 #include "ships/cargo_transfer.h"
 
 namespace vk {
@@ -101,6 +102,7 @@ public:
     explicit CargoWindow(const CargoWindowLayout& layout)
         : platform::FormClass<T>(QString::fromLatin1(layout.name)), gridRows_(layout.rows), leftStep_(layout.leftStep) {
         this->KeyPreview = true;
+        platform::CloseOnEscape(*this);
         this->SetCaption(QString::fromLatin1(layout.caption));
         MakeFixedDialog(*this, kCargoWindowWidth, kCargoWindowHeight);
         ImgMain = MakeArrowGrid(this, layout.rows);

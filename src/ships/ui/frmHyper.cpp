@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/ansi_text.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/waypoint_map.h"
@@ -23,6 +24,7 @@ constexpr int kSoundCourseSet = 2;
 
 frmHyper::frmHyper() : FormClass(QStringLiteral("frmHyper")) {
     KeyPreview = true;
+    platform::CloseOnEscape(*this);
     SetCaption(QStringLiteral("HYP Calculation"));
     lstPlanet = new ListBox(this, "lstPlanet");
     lblNO = new Label(this, "lblNO", QStringLiteral("No planets in hyperjump range"));

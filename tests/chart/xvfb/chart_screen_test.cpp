@@ -36,12 +36,14 @@ TEST(ChartScreen, PlanetsShipsMinefieldsAndStormsShowWhereTheTransformPutsThem) 
     CurrentChart().view.Zoom = 2;
     CurrentPreferences().ChartPanelSwitches = kChkMine | kChkION;
     CurrentPreferences().WindowPlacement[kSlotChart] = {300, 300, 12000, 9000, kWindowNormal};
+    // The panel stays above the chart: beside it, it hides none of the pixels looked at.
+    CurrentPreferences().WindowPlacement[kSlotChartPan] = {13500, 300, 5250, 4800, kWindowNormal};
     CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(universe.race())] = 10;
     CurrentRaceColors().RaceColorTable[6] = 13;
 
     auto& chart = frmChart::Default();
     chart.Timer1->SetEnabled(false);
-    ASSERT_TRUE(test::WaitFor([&] { return chart.isVisible(); }));
+    ASSERT_TRUE(test::WaitForFrame(chart));
     ChartCentreX() = 2000;
     ChartCentreY() = 1950;
     chart.BlueMap();

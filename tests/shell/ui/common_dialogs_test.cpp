@@ -12,8 +12,10 @@
 #include "shell/shell_state.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/frmBye.h"
+#include "shell/ui/frmColor.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmWarning.h"
 #include "shell/ui/shell_ops.h"
 #include "store/gen_record.h"
 #include "store/host_settings.h"
@@ -181,6 +183,50 @@ TEST_F(DialogWindows, NewPasswordIsMaskedConfirmedAndStored) {
 
 // The race list without the race load: buttons, colours, keys of disabled
 // races, and the way back when no race is unpacked.
+// Escape closes the dialogs that give it no meaning of their own, as their
+// close box would; Return presses the button that has the focus.
+TEST_F(DialogWindows, EscapeClosesAndReturnPressesTheFocusedButton) {
+    test::TempDir dir;
+    CurrentSession().gameFolder = dir.path();
+    CurrentSession().race = 4;
+    test::WriteFile(dir / "GEN4.DAT", Bytes(kGenRecordSize, 0));
+
+    WhenShown<frmNewPass>([](frmNewPass& dialog) { Key(*dialog.txtPassword, Qt::Key_Escape); });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged);
+    EXPECT_FALSE(frmNewPass::IsLoaded() && frmNewPass::Default().isVisible());
+
+    WhenShown<frmWarning>([](frmWarning& dialog) {
+        QWidget* focus = dialog.focusWidget() ? dialog.focusWidget() : &dialog;
+        Key(*focus, Qt::Key_Escape);
+    });
+    shell::ShowWarningWindow("Careful!");
+    EXPECT_FALSE(frmWarning::IsLoaded());
+
+    shell::ShowColourPalette(shell::PaletteFor::MapOptions);
+    ASSERT_TRUE(frmColor::IsLoaded());
+    frmColor& palette = frmColor::Default();
+    Key(palette.focusWidget() ? *palette.focusWidget() : static_cast<QWidget&>(palette), Qt::Key_Escape);
+    EXPECT_FALSE(frmColor::IsLoaded() && frmColor::Default().isVisible());
+
+    // Return on the focused Cancel cancels; on the focused "no password" button it removes.
+    WhenShown<frmNewPass>([](frmNewPass& dialog) {
+        dialog.cmdCancel->setFocus();
+        Key(*dialog.cmdCancel, Qt::Key_Return);
+    });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged);
+    WhenShown<frmNewPass>([](frmNewPass& dialog) {
+        dialog.cmdNoPassword->setFocus();
+        Key(*dialog.cmdNoPassword, Qt::Key_Return);
+    });
+    EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Removed);
+    WhenShown<frmWarning>([](frmWarning& dialog) {
+        dialog.cmdClose->setFocus();
+        Key(*dialog.cmdClose, Qt::Key_Return);
+    });
+    shell::ShowWarningWindow("Careful!");
+    EXPECT_FALSE(frmWarning::IsLoaded());
+}
+
 TEST(RaceListWindow, ButtonsOfUnpackedRacesAndTheWayBackWhenThereIsNone) {
     test::TempDir dir;
     CurrentSession() = Session{};

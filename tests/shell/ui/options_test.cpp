@@ -188,6 +188,8 @@ TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
     EXPECT_EQ(ship.LayoutPercent, 170);  // re-laid out at the new size
     window.hsbText(0).SetValue(90);
     EXPECT_EQ(CurrentPreferences().WindowScalePercents[1], 90);
+    // The bars take the focus by Tab and click, so the arrow keys reach them.
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(window.hsbText(i).focusPolicy(), Qt::StrongFocus);
 
     window.hsbSpeed->SetValue(400);
     EXPECT_EQ(CurrentPreferences().GraphicsServerSpeed, 400);

@@ -272,10 +272,10 @@ TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
 
 // --- every way out keeps the cargo -----------------------------------------------
 
-enum class Route { Button, KeyG, CloseBox, LeaveRace, Exit };
-constexpr Route kRoutes[] = {Route::Button, Route::KeyG, Route::CloseBox, Route::LeaveRace, Route::Exit};
+enum class Route { Button, KeyG, Escape, CloseBox, LeaveRace, Exit };
+constexpr Route kRoutes[] = {Route::Button, Route::KeyG, Route::Escape, Route::CloseBox, Route::LeaveRace, Route::Exit};
 const char* RouteName(Route route) {
-    static constexpr const char* kNames[] = {"button", "g", "close box", "leaving the race", "exit"};
+    static constexpr const char* kNames[] = {"button", "g", "Escape", "close box", "leaving the race", "exit"};
     return kNames[static_cast<int>(route)];
 }
 
@@ -283,6 +283,7 @@ void CloseBy(platform::Form& window, platform::CommandButton& close, Route route
     switch (route) {
         case Route::Button: close.Press(); break;
         case Route::KeyG: TypeKey(window, Qt::Key_G, "g"); break;
+        case Route::Escape: TypeKey(window, Qt::Key_Escape, "\x1b"); break;  // as the close box
         case Route::CloseBox: window.close(); break;
         case Route::LeaveRace:  // the race's windows are unloaded, then its files closed
             window.Unload(platform::UnloadMode::AppWindows);

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QWindow>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -37,6 +38,14 @@ inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Under a window manager: waits until the window is shown in its frame (the
+// manager frames a window a while after it is first shown).
+inline bool WaitForFrame(const QWidget& window) {
+    return WaitFor([&] {
+        return window.isVisible() && window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
+    });
 }
 
 // Types a key into a window where the player's key arrives: at the control

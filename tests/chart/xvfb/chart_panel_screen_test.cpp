@@ -1,0 +1,116 @@
+// The chart panel on a real X server under a window manager: every control
+// fits its text at each text size the options offer, before and after an
+// object is chosen, and the panel stays above the chart when the chart is
+// clicked.
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "chart/chart_view.h"
+#include "chart/ui/frmChart.h"
+#include "chart/ui/frmChartPan.h"
+#include "shell/shell_state.h"
+#include "store/preferences.h"
+#include "support/ui/layout_checks.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/ui/window_stack.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+class ChartPanelScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        test::ResetProgramState();
+        universe_ = std::make_unique<test::LoadedUniverse>(fixture_);
+        CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 15000, 12000, kWindowNormal};
+        CurrentPreferences().WindowPlacement[kSlotChartPan] = {1200, 1200, 5250, 4800, kWindowNormal};
+    }
+    void TearDown() override {
+        frmChart::UnloadDefault();
+        test::ProcessEvents();
+        universe_.reset();
+    }
+
+    frmChartPan& Open() {
+        auto& panel = frmChartPan::Default();
+        frmChart::Default().Timer1->SetEnabled(false);
+        panel.Show();
+        EXPECT_TRUE(test::WaitForFrame(panel));
+        EXPECT_TRUE(test::WaitForFrame(frmChart::Default()));
+        return panel;
+    }
+
+    // What each activation does: the default size at the chosen text size.
+    static void Relayout(frmChartPan& panel) {
+        panel.cmdResize->Press();  // the first press after loading only arms the rescale
+        panel.cmdNorm->Press();
+        test::WaitFor([] { return false; }, 200);
+    }
+
+    static void Choose(frmChartPan& panel, std::int16_t kind, std::int16_t id) {
+        Shell().Dialog.PickedId = id;
+        Shell().Dialog.DialogNumber = kind;
+        panel.cmdFindRefresh->Press();
+        test::WaitFor([] { return false; }, 100);
+    }
+
+    static void KeepShot(const QWidget& window, const QString& name) {
+        const QString shots = qEnvironmentVariable("VORKAND_SHOT_DIR");
+        if (shots.isEmpty()) return;
+        QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().save(shots + QLatin1Char('/') + name);
+    }
+
+    test::Universe fixture_ = test::Universe::Small();
+    std::unique_ptr<test::LoadedUniverse> universe_;
+};
+
+TEST_F(ChartPanelScreen, EveryControlFitsItsTextAtEachTextSizeBeforeAndAfterAChoice) {
+    auto& panel = Open();
+    for (int percent : {60, 100, 150, 200}) {
+        SCOPED_TRACE(percent);
+        CurrentPreferences().WindowScalePercents[5] = static_cast<std::int16_t>(percent);
+        Relayout(panel);
+        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+        if (percent <= 100) {  // the panel's own size holds the normal text
+            EXPECT_EQ(panel.Width(), 5250);
+            EXPECT_EQ(panel.Height(), 4800);
+        }
+        Choose(panel, 2, 10);  // an own planet with a base and a ship: every jump button shows
+        ASSERT_TRUE(panel.cmdSBase->isVisible());
+        EXPECT_TRUE(panel.chkWayPoint->isVisible());
+        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+        KeepShot(panel, QStringLiteral("chartpan%1.png").arg(percent));
+        Choose(panel, 1, 300);  // a foreign ship
+        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+    }
+}
+
+TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace) {
+    CurrentPreferences().ChartPanelSwitches = 0;  // a race that never stored its switches
+    auto& panel = Open();
+    auto& chart = frmChart::Default();
+    ASSERT_TRUE(panel.chkOntop->Value());
+    ASSERT_TRUE(panel.frameGeometry().intersects(chart.frameGeometry()));
+    for (int click = 0; click < 3; ++click) {
+        chart.raise();  // what the window manager does with a click on the chart
+        chart.activateWindow();
+        test::WaitFor([&] { return chart.isActiveWindow(); });
+        test::WaitFor([] { return false; }, 100);
+        EXPECT_TRUE(test::StackedAbove(panel, chart)) << click;
+    }
+    // Unticked, the panel is free to go behind.
+    panel.chkOntop->SetValue(0);
+    chart.raise();
+    chart.activateWindow();
+    EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(chart, panel); }));
+}
+
+}  // namespace
+}  // namespace vk
