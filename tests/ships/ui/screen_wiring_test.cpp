@@ -5,7 +5,6 @@
 // leaving the race closes them all.
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
@@ -290,10 +289,9 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
 // answer typed comes back, a dialog closed by its close box changes nothing.
 TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     frmShip& screen = test::OpenShipScreen();
-    const auto later = [](std::function<void()> step) { QTimer::singleShot(50, std::move(step)); };
     const auto storedName = [&] { return test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Name; };
 
-    later([] {
+    test::WhenActivated("frmGetStr", [] {
         frmGetStr& dialog = frmGetStr::Default();
         EXPECT_EQ(dialog.lblText->Caption(), "Enter the new ship name for this vessel:");
         dialog.txtText->SetText(QStringLiteral("Nova"));
@@ -301,12 +299,12 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     });
     test::PressKey(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ");
-    later([] { frmGetStr::Default().close(); });
+    test::WhenActivated("frmGetStr", [] { frmGetStr::Default().close(); });
     test::PressKey(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ") << "closed: the name stays";
 
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
-    later([] {
+    test::WhenActivated("frmGetInt", [] {
         frmGetInt& dialog = frmGetInt::Default();
         EXPECT_EQ(dialog.lblText->Caption(), "Enter Ship ID to Intercept");
         dialog.number->SetText(QStringLiteral("5"));
@@ -316,7 +314,7 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).InterceptTarget, 5);
 
     for (int round = 0; round < 3; ++round) {
-        later([] { frmNewPass::Default().close(); });
+        test::WhenActivated("frmNewPass", [] { frmNewPass::Default().close(); });
         EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged) << "closed: the password stays";
     }
 }
