@@ -302,7 +302,17 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     SnookerValueSet values{};
     ASSERT_EQ(AddSnookerEntry(program(), kStamp, CurrentClockText(), ProgramRandomUnit, values), SnookerAdd::Added);
     form.cmdScan->Press();
+    form.txtGame(1).SetText("Nova Game");
+    form.chkPlayer(5).SetValue(1);
     TypeKey(form, Qt::Key_P, "p");
+    // Play writes the slot: its name, tick boxes and folders, and Make turn takes that name.
+    const GameSlotRecord stored = ReadSlotRecord(program(), 1);
+    EXPECT_EQ(stored.GameName, PadText("Nova Game", kSlotNameLength));
+    EXPECT_EQ(stored.RacePlayed[2], kRacePlayed);
+    EXPECT_EQ(stored.RacePlayed[4], kRacePlayed);
+    EXPECT_EQ(stored.ResultFolder, PadText(results.string(), 80));
+    EXPECT_EQ(stored.TurnFolder, PadText(turns.string(), 80));
+    EXPECT_EQ(CurrentSlotRecord().GameName, stored.GameName);
     EXPECT_EQ(CurrentSession().gameFolder, work);
     EXPECT_EQ(CurrentSession().pictureFolder, program() / "bmp1");
     EXPECT_EQ(SnookerValues(), values);
