@@ -134,8 +134,10 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1651u);
     EXPECT_EQ(form.chkPlayer(3).Value(), 0);  // slot 3's own ticks
 
-    TypeKey(form, Qt::Key_4, "", Qt::AltModifier);
-    EXPECT_EQ(CurrentSession().currentSlot, 4);
+    for (const int slot : {8, 1, 4}) {  // Alt with a digit: both ends of the row
+        TypeKey(form, Qt::Key_0 + slot, "", Qt::AltModifier);
+        EXPECT_EQ(CurrentSession().currentSlot, slot);
+    }
     // Digits typed into a name belong to the name.
     form.txtGame(4).setFocus();
     TypeKey(form, Qt::Key_7, "7");
