@@ -105,6 +105,7 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
         EXPECT_EQ(form.txtGame(n).Text(), QStringLiteral("Game  %1").arg(n));
         EXPECT_EQ(form.cmdGame(n).Caption(), QStringLiteral("Game %1").arg(n));
     }
+    EXPECT_EQ(form.cmdUnpack->Caption(), "&UNPACK   RST(s)");
     EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1648u);
     for (QWidget* w : std::initializer_list<QWidget*>{form.cmdRST, form.cmdTRN, form.lblRSTPath, form.lblTRNPath,
                                                        form.panRace, form.cmdPlay, form.cmdDel, form.ledUnpack}) {
