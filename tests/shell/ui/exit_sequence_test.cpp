@@ -193,6 +193,8 @@ TEST_F(ExitSequence, CloseDuringTheWorkEndsTheProgramWhenTheWorkIsDone) {
     EXPECT_EQ(bye.Caption(), "Unloading Vorkand");
     EXPECT_FALSE(bye.isEnabled());
     EXPECT_NEAR(bye.Left(), 0, 15);
+    EXPECT_NEAR(bye.Width(), 4500, 15) << "a strip, wide and low";
+    EXPECT_NEAR(bye.Height(), 100, 15);
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
 }
 
