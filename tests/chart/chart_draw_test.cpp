@@ -346,7 +346,9 @@ TEST(ChartDraw, PlanetMarksColoursAndLabels) {
 TEST(ChartDraw, ShipsWaypointsOrbitRingsAndContacts) {
     SceneFixture f;
     f.Planet(1, 2050, 2050);
-    f.Ship(1, 2000, 2000, kPlayer).WaypointDx = 10;
+    auto& own = f.Ship(1, 2000, 2000, kPlayer);
+    own.WaypointDx = 10;
+    own.WaypointDy = -10;
     f.Ship(2, 2010, 2000, kPlayer);  // no waypoint
     auto& foreign = f.Ship(3, 2050, 2050, 6);
     foreign.WaypointDx = -8;
@@ -360,10 +362,11 @@ TEST(ChartDraw, ShipsWaypointsOrbitRingsAndContacts) {
     RecordingCanvas canvas;
     f.Draw(canvas, 4);
     const auto lines = canvas.InLayer("ships", FigureKind::Line);
-    // Ship 1: cross and a 10-pixel waypoint line; ship 2 cross; ship 3 cross and heading; ship 4 cross.
+    // Ship 1: cross and its waypoint line; ship 2 cross; ship 3 cross and heading; ship 4 cross.
     ASSERT_EQ(lines.size(), 3u + 2u + 3u + 2u);
+    // Own waypoints are taken half a unit further, then scaled down: (-9.5 * 4) div 4 = -9.
     EXPECT_EQ(lines[2].x2 - lines[2].x1, 10);
-    EXPECT_EQ(lines[2].y2, lines[2].y1);
+    EXPECT_EQ(lines[2].y2 - lines[2].y1, 9);
     EXPECT_EQ(lines[2].color, ChartColor::Console(kPlayer + 1));
     EXPECT_EQ(lines[5].x2 - lines[5].x1, 2 * 8);  // foreign arm pr + 2
     EXPECT_EQ(lines[7].x2 - lines[7].x1, -8);
