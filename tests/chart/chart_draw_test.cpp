@@ -399,6 +399,8 @@ TEST(ChartDraw, HyperjumpLinesAndTheirMark) {
         {"waypoint too near", 20, 0, 0, 0, 1000, 1000, 0, 0},
         {"snaps to a planet 10 from the jump point", 100, 0, 2350, 2010, 1000, 10007, 350, 10},
         {"no planet near", 0, 100, 2600, 2600, 1000, 10000, 0, 350},
+        {"a planet 200 away, squared, is not near", 100, 0, 2360, 2010, 1000, 10000, 350, 0},
+        {"a planet 197 away, squared, is", 100, 0, 2364, 2001, 1000, 10007, 364, 1},
         {"a cached planet is used without searching", 100, 0, 2350, 2010, 10007, 10007, 350, 10},
         {"a cached none", 0, -30, 2000, 1650, 10000, 10000, 0, -350},
     };
