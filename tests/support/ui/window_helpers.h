@@ -9,6 +9,9 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
@@ -90,6 +93,32 @@ private:
 
 inline void WhenActivated(const QString& formName, std::function<void()> step) {
     new ActivationStep(formName, std::move(step));  // owned by the application; deletes itself
+}
+
+// Grabs the window from the screen until `ready` holds for the picture (the
+// display server has mapped and painted what the test looks for) or the time
+// is up; returns the last picture.
+inline QImage GrabWhen(const QWidget& window, const std::function<bool(const QImage&)>& ready,
+                       int milliseconds = 10000) {
+    QImage shot;
+    WaitFor(
+        [&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+            return !shot.isNull() && ready(shot);
+        },
+        milliseconds);
+    return shot;
+}
+
+// True when the picture is not one flat colour: something is drawn.
+inline bool ShowsSomething(const QImage& shot) {
+    const QRgb corner = shot.pixel(0, 0);
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            if (shot.pixel(x, y) != corner) return true;
+        }
+    }
+    return false;
 }
 
 // Types a key into a window where the player's key arrives: at the control
