@@ -21,6 +21,11 @@ void DrawBaseScanMap();
 void DescribeBasePoint();
 // Closes the ship build order window when it is open, committing it.
 void CloseBuildOrderWindow();
+// The ship build order window on the current base (a window open before is
+// closed first).
+void ShowShipBuildOrder();
+// The torpedo and fighter building window on the current base, modal.
+void ShowAmmunitionBuilding();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
 // After a transfer with the current planet: the open screen shows its stock.

@@ -110,6 +110,8 @@ TEST_F(ChartPanelTest, PlanetAndStarbaseJumpsMakeThePlanetCurrentAndWriteThePrev
     EXPECT_EQ(records.CurrentPlanetId, 20);
     EXPECT_EQ(records.WorkBase.Id, 20);
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
+    EXPECT_TRUE(frmSbase::Default().isVisible());
+    EXPECT_EQ(frmSbase::Default().lblID->Caption(), "#  20");  // the screen shows the base
     ReadPlanetB(CurrentRaceTables().planets[30].PlanetRecordIndex);
     EXPECT_EQ(records.WorkPlanet2.ColonistTax, 7);
 

@@ -55,8 +55,8 @@ TEST_F(WindowPlacementTest, NarrowSlotGivesTheDefaultSize) {
     for (std::int32_t width : {0, 100}) {
         base.SetWidth(3000);
         PlaceWindow(base, WindowSlot{0, 0, width, 4500, kWindowNormal});
-        EXPECT_EQ(base.Width(), 10200) << width;
-        EXPECT_EQ(base.Height(), 7650) << width;
+        EXPECT_EQ(base.Width(), 7995) << width;  // 8000 x 11025 twips, whole pixels
+        EXPECT_EQ(base.Height(), 11025) << width;
         EXPECT_EQ(base.Left(), 0);
     }
     PlaceWindow(base, WindowSlot{0, 0, 101, 3000, kWindowNormal});
@@ -142,7 +142,7 @@ TEST_F(WindowPlacementTest, PreferencesReachTheWindows) {
     EXPECT_EQ(frmPlanet::Default().Width(), 6000);
     EXPECT_EQ(frmShip::Default().State(), platform::WindowState::Maximized);
     EXPECT_EQ(frmSbase::Default().Left(), 3000);
-    EXPECT_EQ(frmSbase::Default().Width(), 10200);
+    EXPECT_EQ(frmSbase::Default().Width(), 7995);
     EXPECT_EQ(race.Left(), 600);
     EXPECT_EQ(race.Width(), 10890) << "a slot without a size gives the normal size";
 

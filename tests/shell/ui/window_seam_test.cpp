@@ -35,8 +35,7 @@ const std::set<std::string> kLeastForms = {
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
-    "RefreshBaseScreen", "DrawBaseScanMap", "DescribeBasePoint", "CloseBuildOrderWindow", "ShowLoadTorpedoes",
-    "UpdateBaseTech",
+    "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation

@@ -21,41 +21,12 @@
 #include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/session.h"
+#include "support/ui/caption_fit.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
 namespace vk {
 namespace {
-
-// The room a button leaves for its caption.
-QRect ButtonContents(const QPushButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    return button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
-}
-
-// Captions that do not fit their control: "name: caption".
-std::vector<std::string> CutCaptions(const frmRace& window) {
-    std::vector<std::string> cut;
-    for (const platform::CommandButton* button : window.VSElastic2->findChildren<platform::CommandButton*>()) {
-        if (!button->isVisibleTo(&window) || button->text().isEmpty()) continue;
-        const QFontMetrics metrics(button->font());
-        const QString caption = platform::StripAccessMarks(button->text());
-        const QRect room = ButtonContents(*button);
-        if (metrics.horizontalAdvance(caption) > room.width() || metrics.height() > room.height()) {
-            cut.push_back(button->objectName().toStdString() + ": " + caption.toStdString());
-        }
-    }
-    for (const platform::Label* label : window.VSElastic2->findChildren<platform::Label*>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty()) continue;
-        const QFontMetrics metrics(label->font());
-        if (metrics.horizontalAdvance(label->text()) > label->width() || metrics.height() > label->height()) {
-            cut.push_back(label->objectName().toStdString() + ": " + label->text().toStdString());
-        }
-    }
-    return cut;
-}
 
 TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -83,8 +54,9 @@ TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
         CurrentPreferences().WindowScalePercents[1] = static_cast<std::int16_t>(percent);
         window.cmdNorm->Press();
         // The new size arrives through the display server; the layout follows it.
-        test::WaitFor([&] { return CutCaptions(window).empty(); }, 10000);
-        EXPECT_EQ(CutCaptions(window), std::vector<std::string>{}) << percent << " %";
+        const auto cut = [&] { return test::CutCaptions(*window.VSElastic2, window); };
+        test::WaitFor([&] { return cut().empty(); }, 10000);
+        EXPECT_EQ(cut(), std::vector<std::string>{}) << percent << " %";
         const QImage shot = test::GrabWhen(window, [&](const QImage& s) {
             return s.width() >= window.ScaleWidth() - 1 && test::ShowsSomething(s);
         });

@@ -18,6 +18,8 @@
 #include "shell/shell_state.h"
 #include "ships/ship_map.h"
 #include "ships/waypoint_map.h"
+#include "starbases/base_map.h"
+#include "starbases/build_workspace.h"
 #include "store/config.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
@@ -76,6 +78,8 @@ inline void ResetProgramState() {
     CurrentChart() = ChartState{};
     CurrentWaypointState() = WaypointWindowState{};
     CurrentShipMap() = ShipMapState{};
+    CurrentStarbaseScreen() = StarbaseScreenState{};
+    CurrentShipBuildOrder() = ShipBuildOrder{};
     Openers() = OpenerState{};
     CurrentMakeTurn() = MakeTurnState{};
     CurrentUnpackState() = UnpackState{};

@@ -1,0 +1,235 @@
+// The starbase screen's operations: the opener, the refresh, the scan map
+// and the point description; and the openers of the build windows (least
+// forms until those windows are built).
+#include <QImage>
+
+#include "chart/ui/qt_chart_canvas.h"
+#include "planets/planet_screen.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/ansi_text.h"
+#include "platform/operations.h"
+#include "shell/screen_openers.h"
+#include "shell/shell_state.h"
+#include "shell/ui/screen_openers_ui.h"
+#include "shell/race_summary.h"
+#include "starbases/base_map.h"
+#include "starbases/base_screen.h"
+#include "starbases/ui/base_screen_access.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_order_windows.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/contacts.h"
+#include "store/map_objects.h"
+#include "store/notes_auto.h"
+#include "store/notify.h"
+#include "store/preferences.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+frmMakeShip::frmMakeShip()
+    : FlaggedWindow(
+          {.name = "frmMakeShip", .caption = "Ship Build Order", .screen = Screen::BuildOrder, .slot = kSlotMakeShip}) {}
+
+frmMakeTorp::frmMakeTorp() : FlaggedWindow({.name = "frmMakeTorp", .caption = "Build Torpedoes and Fighters"}) {}
+
+frmLoadTorp::frmLoadTorp() : FlaggedWindow({.name = "frmLoadTorp", .caption = "Load Torpedoes"}) {}
+
+namespace starbases {
+namespace {
+
+using platform::FromAnsi;
+using starbases_ui::OwnShipName;
+using starbases_ui::PlanetEntryOf;
+using starbases_ui::Player;
+using starbases_ui::Records;
+using starbases_ui::SetText;
+using starbases_ui::Tables;
+
+BaseScreenView DescribeShownBase() {
+    const std::int16_t id = Records().CurrentPlanetId;
+    std::int16_t note = 0;
+    if (id > 0) HasNote(kNoteKindPlanet, id, note);
+    const ScanClickState& scan = Openers().scan;
+    const BaseScreenSources sources{
+        Tables(), CurrentSpecTables(), Player(), id, id > 0 ? GetPlanetName(id) : std::string(), note == 1,
+        scan.ScanPointDx, scan.ScanPointDy, [](std::int16_t ship) {
+            ReadShip2(Records(), Tables().ships[static_cast<std::size_t>(ship)].RecordIndex);
+            return Records().WorkShip2;
+        }};
+    return DescribeBaseScreen(Records().WorkPlanet, Records().WorkBase, sources);
+}
+
+void ShowBar(platform::HScrollBar* bar, int level) {
+    platform::NoLoop quiet(*bar);
+    bar->SetValue(level);
+}
+
+void ShowView(frmSbase& s, const BaseScreenView& v) {
+    SetText(s.lblPlanet, v.lblPlanet);
+    s.lblPlanet->repaint();
+    const std::pair<platform::Label*, const std::string*> labels[] = {
+        {s.lblID, &v.lblID},       {s.lblDefense, &v.lblDefense}, {s.lblDamage, &v.lblDamage},
+        {s.lblFighters, &v.lblFighters}, {s.lblHtech, &v.lblHtech}, {s.lblEtech, &v.lblEtech},
+        {s.lblWtech, &v.lblWtech}, {s.lblTtech, &v.lblTtech},     {s.lblFcode, &v.lblFcode},
+        {s.lblEleN, &v.lblEleN},   {s.lblEleD, &v.lblEleD},       {s.lblEleT, &v.lblEleT},
+        {s.lblEleM, &v.lblEleM},   {s.lblMoney, &v.lblMoney},     {s.lblEleS, &v.lblEleS},
+    };
+    for (const auto& [label, text] : labels) SetText(label, *text);
+    ShowBar(s.scrollHulls, v.scrollHulls);
+    ShowBar(s.scrollEngines, v.scrollEngines);
+    ShowBar(s.scrollWeapon, v.scrollWeapon);
+    ShowBar(s.scrollTorpedoes, v.scrollTorpedoes);
+    if (v.shipyard.comboText) s.ShowShipyardText(FromAnsi(*v.shipyard.comboText));
+    SetText(s.lblFixRecycle, v.shipyard.action);
+    SetText(s.lblShipname, v.shipyard.shipName);
+    s.loadBaseMissions();
+    DescribeBasePoint();
+    s.cmdShip->setVisible(v.cmdShip);
+    s.cmdShip->setEnabled(v.cmdShip);
+    s.cmdLoadTorp->setEnabled(v.cmdLoadTorp);
+    if (v.cmdV) s.cmdV->setEnabled(*v.cmdV);
+    if (v.cmdX) s.cmdX->setEnabled(*v.cmdX);
+    s.ShowBuildOrderSummary(true);
+    s.ledNOTE->setVisible(v.ledNOTE);
+    s.cmdD10->setEnabled(v.defenseButtons);
+    s.cmdDefense->setEnabled(v.defenseButtons);
+}
+
+// The current planet's position, and whether there is one to draw around.
+const PlanetEntry* CurrentPlanet() {
+    const std::int16_t id = Records().CurrentPlanetId;
+    return IsPlanetId(id) && id > 0 ? &PlanetEntryOf(id) : nullptr;
+}
+
+}  // namespace
+
+void ShowBaseScreen() {
+    VK_OVERRIDABLE(ShowBaseScreen);
+    PlaySoundEffect(2);
+    RecordState& records = Records();
+    const RaceTables& tables = Tables();
+    const int current = records.CurrentPlanetId;
+    if (IsPlanetId(current) && tables.planets[static_cast<std::size_t>(current)].BaseRecordIndex > 0) {
+        WriteStarbaseRecord(records, tables.planets[static_cast<std::size_t>(current)].BaseRecordIndex);
+    }
+    if (!HasOwnStarbase(tables, CurrentSession().race)) return;
+    if (IsOpen(Screen::Starbase)) {
+        frmSbase::Default().activateWindow();
+        return;
+    }
+    auto& dialog = Shell().Dialog;
+    MarkOpen(Screen::Starbase);
+    dialog.PickedId = kPickedIdScreenOpening;
+    frmSbase& base = frmSbase::Default();
+    base.Show();
+    base.activateWindow();
+    dialog.PickedId = 0;
+    DoEvents();
+    RefreshBaseScreen();
+    DescribeBasePoint();
+    DrawBaseScanMap();
+}
+
+platform::Form& LoadBaseScreen() {
+    VK_OVERRIDABLE(LoadBaseScreen);
+    return frmSbase::Default();
+}
+
+// The current planet's own base, else the next own planet with one: the
+// planet shown before is written back, the base's records are read and the
+// screen filled. With no base at all the screen hides.
+void RefreshBaseScreen() {
+    VK_OVERRIDABLE(RefreshBaseScreen);
+    frmSbase& screen = frmSbase::Default();
+    const std::int16_t shown = RefreshBaseRecords(Records(), Tables(), Player());
+    if (shown == 0) {
+        MarkHidden(Screen::Starbase);
+        screen.Hide();
+        CloseBuildOrderWindow();
+    } else if (IsOpen(Screen::Planet)) {
+        planets::RefreshPlanetScreen();
+    }
+    ShowView(screen, DescribeShownBase());
+}
+
+// Settles a pending click and draws the map around the base's planet.
+void DrawBaseScanMap() {
+    VK_OVERRIDABLE(DrawBaseScanMap);
+    const PlanetEntry* at = CurrentPlanet();
+    if (!at) return;
+    frmSbase& screen = frmSbase::Default();
+    platform::PictureBox& map = *screen.PicMap;
+    QImage image(std::max(1, map.ScaleWidth()), std::max(1, map.ScaleHeight()), QImage::Format_RGB32);
+    BaseMapResult drawn;
+    {
+        QtChartCanvas canvas(image, map.BackColor(), false);
+        RaceColors& colors = CurrentRaceColors();
+        const PlanetMapScene scene{Tables(), colors.PlanetColors, colors.RaceColorTable, CurrentMapObjects(),
+                                   Player(), Records().CurrentPlanetId};
+        drawn = vk::DrawBaseScanMap(canvas, Openers().scan, scene, CurrentStarbaseScreen().JumpTargetPlanet);
+    }
+    map.SetPicture(image);
+    if (drawn.objectAtPoint) DescribeBasePoint();
+    if (drawn.cmdX) screen.cmdX->setEnabled(*drawn.cmdX);
+}
+
+void DescribeBasePoint() {
+    VK_OVERRIDABLE(DescribeBasePoint);
+    const PlanetEntry* at = CurrentPlanet();
+    if (!at) return;
+    const PointSources sources{Tables(), CurrentContacts(), Player(), [](int planet) { return GetPlanetName(planet); },
+                               [](std::int16_t race) { return RaceName(race, 3); }, OwnShipName};
+    const ScanClickState& scan = Openers().scan;
+    const PointDescription point = DescribePlanetPoint(sources, at->X, at->Y, scan.ScanPointDx, scan.ScanPointDy);
+    frmSbase& screen = frmSbase::Default();
+    SetText(screen.lblScan, point.scan);
+    SetText(screen.lblDistance, point.distance);
+}
+
+// Least form: the build order window holds no order yet, so closing it commits nothing.
+void CloseBuildOrderWindow() {
+    VK_OVERRIDABLE(CloseBuildOrderWindow);
+    if (!IsScreenLoaded(Screen::BuildOrder)) return;
+    if (frmMakeShip::IsLoaded()) frmMakeShip::UnloadDefault();
+    MarkUnloaded(Screen::BuildOrder);
+}
+
+// Least form: the window opens, modeless, on the current base.
+void ShowShipBuildOrder() {
+    VK_OVERRIDABLE(ShowShipBuildOrder);
+    CloseBuildOrderWindow();
+    frmMakeShip::Default().Show();
+    MarkOpen(Screen::BuildOrder);
+}
+
+// Least form: the window opens modally and builds nothing yet.
+void ShowAmmunitionBuilding() {
+    VK_OVERRIDABLE(ShowAmmunitionBuilding);
+    frmMakeTorp::Default().Show(platform::ShowMode::Modal);
+    if (frmMakeTorp::IsLoaded()) frmMakeTorp::UnloadDefault();
+}
+
+// Least form: the loading window, modal, loads nothing yet.
+void ShowLoadTorpedoes() {
+    VK_OVERRIDABLE(ShowLoadTorpedoes);
+    frmLoadTorp::Default().Show(platform::ShowMode::Modal);
+    if (frmLoadTorp::IsLoaded()) frmLoadTorp::UnloadDefault();
+}
+
+// The open screen shows the planet's stock and writes the base (its hidden
+// cmdUpDateTech).
+void UpdateBaseTech() {
+    VK_OVERRIDABLE(UpdateBaseTech);
+    if (frmSbase::IsLoaded()) frmSbase::Default().cmdUpDateTech->Press();
+}
+
+const operations::Registration kOperations{
+    VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
+    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(CloseBuildOrderWindow),
+    VK_LEAST_FORM(ShowShipBuildOrder),     VK_LEAST_FORM(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
+    VK_OPERATION(UpdateBaseTech),
+};
+
+}  // namespace starbases
+}  // namespace vk

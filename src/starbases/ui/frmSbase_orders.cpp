@@ -1,0 +1,337 @@
+// The starbase screen's orders (tech levels, defence, shipyard, primary
+// order, supplies, the build windows), its money labels, stepping from base
+// to base and the summary of the base's ship build order.
+#include <QPixmap>
+
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/ansi_text.h"
+#include "platform/message_box.h"
+#include "shell/screen_openers.h"
+#include "ships/cargo_transfer.h"
+#include "ships/ship_orders.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/base_screen.h"
+#include "starbases/build_workspace.h"
+#include "starbases/ui/base_screen_access.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/notify.h"
+#include "store/number_text.h"
+#include "store/picture_archive.h"
+#include "store/spec_tables.h"
+
+namespace vk {
+
+namespace {
+
+using platform::FromAnsi;
+using starbases_ui::OwnShipName;
+using starbases_ui::PlanetEntryOf;
+using starbases_ui::Player;
+using starbases_ui::Records;
+using starbases_ui::SetText;
+using starbases_ui::Tables;
+
+// The open planet screen and mineral detection window show a changed stock row.
+void ShowPlanetStock(int row, std::int32_t amount) {
+    if (IsOpen(Screen::Planet) || IsOpen(Screen::MineralDetect)) planets::ShowTransporterCargo(row, amount);
+}
+
+// The open ship build order window's workspace, which holds the true money meanwhile.
+BuildWorkspace* OpenBuildWorkspace() {
+    return IsOpen(Screen::BuildOrder) ? &CurrentShipBuildOrder().workspace() : nullptr;
+}
+
+std::int16_t ChooseOwnShipAtBase(const char* pickerMode) {
+    const ShipChoice ships = OwnShipsAt(Tables(), Player(), Records().CurrentPlanetId);
+    if (ships.count == 0) return 0;
+    return ships.needsPicker() ? ships::PickShip(pickerMode, ships.ship).ship : ships.ship;
+}
+
+}  // namespace
+
+// --- money ------------------------------------------------------------------------------
+
+void frmSbase::ShowBaseMoney() {
+    const std::int32_t money = Records().WorkPlanet.Megacredits;
+    ShowPlanetStock(kRowMegacredits, money);
+    SetText(lblMoney, BaseMoneyText(money));
+}
+
+void frmSbase::ShowFundsAndSaveBase() {
+    const PlanetRecord& planet = Records().WorkPlanet;
+    SetText(lblMoney, BaseMoneyText(planet.Megacredits));
+    SetText(lblEleS, BaseSuppliesText(planet.Supplies));
+    WriteBaseRecords();
+}
+
+// While a ship is composed the label follows the build order's money.
+void frmSbase::cmdBuildTech_Click() {
+    SetText(lblMoney, BaseMoneyText(CurrentShipBuildOrder().workspace().Megacredits));
+    SetText(lblEleS, BaseSuppliesText(Records().WorkPlanet.Supplies));
+}
+
+void frmSbase::cmdUpDateTech_Click() { ShowFundsAndSaveBase(); }
+
+// --- tech levels --------------------------------------------------------------------------
+
+platform::HScrollBar* frmSbase::BarOf(TechKind kind) const {
+    switch (kind) {
+        case TechKind::Engines: return scrollEngines;
+        case TechKind::Hulls: return scrollHulls;
+        case TechKind::Beams: return scrollWeapon;
+        case TechKind::Torpedoes: return scrollTorpedoes;
+    }
+    return scrollEngines;
+}
+
+platform::Label* frmSbase::LevelLabelOf(TechKind kind) const {
+    switch (kind) {
+        case TechKind::Engines: return lblEtech;
+        case TechKind::Hulls: return lblHtech;
+        case TechKind::Beams: return lblWtech;
+        case TechKind::Torpedoes: return lblTtech;
+    }
+    return lblEtech;
+}
+
+// One level per call, whatever the bar shows; the question names its cost.
+void frmSbase::UpgradeTech(TechKind kind) {
+    const TechOffer offer = OfferTechUpgrade(Records().WorkBase, Records().WorkPlanet, kind);
+    if (!offer.affordable) {
+        platform::MsgBox(FromAnsi(offer.text));
+        return;
+    }
+    starbases::CloseBuildOrderWindow();
+    const auto answer = platform::MsgBox(FromAnsi(offer.text), platform::MsgButtons::YesNo,
+                                         platform::MsgIcon::Question, FromAnsi(offer.title));
+    StarbaseRecord& base = Records().WorkBase;
+    if (answer != platform::MsgAnswer::Yes) {
+        platform::NoLoop quiet(*BarOf(kind));
+        BarOf(kind)->SetValue(TechLevelOf(base, kind));
+        return;
+    }
+    if (!BuyTechLevel(base, Records().WorkPlanet, kind)) {
+        PlaySoundEffect(kRefusedSound);
+        ShowFundsAndSaveBase();
+        return;
+    }
+    ShowBaseMoney();
+    SetText(LevelLabelOf(kind), StrForm(TechLevelOf(base, kind)));
+    ShowFundsAndSaveBase();
+}
+
+void frmSbase::TechBarChanged(TechKind kind) {
+    platform::HScrollBar* bar = BarOf(kind);
+    if (platform::IsNoLoop(*bar)) return;
+    const std::int16_t level = TechLevelOf(Records().WorkBase, kind);
+    if (TechBarChange(bar->Value(), level) == TechBarAction::OfferLevel) {
+        UpgradeTech(kind);
+        return;
+    }
+    platform::NoLoop quiet(*bar);
+    bar->SetValue(level);
+}
+
+// --- defence ------------------------------------------------------------------------------
+
+void frmSbase::cmdDefense_Click() {
+    starbases::CloseBuildOrderWindow();
+    AfterDefenseOrder(BuyDefense(Records().WorkBase, Records().WorkPlanet, 1));
+}
+
+void frmSbase::cmdD10_Click() {
+    starbases::CloseBuildOrderWindow();
+    AfterDefenseOrder(BuyDefense(Records().WorkBase, Records().WorkPlanet, 10));
+}
+
+// Bought or refused, the base's records are written.
+void frmSbase::AfterDefenseOrder(bool bought) {
+    if (bought) {
+        ShowBaseMoney();
+        ShowPlanetStock(kRowDuranium, Records().WorkPlanet.Duranium);
+        SetText(lblDefense, StrForm(Records().WorkBase.Defense));
+    } else {
+        PlaySoundEffect(kRefusedSound);
+    }
+    ShowFundsAndSaveBase();
+}
+
+// --- shipyard and primary order -------------------------------------------------------------
+
+void frmSbase::ShowShipyardText(const QString& text) { cbFixRecycle->SetText(text); }
+
+void frmSbase::cbFixRecycle_Change() {
+    const auto choice = ShipyardChoiceOf(platform::ToAnsi(cbFixRecycle->Text()));
+    if (!choice) return;
+    if (*choice == ShipyardChoice::Reset) {
+        SetShipyardOrder(Records().WorkBase, ShipyardChoice::Reset, 0, Tables().ships);
+        lblFixRecycle->SetCaption(QString());
+        lblShipname->SetCaption(QString());
+        return;
+    }
+    ChooseShipyardShip(*choice);
+}
+
+// Fix or recycle an own ship at the base (the picker when there are several);
+// with none, or the picker closed, the order stays as it was.
+void frmSbase::ChooseShipyardShip(ShipyardChoice choice) {
+    const std::int16_t ship = ChooseOwnShipAtBase("sbaseX");
+    StarbaseRecord& base = Records().WorkBase;
+    if (!SetShipyardOrder(base, choice, ship, Tables().ships)) return;
+    const ShipyardLabels labels = DescribeShipyard(base, Tables().ships, OwnShipName);
+    SetText(lblFixRecycle, labels.action);
+    SetText(lblShipname, labels.shipName);
+}
+
+void frmSbase::loadBaseMissions() {
+    platform::NoLoop quiet(*cbPrimOrder);
+    cbPrimOrder->Clear();
+    for (const std::string& name : BaseMissionList()) cbPrimOrder->AddItem(FromAnsi(name));
+    cbPrimOrder->SetListIndex(BaseMissionIndex(Records().WorkBase));
+}
+
+void frmSbase::cbPrimOrder_Change() {
+    if (platform::IsNoLoop(*cbPrimOrder)) return;
+    SetBaseMission(Records().WorkBase, cbPrimOrder->ListIndex());
+}
+
+// --- supplies and structures -------------------------------------------------------------
+
+void frmSbase::cmdSell_Click() {
+    planets::ShowStructures();
+    if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
+    starbases::RefreshBaseScreen();
+}
+
+void frmSbase::cmdSellAll_Click() {
+    PlanetRecord& planet = Records().WorkPlanet;
+    const std::int16_t id = Records().CurrentPlanetId;
+    std::int32_t noSales = 0;
+    std::int32_t& sold = IsPlanetId(id) ? Tables().planets[static_cast<std::size_t>(id)].SuppliesSold : noSales;
+    if (SellBaseSupplies(planet, sold, OpenBuildWorkspace()) > 0) PlaySoundEffect(kSaleSound);
+    if (IsOpen(Screen::Planet)) {
+        planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+        planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
+        if (sold > 0) planets::OfferUndoSale();
+    }
+    ShowFundsAndSaveBase();
+}
+
+// --- the build and loading windows ---------------------------------------------------------
+
+void frmSbase::cbBuildNew_Click() { starbases::ShowShipBuildOrder(); }
+
+void frmSbase::cmdBuildTorp_Click() {
+    starbases::CloseBuildOrderWindow();
+    starbases::ShowAmmunitionBuilding();
+    const PlanetRecord& planet = Records().WorkPlanet;
+    SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
+    SetText(lblFighters, StrForm(Records().WorkBase.Fighters));
+    if (!IsOpen(Screen::Planet)) return;
+    planets::ShowTransporterCargo(kRowDuranium, planet.Duranium);
+    planets::ShowTransporterCargo(kRowTritanium, planet.Tritanium);
+    planets::ShowTransporterCargo(kRowMolybdenum, planet.Molybdenum);
+    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+}
+
+// The ship to load becomes current; with exactly one own ship at the base
+// the loading window opens for it without the picker.
+void frmSbase::cmdLoadTorp_Click() {
+    const std::int16_t ship = ChooseOwnShipAtBase("loadftX");
+    if (ship <= 0) return;
+    MakeShipCurrent(ship);
+    if (!IsShownShip(Tables(), Player(), ship)) return;
+    if (IsOpen(Screen::Ship)) {
+        ships::RefreshShipScreen();
+        ships::DrawShipScanMap();
+        ships::ShowShipNavigation();
+        if (IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
+    }
+    starbases::ShowLoadTorpedoes();
+}
+
+// --- stepping -------------------------------------------------------------------------------
+
+void frmSbase::StepToNextBase() { StepToBase(StepDirection::Next); }
+void frmSbase::StepToPreviousBase() { StepToBase(StepDirection::Previous); }
+
+void frmSbase::StepToBase(StepDirection direction) {
+    const std::int16_t current = Records().CurrentPlanetId;
+    const std::int16_t to = StepBase(direction, Tables(), Player(), current);
+    if (to == 0 || to == current) return;
+    loadBaseMissions();
+    Updatestats(to);
+}
+
+// The old base is written before the new one is read; the build order
+// window, whose workspace belongs to the old base, is closed first.
+void frmSbase::Updatestats(std::int16_t planetId) {
+    starbases::CloseBuildOrderWindow();
+    const bool below = DefenseButtonsEnabled(Records().WorkBase);
+    cmdD10->setEnabled(below);
+    cmdDefense->setEnabled(below);
+    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), Player(), planetId, Openers().scan);
+    if (to != BaseSwitch::Refused) {
+        if (IsOpen(Screen::Planet)) {
+            SetOpen(Screen::Starbase, ScreenState::Hidden);
+            planets::SetPlanetScreenPlanet(planetId);
+            planets::RefreshPlanetScreen();
+            planets::DrawPlanetScanMap();
+            planets::DescribePlanetPoint();
+            MarkOpen(Screen::Starbase);
+        }
+        if (to == BaseSwitch::ToBase) {
+            if (IsOpen(Screen::Starbase)) {
+                starbases::RefreshBaseScreen();
+                starbases::DrawBaseScanMap();
+                starbases::DescribeBasePoint();
+            } else {
+                Hide();
+                MarkHidden(Screen::Starbase);
+            }
+            starbases::CloseBuildOrderWindow();
+        }
+        platform::NoLoop quiet(*cbPrimOrder);
+        cbPrimOrder->SetListIndex(BaseMissionIndex(Records().WorkBase));
+    }
+    ShowBuildOrderSummary(true);
+    if (IsOpen(Screen::PlanetNote)) activateWindow();
+}
+
+// --- the build order summary --------------------------------------------------------------
+
+namespace {
+
+// The hull picture from the program's picture archive, read in memory.
+QPixmap HullPicture(int number) {
+    QPixmap picture;
+    if (number <= 0) return picture;
+    if (const auto bytes = ReadProgramPicture(PictureSet::First, number))
+        picture.loadFromData(bytes->data(), static_cast<uint>(bytes->size()));
+    return picture;
+}
+
+}  // namespace
+
+void frmSbase::ShowBuildOrderSummary(bool picture) {
+    const BuildOrderSummary summary = DescribeBuildOrder(Records().WorkBase.BuildOrder, CurrentSpecTables());
+    if (!summary.ordered) {
+        imgBuild->ClearPicture();
+        imgBuild->setToolTip(QString());
+        for (platform::Label* label : {lbHull, lbEngins, lbWeapons, lbTorpedoes}) label->SetCaption(QString());
+        return;
+    }
+    if (picture) {
+        const QPixmap hull = HullPicture(summary.picture);
+        if (hull.isNull()) imgBuild->ClearPicture();
+        else imgBuild->SetPicture(hull);
+    }
+    imgBuild->setToolTip(FromAnsi(summary.toolTip));
+    SetText(lbHull, summary.hull);
+    SetText(lbEngins, summary.engine);
+    SetText(lbWeapons, summary.beam);
+    SetText(lbTorpedoes, summary.torpedoes);
+}
+
+}  // namespace vk

@@ -1,0 +1,587 @@
+// The starbase screen over a loaded race, driven as a player drives it: the
+// texts it shows, closing by Escape, "g" and the close box with the base
+// written, the tech, defence, shipyard, mission and supply orders reaching
+// the files and the compiled turn, stepping from base to base, the jumps to
+// the other windows, the scan map's point and the mission picker.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "chart/ui/chart_ops.h"
+#include "messages/ui/message_ops.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/ansi_text.h"
+#include "shell/screen_openers.h"
+#include "shell/shell_state.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/base_fixture.h"
+#include "shell/ui/shell_ops.h"
+#include "starbases/base_map.h"
+#include "starbases/base_screen.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_order_windows.h"
+#include "starbases/ui/frmSBMission.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/number_text.h"
+#include "store/rule_tables.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace {
+
+using platform::MsgAnswer;
+
+std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+
+// A press of a mouse button on the scan map, as the player's mouse gives it.
+void ClickMap(frmSbase& screen, Qt::MouseButton button, int x, int y) {
+    const QPointF at(x, y);
+    QMouseEvent press(QEvent::MouseButtonPress, at, screen.PicMap->mapToGlobal(at), button, button, Qt::NoModifier);
+    QApplication::sendEvent(screen.PicMap, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, screen.PicMap->mapToGlobal(at), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(screen.PicMap, &release);
+}
+
+// Runs `act` on a window once it is shown, while its modal showing waits.
+template <class Window>
+void WhenShown(std::function<void(Window&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(Window::Default());
+    });
+    timer->start(5);
+}
+
+// The outpost stands 30 light years east of the home planet, within the map.
+test::Universe NearOutpostUniverse() {
+    test::Universe u = test::StarbaseUniverse();
+    const auto home = u.planetPosition(test::kHome);
+    u.spec.planetXY[test::kOutpost] = {static_cast<std::int16_t>(home.X + 30), home.Y};
+    return u;
+}
+
+class BaseScreenWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramState(); }
+    void TearDown() override {
+        if (frmSbase::IsLoaded()) EXPECT_TRUE(frmSbase::UnloadDefault());
+        test::ProcessEvents();
+        race.reset();
+        test::ResetProgramState();
+    }
+
+    void Load(const test::Universe& universe = test::StarbaseUniverse()) {
+        race = std::make_unique<test::CargoRace>(universe);
+    }
+
+    // The race window's Starbase button with `planet` current.
+    static frmSbase& Open(std::int16_t planet = test::kHome) {
+        test::SelectBase(planet);
+        starbases::ShowBaseScreen();
+        return frmSbase::Default();
+    }
+
+    static void Key(char c) {
+        int key = c;
+        frmSbase::Default().RaiseKeyPress(key);
+    }
+    static void KeyCode(int code) { frmSbase::Default().RaiseKeyDown(code, 0); }
+
+    const std::filesystem::path& game() const { return race->game(); }
+    static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
+
+    std::unique_ptr<test::CargoRace> race;
+};
+
+TEST_F(BaseScreenWindowTest, OpensOnTheBaseWithItsTexts) {
+    Load();
+    frmSbase& screen = Open();
+    ASSERT_TRUE(screen.isVisible());
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
+    EXPECT_EQ(screen.Caption(), "Starbase");
+    EXPECT_EQ(Text(screen.lblPlanet), "Star base " + GetPlanetName(test::kHome));
+    EXPECT_EQ(Text(screen.lblID), "#  10");
+    EXPECT_EQ(Text(screen.lblDefense), " 20");
+    EXPECT_EQ(Text(screen.lblDamage), " 0");
+    EXPECT_EQ(Text(screen.lblFighters), " 12");
+    EXPECT_EQ(Text(screen.lblHtech), " 3");
+    EXPECT_EQ(Text(screen.lblEtech), " 1");
+    EXPECT_EQ(Text(screen.lblFcode), " 10 ");
+    EXPECT_EQ(Text(screen.lblEleN), "500 kT");
+    EXPECT_EQ(Text(screen.lblEleT), "600 kT");
+    EXPECT_EQ(Text(screen.lblEleD), "1000 kT");
+    EXPECT_EQ(Text(screen.lblEleM), "500 kT");
+    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5000));
+    EXPECT_EQ(Text(screen.lblEleS), "Sup: " + ThousandsForm(250));
+    EXPECT_EQ(Text(screen.lblMoney).find("5,000"), 5u);
+    EXPECT_EQ(screen.scrollHulls->Value(), 3);
+    EXPECT_EQ(screen.scrollEngines->Value(), 1);
+    EXPECT_EQ(screen.cbPrimOrder->ListCount(), 7);
+    EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 0);
+    EXPECT_EQ(platform::ToAnsi(screen.cbPrimOrder->List(0)), BaseMissionName(0));
+    // Two own ships with fighter bays at the base; the point lies on the base's own planet.
+    EXPECT_FALSE(screen.cmdShip->isHidden());
+    EXPECT_TRUE(screen.cmdLoadTorp->isEnabled());
+    EXPECT_TRUE(screen.cmdD10->isEnabled());
+    EXPECT_TRUE(screen.cmdV->isEnabled());
+    EXPECT_FALSE(screen.cmdX->isEnabled());
+    EXPECT_EQ(Text(screen.lblScan), Trim(GetPlanetName(test::kHome)));
+    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
+    EXPECT_FALSE(screen.PicMap->Picture().isNull());
+    EXPECT_EQ(screen.cmdClose->toolTip(), "Goodbye");
+    EXPECT_EQ(screen.cmdSellAll->toolTip(), "Sell all but 100 supplies");
+    EXPECT_EQ(screen.cmdD10->toolTip(), "Increase starbase defense by 10");
+    // The frames stand in a column at the right edge; the map fills the rest.
+    EXPECT_LE(screen.frOrders->geometry().right(), screen.ScaleWidth() - 1);
+    EXPECT_LT(screen.PicMap->geometry().right(), screen.frOrders->x());
+    EXPECT_EQ(screen.Width(), 7995);  // the least size, 8000 x 11025 twips in whole pixels
+    EXPECT_EQ(screen.Height(), 11025);
+}
+
+TEST_F(BaseScreenWindowTest, AWindowMadeSmallerGrowsBackAndTheOpenChartRedraws) {
+    Load();
+    frmSbase& screen = Open();
+    screen.Move(0, 0, 12000, 12000);
+    test::ProcessEvents();
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotSbase].Width, 12000);
+    MarkOpen(Screen::Chart);
+    Shell().ChartRedrawPending = 0;
+    screen.SetWidth(3000);
+    test::ProcessEvents();
+    EXPECT_EQ(screen.Width(), 7995);  // back to the least size
+    EXPECT_EQ(screen.Height(), 12000);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);
+    EXPECT_LT(screen.PicMap->geometry().right(), screen.frOrders->x());
+    MarkUnloaded(Screen::Chart);
+
+    // "a" gives the normal size; "s" does nothing at a base without ships.
+    Key('a');
+    EXPECT_EQ(screen.Height(), 11025);
+    Key('+');
+    ASSERT_EQ(Current(), test::kOutpost);
+    EXPECT_TRUE(screen.cmdShip->isHidden());
+    Key('s');
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
+}
+
+TEST_F(BaseScreenWindowTest, APlanetWithoutABaseShowsTheNextBaseUpwards) {
+    Load();
+    frmSbase& screen = Open(15);  // no record: nothing is written for it
+    EXPECT_EQ(Current(), test::kOutpost);
+    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_TRUE(screen.cmdShip->isHidden());
+    EXPECT_FALSE(screen.cmdLoadTorp->isEnabled());
+    screen.cmdClose->Press();
+
+    Open(test::kColony);  // past 500 the search wraps to 1
+    EXPECT_EQ(Current(), test::kHome);
+    EXPECT_FALSE(screen.cmdShip->isHidden());
+}
+
+TEST_F(BaseScreenWindowTest, EscapeGAndTheCloseBoxWriteTheBase) {
+    Load();
+    frmSbase& screen = Open();
+    screen.cbPrimOrder->SetListIndex(3);
+    test::TypeKey(screen, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 3);
+
+    Open();
+    EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 3);
+    screen.cbPrimOrder->SetListIndex(4);
+    Key('G');
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 4);
+
+    Open();
+    screen.cbPrimOrder->SetListIndex(5);
+    const int width = screen.Width();
+    screen.close();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmSbase::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Unloaded);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 5);
+    EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotSbase].Width, width);
+}
+
+TEST_F(BaseScreenWindowTest, ClosingClosesTheBuildOrderWindowFirst) {
+    Load();
+    frmSbase& screen = Open();
+    screen.cbBuildNew->Press();
+    ASSERT_TRUE(frmMakeShip::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+    screen.cmdClose->Press();
+    EXPECT_FALSE(frmMakeShip::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Unloaded);
+}
+
+TEST_F(BaseScreenWindowTest, TechLevelsAreBoughtAfterTheQuestion) {
+    Load();
+    frmSbase& screen = Open();
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::Yes});
+        Key('h');
+        ASSERT_EQ(answers.requests().size(), 1u);
+        EXPECT_EQ(answers.requests()[0].prompt, "Tech Upgrade Cost  300mc  Do you wish to spend this?");
+        EXPECT_EQ(answers.requests()[0].title, "Hull Tech");
+        EXPECT_EQ(answers.requests()[0].buttons, platform::MsgButtons::YesNo);
+    }
+    EXPECT_EQ(Text(screen.lblHtech), " 4");
+    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(4700));
+    const Bytes bytes = test::BaseBytesOnDisk(game(), test::kHome);
+    EXPECT_EQ(test::FieldAt(bytes, 10), 4);  // hull tech
+    EXPECT_TRUE(test::ChecksumMatches(game(), RecordKind::Starbase, test::kHome, bytes));
+    EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Megacredits, 4700);
+
+    // No: the bar moved to 7 goes back to the level, nothing is bought.
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::No});
+        screen.scrollEngines->SetValue(7);
+        EXPECT_EQ(answers.requests().size(), 1u);
+    }
+    EXPECT_EQ(screen.scrollEngines->Value(), 1);
+    EXPECT_EQ(CurrentRecords().WorkBase.EngineTech, 1);
+    // Dragged to 7 and Yes: one level.
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::Yes});
+        screen.scrollEngines->SetValue(7);
+    }
+    EXPECT_EQ(CurrentRecords().WorkBase.EngineTech, 2);
+    // Lowering a level is undone.
+    screen.scrollHulls->SetValue(1);
+    EXPECT_EQ(screen.scrollHulls->Value(), 4);
+    EXPECT_EQ(CurrentRecords().WorkBase.HullTech, 4);
+
+    // Too little money: the refusal, nothing asked.
+    CurrentRecords().WorkPlanet.Megacredits = 50;
+    test::ScriptedMsgBox answers({});
+    Key('t');
+    ASSERT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(answers.requests()[0].prompt, "Not enough money.");
+    EXPECT_EQ(CurrentRecords().WorkBase.TorpedoTech, 1);
+}
+
+TEST_F(BaseScreenWindowTest, TheTopLevelIsStillOfferedButNotSold) {
+    Load();
+    frmSbase& screen = Open();
+    CurrentRecords().WorkBase.BeamTech = 10;
+    race->sounds.clear();
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::Yes});
+        Key('w');
+        ASSERT_EQ(answers.requests().size(), 1u);
+        EXPECT_EQ(answers.requests()[0].prompt, "Tech Upgrade Cost  1000mc  Do you wish to spend this?");
+    }
+    EXPECT_EQ(race->sounds, std::vector<int>{kRefusedSound});
+    EXPECT_EQ(CurrentRecords().WorkBase.BeamTech, 10);
+    EXPECT_EQ(CurrentRecords().WorkPlanet.Megacredits, 5000);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).BeamTech, 10);  // written unchanged
+    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5000));
+}
+
+TEST_F(BaseScreenWindowTest, WithNoBaseLeftTheScreenHidesAndTheBuildWindowCloses) {
+    Load();
+    frmSbase& screen = Open();
+    screen.cbBuildNew->Press();
+    ASSERT_TRUE(frmMakeShip::IsLoaded());
+    for (std::int16_t id : {test::kHome, test::kOutpost}) CurrentRaceTables().planets[id].BaseRecordIndex = 0;
+    starbases::RefreshBaseScreen();
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+    EXPECT_FALSE(frmMakeShip::IsLoaded());
+    EXPECT_EQ(Current(), test::kHome);
+}
+
+TEST_F(BaseScreenWindowTest, DefenceButtonsAndKeysStopAtTwoHundred) {
+    Load();
+    frmSbase& screen = Open();
+    Key('0');
+    EXPECT_EQ(Text(screen.lblDefense), " 30");
+    Key('1');
+    EXPECT_EQ(Text(screen.lblDefense), " 31");
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Defense, 31);
+    EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Megacredits, 5000 - 110);
+    EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Duranium, 1000 - 11);
+
+    CurrentRecords().WorkBase.Defense = 195;
+    race->sounds.clear();
+    screen.cmdD10->Press();
+    EXPECT_EQ(CurrentRecords().WorkBase.Defense, 195);
+    EXPECT_EQ(race->sounds, std::vector<int>{kRefusedSound});
+    for (int i = 0; i < 6; ++i) screen.cmdDefense->Press();
+    EXPECT_EQ(CurrentRecords().WorkBase.Defense, 200);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Defense, 200);
+    // The refresh disables both; the keys then do nothing.
+    starbases::RefreshBaseScreen();
+    EXPECT_FALSE(screen.cmdD10->isEnabled());
+    EXPECT_FALSE(screen.cmdDefense->isEnabled());
+    race->sounds.clear();
+    Key('1');
+    Key('0');
+    EXPECT_TRUE(race->sounds.empty());
+}
+
+TEST_F(BaseScreenWindowTest, ShipyardOrderWithThePickerAndReset) {
+    Load();
+    frmSbase& screen = Open();
+    std::vector<std::string> modes;
+    auto pick = test::Override(&ships::PickShip, [&](std::string_view mode, std::int16_t around) {
+        modes.emplace_back(mode);
+        EXPECT_EQ(around, test::kCarrier);  // the highest own ship there
+        return ships::ShipPick{test::kFreighter};
+    });
+    const auto choose = [&](int index) {
+        screen.cbFixRecycle->SetListIndex(index);
+        Q_EMIT screen.cbFixRecycle->activated(index);
+    };
+    choose(1);
+    EXPECT_EQ(modes, std::vector<std::string>{"sbaseX"});
+    EXPECT_EQ(Text(screen.lblFixRecycle), "Recycle");
+    EXPECT_EQ(Text(screen.lblShipname), test::ShipOnDisk(game(), test::kFreighter).Name);
+    EXPECT_EQ(Text(screen.lblShipname).size(), 20u);
+    EXPECT_EQ(CurrentRecords().WorkBase.ShipyardShip, test::kFreighter);
+    EXPECT_EQ(CurrentRecords().WorkBase.ShipyardAction, 2);
+    screen.cmdClose->Press();
+    const Bytes bytes = test::BaseBytesOnDisk(game(), test::kHome);
+    EXPECT_EQ(test::FieldAt(bytes, 136), test::kFreighter);
+    EXPECT_EQ(test::FieldAt(bytes, 138), 2);
+
+    Open();
+    EXPECT_EQ(Text(screen.lblFixRecycle), "Recycle");
+    EXPECT_EQ(platform::ToAnsi(screen.cbFixRecycle->Text()), "Recycle");
+    choose(2);
+    EXPECT_EQ(CurrentRecords().WorkBase.ShipyardShip, 0);
+    EXPECT_EQ(CurrentRecords().WorkBase.ShipyardAction, 0);
+    EXPECT_EQ(Text(screen.lblFixRecycle), "");
+    EXPECT_EQ(Text(screen.lblShipname), "");
+
+    // The picker closed without a choice leaves the order alone.
+    auto none = test::Override(&ships::PickShip, [](std::string_view, std::int16_t) { return ships::ShipPick{}; });
+    choose(0);
+    EXPECT_EQ(CurrentRecords().WorkBase.ShipyardAction, 0);
+}
+
+TEST_F(BaseScreenWindowTest, SellingSuppliesKeepsAHundred) {
+    Load();
+    frmSbase& screen = Open();
+    race->sounds.clear();
+    Key('$');
+    EXPECT_EQ(race->sounds, std::vector<int>{kSaleSound});
+    EXPECT_EQ(CurrentRecords().WorkPlanet.Supplies, 100);
+    EXPECT_EQ(Text(screen.lblEleS), "Sup: " + ThousandsForm(100));
+    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5150));
+    EXPECT_EQ(CurrentRaceTables().planets[test::kHome].SuppliesSold, 150);
+    EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Supplies, 100);
+    Key('$');
+    EXPECT_EQ(CurrentRecords().WorkPlanet.Supplies, 0);
+    race->sounds.clear();
+    Key('$');
+    EXPECT_TRUE(race->sounds.empty());
+}
+
+TEST_F(BaseScreenWindowTest, StepsBetweenTheBasesBothWaysAndWraps) {
+    Load();
+    frmSbase& screen = Open();
+    screen.cbPrimOrder->SetListIndex(2);
+    KeyCode(platform::vbKeyPageUp);
+    EXPECT_EQ(Current(), test::kOutpost);
+    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 2);  // the base left is written
+    EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 0);
+    Key('+');
+    EXPECT_EQ(Current(), test::kHome);
+    EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 2);
+    KeyCode(platform::vbKeyPageDown);
+    EXPECT_EQ(Current(), test::kOutpost);
+    Key('-');
+    EXPECT_EQ(Current(), test::kHome);
+    screen.spnBase->PressDown();
+    EXPECT_EQ(Current(), test::kOutpost);
+    screen.spnBase->PressUp();
+    EXPECT_EQ(Current(), test::kHome);
+
+    // Stepping closes the build order window before the next base is read.
+    screen.cbBuildNew->Press();
+    ASSERT_TRUE(frmMakeShip::IsLoaded());
+    Key('+');
+    EXPECT_FALSE(frmMakeShip::IsLoaded());
+}
+
+TEST_F(BaseScreenWindowTest, TheBuildOrderSummaryFollowsTheBase) {
+    test::Universe universe = test::StarbaseUniverse();
+    StarbaseRecord& home = universe.starbases[0].Id == test::kHome ? universe.starbases[0] : universe.starbases[1];
+    home.BuildOrder.HullSlot = 1;
+    home.BuildOrder.EngineType = 1;
+    home.BuildOrder.BeamCount = 0;
+    Load(universe);
+    frmSbase& screen = Open();
+    const BuildOrderSummary expected = DescribeBuildOrder(CurrentRecords().WorkBase.BuildOrder, CurrentSpecTables());
+    ASSERT_TRUE(expected.ordered);
+    EXPECT_EQ(Text(screen.lbHull), expected.hull);
+    EXPECT_EQ(Text(screen.lbEngins), expected.engine);
+    EXPECT_EQ(platform::ToAnsi(screen.imgBuild->toolTip()), expected.toolTip);
+    Key('+');
+    EXPECT_EQ(Text(screen.lbHull), "");
+    EXPECT_TRUE(screen.imgBuild->toolTip().isEmpty());
+    EXPECT_FALSE(screen.imgBuild->HasPicture());
+}
+
+TEST_F(BaseScreenWindowTest, JumpsToTheOtherWindows) {
+    Load();
+    frmSbase& screen = Open();
+    std::vector<std::string> calls;
+    auto pick = test::Override(&ships::PickShip, [&](std::string_view mode, std::int16_t) {
+        calls.push_back("pick " + std::string(mode));
+        return ships::ShipPick{test::kFreighter};
+    });
+    auto scan = test::Override(&ships::ShowVisualScan, [&](std::int16_t id) { calls.push_back("scan " + std::to_string(id)); });
+    auto chart = test::Override(&chart::FindOnChart, [&](std::int16_t kind, std::int32_t id) {
+        calls.push_back("chart " + std::to_string(kind) + " " + std::to_string(id));
+    });
+    auto note = test::Override(&messages::ShowNoteWindow, [&](std::int16_t id) { calls.push_back("note " + std::to_string(id)); });
+    auto mineral = test::Override(&planets::ShowMineralDetection, [&](std::int16_t id) {
+        calls.push_back("mineral " + std::to_string(id));
+    });
+    auto structures = test::Override(&planets::ShowStructures, [&] { calls.push_back("structures"); });
+    auto planet = test::Override(&planets::RefreshPlanetScreen, [&] { calls.push_back("planet"); });
+    auto code = test::Override(&ships::AskFriendlyCode,
+                               [&](ships::CodeFor target, std::string_view shown, const platform::Form*) {
+                                   EXPECT_EQ(target, ships::CodeFor::Starbase);
+                                   EXPECT_EQ(shown, "10 ");
+                                   return std::optional<std::string>("xyz");
+                               });
+    test::HelpTopicRecorder help;
+
+    Key('v');
+    screen.cmdChart->Press();
+    Key('\'');
+    Key('d');
+    Key('j');
+    Key('p');
+    Key('?');
+    EXPECT_EQ(calls, (std::vector<std::string>{"pick vscanpX", "scan 5", "chart 3 10", "note 10", "mineral 10",
+                                               "structures", "planet"}));
+    EXPECT_EQ(help.topics, std::vector<std::int32_t>{66});
+    EXPECT_EQ(OpenState(Screen::Planet), ScreenState::Open);
+
+    Key('f');
+    EXPECT_EQ(Text(screen.lblFcode), " xyz");
+    EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).FriendlyCode, "xyz");
+
+    // "s": the ship screen on the ship chosen among the two at the base.
+    calls.clear();
+    auto shipRefresh = test::Override(&ships::RefreshShipScreen, [&] { calls.push_back("ship"); });
+    auto shipMap = test::Override(&ships::DrawShipScanMap, [] {});
+    auto shipNav = test::Override(&ships::ShowShipNavigation, [] {});
+    Key('s');
+    EXPECT_EQ(calls, (std::vector<std::string>{"pick xjumpX", "ship"}));
+    EXPECT_EQ(CurrentRecords().CurrentShipId, test::kFreighter);
+    EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
+
+    // "l": the loading window for the chosen ship.
+    calls.clear();
+    int loads = 0;
+    auto loading = test::Override(&starbases::ShowLoadTorpedoes, [&] { ++loads; });
+    Key('l');
+    EXPECT_EQ(calls, (std::vector<std::string>{"pick loadftX", "ship"}));
+    EXPECT_EQ(loads, 1);
+    // "b": the torpedo window, after which the money shows without grouping.
+    int builds = 0;
+    auto building = test::Override(&starbases::ShowAmmunitionBuilding, [&] { ++builds; });
+    Key('b');
+    EXPECT_EQ(builds, 1);
+    EXPECT_EQ(Text(screen.lblMoney), "MC:  5000");
+}
+
+TEST_F(BaseScreenWindowTest, HomeBringsTheRaceWindowsForward) {
+    Load();
+    Open();
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    KeyCode(platform::vbKeyHome);
+    EXPECT_EQ(forward, 1);
+}
+
+TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
+    Load(NearOutpostUniverse());
+    frmSbase& screen = Open();
+    EXPECT_FALSE(screen.cmdX->isEnabled());
+    Key('x');
+    EXPECT_EQ(Current(), test::kHome);
+
+    // A left click near the outpost puts the point on it.
+    const int x = screen.PicMap->ScaleWidth() / 2 + 28;
+    const int y = screen.PicMap->ScaleHeight() / 2 + 1;
+    ClickMap(screen, Qt::LeftButton, x, y);
+    EXPECT_EQ(Openers().scan.ScanPointDx, 30);
+    EXPECT_EQ(Openers().scan.ScanPointDy, 0);
+    EXPECT_EQ(Text(screen.lblScan), Trim(GetPlanetName(test::kOutpost)));
+    EXPECT_EQ(Text(screen.lblDistance), "30.00 Light Years");
+    ASSERT_TRUE(screen.cmdX->isEnabled());
+    EXPECT_EQ(CurrentStarbaseScreen().JumpTargetPlanet, test::kOutpost);
+    screen.cbPrimOrder->SetListIndex(6);
+    Key('X');
+    EXPECT_EQ(Current(), test::kOutpost);
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 6);
+    EXPECT_EQ(Openers().scan.ScanPointDx, 0);
+    EXPECT_EQ(Text(screen.lblID), "#  20");
+
+    // The middle button presses the jump when it is enabled.
+    ClickMap(screen, Qt::LeftButton, screen.PicMap->ScaleWidth() / 2 - 29, screen.PicMap->ScaleHeight() / 2);
+    ASSERT_TRUE(screen.cmdX->isEnabled());
+    ClickMap(screen, Qt::MiddleButton, 0, 0);
+    EXPECT_EQ(Current(), test::kHome);
+}
+
+TEST_F(BaseScreenWindowTest, ACompiledTurnCarriesTheOrdersGivenOnTheScreen) {
+    Load();
+    frmSbase& screen = Open();
+    {
+        test::ScriptedMsgBox answers({MsgAnswer::Yes, MsgAnswer::Yes});
+        Key('e');
+        Key('w');
+    }
+    Key('0');
+    screen.cbPrimOrder->SetListIndex(5);
+    Key('g');
+    ASSERT_TRUE(frmSbase::UnloadDefault());
+    race->leave();
+    const test::DecodedTurn turn = test::CompileCargoTurn(game());
+    for (TurnCode code : {TurnCode::BaseSetDefense, TurnCode::BaseSetEngineTech, TurnCode::BaseSetBeamTech,
+                          TurnCode::BaseSetMission, TurnCode::PlanetSetMegacredits, TurnCode::PlanetSetDuranium}) {
+        EXPECT_NE(test::FindCommand(turn, static_cast<int>(code), test::kHome), nullptr) << static_cast<int>(code);
+    }
+    EXPECT_EQ(test::FindCommand(turn, static_cast<int>(TurnCode::BaseSetHullTech), test::kHome), nullptr);
+}
+
+TEST_F(BaseScreenWindowTest, TheMissionPickerSetsTheBasesMission) {
+    Load();
+    Open();
+    CurrentRecords().WorkBase.Mission = 4;
+    WhenShown<frmSBMission>([](frmSBMission& dialog) { dialog.cmdMission(0)->Press(); });
+    EXPECT_EQ(AskBaseMission(), 0);
+    EXPECT_EQ(CurrentRecords().WorkBase.Mission, 0);
+    CurrentRecords().WorkBase.Mission = 4;
+    WhenShown<frmSBMission>([](frmSBMission& dialog) {
+        EXPECT_EQ(dialog.Caption(), "Starbase Mission");
+        EXPECT_EQ(platform::ToAnsi(dialog.cmdMission(6)->Caption()), BaseMissionName(6));
+        dialog.close();
+    });
+    EXPECT_EQ(AskBaseMission(), std::nullopt);
+    EXPECT_EQ(CurrentRecords().WorkBase.Mission, 4);
+}
+
+}  // namespace
+}  // namespace vk
