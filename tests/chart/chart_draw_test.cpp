@@ -346,7 +346,9 @@ TEST(ChartDraw, PlanetMarksColoursAndLabels) {
 TEST(ChartDraw, ShipsWaypointsOrbitRingsAndContacts) {
     SceneFixture f;
     f.Planet(1, 2050, 2050);
-    f.Ship(1, 2000, 2000, kPlayer).WaypointDx = 10;
+    auto& own = f.Ship(1, 2000, 2000, kPlayer);
+    own.WaypointDx = 10;
+    own.WaypointDy = -10;
     f.Ship(2, 2010, 2000, kPlayer);  // no waypoint
     auto& foreign = f.Ship(3, 2050, 2050, 6);
     foreign.WaypointDx = -8;
@@ -360,10 +362,11 @@ TEST(ChartDraw, ShipsWaypointsOrbitRingsAndContacts) {
     RecordingCanvas canvas;
     f.Draw(canvas, 4);
     const auto lines = canvas.InLayer("ships", FigureKind::Line);
-    // Ship 1: cross and a 10-pixel waypoint line; ship 2 cross; ship 3 cross and heading; ship 4 cross.
+    // Ship 1: cross and its waypoint line; ship 2 cross; ship 3 cross and heading; ship 4 cross.
     ASSERT_EQ(lines.size(), 3u + 2u + 3u + 2u);
+    // Own waypoints are taken half a unit further, then scaled down: (-9.5 * 4) div 4 = -9.
     EXPECT_EQ(lines[2].x2 - lines[2].x1, 10);
-    EXPECT_EQ(lines[2].y2, lines[2].y1);
+    EXPECT_EQ(lines[2].y2 - lines[2].y1, 9);
     EXPECT_EQ(lines[2].color, ChartColor::Console(kPlayer + 1));
     EXPECT_EQ(lines[5].x2 - lines[5].x1, 2 * 8);  // foreign arm pr + 2
     EXPECT_EQ(lines[7].x2 - lines[7].x1, -8);
@@ -396,6 +399,8 @@ TEST(ChartDraw, HyperjumpLinesAndTheirMark) {
         {"waypoint too near", 20, 0, 0, 0, 1000, 1000, 0, 0},
         {"snaps to a planet 10 from the jump point", 100, 0, 2350, 2010, 1000, 10007, 350, 10},
         {"no planet near", 0, 100, 2600, 2600, 1000, 10000, 0, 350},
+        {"a planet 200 away, squared, is not near", 100, 0, 2360, 2010, 1000, 10000, 350, 0},
+        {"a planet 197 away, squared, is", 100, 0, 2364, 2001, 1000, 10007, 364, 1},
         {"a cached planet is used without searching", 100, 0, 2350, 2010, 10007, 10007, 350, 10},
         {"a cached none", 0, -30, 2000, 1650, 10000, 10000, 0, -350},
     };

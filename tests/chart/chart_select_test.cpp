@@ -21,7 +21,9 @@ TEST(ChartSelect, PlanetDistancesAtZoomFour) {
         std::int16_t dx, dy;
         bool hit;
     };
-    const Case cases[] = {{13, 13, false}, {9, 9, true}, {12, 5, true}, {13, 0, true}, {10, 10, false}};
+    // The threshold at zoom 4 is 170, squared: 169 hits, 170 itself does not.
+    const Case cases[] = {{13, 13, false}, {9, 9, true},   {12, 5, true},
+                          {13, 0, true},   {10, 10, false}, {11, 7, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy);
         SceneFixture f;

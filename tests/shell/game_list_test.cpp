@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 
+#include "shell/options.h"
 #include "shell/processes.h"
 #include "shell/zip_results.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/session.h"
 #include "turns/snooker.h"
+#include "turns/unpack.h"
 #include "support/result_writer.h"
 #include "support/gen_file.h"
 #include "support/odd_files.h"
@@ -194,6 +196,26 @@ TEST_F(GameListTest, AnUnreadableRaceNamesSwitchUnpacksNothing) {
             EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
         });
         fs::remove_all(work / "RN.DAT");
+    }
+}
+
+TEST_F(GameListTest, TheRaceNamesSwitchDecidesWhetherTheUnpackReplacesRaceNm) {
+    setUpSlot(results.string(), turns.string(), {3});
+    const std::string oldNames(20, 'x');
+    CurrentUnpackState() = UnpackState{};
+    for (const std::int16_t value : {0, 1}) {  // 0 keeps the race names
+        SCOPED_TRACE(value);
+        test::WriteGenFile(work, 3, kTurn10, 10);
+        test::WriteFile(work / "RACE.NM", oldNames);
+        ASSERT_TRUE(WriteRaceNamesSwitch(work, value));
+        test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+        list.SelectSlot(1);
+        list.UnpackRun();
+        std::string stamp;
+        std::int16_t turn = 0;
+        ReadSlotGenInfo(work, 3, stamp, turn);
+        ASSERT_EQ(turn, 11) << "unpacked";
+        EXPECT_EQ(test::ReadFile(work / "RACE.NM") == Bytes(oldNames.begin(), oldNames.end()), value == 0);
     }
 }
 

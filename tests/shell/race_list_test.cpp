@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "shell/processes.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
@@ -106,6 +108,14 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
     for (const char* hook : {"PRETURN.BAT", "TURNPROC.BAT"}) test::WriteFile(work / hook, "echo");
     test::WriteFile(program / "bxlturn.exe", "echo");
 
+    // The turn files present at each run: each race's file is written before the maker runs for it.
+    std::vector<std::vector<std::string>> turnFilesAtRun;
+    recorder.onRun = [&](const ProgramRun&) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(turns)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        turnFilesAtRun.push_back(names);
+    };
     const std::vector<int> compiled = MakeTurns({program, work, turns, kNow, "Nebula"});
     EXPECT_EQ(compiled, (std::vector<int>{4, 9}));
     for (const int race : {4, 9}) {
@@ -124,6 +134,9 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
         {"sh", {(work / "TURNPROC.BAT").string()}},
     };
     EXPECT_EQ(runs, expected);
+    const std::vector<std::vector<std::string>> expectedFiles = {
+        {}, {"PLAYER4.TRN"}, {"PLAYER4.TRN", "PLAYER9.TRN"}, {"PLAYER4.TRN", "PLAYER9.TRN"}};
+    EXPECT_EQ(turnFilesAtRun, expectedFiles);
     EXPECT_EQ(CurrentSession().race, 9);
     EXPECT_TRUE(warnings.empty());
 }

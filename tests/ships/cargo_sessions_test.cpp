@@ -226,6 +226,18 @@ TEST(PlanetTransfer, MovesAndSalesBetweenShipAndPlanetAreWrittenWithTheirChecksu
     ASSERT_NE(FindCommand(turn, 13, test::kFreighter), nullptr);
 }
 
+TEST(PlanetTransfer, ASaleOfAHundredSuppliesOrFewerSellsThemAll) {
+    CargoRace race;
+    race.selectShip(test::kFreighter);
+    PlanetTransfer transfer;
+    ASSERT_TRUE(transfer.prepare());
+    ASSERT_EQ(transfer.move(kRowSupplies, 150), 150);  // 100 stay on the planet
+    EXPECT_EQ(transfer.sellSupplies(), 100);
+    EXPECT_EQ(CurrentRaceTables().planets[test::kHomePlanet].SuppliesSold, 100);
+    ASSERT_TRUE(transfer.commit());
+    EXPECT_EQ(PlanetOnDisk(race.game(), test::kHomePlanet).Supplies, 0);
+}
+
 TEST(PlanetTransfer, AShipAwayFromThePlanetMovesNothingAndClosingWritesTheRecordsUnchanged) {
     CargoRace race;
     race.selectShip(test::kLoner, test::kHomePlanet);

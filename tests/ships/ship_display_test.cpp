@@ -236,6 +236,20 @@ TEST_F(ShipDisplayTest, FuelIsExactWhereSinglePrecisionFellShort) {
     EXPECT_EQ(t.etaColour, kColourLightRed);
 }
 
+TEST_F(ShipDisplayTest, FuelTakesTheMassInTensRoundedHalfToEven) {
+    // 81 ly at warp 9 with 10000 per unit: the fuel is the mass in tens.
+    ship.Warp = 9;
+    ship.Hull = 15;
+    specs.engine.FuelUse[8] = 10000;
+    const struct {
+        std::int64_t mass, fuel;
+    } cases[] = {{287, 29}, {285, 28}, {295, 30}, {284, 28}, {4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mass);
+        EXPECT_EQ(EstimateTrip(ship, specs, 81, c.mass, false).fuel, c.fuel);
+    }
+}
+
 TEST_F(ShipDisplayTest, MassCountsCargoWeaponsAndTheTowedShip) {
     ship.Ammunition = 10;
     ship.Neutronium = 100;

@@ -60,6 +60,11 @@ TEST(StepOwnShip, WrapsBothWaysAndSkipsShipsWithoutRecords) {
     const RaceTables single = TablesWithOwnShips({999});
     EXPECT_EQ(StepOwnShip(StepDirection::Next, 999, single.ships), 999);
     EXPECT_EQ(StepOwnShip(StepDirection::Previous, 999, single.ships), 999);
+    const RaceTables last = TablesWithOwnShips({5, 999});  // the last ship number is a stop too
+    EXPECT_EQ(StepOwnShip(StepDirection::Next, 5, last.ships), 999);
+    EXPECT_EQ(StepOwnShip(StepDirection::Previous, 5, last.ships), 999);
+    EXPECT_EQ(StepOwnShip(StepDirection::Next, 999, last.ships), 5);
+    EXPECT_EQ(StepOwnShip(StepDirection::Previous, 999, last.ships), 5);
     const RaceTables pair = TablesWithOwnShips({5, 6});
     EXPECT_EQ(StepOwnShip(StepDirection::Next, 5, pair.ships), 6);
     EXPECT_EQ(StepOwnShip(StepDirection::Previous, 6, pair.ships), 5);

@@ -52,6 +52,9 @@ TEST(PastedFields, ShipLineColumnsAndPaddedName) {
     ASSERT_TRUE(shortName);
     EXPECT_EQ(shortName->friendlyCode, "a c");
     EXPECT_EQ(shortName->name, std::string(20, ' '));
+    const auto fullName = ParseShipLine(ShipLineText(0, 0, 7, 0, 0, 0, 0, 0, "abc", "TWENTY LETTERS LONGZ"));
+    ASSERT_TRUE(fullName);
+    EXPECT_EQ(fullName->name, "TWENTY LETTERS LONGZ") << "the 20th character arrives";
 }
 
 // A loaded race of the small universe whose current ship is 5.

@@ -9,6 +9,7 @@ RunRecorder::RunRecorder() {
     previousHooks_ = SetNotifyHooks(hooks);
     previousRunner_ = SetProcessRunner([this](const ProgramRun& run) {
         runs.push_back(run);
+        if (onRun) onRun(run);
         return RunOutcome{true, 0, {}};
     });
 }

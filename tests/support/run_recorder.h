@@ -2,6 +2,7 @@
 // the programs started (none is really started: each "runs" with exit 0).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     std::vector<std::string> warnings;
     std::vector<int> sounds;
     std::vector<ProgramRun> runs;
+    // Called at each program's "run", for a test that looks at the files then.
+    std::function<void(const ProgramRun&)> onRun;
 
 private:
     NotifyHooks previousHooks_;

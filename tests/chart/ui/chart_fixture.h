@@ -1,5 +1,6 @@
-// The chart and its panel over a loaded fixture race, with the timer
-// stopped so that tests give the ticks, and a pointer the tests place.
+// The chart and its panel over a loaded fixture race, with every timer held
+// back for the whole test so that tests give the ticks, and a pointer the
+// tests place.
 #pragma once
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include "chart/ui/frmPlotMineral.h"
 #include "planets/ui/frmPlanet.h"
 #include "platform/auto_press.h"
+#include "platform/controls.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
 #include "shell/shell_state.h"
@@ -60,12 +62,10 @@ protected:
         universe_.reset();
     }
 
-    // Opens the chart with the timer stopped, so that the test gives the ticks.
+    // Opens the chart; its timer never ticks by itself (see hand_).
     frmChart& Open() {
         auto& chart = frmChart::Default();
-        chart.Timer1->SetEnabled(false);
         test::ProcessEvents();
-        chart.Timer1->SetEnabled(false);
         return chart;
     }
 
@@ -85,6 +85,9 @@ protected:
         chart.Form_MouseDown(button, shift, p.x, p.y);
     }
 
+    // Held from before SetUp to after TearDown: the window's activation
+    // enables its timer again, and only the ticks the test gives may run.
+    platform::HandClock hand_;
     test::Universe fixture_ = test::Universe::Small();
     std::unique_ptr<test::LoadedUniverse> universe_;
     std::shared_ptr<FakePointer> pointer_;

@@ -47,13 +47,13 @@ TEST(ChartScreen, PlanetsShipsMinefieldsAndStormsShowWhereTheTransformPutsThem) 
     ChartCentreX() = 2000;
     ChartCentreY() = 1950;
     chart.BlueMap();
-    test::WaitFor([] { return false; }, 300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(chart.winId()).toImage();
     const auto t = chart.Transform();
-
     const auto p30 = universe.planetPosition(30);
     ASSERT_TRUE(t.StrictlyVisible(p30.X, p30.Y));
     const auto planet = t.ToWindow(p30.X, p30.Y);
+    const QImage shot = test::GrabWhen(chart, [&](const QImage& s) {
+        return s.pixelColor(planet.x, planet.y) == QColor(254, 255, 255);  // painted
+    });
     EXPECT_EQ(shot.pixelColor(planet.x, planet.y), QColor(254, 255, 255));
     // Its outline, colour 1, pr = 4 pixels right of the middle.
     EXPECT_TRUE(ColourNear(shot, planet.x + PlanetRadius(2), planet.y, platform::ConsoleColor(1)));

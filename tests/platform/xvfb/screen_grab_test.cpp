@@ -22,8 +22,8 @@ TEST(ScreenGrab, AShownWindowPaintsItsBackColourOnTheScreen) {
     form.resize(200, 150);
     form.Show();
     ASSERT_TRUE(test::WaitFor([&] { return form.isVisible(); }));
-    test::WaitFor([] { return false; }, 300);  // let the window manager-less server map and paint it
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(form.winId()).toImage();
+    // Once the window manager-less server has mapped and painted it.
+    const QImage shot = test::GrabWhen(form, [](const QImage& s) { return s.pixelColor(100, 75) == QColor(0, 0, 255); });
     EXPECT_EQ(shot.pixelColor(100, 75), QColor(0, 0, 255));
     form.Unload();
 }

@@ -112,6 +112,7 @@ protected:
 TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsForClose) {
     test::EndProgramRecorder ends;
     SelectAndEdit(77, 6);
+    CurrentRecords().WorkBase.Defense = 55;
     CurrentRaceTables().ships[5].WaypointDx = 12;
     SetOpen(Screen::Planet, ScreenState::Open);
     frmPlanet::Default().Show();
@@ -120,6 +121,7 @@ TEST_F(ExitSequence, LeavingWritesTheSelectionPreferencesAndSumsOnceThenWaitsFor
 
     EXPECT_EQ(PlanetOnFile().Mines, 77);
     EXPECT_EQ(ReadRecordFile<ShipRecord>(Game("SHIP3.DAT"))->records.at(0).Warp, 6);
+    EXPECT_EQ(ReadRecordFile<StarbaseRecord>(Game("BDATA3.DAT"))->records.at(0).Defense, 55);
     EXPECT_EQ(CurrentRaceTables().ships[5].WaypointDx, 0);
     EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), kPreferencesFileSize);
     EXPECT_EQ(fs::file_size(Game("Color3.DAT")), kColorFileSize);
@@ -191,6 +193,8 @@ TEST_F(ExitSequence, CloseDuringTheWorkEndsTheProgramWhenTheWorkIsDone) {
     EXPECT_EQ(bye.Caption(), "Unloading Vorkand");
     EXPECT_FALSE(bye.isEnabled());
     EXPECT_NEAR(bye.Left(), 0, 15);
+    EXPECT_NEAR(bye.Width(), 4500, 15) << "a strip, wide and low";
+    EXPECT_NEAR(bye.Height(), 100, 15);
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
 }
 

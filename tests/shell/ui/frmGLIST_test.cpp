@@ -105,6 +105,7 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
         EXPECT_EQ(form.txtGame(n).Text(), QStringLiteral("Game  %1").arg(n));
         EXPECT_EQ(form.cmdGame(n).Caption(), QStringLiteral("Game %1").arg(n));
     }
+    EXPECT_EQ(form.cmdUnpack->Caption(), "&UNPACK   RST(s)");
     EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1648u);
     for (QWidget* w : std::initializer_list<QWidget*>{form.cmdRST, form.cmdTRN, form.lblRSTPath, form.lblTRNPath,
                                                        form.panRace, form.cmdPlay, form.cmdDel, form.ledUnpack}) {
@@ -134,8 +135,10 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_EQ(test::ReadFile(program() / "GAMESTAT.DAT").size(), 1651u);
     EXPECT_EQ(form.chkPlayer(3).Value(), 0);  // slot 3's own ticks
 
-    TypeKey(form, Qt::Key_4, "", Qt::AltModifier);
-    EXPECT_EQ(CurrentSession().currentSlot, 4);
+    for (const int slot : {8, 1, 4}) {  // Alt with a digit: both ends of the row
+        TypeKey(form, Qt::Key_0 + slot, "", Qt::AltModifier);
+        EXPECT_EQ(CurrentSession().currentSlot, slot);
+    }
     // Digits typed into a name belong to the name.
     form.txtGame(4).setFocus();
     TypeKey(form, Qt::Key_7, "7");
@@ -302,7 +305,17 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     SnookerValueSet values{};
     ASSERT_EQ(AddSnookerEntry(program(), kStamp, CurrentClockText(), ProgramRandomUnit, values), SnookerAdd::Added);
     form.cmdScan->Press();
+    form.txtGame(1).SetText("Nova Game");
+    form.chkPlayer(5).SetValue(1);
     TypeKey(form, Qt::Key_P, "p");
+    // Play writes the slot: its name, tick boxes and folders, and Make turn takes that name.
+    const GameSlotRecord stored = ReadSlotRecord(program(), 1);
+    EXPECT_EQ(stored.GameName, PadText("Nova Game", kSlotNameLength));
+    EXPECT_EQ(stored.RacePlayed[2], kRacePlayed);
+    EXPECT_EQ(stored.RacePlayed[4], kRacePlayed);
+    EXPECT_EQ(stored.ResultFolder, PadText(results.string(), 80));
+    EXPECT_EQ(stored.TurnFolder, PadText(turns.string(), 80));
+    EXPECT_EQ(CurrentSlotRecord().GameName, stored.GameName);
     EXPECT_EQ(CurrentSession().gameFolder, work);
     EXPECT_EQ(CurrentSession().pictureFolder, program() / "bmp1");
     EXPECT_EQ(SnookerValues(), values);

@@ -115,6 +115,9 @@ protected:
         loaded_.reset();
     }
 
+    // No timer ticks by itself during a test (the race window's and the
+    // chart's included): the tests give the ticks they need.
+    platform::HandClock hand_;
     std::unique_ptr<test::LoadedUniverse> loaded_;
     frmRace* race_ = nullptr;
     RaceKindLookup previousKinds_;
@@ -183,8 +186,7 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
         EXPECT_EQ(Shell().ScreenOpenFlags[c.flag], c.flagValue) << c.window;
     }
     EXPECT_TRUE(frmChart::Default().isVisible());
-    // A redraw was asked for: still pending, or already done by the chart's timer.
-    EXPECT_TRUE(Shell().ChartRedrawPending == 1 || frmChart::Default().TimedRedraws() > 0);
+    EXPECT_EQ(Shell().ChartRedrawPending, 1);  // a redraw was asked for
     EXPECT_EQ(frmReadMess::Default().ReaderMode, 1);  // its cmdRefresh was pressed: the category list
     EXPECT_TRUE(frmReadMess::Default().lstMess->isVisible());
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);

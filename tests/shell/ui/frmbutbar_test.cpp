@@ -2,6 +2,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptions.h"
@@ -136,15 +138,28 @@ TEST_F(ToolBarTest, StaysOnTopOnlyAfterALayoutWhileShown) {
     EXPECT_FALSE(bar.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(ToolBarTest, ActivatedWhileTheRaceWindowIsShownItCloses) {
-    frmbutbar& bar = FlipToBar();
-    frmRace::Default().Show();
-    bar.activateWindow();
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&bar, &activate);
-    test::ProcessEvents();
-    EXPECT_FALSE(frmbutbar::IsLoaded());
-    EXPECT_EQ(Shell().WindowActivatedFlag, 1);
+TEST_F(ToolBarTest, ActivatedWhileAnotherHubIsShownItCloses) {
+    const struct {
+        const char* hub;
+        std::function<void()> show;
+    } cases[] = {
+        {"race window", [] { frmRace::Default().Show(); }},
+        {"race list", [] { frmRacePick::Default().Show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hub);
+        frmbutbar& bar = FlipToBar();
+        frmRace::Default().Hide();
+        c.show();
+        Shell().WindowActivatedFlag = 0;
+        bar.activateWindow();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&bar, &activate);
+        test::ProcessEvents();
+        EXPECT_FALSE(frmbutbar::IsLoaded());
+        EXPECT_EQ(Shell().WindowActivatedFlag, 1);
+        frmRacePick::Default().Hide();
+    }
 }
 
 }  // namespace

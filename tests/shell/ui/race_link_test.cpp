@@ -72,6 +72,31 @@ TEST_F(RaceLinkTest, ARunningLinkKeepsItsNameAStaleSocketIsReplacedAndOtherFiles
     EXPECT_TRUE(std::filesystem::exists(plain));
 }
 
+// A connection from another user is dropped unread, even where the socket's
+// folder lets that user in.
+TEST_F(RaceLinkTest, AConnectionFromAnotherUserIsDropped) {
+    if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is only at hand for root";
+    ASSERT_TRUE(link_.Listen(Path()));
+    const std::string path = Path().toStdString();
+    for (const auto& open : {dir_.path(), dir_.path() / "link", std::filesystem::path(path)}) {
+        ASSERT_EQ(::chmod(open.c_str(), 0777), 0) << open;
+    }
+    test::RunAsTestUser([&] {
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << "the test user reaches the socket";
+        const char text[] = "NOT 12 from another user\n";
+        EXPECT_EQ(write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+        close(fd);
+    });
+    Send("own\n");
+    ASSERT_TRUE(test::WaitFor([&] { return !lines_.empty() && lines_.back() == "own"; }));
+    test::ProcessEvents();
+    EXPECT_EQ(lines_, std::vector<QByteArray>{"own"});
+}
+
 // Idle connections past the cap are dropped, the longest idle first; the
 // link goes on listening and a pasted line still arrives.
 TEST_F(RaceLinkTest, MoreConnectionsThanTheCapStillLetALineThrough) {

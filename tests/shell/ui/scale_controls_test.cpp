@@ -53,6 +53,11 @@ TEST(ScaleControls, ScalesFromTheDesignSoResizingNeverDrifts) {
         EXPECT_EQ(window.label->geometry(), designLabel);
         EXPECT_EQ(window.line->X1(), 10);
     }
+    // Pixels are the nearest whole number: 6038 twips are 402.53 pixels, the
+    // button's 1510 twips 100.67.
+    ScaleControls(6038, 3000, *window.VSElastic1, window);
+    EXPECT_EQ(window.VSElastic1->width(), 403);
+    EXPECT_EQ(window.left->width(), 101);
 }
 
 TEST(ScaleControls, MaximisedTouchingButtonsStayTouchingAndMinimisedIsLeftAlone) {

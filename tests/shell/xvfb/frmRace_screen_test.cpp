@@ -53,9 +53,13 @@ TEST(RaceWindowScreen, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     for (int percent : {100, 150}) {
         CurrentPreferences().WindowScalePercents[1] = static_cast<std::int16_t>(percent);
         window.cmdNorm->Press();
-        test::WaitFor([] { return false; }, 300);
-        EXPECT_EQ(test::CutCaptions(*window.VSElastic2, window), std::vector<std::string>{}) << percent << " %";
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+        // The new size arrives through the display server; the layout follows it.
+        const auto cut = [&] { return test::CutCaptions(*window.VSElastic2, window); };
+        test::WaitFor([&] { return cut().empty(); }, 10000);
+        EXPECT_EQ(cut(), std::vector<std::string>{}) << percent << " %";
+        const QImage shot = test::GrabWhen(window, [&](const QImage& s) {
+            return s.width() >= window.ScaleWidth() - 1 && test::ShowsSomething(s);
+        });
         ASSERT_FALSE(shot.isNull());
         EXPECT_GE(shot.width(), window.ScaleWidth() - 1);
         // Something is drawn: the picture is not one flat colour.

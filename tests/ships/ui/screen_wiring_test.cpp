@@ -5,7 +5,6 @@
 // leaving the race closes them all.
 #include <QApplication>
 #include <QMouseEvent>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"
@@ -63,11 +62,6 @@ protected:
         test::ResetProgramState();
     }
 
-    // The chart's timer is stopped so that no redraw runs between the steps.
-    static void StopChartTimer() {
-        if (frmChart::IsLoaded()) frmChart::Default().Timer1->SetEnabled(false);
-    }
-
     static void ClickMap(platform::PictureBox& map, Qt::MouseButton button, Qt::KeyboardModifiers keys, int x, int y) {
         const QPointF at(x, y);
         QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), button, button, keys);
@@ -81,6 +75,8 @@ protected:
     static std::array<std::int32_t, 2> Centre() { return {ChartCentreX(), ChartCentreY()}; }
     static std::array<std::int32_t, 2> Cursor() { return {CurrentChart().view.CursorX, CurrentChart().view.CursorY}; }
 
+    // No timer ticks by itself, so that no chart redraw runs between the steps.
+    platform::HandClock hand_;
     std::unique_ptr<test::LoadedUniverse> loaded_;
 };
 
@@ -90,7 +86,6 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
     EXPECT_TRUE(screen.cmdLock->isHidden()) << "no chart cursor yet";
 
     test::PressKey(screen, 'z');  // cmdChart: opens the chart on ship 120 at (1600, 1400)
-    StopChartTimer();
     ASSERT_TRUE(frmChart::IsLoaded());
     ASSERT_TRUE(frmChartPan::IsLoaded());
     frmChartPan& panel = frmChartPan::Default();
@@ -124,7 +119,6 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
 TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOntoTheChartCursor) {
     frmShip& screen = test::OpenShipScreen();  // ship 120 at (1600, 1400)
     test::PressKey(screen, 'z');
-    StopChartTimer();
     frmChartPan& panel = frmChartPan::Default();
     panel.chkWayPoint->SetValue(1);
     platform::PictureBox& map = *screen.PicMap;
@@ -172,7 +166,6 @@ TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOnto
 
 TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoints) {
     chart::ShowStarChart();
-    StopChartTimer();
     frmShip& screen = test::OpenShipScreen();
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
     auto number = test::Override(&shell::AskNumber, [](std::string_view) { return std::optional<std::int16_t>(5); });
@@ -188,7 +181,6 @@ TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoint
 
 TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
     chart::ShowStarChart();
-    StopChartTimer();
     frmChartPan& panel = frmChartPan::Default();
     struct Jump {
         std::int16_t ship;
@@ -218,7 +210,6 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
 
 TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
     chart::ShowStarChart();
-    StopChartTimer();
     frmChartPan& panel = frmChartPan::Default();
     panel.Move(900, 600);  // in the upper half of the screen
     Shell().Dialog.PickedId = 300;
@@ -255,7 +246,6 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
         {"chart jump",
          [](frmShip&) {
              chart::ShowStarChart();
-             StopChartTimer();
              frmChartPan& panel = frmChartPan::Default();
              Shell().Dialog.PickedId = 7;
              Shell().Dialog.DialogNumber = 1;
@@ -299,10 +289,9 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
 // answer typed comes back, a dialog closed by its close box changes nothing.
 TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     frmShip& screen = test::OpenShipScreen();
-    const auto later = [](std::function<void()> step) { QTimer::singleShot(50, std::move(step)); };
     const auto storedName = [&] { return test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Name; };
 
-    later([] {
+    test::WhenActivated("frmGetStr", [] {
         frmGetStr& dialog = frmGetStr::Default();
         EXPECT_EQ(dialog.lblText->Caption(), "Enter the new ship name for this vessel:");
         dialog.txtText->SetText(QStringLiteral("Nova"));
@@ -310,12 +299,12 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     });
     test::PressKey(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ");
-    later([] { frmGetStr::Default().close(); });
+    test::WhenActivated("frmGetStr", [] { frmGetStr::Default().close(); });
     test::PressKey(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ") << "closed: the name stays";
 
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
-    later([] {
+    test::WhenActivated("frmGetInt", [] {
         frmGetInt& dialog = frmGetInt::Default();
         EXPECT_EQ(dialog.lblText->Caption(), "Enter Ship ID to Intercept");
         dialog.number->SetText(QStringLiteral("5"));
@@ -325,7 +314,7 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).InterceptTarget, 5);
 
     for (int round = 0; round < 3; ++round) {
-        later([] { frmNewPass::Default().close(); });
+        test::WhenActivated("frmNewPass", [] { frmNewPass::Default().close(); });
         EXPECT_EQ(shell::AskNewPassword(), shell::PasswordChange::Unchanged) << "closed: the password stays";
     }
 }
@@ -347,7 +336,6 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     test::ProcessEvents();
     ASSERT_TRUE(frmbutbar::Default().isVisible());
     frmbutbar::Default().cmdChart->Press();
-    StopChartTimer();
     EXPECT_TRUE(frmChart::Default().isVisible());
     EXPECT_TRUE(frmChartPan::Default().isVisible());
     EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Open);

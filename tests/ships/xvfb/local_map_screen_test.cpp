@@ -63,8 +63,10 @@ TEST(LocalMapScreen, WarpCirclesAndShipsShowWhereTheMapPutsThem) {
     ASSERT_TRUE(test::WaitFor([&] { return form.isVisible(); }));
     DrawShipScanMapInto(*form.PicMap, {true, false, false});
     form.PicMap->repaint();
-    test::WaitFor([] { return false; }, 300);
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(form.winId()).toImage();
+    const QColor foreign = platform::ConsoleColor(CurrentRaceColors().RaceColorTable[6]);
+    const QImage shot = test::GrabWhen(form, [&](const QImage& s) {
+        return s.pixelColor(320, 100).rgb() == foreign.rgb();  // painted, to the last object drawn
+    });
 
     // Centre (200, 150); warp circles 16, 25, 49, 64, 81 in grey, 36 (the warp) in olive.
     const QColor grey(128, 128, 128), olive(128, 128, 0);
@@ -80,7 +82,6 @@ TEST(LocalMapScreen, WarpCirclesAndShipsShowWhereTheMapPutsThem) {
     EXPECT_TRUE(ShowsNear(shot, 200, 146, yellow)) << "the cross at the ship";
     EXPECT_TRUE(ShowsNear(shot, 260 + 4, 230, yellow)) << "the ring at the waypoint (60, -80)";
 
-    const QColor foreign = platform::ConsoleColor(CurrentRaceColors().RaceColorTable[6]);
     EXPECT_EQ(shot.pixelColor(320, 100).rgb(), foreign.rgb()) << "the contact at (2120, 2050)";
     EXPECT_EQ(shot.pixelColor(321, 100).rgb(), foreign.rgb());
 

@@ -20,8 +20,7 @@ TEST(ShipScreenGrab, FramesAlongTheRightEdgeAndTheMapBeside) {
         frmShip& screen = test::OpenShipScreen();
         screen.cmdNorm->Press();
         ASSERT_TRUE(test::WaitFor([&] { return screen.isVisible(); }));
-        test::WaitFor([] { return false; }, 400);
-        const QImage shot = QGuiApplication::primaryScreen()->grabWindow(screen.winId()).toImage();
+        const QImage shot = test::GrabWhen(screen, test::ShowsSomething);
         if (const QByteArray dir = qgetenv("VORKAND_SHOT_DIR"); !dir.isEmpty())
             shot.save(QString::fromLocal8Bit(dir) + "/ship_screen.png");
         EXPECT_EQ(screen.frSpecs->geometry().right() + 2, screen.ScaleWidth());

@@ -6,15 +6,22 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QWindow>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/form.h"
 #include "platform/message_box.h"
@@ -46,6 +53,79 @@ inline bool WaitForFrame(const QWidget& window) {
     return WaitFor([&] {
         return window.isVisible() && window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
     });
+// Runs a step as a player would act on a window: once the window named
+// `formName` has been activated (its Activate has filled in what it shows),
+// from the window events, so also inside a modal window's loop. Past the time
+// allowed the test fails and the window is hidden (ending its loop).
+class ActivationStep : public QObject {
+public:
+    ActivationStep(const QString& formName, std::function<void()> step, int milliseconds = 30000)
+        : QObject(qApp), formName_(formName), step_(std::move(step)) {
+        qApp->installEventFilter(this);
+        guard_.setSingleShot(true);
+        QObject::connect(&guard_, &QTimer::timeout, this, [this] {
+            ADD_FAILURE() << formName_.toStdString() << " was never activated";
+            for (platform::Form* form : platform::LoadedForms())
+                if (form->objectName() == formName_) form->Hide();
+            Finish();
+        });
+        guard_.start(milliseconds);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!armed_ || event->type() != QEvent::WindowActivate || watched->objectName() != formName_ ||
+            !qobject_cast<platform::Form*>(watched))
+            return false;
+        armed_ = false;
+        guard_.stop();
+        QTimer::singleShot(0, this, [this] {  // after the window's own handling
+            step_();
+            Finish();
+        });
+        return false;
+    }
+
+private:
+    void Finish() {
+        armed_ = false;
+        qApp->removeEventFilter(this);
+        deleteLater();
+    }
+
+    QString formName_;
+    std::function<void()> step_;
+    QTimer guard_;
+    bool armed_ = true;
+};
+
+inline void WhenActivated(const QString& formName, std::function<void()> step) {
+    new ActivationStep(formName, std::move(step));  // owned by the application; deletes itself
+}
+
+// Grabs the window from the screen until `ready` holds for the picture (the
+// display server has mapped and painted what the test looks for) or the time
+// is up; returns the last picture.
+inline QImage GrabWhen(const QWidget& window, const std::function<bool(const QImage&)>& ready,
+                       int milliseconds = 10000) {
+    QImage shot;
+    WaitFor(
+        [&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+            return !shot.isNull() && ready(shot);
+        },
+        milliseconds);
+    return shot;
+}
+
+// True when the picture is not one flat colour: something is drawn.
+inline bool ShowsSomething(const QImage& shot) {
+    const QRgb corner = shot.pixel(0, 0);
+    for (int y = 0; y < shot.height(); y += 3) {
+        for (int x = 0; x < shot.width(); x += 3) {
+            if (shot.pixel(x, y) != corner) return true;
+        }
+    }
+    return false;
 }
 
 // Types a key into a window where the player's key arrives: at the control
