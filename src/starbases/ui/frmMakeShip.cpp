@@ -86,6 +86,7 @@ void ShowWorkspaceOnOtherScreens(const BuildWorkspace& w) {
 
 frmMakeShip::frmMakeShip() : FormClass(QStringLiteral("frmMakeShip")) {
     SetCaption("Build Starships");
+    SetScreenOf(*this, Screen::BuildOrder);
     auto* row = new QHBoxLayout(this);
     auto* slots = new QVBoxLayout;
     row->addLayout(slots);

@@ -11,6 +11,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "shell/shell_state.h"
+#include "shell/ui/window_placement.h"
 #include "starbases/base_fixture.h"
 #include "starbases/build_windows.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -103,6 +104,7 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     ASSERT_TRUE(w.isVisible());
     EXPECT_EQ(w.Caption(), "Build Starships");
     EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+    EXPECT_EQ(LoadedScreenWindow(Screen::BuildOrder), &w);  // the exit sequence finds it
     EXPECT_EQ(Text(w.lblHullName), "No Hull Selected");
     EXPECT_EQ(Text(w.lblMass), "---");
     EXPECT_TRUE(w.lblHullCount->isHidden());
@@ -309,6 +311,49 @@ TEST_F(BuildOrderWindowTest, StockLimitAndFuelGauges) {
     w.cmdMakeEngine->Press();
     EXPECT_EQ(Workspace().EngineStock[0], kStockLimit);
     EXPECT_EQ(Workspace().Megacredits, 20000);
+}
+
+// The engine picker for a hull needing more engines than stored: red and not
+// choosable until built; the tube picker takes the most at once (Add Max is
+// preset), one per click after "o".
+TEST_F(BuildOrderWindowTest, PickerColoursBuildsAndAddModes) {
+    test::Universe universe = BuildUniverse();
+    universe.starbases[0].LauncherStock[0] = 3;
+    frmMakeShip& w = Open(universe);
+    Click(w.lblHull(2));
+    const int engines = HullLimit(PickerKind::Engine, 2, Specs());
+    const int tubes = HullLimit(PickerKind::Tube, 2, Specs());
+    if (engines >= 1) {
+        WhenShown<frmPickEngine>([engines](frmPickEngine& picker) {
+            EXPECT_EQ(Fore(picker.lblN(5)), platform::ConsoleColor(12));
+            EXPECT_FALSE(picker.cmdType(5)->isEnabled());
+            for (int i = 0; i < engines; ++i) picker.cmdBuild(5)->click();
+            EXPECT_EQ(Fore(picker.lblN(5)), platform::ConsoleColor(10));
+            EXPECT_TRUE(picker.cmdType(5)->isEnabled());
+            Key(picker, 'g');  // closed without a choice
+        });
+        w.cmdEngine->Press();
+        EXPECT_EQ(Workspace().EngineStock[4], engines);
+        EXPECT_EQ(race->sounds.back(), 7);
+        EXPECT_EQ(CurrentShipBuildOrder().choice().OrderEngine, 0);
+        EXPECT_FALSE(w.cmdBuild->isEnabled());
+    }
+    if (tubes >= 1 && w.cmdTorp->isVisible()) {
+        WhenShown<frmPickTorp>([](frmPickTorp& picker) {
+            EXPECT_TRUE(picker.optMax->Value());
+            picker.cmdType(1)->click();
+        });
+        w.cmdTorp->Press();
+        EXPECT_EQ(CurrentShipBuildOrder().choice().OrderTorpedoCount, std::min(3, tubes));
+        WhenShown<frmPickTorp>([](frmPickTorp& picker) {
+            Key(picker, 'o');
+            picker.cmdType(1)->click();
+            EXPECT_EQ(Text(picker.lblCount), "1");
+            picker.cmdClose->click();
+        });
+        w.cmdTorp->Press();
+        EXPECT_EQ(CurrentShipBuildOrder().choice().OrderTorpedoCount, 1);
+    }
 }
 
 }  // namespace
