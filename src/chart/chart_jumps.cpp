@@ -23,20 +23,6 @@ std::int32_t OwnShipAtCursor(const ChartScene& s, const ChartViewState& v) {
     return 0;
 }
 
-void SwitchCurrentPlanet(RecordState& records, const PlanetTable& planets, std::int16_t planetId) {
-    if (IsPlanetId(records.CurrentPlanetId)) {
-        const auto& current = planets[static_cast<std::size_t>(records.CurrentPlanetId)];
-        if (current.PlanetRecordIndex > 0) WritePlanetRecord(records, current.PlanetRecordIndex);
-        WriteAutoBuildRecord(records.CurrentPlanetId);
-        if (current.BaseRecordIndex > 0) WriteStarbaseRecord(records, current.BaseRecordIndex);
-    }
-    records.CurrentPlanetId = planetId;
-    const auto& next = planets[static_cast<std::size_t>(planetId)];
-    ReadPlanet(records, next.PlanetRecordIndex);
-    ReadAutoBuild(planetId);
-    if (next.BaseRecordIndex > 0) ReadBase(records, next.BaseRecordIndex);
-}
-
 void SwitchCurrentShip(RecordState& records, const ShipTable& ships, std::int16_t shipId) {
     if (IsShipId(records.CurrentShipId)) {
         const auto index = ships[static_cast<std::size_t>(records.CurrentShipId)].RecordIndex;

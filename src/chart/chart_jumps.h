@@ -17,10 +17,6 @@ std::int32_t PlanetAtCursor(const ChartScene& scene, const ChartViewState& view,
 // The first own ship at the cursor, or 0.
 std::int32_t OwnShipAtCursor(const ChartScene& scene, const ChartViewState& view);
 
-// Writes back the current planet (its record, automation and starbase) and
-// makes `planetId` current, reading its records. The caller checks that the
-// planet has a record.
-void SwitchCurrentPlanet(RecordState& records, const PlanetTable& planets, std::int16_t planetId);
 // Writes back the current ship (record and automation) when it has a record,
 // makes `shipId` current and reads its records when it has one.
 void SwitchCurrentShip(RecordState& records, const ShipTable& ships, std::int16_t shipId);

@@ -42,7 +42,7 @@ struct ControlState {
 };
 
 // The four ground minerals of the resource panel, in the panel's order.
-enum ResourceRowIndex : std::size_t { kRowNeutronium, kRowDuranium, kRowTritanium, kRowMolybdenum, kResourceRows };
+enum ResourceRowIndex : std::size_t { kGroundNeutronium, kGroundDuranium, kGroundTritanium, kGroundMolybdenum, kResourceRows };
 
 struct ResourceRow {
     ControlState ground;     // lblEleNInground ...

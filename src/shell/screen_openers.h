@@ -67,7 +67,6 @@ bool ShipSeenAt(const RaceTables& tables, const ContactTable& contacts, int race
 
 struct OpenerState {
     DelayedPicture structures;  // the structures window's picture
-    DelayedPicture ship;        // the ship screen's hull picture
     ScanClickState scan;
 };
 

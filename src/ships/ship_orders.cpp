@@ -158,24 +158,4 @@ std::int16_t LoadingPlanet(const ShipRecord& ship, const PlanetTable& planets, s
     return PlanetAt(planets, ship.X, ship.Y, PlanetPick::Last, player, true);
 }
 
-void SaveCurrentPlanet() {
-    const std::int16_t current = CurrentRecords().CurrentPlanetId;
-    if (!IsPlanetId(current)) return;
-    const PlanetEntry& entry = CurrentRaceTables().planets[static_cast<std::size_t>(current)];
-    if (entry.PlanetRecordIndex <= 0) return;
-    WritePlanetRecord(entry.PlanetRecordIndex);
-    WriteAutoBuildRecord(current);
-    if (entry.BaseRecordIndex > 0) WriteStarbaseRecord(entry.BaseRecordIndex);
-}
-
-void MakePlanetCurrent(std::int16_t p, bool save) {
-    if (!IsPlanetId(p)) return;
-    if (save) SaveCurrentPlanet();
-    CurrentRecords().CurrentPlanetId = p;
-    const PlanetEntry& entry = CurrentRaceTables().planets[static_cast<std::size_t>(p)];
-    if (entry.PlanetRecordIndex > 0) ReadPlanet(entry.PlanetRecordIndex);
-    ReadAutoBuild(p);
-    if (entry.BaseRecordIndex > 0) ReadBase(entry.BaseRecordIndex);
-}
-
 }  // namespace vk

@@ -96,12 +96,4 @@ std::int16_t PlanetAt(const PlanetTable& planets, std::int16_t x, std::int16_t y
 // load ammunition; 0 when there is none.
 std::int16_t LoadingPlanet(const ShipRecord& ship, const PlanetTable& planets, std::int16_t player);
 
-// Writes the current planet's records (planet, automation and starbase)
-// when the player holds its record.
-void SaveCurrentPlanet();
-
-// Makes planet p current, after saving the current one when `save` is set,
-// and reads its records (those the player holds).
-void MakePlanetCurrent(std::int16_t p, bool save = true);
-
 }  // namespace vk

@@ -247,19 +247,19 @@ TEST(PlanetResources, PanelTextsAndFormulas) {
     DescribeResources(p, {5, 200, false}, view);
     EXPECT_EQ(view.frResources.caption, "Resources - Calculated using default config settings");
     EXPECT_EQ(view.frResources.foreColour, kScreenRed);
-    const auto& n = view.resources[kRowNeutronium];
+    const auto& n = view.resources[kGroundNeutronium];
     EXPECT_EQ(n.ground.caption, " 10000");
     EXPECT_EQ(n.density.caption, " 50%");
     EXPECT_EQ(n.formation.caption, " 2.5");
     EXPECT_EQ(n.formation.toolTip, " 50* .05");
     EXPECT_EQ(n.mining.caption, " 100");
     EXPECT_EQ(n.mining.toolTip, "( 100* 50* 200* 1)/10000= 100");
-    const auto& d = view.resources[kRowDuranium];
+    const auto& d = view.resources[kGroundDuranium];
     EXPECT_EQ(d.mining.caption, " 30");
     EXPECT_EQ(d.mining.toolTip, "( 100* 50* 200* 1)/10000= 100 -->  30");
-    EXPECT_EQ(view.resources[kRowTritanium].formation.caption, " 2.25");
-    EXPECT_EQ(view.resources[kRowMolybdenum].mining.caption, " 0");
-    EXPECT_EQ(view.formulaText, view.resources[kRowMolybdenum].mining.toolTip) << "the last yield's formula";
+    EXPECT_EQ(view.resources[kGroundTritanium].formation.caption, " 2.25");
+    EXPECT_EQ(view.resources[kGroundMolybdenum].mining.caption, " 0");
+    EXPECT_EQ(view.formulaText, view.resources[kGroundMolybdenum].mining.toolTip) << "the last yield's formula";
 
     PlanetScreenView configured;
     DescribeResources(p, {5, 100, true}, configured);

@@ -595,8 +595,7 @@ bool frmChartPan::PreparePlanetJump(bool anyOwner) {
     const bool allowed = anyOwner ? planet.PlanetRecordIndex > 0
                                   : planet.Owner > 0 && planet.Owner == scene.currentPlayer && planet.PlanetRecordIndex > 0;
     if (!allowed) return false;
-    SwitchCurrentPlanet(CurrentRecords(), CurrentRaceTables().planets, static_cast<std::int16_t>(id));
-    return true;
+    return planets::MakePlanetCurrent(static_cast<std::int16_t>(id));
 }
 
 namespace {

@@ -1,105 +1,246 @@
-// The planet screen's operations. The planet management windows are still
-// to be built: the refresh, the scan map, the point description and the
-// planet and survey pictures are least forms that keep the current planet
-// and its records right for the windows that call them.
+// The planet screen's operations: the opener, the master refresh and the
+// display procedures the other windows call, the scan map and its point,
+// the planet and survey picture loaders, the one routine that makes another
+// planet current, and the least forms of the structures, survey and planet
+// detail windows.
 #include <filesystem>
 
+#include "chart/ui/qt_chart_canvas.h"
+#include "messages/ui/message_ops.h"
+#include "planets/picture_loaders.h"
+#include "planets/planet_map.h"
+#include "planets/planet_resources.h"
+#include "planets/planet_screen.h"
+#include "planets/planet_selection.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "planets/ui/planet_windows.h"
+#include "platform/ansi_text.h"
 #include "platform/operations.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/shell_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "store/config.h"
+#include "store/contacts.h"
+#include "store/fatal.h"
+#include "store/map_objects.h"
+#include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/preferences.h"
+#include "store/race_load.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/session.h"
+#include "store/spec_tables.h"
 
 namespace vk::planets {
 namespace {
 
-bool IsOwnPlanet(int id) {
-    if (!IsPlanetId(id)) return false;
-    const PlanetEntry& p = CurrentRaceTables().planets[static_cast<std::size_t>(id)];
-    return p.Owner == CurrentSession().race && p.PlanetRecordIndex > 0;
-}
+constexpr int kOpenSound = 2;
 
-void SelectPlanet(int id) {
-    RecordState& records = CurrentRecords();
-    records.CurrentPlanetId = static_cast<std::int16_t>(id);
-    ReadPlanet(records, CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex);
-}
+RecordState& Records() { return CurrentRecords(); }
+RaceTables& Tables() { return CurrentRaceTables(); }
+std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
+std::int16_t Current() { return Records().CurrentPlanetId; }
+const PlanetEntry& EntryOf(std::int16_t id) { return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)]; }
+bool NoBitmaps() { return CurrentPreferences().NoBitmapsOption != 0; }
 
-// Loads a picture file into an image when it exists; otherwise the image keeps what it shows.
-void LoadPictureIfPresent(platform::Image& image, const std::filesystem::path& path) {
+frmPlanet& PlanetWindow() { return frmPlanet::Default(); }
+
+void LoadPictureIfPresent(platform::Image& image, const std::string& path) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(path, error)) image.LoadPicture(QString::fromStdString(path.string()));
+    if (std::filesystem::is_regular_file(std::filesystem::path(path), error)) image.LoadPicture(QString::fromStdString(path));
 }
+
+// The first own planet with a record, for the opener when the current planet
+// is one the screen may not show; 0 when there is none.
+std::int16_t FirstShownPlanet() {
+    for (int id = 1; id <= kMaxPlanetId; ++id)
+        if (IsShownPlanet(Tables(), Player(), id)) return static_cast<std::int16_t>(id);
+    return 0;
+}
+
+ResourceSettings Resources() {
+    const std::int16_t owner = Records().WorkPlanet.Owner;
+    const std::int16_t isotope = MutationRate();
+    const std::int16_t mining = MiningRate(owner);
+    return {isotope, mining, CurrentConfig().Config2Present != 0};
+}
+
+std::int16_t HasPlanetNote(std::int16_t id) {
+    std::int16_t flag = 0;
+    HasNote(kNoteKindPlanet, id, flag);
+    return flag;
+}
+
 
 }  // namespace
 
+// --- the planet-switch routine --------------------------------------------------------
+
+bool MakePlanetCurrent(std::int16_t planetId) {
+    VK_OVERRIDABLE(MakePlanetCurrent, planetId);
+    if (!HasPlanetRecord(Tables(), planetId)) return false;
+    const bool another = planetId != Current();
+    // The ship build order window commits its workspace into the planet it
+    // was opened for, which is still the current one.
+    if (another) starbases::CloseBuildOrderWindow();
+    CommitCurrentPlanet(Records(), Tables());
+    if (another) LoadCurrentPlanet(Records(), Tables(), planetId);
+    return true;
+}
+
+// --- opener and refresh ---------------------------------------------------------------------
+
 void ShowPlanetScreen() {
     VK_OVERRIDABLE(ShowPlanetScreen);
-    PlaySoundEffect(2);
-    if (!HasOwnPlanet(CurrentRaceTables(), CurrentSession().race)) return;
+    PlaySoundEffect(kOpenSound);
+    const std::int16_t current = Current();
+    if (current != 0 && !IsShownPlanet(Tables(), Player(), current)) {
+        const std::int16_t first = FirstShownPlanet();
+        if (first == 0) return;
+        MakePlanetCurrent(first);
+    }
+    if (ChooseShownPlanet(Tables(), Player(), Current(), CurrentPreferences().LastPlanetShown) == 0) return;
     if (IsOpen(Screen::Planet)) {
-        frmPlanet::Default().activateWindow();
+        PlanetWindow().activateWindow();
         return;
     }
     auto& dialog = Shell().Dialog;
     dialog.PickedId = kPickedIdScreenOpening;
-    frmPlanet& planet = frmPlanet::Default();
+    frmPlanet& planet = PlanetWindow();
     planet.Show();
     planet.activateWindow();
     dialog.PickedId = 0;
+    MarkOpen(Screen::Planet);
     DoEvents();
     RefreshPlanetScreen();
     DrawPlanetScanMap();
     DescribePlanetPoint();
-    planet.vsbPlanet->SetValue(CurrentRecords().CurrentPlanetId);
-    MarkOpen(Screen::Planet);
+    planet.vsbPlanet->SetValue(Current());
 }
 
 platform::Form& LoadPlanetScreen() {
     VK_OVERRIDABLE(LoadPlanetScreen);
-    return frmPlanet::Default();
+    return PlanetWindow();
 }
 
-// Least form: settles the planet and loads its record, recomputes the
-// ship-at-point test for it and remembers it.
 void RefreshPlanetScreen() {
     VK_OVERRIDABLE(RefreshPlanetScreen);
     Preferences& prefs = CurrentPreferences();
-    int id = CurrentRecords().CurrentPlanetId;
-    if (!IsOwnPlanet(id)) id = prefs.LastPlanetShown;
-    for (int k = 1; !IsOwnPlanet(id) && k <= kMaxPlanetId; ++k) id = k;
-    if (!IsOwnPlanet(id)) return;
-    SelectPlanet(id);
+    const std::int16_t id = ChooseShownPlanet(Tables(), Player(), Current(), prefs.LastPlanetShown);
+    if (id == 0) RaiseFatal("ERROR LOADING PLANET DATA!");
+    // Whatever was current before may not be shown: nothing of it is written.
+    LoadCurrentPlanet(Records(), Tables(), id);
+    prefs.LastPlanetShown = id;
+
+    frmPlanet& screen = PlanetWindow();
+    const std::string picture = PlanetPicturePath(CurrentSession().pictureFolder, id).string();
+    const PlanetScreenSources sources{id,
+                                      Player(),
+                                      Tables(),
+                                      GetPlanetName(id),
+                                      picture,
+                                      HasPlanetNote(id) == 1,
+                                      CurrentPlanetScreen().HappinessAsPoints != 0,
+                                      IsOpen(Screen::Planet),
+                                      Resources()};
+    const PlanetScreenView view = DescribePlanetScreen(Records().WorkPlanet, sources);
+    UpdatePlanetPicture(picture, kPictureAnnounce);
+    screen.ShowView(view);
+    if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(id);
     float x = 100, y = 100;
     std::int16_t kind = 1;
     shell::HandleScanMapClick(x, y, 0, 0, kind);
-    prefs.LastPlanetShown = static_cast<std::int16_t>(id);
+    screen.ListShipsAtPlanet();
 }
 
-// Least form: the screen has no scan map yet.
-void DrawPlanetScanMap() { VK_OVERRIDABLE(DrawPlanetScanMap); }
+// --- the scan map -----------------------------------------------------------------------------
 
-// Least form: the screen has no point labels yet.
-void DescribePlanetPoint() { VK_OVERRIDABLE(DescribePlanetPoint); }
+void DrawPlanetScanMap() {
+    VK_OVERRIDABLE(DrawPlanetScanMap);
+    if (!IsShownPlanet(Tables(), Player(), Current())) return;
+    platform::PictureBox& map = *PlanetWindow().PicMap;
+    RaceColors& colours = CurrentRaceColors();
+    const PlanetMapScene scene{Tables(), colours.PlanetColors, colours.RaceColorTable, CurrentMapObjects(), Player(), Current()};
+    QImage image(map.ScaleWidth(), map.ScaleHeight(), QImage::Format_RGB32);
+    PlanetMapResult result;
+    {
+        QtChartCanvas canvas(image, Qt::black);
+        result = DrawPlanetMap(canvas, Openers().scan, scene);
+    }
+    map.SetPicture(image);
+    CurrentPlanetScreen().PointedPlanetId = result.pointedPlanetId;
+    if (result.objectAtPoint) DescribePlanetPoint();
+}
+
+void DescribePlanetPoint() {
+    VK_OVERRIDABLE(DescribePlanetPoint);
+    const PlanetEntry& here = EntryOf(Current());
+    const ScanClickState& point = Openers().scan;
+    const PointSources sources{Tables(), CurrentContacts(), Player(), [](int id) { return GetPlanetName(id); },
+                               [](std::int16_t race) { return RaceName(race, 3); },
+                               [](std::int16_t id) {
+                                   ReadShip2(CurrentRecords(), CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex);
+                                   return CurrentRecords().WorkShip2.Name;
+                               }};
+    const PointDescription d = vk::DescribePlanetPoint(sources, here.X, here.Y, point.ScanPointDx, point.ScanPointDy);
+    frmPlanet& screen = PlanetWindow();
+    screen.lblScan->SetCaption(platform::PlainCaption(d.scan));
+    screen.lblDist->SetCaption(platform::PlainCaption(d.distance));
+}
 
 void SetPlanetScreenPlanet(std::int16_t planetId) {
     VK_OVERRIDABLE(SetPlanetScreenPlanet, planetId);
-    frmPlanet& planet = frmPlanet::Default();
+    frmPlanet& planet = PlanetWindow();
     platform::NoLoop quiet(*planet.vsbPlanet);
     planet.vsbPlanet->SetValue(planetId);
 }
 
-// Least form: the screen shows no picture yet.
-void UpdatePlanetPicture(const std::string& path, std::int16_t action) { VK_OVERRIDABLE(UpdatePlanetPicture, path, action); }
+void StepPlanetScreen(int delta) {
+    VK_OVERRIDABLE(StepPlanetScreen, delta);
+    frmPlanet& planet = PlanetWindow();
+    const int value = planet.vsbPlanet->Value() + delta;
+    if (value < 0 || value > kMaxPlanetId + 1) return;
+    planet.vsbPlanet->SetValue(value);
+}
+
+// --- pictures ---------------------------------------------------------------------------------
+
+void UpdatePlanetPicture(const std::string& path, std::int16_t action) {
+    VK_OVERRIDABLE(UpdatePlanetPicture, path, action);
+    PictureLoaderState& state = CurrentPictureLoaders().planet;
+    const PictureStep step = StepPictureLoader(state, path, action, NoBitmaps());
+    if (step == PictureStep::Nothing || !frmPlanet::IsLoaded()) return;
+    platform::Image& image = *PlanetWindow().imgPlanet;
+    switch (step) {
+        case PictureStep::Hide: image.setVisible(false); break;
+        case PictureStep::ShowAgain:
+            image.setVisible(true);
+            image.repaint();
+            break;
+        case PictureStep::Load:
+            LoadPictureIfPresent(image, state.ShownPath);
+            image.setVisible(true);
+            image.repaint();
+            if (IsOpen(Screen::Survey)) {
+                platform::Image& survey = *frmSurvey::Default().imgPlanet;
+                survey.SetPicture(image.pixmap());
+                survey.setVisible(true);
+            }
+            break;
+        case PictureStep::Nothing: break;
+    }
+}
+
+// The screen's own Close, when it is open.
+void ClosePlanetScreen() {
+    VK_OVERRIDABLE(ClosePlanetScreen);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) frmPlanet::Default().cmdClose->Press();
+}
 
 // Least form: the survey window shows no pictures of its own yet.
 void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action) {
@@ -142,6 +283,14 @@ void ShowStructures() {
     frmBuild::Default().Show(platform::ShowMode::Modal);
 }
 
+// Least form: the window has no goal boxes yet, so closing it commits nothing.
+void CloseStructures() {
+    VK_OVERRIDABLE(CloseStructures);
+    if (!IsScreenLoaded(Screen::Structures)) return;
+    if (frmBuild::IsLoaded()) frmBuild::UnloadDefault();
+    MarkUnloaded(Screen::Structures);
+}
+
 // Least form: the survey window, marked open and shown.
 void ShowSurvey() {
     VK_OVERRIDABLE(ShowSurvey);
@@ -158,8 +307,24 @@ void ShowMineralDetection(std::int16_t planetId) {
     window.Show();
 }
 
+// Least form: the survey window's Close.
+void CloseSurvey() {
+    VK_OVERRIDABLE(CloseSurvey);
+    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
+    frmSurvey::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
+
 // Least form: the window has no text to scale yet.
 void RelayoutMineralDetection() { VK_OVERRIDABLE(RelayoutMineralDetection); }
+
+// Least form: the mineral detection window's Close.
+void CloseMineralDetection() {
+    VK_OVERRIDABLE(CloseMineralDetection);
+    if (!IsOpen(Screen::MineralDetect) || !frmMDetect::IsLoaded()) return;
+    frmMDetect::Default().cmdClose->Press();
+    RequestChartRedraw();
+}
 
 // Least form: the planet screen and the mineral detection window show no stock yet.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
@@ -168,12 +333,13 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(S
 void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
 
 const operations::Registration kOperations{
-    VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_LEAST_FORM(RefreshPlanetScreen),
-    VK_LEAST_FORM(DrawPlanetScanMap),    VK_LEAST_FORM(DescribePlanetPoint),  VK_OPERATION(SetPlanetScreenPlanet),
-    VK_LEAST_FORM(UpdatePlanetPicture),  VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),
-    VK_LEAST_FORM(ShowStructures),       VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection),
-    VK_LEAST_FORM(RelayoutMineralDetection), VK_LEAST_FORM(ShowTransporterCargo),
-    VK_LEAST_FORM(OfferUndoSale),
+    VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
+    VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
+    VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
+    VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
+    VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
+    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
+    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
 };
 
 }  // namespace vk::planets

@@ -19,12 +19,27 @@ platform::Form& LoadPlanetScreen();
 // Fills the screen for the current planet (else the last shown, else an own
 // planet with a record) and loads its records.
 void RefreshPlanetScreen();
+// The note marker of the open planet screen (the current planet's note).
+void ShowPlanetNoteMarker(bool shown);
 // The scan map around the current planet, with the clicked point.
 void DrawPlanetScanMap();
 // The two labels describing the scan map's point.
 void DescribePlanetPoint();
 // Puts the screen's scroll bar on the current planet without stepping.
 void SetPlanetScreenPlanet(std::int16_t planetId);
+// Moves the screen's scroll bar by delta (the planet screen then steps to
+// the next or previous own planet, wrapping); nothing at the ends of its range.
+void StepPlanetScreen(int delta);
+// The one way to make another planet current: closes the ship build order
+// window (it commits into the planet being left), writes the current
+// planet's records, then reads the new planet's. Only a planet with a
+// record (number 1 or more) becomes current; false (and nothing changes)
+// for any other. For the planet already current its records are written
+// once more and nothing is closed.
+bool MakePlanetCurrent(std::int16_t planetId);
+// The screen's Close, when it is open: writes the current planet with its
+// automation record and starbase, and hides the screen.
+void ClosePlanetScreen();
 // The delayed picture loaders (1 announce, 2 tick, 3 forget): the planet
 // screen's, the survey window's and the structures window's.
 void UpdatePlanetPicture(const std::string& path, std::int16_t action);
@@ -32,12 +47,19 @@ void UpdateSurveyPicture(const std::string& path, const std::string& name, std::
 void UpdateBuildPicture(const std::string& path, std::int16_t action);
 // The structures window on the current planet, modal.
 void ShowStructures();
+// Closes the structures window when it is loaded, committing what its boxes
+// hold into the current planet's records first.
+void CloseStructures();
 // The survey window on the current planet.
 void ShowSurvey();
+// The survey window's Close, when it is open.
+void CloseSurvey();
 // The mineral detection window on a planet.
 void ShowMineralDetection(std::int16_t planetId);
 // Re-lays the mineral detection window out at its text size, when it is open.
 void RelayoutMineralDetection();
+// The mineral detection window's Close, when it is open.
+void CloseMineralDetection();
 // While the planet-side transporter moves a cargo row (1..7): the open
 // planet screen and mineral detection window show the planet's new amount.
 void ShowTransporterCargo(int row, std::int32_t planetAmount);

@@ -514,12 +514,11 @@ void frmShip::cmdP_Click() {
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last);
     if (p == 0) return;
     CloseBaseScreenWithoutBase(p);
-    SaveCurrentPlanet();
+    planets::MakePlanetCurrent(p);
     if (!IsOpen(Screen::Planet)) {
         MarkOpen(Screen::Planet);
         planets::LoadPlanetScreen().Show();
     }
-    MakePlanetCurrent(p, false);
     planets::RefreshPlanetScreen();
     SetPlanetScreenPlanet();
     RefreshBaseOrMarkHidden(p);
@@ -531,8 +530,7 @@ void frmShip::cmdB_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, std::nullopt, true);
     if (p == 0) return;
-    const platform::Form* planetScreen = LoadedScreenWindow(Screen::Planet);
-    MakePlanetCurrent(p, planetScreen && planetScreen->isVisible());
+    planets::MakePlanetCurrent(p);
     if (IsOpen(Screen::Planet)) {
         planets::RefreshPlanetScreen();
         SetPlanetScreenPlanet();
@@ -554,7 +552,7 @@ void frmShip::cmdC_Click() {
     }
     if (own > 0) {
         CloseBaseScreenWithoutBase(own);
-        MakePlanetCurrent(own);
+        planets::MakePlanetCurrent(own);
         if (IsOpen(Screen::Planet)) {
             planets::RefreshPlanetScreen();
             SetPlanetScreenPlanet();
@@ -577,7 +575,7 @@ void frmShip::cmdFact_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First, Player());
     if (p == 0) return;
-    MakePlanetCurrent(p);
+    planets::MakePlanetCurrent(p);
     const auto refresh = [] {
         if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
         if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
@@ -592,7 +590,7 @@ void frmShip::cmdSurvey_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First);
     if (p == 0 || PlanetEntryOf(p).PlanetRecordIndex <= 0) return;
-    MakePlanetCurrent(p);
+    planets::MakePlanetCurrent(p);
     if (IsOpen(Screen::Planet)) {
         HideScreenWindow(Screen::Planet);
         MarkHidden(Screen::Planet);
@@ -841,7 +839,7 @@ void frmShip::checkIfLoadButtonMaybeEnabled() {
     setButtonLoadTorps(false);
     const std::int16_t p = LoadingPlanet(Records().WorkShip, Tables().planets, Player());
     if (p == 0) return;
-    MakePlanetCurrent(p);
+    planets::MakePlanetCurrent(p);
     setButtonLoadTorps(true);
 }
 

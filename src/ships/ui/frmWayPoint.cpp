@@ -555,7 +555,13 @@ void SelectMainWaypoint() {
     state.AuxIndex = 0;
 }
 
-const operations::Registration kOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint)};
+void ShowWaypointTaskLine(const std::string& line) {
+    VK_OVERRIDABLE(ShowWaypointTaskLine, line);
+    if (frmWayPoint::IsLoaded()) SetText(*frmWayPoint::Default().lblTask, line);
+}
+
+const operations::Registration kOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint),
+                                           VK_OPERATION(ShowWaypointTaskLine)};
 
 }  // namespace ships
 

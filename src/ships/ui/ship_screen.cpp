@@ -5,6 +5,7 @@
 #include "chart/chart_view.h"
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
+#include "planets/picture_loaders.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
@@ -235,9 +236,8 @@ void DrawShipScanMap() {
 // when its file exists; the image keeps its picture otherwise.
 void UpdateShipPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdateShipPicture, path, action);
-    DelayedPicture& state = Openers().ship;
-    const PictureStep step =
-        AdvancePicture(state, path, action, kScreenLoadTick, CurrentPreferences().NoBitmapsOption != 0);
+    PictureLoaderState& state = CurrentPictureLoaders().ship;
+    const PictureStep step = StepPictureLoader(state, path, action, CurrentPreferences().NoBitmapsOption != 0);
     if (step == PictureStep::Nothing || !frmShip::IsLoaded()) return;
     platform::Image& image = *frmShip::Default().imgShip;
     switch (step) {
@@ -250,8 +250,8 @@ void UpdateShipPicture(const std::string& path, std::int16_t action) {
             break;
         case PictureStep::Load: {
             std::error_code error;
-            if (std::filesystem::is_regular_file(state.shownPath, error))
-                image.LoadPicture(QString::fromStdString(state.shownPath));
+            if (std::filesystem::is_regular_file(state.ShownPath, error))
+                image.LoadPicture(QString::fromStdString(state.ShownPath));
             image.repaint();
             image.setVisible(true);
             break;
@@ -307,11 +307,16 @@ void LockWaypointOnChartCursor() {
     if (frmShip::IsLoaded()) frmShip::Default().cmdLock->Press();
 }
 
+void CloseShipScreen() {
+    VK_OVERRIDABLE(CloseShipScreen);
+    if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
+}
+
 const operations::Registration kOperations{
     VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowPastedShipOrders),
-    VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor),
+    VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
 };
 
 }  // namespace ships

@@ -37,6 +37,8 @@ void UpdateShipPicture(const std::string& path, std::int16_t action);
 // Offers the torpedo and fighter loading button when the current ship can
 // load at an own planet with a starbase, which then becomes current.
 void checkIfLoadButtonMaybeEnabled();
+// The note marker of the open ship screen (the current ship's note).
+void ShowShipNoteMarker(bool shown);
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.
@@ -46,12 +48,18 @@ void LockWaypointOnChartCursor();
 // After a pasted command changed the current ship's orders: the open ship
 // windows show them.
 void ShowPastedShipOrders();
+// The screen's Close, when it is open: writes the ship and its automation
+// record, hides the screen and unloads the waypoint and task windows.
+void CloseShipScreen();
 
 // --- the waypoint window -----------------------------------------------------
 // Redraws the open waypoint window's main view (mode 0 may snap the waypoint).
 void UpdateWaypointInfo(std::int16_t mode);
 // The open waypoint window centres on the current ship and shows its main waypoint.
 void SelectMainWaypoint();
+// The open waypoint window's task line shows a text (the task window's
+// choice, or nothing when it took the task off the waypoint).
+void ShowWaypointTaskLine(const std::string& line);
 
 // --- the visual scan, the fleet screen, the planet-side transporter ----------
 // Opens the scan on a ship, or shows that ship on the open scan.

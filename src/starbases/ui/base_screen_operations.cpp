@@ -190,6 +190,12 @@ void ShowAmmunitionBuilding() {
     if (frmMakeTorp::IsLoaded()) frmMakeTorp::UnloadDefault();
 }
 
+// The screen's own Close, when it is open.
+void CloseBaseScreen() {
+    VK_OVERRIDABLE(CloseBaseScreen);
+    if (IsOpen(Screen::Starbase) && frmSbase::IsLoaded()) frmSbase::Default().cmdClose->Press();
+}
+
 // Least form: the loading window, modal, loads nothing yet.
 void ShowLoadTorpedoes() {
     VK_OVERRIDABLE(ShowLoadTorpedoes);
@@ -206,9 +212,8 @@ void UpdateBaseTech() {
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
-    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),
-    VK_LEAST_FORM(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
-    VK_OPERATION(UpdateBaseTech),
+    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(ShowAmmunitionBuilding),
+    VK_LEAST_FORM(ShowLoadTorpedoes),      VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
 };
 
 }  // namespace starbases

@@ -15,6 +15,8 @@ platform::Form& LoadBaseScreen();
 // Fills the screen for the current planet's starbase, or the next own one;
 // hides it when there is none.
 void RefreshBaseScreen();
+// The note marker of the open starbase screen (the current planet's note).
+void ShowBaseNoteMarker(bool shown);
 // The scan map around the current planet.
 void DrawBaseScanMap();
 // The two labels describing the scan map's point.
@@ -26,6 +28,9 @@ void CloseBuildOrderWindow();
 void ShowShipBuildOrder();
 // The torpedo and fighter building window on the current base, modal.
 void ShowAmmunitionBuilding();
+// The screen's Close, when it is open: writes the current starbase, planet
+// and automation record, hides the screen and closes the build order window.
+void CloseBaseScreen();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
 // After a transfer with the current planet: the open screen shows its stock.

@@ -102,6 +102,7 @@ TEST_F(ChartPanelTest, PlanetAndStarbaseJumpsMakeThePlanetCurrentAndWriteThePrev
     EXPECT_EQ(records.WorkPlanet.Id, 30);
     EXPECT_TRUE(frmPlanet::Default().isVisible());
     EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), 30);
+    EXPECT_EQ(frmPlanet::Default().lblID->Caption(), "#  30");
     records.WorkPlanet.ColonistTax = 7;
 
     view.CursorX = p20.X;

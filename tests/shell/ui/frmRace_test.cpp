@@ -16,7 +16,7 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "combat/ui/combat_windows.h"
-#include "messages/ui/message_windows.h"
+#include "messages/ui/frmReadMess.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_windows.h"
 #include "shell/race_summary.h"
@@ -169,9 +169,14 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
         {&frmRace::cmdRead, "frmReadMess", 16, 1},   {&frmRace::cmdWrite, "frmSendMess", 17, 1},
         {&frmRace::cmdVCR, "frmVCR", 18, 1},         {&frmRace::cmdOptions, "frmOptions", 0, 0},
     };
+    std::int16_t planetShown = 0;
     for (const Case& c : cases) {
         (race_->*c.button)->Press();
         test::ProcessEvents();
+        if (c.button == &frmRace::cmdPlanet) {
+            EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), CurrentRecords().CurrentPlanetId);
+            planetShown = CurrentRecords().CurrentPlanetId;
+        }
         const platform::Form* window = FindLoadedForm(c.window);
         ASSERT_NE(window, nullptr) << c.window;
         EXPECT_TRUE(window->isVisible()) << c.window;
@@ -180,9 +185,11 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
     EXPECT_TRUE(frmChart::Default().isVisible());
     // A redraw was asked for: still pending, or already done by the chart's timer.
     EXPECT_TRUE(Shell().ChartRedrawPending == 1 || frmChart::Default().TimedRedraws() > 0);
-    EXPECT_EQ(frmReadMess::Default().lstCategories->ListCount(), 1);  // its cmdRefresh was pressed
+    EXPECT_EQ(frmReadMess::Default().ReaderMode, 1);  // its cmdRefresh was pressed: the category list
+    EXPECT_TRUE(frmReadMess::Default().lstMess->isVisible());
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);
-    EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), CurrentRecords().CurrentPlanetId);
+    // The starbase screen may have made its base's planet current since.
+    EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), planetShown);
 }
 
 TEST_F(RaceWindowTest, ScreenOpenersKeepTheirOrderAndFlags) {
@@ -491,6 +498,7 @@ TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) 
 }
 
 TEST_F(RaceWindowTest, ScanMapClickFindsTheOwnShipAtThePlanet) {
+    CurrentPreferences().LastPlanetShown = 10;  // the screen opens on it
     race_->cmdPlanet->Press();
     frmPlanet& planet = frmPlanet::Default();
     planet.PicMap->resize(200, 200);
@@ -512,11 +520,14 @@ TEST_F(RaceWindowTest, ScanMapClickFindsTheOwnShipAtThePlanet) {
     x = 110;
     y = 100;
     kind = 1;
-    shell::HandleScanMapClick(x, y, 0, 1, kind);  // ten light years east: nobody there
-    EXPECT_EQ(x, at.X + 10);
-    EXPECT_EQ(kind, 0);
-    EXPECT_FALSE(planet.cmdV->isEnabled());
-    EXPECT_EQ(Openers().scan.ScanClickMode, kScanRightClick);
+    // Ten light years east: the planet screen's map settles the right click
+    // on the nearest eligible ship, ship 5 at the planet.
+    shell::HandleScanMapClick(x, y, 0, 1, kind);
+    EXPECT_EQ(x, at.X);
+    EXPECT_EQ(y, at.Y);
+    EXPECT_EQ(kind, 1);
+    EXPECT_TRUE(planet.cmdV->isEnabled());
+    EXPECT_EQ(Openers().scan.ScanClickMode, 0) << "settled";
 }
 
 }  // namespace

@@ -31,15 +31,11 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "RefreshPlanetScreen", "DrawPlanetScanMap", "DescribePlanetPoint", "UpdatePlanetPicture", "UpdateSurveyPicture",
+    "ShowPlanetNoteMarker", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale",
+    "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
     // starbases and ship building
     "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
-    // messages and notes
-    "ShowNoteWindow", "ShowShipNoteWindow",
-    // search and automation
-    "RefreshFinderShips", "RefreshTaskWindow",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.

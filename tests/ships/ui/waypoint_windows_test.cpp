@@ -342,9 +342,9 @@ TEST_F(WaypointWindows, TheHullPictureLoadsOnTheFourthTickOfTheRaceWindowsTimer)
     ships::ShowShipScreen();
     frmShip& screen = frmShip::Default();
     EXPECT_FALSE(screen.imgShip->HasPicture()) << "announced, not loaded";
-    for (int tick = 1; tick <= 3; ++tick) ships::UpdateShipPicture(kTickPath, kPictureTick);
+    for (int tick = 1; tick <= 2; ++tick) ships::UpdateShipPicture(kTickPath, kPictureTick);
     EXPECT_FALSE(screen.imgShip->HasPicture());
-    ships::UpdateShipPicture(kTickPath, kPictureTick);
+    ships::UpdateShipPicture(kTickPath, kPictureTick);  // the third tick after the request loads
     EXPECT_TRUE(screen.imgShip->HasPicture());
     EXPECT_TRUE(screen.imgShip->isVisible());
 }

@@ -12,6 +12,8 @@
 #include "platform/auto_press.h"
 #include "platform/detached_start.h"
 #include "platform/form.h"
+#include "planets/picture_loaders.h"
+#include "planets/planet_screen.h"
 #include "platform/operations.h"
 #include "shell/game_slots.h"
 #include "shell/screen_openers.h"
@@ -81,6 +83,8 @@ inline void ResetProgramState() {
     CurrentStarbaseScreen() = StarbaseScreenState{};
     CurrentShipBuildOrder() = ShipBuildOrder{};
     Openers() = OpenerState{};
+    CurrentPlanetScreen() = PlanetScreenState{};
+    CurrentPictureLoaders() = PictureLoaders{};
     CurrentMakeTurn() = MakeTurnState{};
     CurrentUnpackState() = UnpackState{};
 

@@ -1,0 +1,56 @@
+// The "Auto Task Programming" window: the race's ten cargo tasks, the one
+// picked edited row by row (how much of each cargo to beam up from or down
+// to the planet of arrival), and Enter or Cancel putting the task on, or
+// taking it off, the automatic waypoint the waypoint window shows.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/controls.h"
+#include "shell/ui/flagged_window.h"
+
+namespace vk {
+
+class frmTask : public FlaggedWindow<frmTask> {
+public:
+    frmTask();
+
+    platform::ControlArray<platform::Label> taskl;  // 1..10
+    platform::TextBox* txtTask;
+    platform::Panel* panNum;
+    platform::Panel* panEle;
+    platform::Panel* panUpDown;
+    platform::ControlArray<platform::OptionButton> optE;  // 1..8
+    platform::ControlArray<platform::Label> lblE;         // 1..8
+    platform::OptionButton* optBeamUP;
+    platform::OptionButton* optBeamDown;
+    platform::TextBox* numBeam;
+    platform::CommandButton* cmdRefresh;
+    platform::CommandButton* cmdEnter;
+    platform::CommandButton* cmdCancel;
+
+protected:
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+
+private:
+    void BuildControls();
+    void Connect();
+
+    void cmdRefresh_Click();
+    void ShowTask();
+    void taskl_Click(int n);
+    void txtTask_Change();
+    void optE_Click(int row);
+    void Direction_Click(bool beamUp);
+    void numBeam_Change();
+    void cmdEnter_Click();
+    void cmdCancel_Click();
+
+    void MarkTaskLabel(int n, bool selected);
+    void ShowDirection(std::int32_t amount);
+    void ShowAmountInBox(std::int32_t amount);
+    int SelectedRow() const;  // 0: none
+};
+
+}  // namespace vk

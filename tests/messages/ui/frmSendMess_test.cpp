@@ -1,0 +1,219 @@
+// The message editor over a loaded race: writing messages with their
+// recipients, moving between them, deleting, the line rule while typing,
+// SEND, copy and paste, the hand-over from other windows, hiding and
+// reopening, and the messages arriving in the compiled turn.
+#include <QTextCursor>
+
+#include "messages/outgoing_messages.h"
+#include "messages/ui/frmSendMess.h"
+#include "messages/ui/message_ops.h"
+#include "platform/clipboard.h"
+#include "platform/console_colors.h"
+#include "support/turn_fixture.h"
+#include "support/turn_reader.h"
+#include "turns/maketurn.h"
+#include "message_window_fixture.h"
+
+namespace vk {
+namespace {
+
+using test::MessageWindowTest;
+
+class EditorTest : public MessageWindowTest {
+protected:
+    // As the race window's Write Message opens it.
+    frmSendMess& Open() {
+        messages::ShowMessageEditor();
+        return frmSendMess::Default();
+    }
+    OutgoingMessageFile File() const {
+        return {game() / OutgoingMessageFileName(test::kMessageRace), MessageTextShift(), false};
+    }
+    static void Type(frmSendMess& editor, const QString& text) {
+        editor.txtMess->setFocus();
+        editor.txtMess->moveCursor(QTextCursor::End);
+        editor.txtMess->insertPlainText(text);
+    }
+    static bool Chosen(frmSendMess& editor, int i) {
+        return editor.cmdR(i).palette().color(QPalette::Button) == platform::ConsoleColor(10);
+    }
+};
+
+TEST_F(EditorTest, WritesMessagesWithRecipientsIntoTheFile) {
+    frmSendMess& editor = Open();
+    EXPECT_EQ(editor.Caption(), "Send Messages");
+    EXPECT_FALSE(editor.txtMess->isVisible());
+    EXPECT_FALSE(editor.cmdDel->isVisible());
+    EXPECT_FALSE(editor.cmdSend->isEnabled());
+    EXPECT_EQ(editor.cmdR(12).Caption(), "Host");
+    EXPECT_FALSE(editor.cmdR(3).Caption().isEmpty());
+
+    editor.cmdNew->Press();
+    EXPECT_EQ(sounds, std::vector<int>{12});
+    EXPECT_TRUE(editor.txtMess->isVisible());
+    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 1");
+    EXPECT_EQ(File().count(), 1);
+    Type(editor, QStringLiteral("Peace?\nWe offer a treaty."));
+    editor.cmdR(12).Press();
+    EXPECT_FALSE(editor.cmdSend->isEnabled());  // the host alone
+    editor.cmdR(2).Press();
+    EXPECT_TRUE(editor.cmdSend->isEnabled());
+    EXPECT_TRUE(Chosen(editor, 2));
+    EXPECT_FALSE(Chosen(editor, 4));
+
+    editor.cmdNew->Press();  // the first message is stored on leaving it
+    EXPECT_EQ(File().read(1).text.substr(0, 27), "Peace?\r\nWe offer a treaty. ");
+    EXPECT_EQ(File().read(1).recipients, (Recipients{false, true, false, false, false, false, false, false, false,
+                                                     false, false, true}));
+    EXPECT_FALSE(editor.cmdSend->isEnabled());
+    Type(editor, QStringLiteral("To everybody else"));
+    editor.cmdAll->Press();  // player 3: every race but 3
+    EXPECT_FALSE(Chosen(editor, 3));
+    EXPECT_TRUE(Chosen(editor, 11));
+    EXPECT_FALSE(Chosen(editor, 12));
+    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
+    EXPECT_TRUE(editor.cmdDown->isVisible());
+    EXPECT_FALSE(editor.cmdUp->isVisible());
+
+    editor.cmdDown->Press();
+    EXPECT_EQ(editor.BoxBytes().substr(0, 27), "Peace?\r\nWe offer a treaty. ");
+    EXPECT_TRUE(Chosen(editor, 2));
+    editor.cmdUp->Press();
+    EXPECT_EQ(editor.BoxBytes().substr(0, 17), "To everybody else");
+
+    // Closing hides the window and stores the shown message; reopening shows it again.
+    editor.cmdClose->Press();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(OpenState(Screen::MessageEditor), ScreenState::Hidden);
+    EXPECT_EQ(File().read(2).text.substr(0, 17), "To everybody else");
+    frmSendMess& again = Open();
+    EXPECT_EQ(&again, &editor);
+    EXPECT_TRUE(IsOpen(Screen::MessageEditor));
+    EXPECT_EQ(again.lblNumber->Caption(), " 2 / 2");
+    EXPECT_TRUE(Chosen(again, 11));
+
+    // The compiled turn carries both messages.
+    test::TempDir other;
+    test::RaceFolderFixture fixture;
+    fixture.race = test::kMessageRace;
+    fixture.ships = {test::FixtureShip(5, test::kMessageRace)};
+    fixture.write(other.path());
+    std::filesystem::copy_file(File().path(), other / OutgoingMessageFileName(test::kMessageRace),
+                               std::filesystem::copy_options::overwrite_existing);
+    MakeTurnRequest rq;
+    rq.workFolder = other.path();
+    rq.turnFolder = other.path();
+    rq.race = test::kMessageRace;
+    for (int j = 1; j <= 12; ++j) rq.adjectives[static_cast<std::size_t>(j)] = "R" + std::to_string(j);
+    rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
+    rq.messageShift = MessageTextShift();
+    rq.random = [] { return 0.5; };
+    MakeTurnState state;
+    ASSERT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
+    const auto turn = test::DecodeTurn(test::ReadFile(other / "PLAYER3.TRN"));
+    ASSERT_TRUE(turn);
+    std::vector<int> recipients;
+    for (const auto& c : turn->withCode(60)) recipients.push_back(test::PayloadInt16(c.payload, 2));
+    EXPECT_EQ(recipients, (std::vector<int>{2, 12, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
+    EXPECT_EQ(UnshiftMessageText(test::PayloadText(turn->withCode(60)[0].payload, 4, 25), MessageTextShift()),
+              "Peace?\rWe offer a treaty.");
+}
+
+TEST_F(EditorTest, DeletingMessages) {
+    frmSendMess& editor = Open();
+    for (const char* text : {"one", "two", "three"}) {
+        editor.cmdNew->Press();
+        Type(editor, QString::fromLatin1(text));
+    }
+    sounds.clear();
+    editor.cmdDel->Press();  // 3 of 3: message 2 shows, 2 of 2
+    EXPECT_EQ(sounds, std::vector<int>{8});
+    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
+    EXPECT_EQ(editor.BoxBytes().substr(0, 3), "two");
+    editor.cmdDown->Press();
+    editor.cmdDel->Press();
+    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 1");
+    EXPECT_EQ(editor.BoxBytes().substr(0, 3), "two");
+    EXPECT_EQ(File().count(), 1);
+    editor.cmdDel->Press();
+    EXPECT_EQ(File().count(), 0);
+    EXPECT_FALSE(editor.txtMess->isVisible());
+    EXPECT_FALSE(editor.cmdDel->isVisible());
+    EXPECT_FALSE(editor.cmdUp->isVisible());
+    EXPECT_FALSE(editor.cmdDown->isVisible());
+    EXPECT_FALSE(editor.cmdSend->isEnabled());
+}
+
+TEST_F(EditorTest, LineRuleWhileTyping) {
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    Type(editor, QString(545, QLatin1Char('a')));
+    EXPECT_EQ(editor.txtMess->Text().size(), 545);
+    Type(editor, QStringLiteral("b"));  // the 546th character ends a 14th line
+    EXPECT_EQ(editor.txtMess->Text(), QString(545, QLatin1Char('a')));
+    editor.txtMess->clear();
+    Type(editor, QString(13, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("x\n")) + QStringLiteral("last"));
+    Type(editor, QStringLiteral("\n"));  // a line break on the 14th line is cut away too
+    EXPECT_TRUE(editor.txtMess->Text().endsWith(QStringLiteral("last")));
+}
+
+TEST_F(EditorTest, SendShowsTheWrappedTextAndKeepsWords) {
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    Type(editor, QStringLiteral("We come in peace and wish to trade minerals with your fine race"));
+    editor.cmdR(5).Press();
+    sounds.clear();
+    editor.cmdSend->Press();
+    EXPECT_EQ(sounds, std::vector<int>{16});
+    EXPECT_TRUE(editor.txtMess->Text().startsWith(QStringLiteral("We come in peace and wish to trade \nminerals")));
+
+    QString words;
+    for (int i = 0; i < 109; ++i) words += QStringLiteral("abcd ");
+    editor.txtMess->setPlainText(words);
+    editor.cmdSend->Press();
+    EXPECT_EQ(editor.txtMess->Text(), words);  // wrapping would push words past the last line
+}
+
+TEST_F(EditorTest, CopyPasteAndHandOver) {
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    Type(editor, QStringLiteral("abcd"));
+    editor.cmdCopy->Press();
+    EXPECT_EQ(platform::ClipboardText(), "abcd");
+    QTextCursor cursor = editor.txtMess->textCursor();
+    cursor.setPosition(2);
+    editor.txtMess->setTextCursor(cursor);
+    platform::SetClipboardText(QStringLiteral("X") + QChar(0) + QStringLiteral("Y\nZ"));
+    editor.cmdPaste->Press();
+    EXPECT_EQ(editor.BoxBytes(), "abXY\r\nZcd");
+
+    Shell().Dialog.DialogText = "Handed over text   ";
+    Shell().Dialog.PickedId = 7;
+    editor.cmdLoad->Press();
+    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
+    EXPECT_EQ(editor.BoxBytes(), "Handed over text");
+    EXPECT_TRUE(Chosen(editor, 7));
+    EXPECT_TRUE(editor.cmdSend->isEnabled());
+    EXPECT_EQ(File().read(1).text.substr(0, 9), "abXY\r\nZcd");
+}
+
+TEST_F(EditorTest, EscapeHidesAndTheCloseBoxUnloads) {
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    Type(editor, QStringLiteral("kept"));
+    test::TypeKey(editor, Qt::Key_Escape, {});
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(frmSendMess::IsLoaded());
+    EXPECT_EQ(File().read(1).text.substr(0, 4), "kept");
+
+    frmSendMess& again = Open();
+    Type(again, QStringLiteral(" too"));
+    again.close();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmSendMess::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::MessageEditor), ScreenState::Unloaded);
+    EXPECT_EQ(File().read(1).text.substr(0, 8), "kept too");
+}
+
+}  // namespace
+}  // namespace vk

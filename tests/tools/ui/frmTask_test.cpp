@@ -1,0 +1,195 @@
+// The task window opened from the waypoint window's Task button, driven as a
+// player drives it: picking a task, naming it, the rows, the direction and
+// the amount box, Enter (Return) and Cancel (Escape), and the waypoint
+// window switching waypoints while it is open.
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include "platform/ansi_text.h"
+#include "platform/console_colors.h"
+#include "ships/cargo_fixture.h"
+#include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "ships/waypoint_map.h"
+#include "store/bytes.h"
+#include "store/notes_auto.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "tools/ui/frmTask.h"
+#include "tools/ui/tool_ops.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = test::kCargoRace;
+
+void Type(QWidget& control, Qt::Key key, const QString& text) {
+    control.setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&control, &press);
+}
+
+QColor TextColour(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
+
+class TaskWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramState();
+        race_ = std::make_unique<test::CargoRace>();
+        race_->selectShip(test::kLoner);
+    }
+
+    void TearDown() override {
+        test::UnloadAllWindows();
+        CurrentWaypointState() = WaypointWindowState{};
+        race_.reset();
+        test::ResetProgramState();
+    }
+
+    // The waypoint window on automatic waypoint `aux`, and its Task button.
+    frmTask& OpenFromWaypoint(int aux) {
+        OpenWaypointWindow();
+        frmWayPoint& waypoints = frmWayPoint::Default();
+        EXPECT_TRUE(test::WaitFor([&] { return !test::ReadFile(race_->game() / "TASK3.DAT").empty(); }));
+        waypoints.optAW(aux).SetValue(true);
+        waypoints.cmdTask->Press();
+        EXPECT_TRUE(frmTask::IsLoaded());
+        return frmTask::Default();
+    }
+
+    static std::int16_t WaypointTask(int aux) { return CurrentNotesAuto().WorkShipAuto.Task[static_cast<std::size_t>(aux - 1)]; }
+    static std::string TaskLine() { return frmWayPoint::Default().lblTask->Caption().toStdString(); }
+    TaskRecord StoredTask(int n) const { return LoadTask(race_->game(), kRace, n); }
+
+    std::unique_ptr<test::CargoRace> race_;
+};
+
+TEST_F(TaskWindowTest, ATaskNamedAndFilledGoesOnTheWaypointWithReturn) {
+    frmTask& task = OpenFromWaypoint(2);
+    EXPECT_EQ(task.Caption(), "Auto Task Programming");
+    EXPECT_EQ(OpenState(Screen::Task), ScreenState::Open);
+    EXPECT_EQ(Trim(platform::ToAnsi(task.taskl(4).Caption())), "Task  4");
+    EXPECT_FALSE(task.txtTask->isVisibleTo(&task)) << "no task chosen yet";
+    EXPECT_FALSE(task.panNum->isVisibleTo(&task));
+
+    Q_EMIT task.taskl(2).Click();
+    EXPECT_TRUE(task.txtTask->isVisibleTo(&task) && task.panNum->isVisibleTo(&task) && task.panUpDown->isVisibleTo(&task));
+    EXPECT_EQ(task.txtTask->Text(), "Task  2");
+    EXPECT_EQ(task.focusWidget(), task.numBeam);
+
+    task.txtTask->SetText("  Ore run  ");
+    EXPECT_EQ(task.taskl(2).Caption(), "Ore run");
+    EXPECT_EQ(TaskLine(), PadText("Ore run", 30)) << "the waypoint window follows the name";
+
+    Q_EMIT task.lblE(3).Click();  // the row's amount label chooses the row
+    EXPECT_TRUE(task.optE(3).Value());
+    task.optBeamDown->click();
+    task.numBeam->SetText("200");
+    EXPECT_EQ(CurrentNotesAuto().WorkTask.Amounts[2], -200);
+    EXPECT_EQ(task.lblE(3).Caption(), "200");
+    EXPECT_EQ(TextColour(task.lblE(3)), platform::ConsoleColor(12));
+
+    Type(*task.numBeam, Qt::Key_Return, "\r");
+    test::ProcessEvents();
+    EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Task), ScreenState::Unloaded);
+    EXPECT_EQ(WaypointTask(2), 2);
+    EXPECT_EQ(TaskLine(), "Task: " + PadText("Ore run", 30));
+    const TaskRecord stored = StoredTask(2);
+    EXPECT_EQ(stored.Name, PadText("Ore run", 30));
+    EXPECT_EQ(stored.Amounts[2], -200);
+}
+
+TEST_F(TaskWindowTest, TheAmountBoxKeepsItsLimitsAndTheDirectionItsSign) {
+    frmTask& task = OpenFromWaypoint(1);
+    Q_EMIT task.taskl(1).Click();
+    const auto amount = [](int row) { return CurrentNotesAuto().WorkTask.Amounts[static_cast<std::size_t>(row - 1)]; };
+
+    task.optE(5).click();
+    task.optBeamDown->click();
+    task.numBeam->SetText("40000");
+    EXPECT_EQ(task.numBeam->Text(), "32000");
+    EXPECT_EQ(amount(5), -32000);
+    EXPECT_EQ(task.lblE(5).Caption(), "32000");
+    EXPECT_EQ(TextColour(task.lblE(5)), platform::ConsoleColor(12));
+
+    task.optE(1).click();
+    EXPECT_TRUE(task.optBeamUP->Value()) << "row 1 holds nothing: up";
+    struct Case {
+        const char* typed;
+        std::int16_t amount;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"12.5", 12, "12"}, Case{"7.5", 8, "8"}, Case{"", 8, ""}, Case{"abc", 8, "abc"}}) {
+        task.numBeam->SetText(c.typed);
+        EXPECT_EQ(amount(1), c.amount) << c.typed;
+        EXPECT_EQ(task.numBeam->Text().toStdString(), c.shown) << c.typed;
+    }
+
+    task.optE(3).click();
+    task.optBeamDown->click();
+    task.numBeam->SetText("200");
+    ASSERT_EQ(amount(3), -200);
+    task.optBeamUP->click();
+    EXPECT_EQ(amount(3), 200);
+    EXPECT_EQ(TextColour(task.lblE(3)), platform::ConsoleColor(10));
+    task.optE(5).click();
+    EXPECT_TRUE(task.optBeamDown->Value()) << "row 5 beams down";
+    EXPECT_EQ(task.numBeam->Text(), "32000");
+}
+
+TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff) {
+    frmTask& task = OpenFromWaypoint(2);
+    Q_EMIT task.taskl(2).Click();
+    task.optE(7).click();
+    task.numBeam->SetText("150");
+    Q_EMIT task.taskl(7).Click();
+    EXPECT_EQ(StoredTask(2).Amounts[6], 150) << "saved before task 7 was loaded";
+    EXPECT_EQ(task.txtTask->Text(), "Task  7");
+    task.numBeam->SetText("99");
+    task.cmdEnter->Press();
+    test::ProcessEvents();
+    ASSERT_EQ(WaypointTask(2), 7);
+
+    // Opened again, it shows the waypoint's task; Escape is Cancel.
+    frmWayPoint::Default().cmdTask->Press();
+    frmTask& again = frmTask::Default();
+    EXPECT_EQ(again.txtTask->Text(), "Task  7");
+    EXPECT_TRUE(again.optE(1).Value()) << "a fresh window starts on row 1";
+    EXPECT_EQ(again.lblE(7).Caption(), "99");
+    again.optE(7).click();
+    EXPECT_EQ(again.numBeam->Text(), "99");
+    again.numBeam->SetText("5");
+    Type(*again.numBeam, Qt::Key_Escape, "\x1b");
+    test::ProcessEvents();
+    EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_EQ(WaypointTask(2), 0);
+    EXPECT_EQ(TaskLine(), "");
+    EXPECT_EQ(StoredTask(7).Amounts[6], 99) << "edits since the last save are dropped";
+}
+
+TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
+    auto& record = CurrentNotesAuto().WorkShipAuto;
+    record.Task[0] = 12;  // no task: cleared by the refresh
+    record.Task[2] = 5;
+    frmTask& task = OpenFromWaypoint(1);
+    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+    EXPECT_EQ(record.Task[0], 0);
+    EXPECT_FALSE(task.txtTask->isVisibleTo(&task));
+
+    frmWayPoint::Default().optAW(3).SetValue(true);
+    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 5);
+    EXPECT_EQ(task.txtTask->Text(), "Task  5");
+    EXPECT_EQ(task.taskl(5).frameStyle(), QFrame::Panel | QFrame::Sunken) << "its label is marked";
+    EXPECT_EQ(task.taskl(1).frameStyle(), QFrame::Box | QFrame::Plain);
+
+    // The main waypoint carries no task.
+    frmWayPoint::Default().optMain->SetValue(true);
+    tools::RefreshTaskWindow();
+    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+}
+
+}  // namespace
+}  // namespace vk
