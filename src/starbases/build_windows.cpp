@@ -183,13 +183,13 @@ int HullLimit(PickerKind kind, int hullSlot, const SpecTables& specs) {
     return h.TorpedoLaunchers;
 }
 
-std::vector<PickerRow> DescribePicker(PickerKind kind, const BuildWorkspace& workspace, const StarbaseRecord& base,
+std::vector<ComponentPickerRow> DescribePicker(PickerKind kind, const BuildWorkspace& workspace, const StarbaseRecord& base,
                                       const SpecTables& specs, int hullSlot) {
     const ComponentKind component = ComponentOf(kind);
     const std::int16_t tech = BaseTechFor(base, component);
-    std::vector<PickerRow> rows;
+    std::vector<ComponentPickerRow> rows;
     for (int k = 1; k <= ComponentTypeCount(component); ++k) {
-        PickerRow row;
+        ComponentPickerRow row;
         row.typeCaption = PickerTypeName(kind, k, specs);
         row.stock = PlainForm(StockOf(workspace, component, k));
         row.typeEnabled = PickerTypeEnabled(kind, k, workspace, specs, hullSlot);

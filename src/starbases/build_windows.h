@@ -74,18 +74,18 @@ int PickerBuildSound(PickerKind kind);             // 7, 5, 13
 // torpedo launchers; 0 for a slot without a hull.
 int HullLimit(PickerKind kind, int hullSlot, const SpecTables& specs);
 
-struct PickerRow {
+struct ComponentPickerRow {
     std::string typeCaption;          // the type's name
     std::string stock;                // lblN, plain
     bool typeEnabled = false;
     std::optional<int> stockColour;   // engines: 10 when the hull's engines are in storage, else 12
     bool buildEnabled = false;
-    bool operator==(const PickerRow&) const = default;
+    bool operator==(const ComponentPickerRow&) const = default;
 };
 // Engine picker: a type may be chosen when its stock covers the hull's
 // engines; beam and tube pickers: when any is in storage. Build is enabled
 // within the base's tech when the workspace can pay one unit.
-std::vector<PickerRow> DescribePicker(PickerKind kind, const BuildWorkspace& workspace, const StarbaseRecord& base,
+std::vector<ComponentPickerRow> DescribePicker(PickerKind kind, const BuildWorkspace& workspace, const StarbaseRecord& base,
                                       const SpecTables& specs, int hullSlot);
 
 struct PickerState {

@@ -136,7 +136,7 @@ TEST_F(BuildWindowsTest, BeamPickerAddMaxAndAddOne) {
 }
 
 TEST_F(BuildWindowsTest, PickerRowsFollowStorageTechAndMoney) {
-    std::vector<PickerRow> rows = DescribePicker(PickerKind::Beam, workspace, base, specs, 1);
+    std::vector<ComponentPickerRow> rows = DescribePicker(PickerKind::Beam, workspace, base, specs, 1);
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0].typeCaption, specs.BeamSpecTable[1].Name);
     EXPECT_EQ(rows[0].stock, "0");

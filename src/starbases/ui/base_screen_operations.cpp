@@ -27,10 +27,6 @@
 
 namespace vk {
 
-frmMakeShip::frmMakeShip()
-    : FlaggedWindow(
-          {.name = "frmMakeShip", .caption = "Ship Build Order", .screen = Screen::BuildOrder, .slot = kSlotMakeShip}) {}
-
 frmMakeTorp::frmMakeTorp() : FlaggedWindow({.name = "frmMakeTorp", .caption = "Build Torpedoes and Fighters"}) {}
 
 frmLoadTorp::frmLoadTorp() : FlaggedWindow({.name = "frmLoadTorp", .caption = "Load Torpedoes"}) {}
@@ -187,22 +183,6 @@ void DescribeBasePoint() {
     SetText(screen.lblDistance, point.distance);
 }
 
-// Least form: the build order window holds no order yet, so closing it commits nothing.
-void CloseBuildOrderWindow() {
-    VK_OVERRIDABLE(CloseBuildOrderWindow);
-    if (!IsScreenLoaded(Screen::BuildOrder)) return;
-    if (frmMakeShip::IsLoaded()) frmMakeShip::UnloadDefault();
-    MarkUnloaded(Screen::BuildOrder);
-}
-
-// Least form: the window opens, modeless, on the current base.
-void ShowShipBuildOrder() {
-    VK_OVERRIDABLE(ShowShipBuildOrder);
-    CloseBuildOrderWindow();
-    frmMakeShip::Default().Show();
-    MarkOpen(Screen::BuildOrder);
-}
-
 // Least form: the window opens modally and builds nothing yet.
 void ShowAmmunitionBuilding() {
     VK_OVERRIDABLE(ShowAmmunitionBuilding);
@@ -232,9 +212,8 @@ void UpdateBaseTech() {
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
-    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(CloseBuildOrderWindow),
-    VK_LEAST_FORM(ShowShipBuildOrder),     VK_LEAST_FORM(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
-    VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
+    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(ShowAmmunitionBuilding),
+    VK_LEAST_FORM(ShowLoadTorpedoes),      VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
 };
 
 }  // namespace starbases

@@ -1,17 +1,11 @@
-// The starbase's ship build order, torpedo building and loading windows
-// (least forms: they open, close and keep their open flag).
+// The starbase's torpedo building and loading windows (least forms: they
+// open, close and keep their open flag); the ship build order window.
 #pragma once
 
 #include "shell/ui/flagged_window.h"
+#include "starbases/ui/frmMakeShip.h"
 
 namespace vk {
-
-// The ship build order window: it belongs to the starbase it was opened on
-// and is closed when another planet becomes current.
-class frmMakeShip : public FlaggedWindow<frmMakeShip> {
-public:
-    frmMakeShip();
-};
 
 // The torpedo and fighter building window.
 class frmMakeTorp : public FlaggedWindow<frmMakeTorp> {

@@ -35,7 +35,7 @@ const std::set<std::string> kLeastForms = {
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
     // starbases and ship building
-    "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
+    "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
