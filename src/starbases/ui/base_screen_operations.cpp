@@ -17,6 +17,7 @@
 #include "starbases/ui/base_screen_access.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/build_order_windows.h"
+#include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
@@ -30,8 +31,6 @@ namespace vk {
 frmMakeShip::frmMakeShip()
     : FlaggedWindow(
           {.name = "frmMakeShip", .caption = "Ship Build Order", .screen = Screen::BuildOrder, .slot = kSlotMakeShip}) {}
-
-frmMakeTorp::frmMakeTorp() : FlaggedWindow({.name = "frmMakeTorp", .caption = "Build Torpedoes and Fighters"}) {}
 
 frmLoadTorp::frmLoadTorp() : FlaggedWindow({.name = "frmLoadTorp", .caption = "Load Torpedoes"}) {}
 
@@ -203,7 +202,8 @@ void ShowShipBuildOrder() {
     MarkOpen(Screen::BuildOrder);
 }
 
-// Least form: the window opens modally and builds nothing yet.
+// The torpedo and fighter building window, modal, on the current base; its
+// copy reaches the records as it unloads.
 void ShowAmmunitionBuilding() {
     VK_OVERRIDABLE(ShowAmmunitionBuilding);
     frmMakeTorp::Default().Show(platform::ShowMode::Modal);
@@ -227,7 +227,7 @@ void UpdateBaseTech() {
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(CloseBuildOrderWindow),
-    VK_LEAST_FORM(ShowShipBuildOrder),     VK_LEAST_FORM(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
+    VK_LEAST_FORM(ShowShipBuildOrder),     VK_OPERATION(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
     VK_OPERATION(UpdateBaseTech),
 };
 

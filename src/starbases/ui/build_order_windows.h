@@ -13,12 +13,6 @@ public:
     frmMakeShip();
 };
 
-// The torpedo and fighter building window.
-class frmMakeTorp : public FlaggedWindow<frmMakeTorp> {
-public:
-    frmMakeTorp();
-};
-
 // The torpedo and fighter loading window.
 class frmLoadTorp : public FlaggedWindow<frmLoadTorp> {
 public:

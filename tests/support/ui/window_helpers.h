@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -45,6 +46,19 @@ inline void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
     QApplication::sendEvent(target, &press);
+}
+
+// Runs `act` on a window once it is shown, while its modal showing waits.
+template <class Window>
+void WhenShown(std::function<void(Window&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(Window::Default());
+    });
+    timer->start(5);
 }
 
 // Records EndProgram calls (exit codes) instead of ending the test program.
