@@ -37,6 +37,9 @@ void UpdateShipPicture(const std::string& path, std::int16_t action);
 // Offers the torpedo and fighter loading button when the current ship can
 // load at an own planet with a starbase, which then becomes current.
 void checkIfLoadButtonMaybeEnabled();
+// After torpedoes or fighters moved aboard the current ship: its ammunition
+// label and cargo line follow.
+void ShowShipAmmunition();
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.

@@ -7,16 +7,19 @@
 #include "planets/planet_screen.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/message_box.h"
 #include "platform/operations.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/race_summary.h"
+#include "starbases/ammunition.h"
 #include "starbases/base_map.h"
 #include "starbases/base_screen.h"
 #include "starbases/ui/base_screen_access.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/build_order_windows.h"
+#include "starbases/ui/frmLoadTorp.h"
 #include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/contacts.h"
@@ -31,8 +34,6 @@ namespace vk {
 frmMakeShip::frmMakeShip()
     : FlaggedWindow(
           {.name = "frmMakeShip", .caption = "Ship Build Order", .screen = Screen::BuildOrder, .slot = kSlotMakeShip}) {}
-
-frmLoadTorp::frmLoadTorp() : FlaggedWindow({.name = "frmLoadTorp", .caption = "Load Torpedoes"}) {}
 
 namespace starbases {
 namespace {
@@ -210,9 +211,19 @@ void ShowAmmunitionBuilding() {
     if (frmMakeTorp::IsLoaded()) frmMakeTorp::UnloadDefault();
 }
 
-// Least form: the loading window, modal, loads nothing yet.
+// The loading window, modal, for the current ship at the current planet's
+// base. A ship whose torpedo type is not in the table is told so and the
+// window stays closed; a ship that carries neither does not open it.
 void ShowLoadTorpedoes() {
     VK_OVERRIDABLE(ShowLoadTorpedoes);
+    const ShipRecord& ship = Records().WorkShip;
+    const LoadingKind kind = LoadingKindOf(ship);
+    if (kind.unknownTorpedoType) {
+        platform::MsgBox(FromAnsi(UnknownTorpedoTypeText(ship)), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
+    if (kind.kind == AmmunitionKind::None) return;
     frmLoadTorp::Default().Show(platform::ShowMode::Modal);
     if (frmLoadTorp::IsLoaded()) frmLoadTorp::UnloadDefault();
 }
@@ -227,7 +238,7 @@ void UpdateBaseTech() {
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(CloseBuildOrderWindow),
-    VK_LEAST_FORM(ShowShipBuildOrder),     VK_OPERATION(ShowAmmunitionBuilding), VK_LEAST_FORM(ShowLoadTorpedoes),
+    VK_LEAST_FORM(ShowShipBuildOrder),     VK_OPERATION(ShowAmmunitionBuilding), VK_OPERATION(ShowLoadTorpedoes),
     VK_OPERATION(UpdateBaseTech),
 };
 

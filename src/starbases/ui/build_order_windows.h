@@ -13,10 +13,4 @@ public:
     frmMakeShip();
 };
 
-// The torpedo and fighter loading window.
-class frmLoadTorp : public FlaggedWindow<frmLoadTorp> {
-public:
-    frmLoadTorp();
-};
-
 }  // namespace vk

@@ -35,7 +35,7 @@ const std::set<std::string> kLeastForms = {
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale",
     // starbases and ship building
-    "CloseBuildOrderWindow", "ShowShipBuildOrder", "ShowLoadTorpedoes",
+    "CloseBuildOrderWindow", "ShowShipBuildOrder",
     // messages and notes
     "ShowNoteWindow", "ShowShipNoteWindow",
     // search and automation
