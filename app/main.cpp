@@ -39,6 +39,7 @@ struct Options {
     QStringList testKeys;                  // "frmX.c": type c into frmX once start-up is done
     bool testTrace = false;                // report windows shown and hidden on standard output
     bool testOperations = false;           // list the window operations and end
+    std::optional<std::string> testMusic;  // play this music file once running
 };
 
 Options ParseOptions(const QApplication& app) {
@@ -56,9 +57,11 @@ Options ParseOptions(const QApplication& app) {
     QCommandLineOption trace(QStringLiteral("test-trace"), QStringLiteral("Report windows shown and hidden (tests)."));
     QCommandLineOption operations(QStringLiteral("test-operations"),
                                   QStringLiteral("List the operations between windows and end (tests)."));
-    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &operations})
+    QCommandLineOption music(QStringLiteral("test-music"), QStringLiteral("Play a music file once running (tests)."),
+                             QStringLiteral("FILE"));
+    for (QCommandLineOption* hidden : {&fatal, &press, &key, &trace, &operations, &music})
         hidden->setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({folder, fatal, press, key, trace, operations});
+    parser.addOptions({folder, fatal, press, key, trace, operations, music});
     parser.process(app);
 
     Options options;
@@ -68,6 +71,7 @@ Options ParseOptions(const QApplication& app) {
     options.testKeys = parser.values(key);
     options.testTrace = parser.isSet(trace);
     options.testOperations = parser.isSet(operations);
+    if (parser.isSet(music)) options.testMusic = parser.value(music).toStdString();
     return options;
 }
 
@@ -143,6 +147,7 @@ void ListOperations() {
 
 void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
+    if (options.testMusic && vk::Sound().Audio) vk::Sound().Audio->StartMusic(*options.testMusic);
     vk::frmMain::Default();
     RunScriptAfterStartUp(options);
 }

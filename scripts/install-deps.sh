@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
+# clang with its sanitizer runtimes builds the sanitizer build; lld links.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev clang
-          xvfb xauth libsdl2-mixer-dev timgm6mb-soundfont)
+          libclang-rt-dev lld xvfb xauth libsdl2-mixer-dev timgm6mb-soundfont)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: once in a plain build
-# and once with AddressSanitizer and UndefinedBehaviorSanitizer.
+# (g++, optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer
+# (clang, whose sanitized builds are several times quicker to compile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain build reads the sources through a path below a folder named "ui",
+# so that a configure that depended on where the clone lies would fail here.
+mkdir -p build/ui
+ln -sfn ../.. build/ui/vorkand
+# Line tables are all the debug information a failure's backtrace needs.
+cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF
-cmake --build build/asan -j"$jobs"
+cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF
+cmake --build build/test-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/asan --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600

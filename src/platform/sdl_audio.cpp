@@ -52,6 +52,9 @@ SdlAudio::~SdlAudio() {
 bool SdlAudio::Open() {
     if (state_ != DeviceState::Untried) return state_ == DeviceState::Open;
     state_ = DeviceState::Missing;
+    // SDL would catch SIGINT and SIGTERM and turn them into quit events that
+    // nothing here reads; the signals keep their ordinary meaning instead.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         report_(std::string("vorkand: no audio device (") + SDL_GetError() + "); sound and music stay off.");
         return false;

@@ -19,9 +19,11 @@ bool LoadFileIfPresent(platform::Image& image, const std::filesystem::path& fold
     const std::filesystem::path path = ResolveFile(folder, name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return false;
-    QPixmap picture;
+    // Read afresh each time: the archive's pictures all pass through one
+    // file, which a cached load would give back unchanged.
+    QImage picture;
     if (!picture.load(PathText(path))) return false;
-    image.SetPicture(picture);
+    image.SetPicture(QPixmap::fromImage(picture));
     return true;
 }
 

@@ -3,7 +3,9 @@
 
 namespace vk::combat {
 
-// The combat recording player (race window's VCR).
+// Shows the combat recording player (the VCR buttons of the race window and
+// the tool bar); a player not loaded is loaded afresh with the turn's
+// battles listed.
 void ShowCombatPlayer();
 
 }  // namespace vk::combat

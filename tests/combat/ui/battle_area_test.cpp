@@ -52,6 +52,11 @@ TEST(BattleArea, ChosenPicturesFromTheFoldersAndTheArchive) {
     LoadChosenPicture(icon, {PictureChoice::From::SecondArchive, {}, 40, false, 4}, folders, nullptr);
     EXPECT_EQ(icon.pixmap().size(), QSize(40, 30));
     EXPECT_TRUE(std::filesystem::exists(dir / "TEMP.BMP"));
+    // The other side's icon passes through the same file: it is read afresh.
+    platform::Image other(nullptr, "imgIcon1");
+    LoadChosenPicture(other, {PictureChoice::From::FirstArchive, {}, 20, false, 6}, folders, nullptr);
+    ASSERT_TRUE(other.HasPicture());
+    EXPECT_NE(other.pixmap().toImage(), icon.pixmap().toImage());
     LoadChosenPicture(copy, {PictureChoice::From::Icon, {}, 0, false, 5}, folders, &icon);
     EXPECT_EQ(copy.pixmap().size(), QSize(40, 30));
 

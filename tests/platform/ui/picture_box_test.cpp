@@ -102,7 +102,7 @@ TEST_F(PictureBoxTest, AWholeUniverseDrawsInMilliseconds) {
         box.Pixel(x, y, ConsoleColor(15));
     }
     box.Picture();
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(VORKAND_SANITIZED)
     EXPECT_LT(clock.elapsed(), 250);
 #endif
 }

@@ -3,44 +3,18 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QUrl>
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
 #include "platform/sdl_audio.h"
-#include "store/bytes.h"
 #include "support/temp_dir.h"
+#include "support/tone_wav.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
 namespace {
-
-// A mono 16-bit WAV file of a tone lasting `milliseconds`.
-Bytes ToneWav(int milliseconds) {
-    constexpr int kRate = 22050;
-    const int samples = kRate * milliseconds / 1000;
-    Bytes wav(44 + static_cast<std::size_t>(samples) * 2);
-    auto text = [&](std::size_t pos, const char* four) { std::copy_n(four, 4, wav.begin() + static_cast<long>(pos) - 1); };
-    text(1, "RIFF");
-    PutInt32(wav, 5, static_cast<std::int32_t>(wav.size() - 8));
-    text(9, "WAVE");
-    text(13, "fmt ");
-    PutInt32(wav, 17, 16);
-    PutInt16(wav, 21, 1);  // PCM
-    PutInt16(wav, 23, 1);  // mono
-    PutInt32(wav, 25, kRate);
-    PutInt32(wav, 29, kRate * 2);
-    PutInt16(wav, 33, 2);
-    PutInt16(wav, 35, 16);
-    text(37, "data");
-    PutInt32(wav, 41, samples * 2);
-    for (int i = 0; i < samples; ++i) {
-        PutInt16(wav, 45 + static_cast<std::size_t>(i) * 2, static_cast<std::int32_t>(8000 * std::sin(i * 0.1)));
-    }
-    return wav;
-}
 
 class SdlSound : public ::testing::Test {
 protected:
@@ -51,7 +25,7 @@ protected:
 
 TEST_F(SdlSound, PlaysAGeneratedWaveToItsEndOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    test::WriteFile(dir / "tone.wav", ToneWav(300));
+    test::WriteFile(dir / "tone.wav", test::ToneWav(300));
     platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
     ASSERT_TRUE(audio.Open());
 
@@ -78,7 +52,7 @@ TEST_F(SdlSound, PlaysAGeneratedWaveToItsEndOnTheDummyDevice) {
 
 TEST_F(SdlSound, WithoutAnAudioDeviceStaysSilentAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
-    test::WriteFile(dir / "tone.wav", ToneWav(50));
+    test::WriteFile(dir / "tone.wav", test::ToneWav(50));
     platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
     audio.PlayEffect((dir / "tone.wav").string(), true);
     audio.PlayEffect((dir / "tone.wav").string(), false);

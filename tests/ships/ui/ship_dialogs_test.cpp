@@ -243,7 +243,8 @@ TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
 TEST_F(ShipDialogsTest, EnemyPickerButtonsAndKeys) {
     const std::pair<int, std::int16_t> keys[] = {{'A', 10}, {'a', 10}, {'-', 11}, {'x', 0}, {27, 0}, {'4', 4}};
     CurrentRecords().WorkShip.PrimaryEnemy = 7;
-    for (auto [key, enemy] : keys) {
+    for (const auto& [pressed, enemy] : keys) {
+        const int key = pressed;  // clang before 16 cannot capture a structured binding
         WhenShown<frmPEnemy>([](frmPEnemy&) { return true; }, [key](frmPEnemy& picker) {
             EXPECT_EQ(picker.Caption(), "Primary Enemy");
             EXPECT_EQ(Caption(picker.cmdE(0)), "None");

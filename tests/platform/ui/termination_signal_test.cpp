@@ -1,0 +1,126 @@
+// The program ends on SIGTERM (what a desktop sends at log-out, and what
+// `timeout` and service managers send) also after sound or music has
+// played. The real program runs offscreen on SDL's disk audio driver, which
+// writes the mixed samples to a file, and gets SIGTERM once its race window
+// shows.
+#include <gtest/gtest.h>
+
+#include <QProcessEnvironment>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "shell/game_slots.h"
+#include "shell/sound.h"
+#include "store/bytes.h"
+#include "support/result_writer.h"
+#include "support/temp_dir.h"
+#include "support/tone_wav.h"
+#include "support/ui/program_folder_builder.h"
+#include "support/ui/running_child.h"
+
+namespace vk {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kReachRaceWindowMs = 180000;  // a loaded machine and a sanitizer build are slow
+constexpr int kSoundWrittenMs = 60000;
+constexpr int kEndWithinMs = 10000;
+constexpr int kToneMs = 600;
+constexpr int kMusicMs = 300000;  // plays on for as long as any run takes
+constexpr int kMusicRate = 2000;
+
+// A program folder whose game slot 1 holds race 1's result, with every
+// sound slot playing a tone and a long tone to play as music.
+fs::path ProgramWithSounds(const test::TempDir& dir) {
+    const fs::path program = dir / "program", results = dir.makeDir("results");
+    test::MakeStartableProgramFolder(program);
+    EXPECT_FALSE(InitGameSlots(program).has_value());
+    GameSlotRecord slot = DefaultSlotRecord(1);
+    slot.ResultFolder = PadText(results.string(), kSlotFolderLength);
+    slot.TurnFolder = PadText(dir.makeDir("turns").string(), kSlotFolderLength);
+    slot.RacePlayed[0] = kRacePlayed;
+    EXPECT_TRUE(WriteSlotRecord(program, 1, slot));
+    test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+    spec.player = 1;
+    test::WriteFile(results / "PLAYER1.RST", test::BuildResult(spec).bytes);
+
+    test::WriteFile(program / "tone.wav", test::ToneWav(kToneMs));
+    test::WriteFile(program / "music.wav", test::ToneWav(kMusicMs, kMusicRate));
+    std::string slots;
+    for (int i = 1; i < kSoundSlotCount - 1; ++i) slots += "EXEPATH+tone.wav\r";
+    test::WriteFile(program / kSoundSlotFile, slots);
+    return program;
+}
+
+// True when the raw samples (16-bit, the machine's byte order) hold more
+// than silence.
+bool HoldsSound(const Bytes& raw) {
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, raw.data() + i, 2);
+        if (std::abs(sample) > 1000) return true;
+    }
+    return false;
+}
+
+// The real program offscreen on the disk audio driver, which writes what it
+// plays to `audioFile`.
+QProcessEnvironment DiskAudioEnvironment(const fs::path& audioFile) {
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("disk"));
+    env.insert(QStringLiteral("SDL_DISKAUDIOFILE"), QString::fromStdString(audioFile.string()));
+    return env;
+}
+
+struct SignalCase {
+    const char* what;
+    std::vector<const char*> presses;  // each pressed whenever its window shows
+    bool music;
+    int raceWindowsShown;  // SIGTERM once the race window has shown this often
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.what; }
+
+class TerminationSignal : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(TerminationSignal, EndsTheProgramOnceTheRaceWindowShows) {
+    const SignalCase& c = GetParam();
+    test::TempDir dir;
+    const fs::path program = ProgramWithSounds(dir), audio = dir / "audio.raw";
+    QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
+                          QStringLiteral("--test-trace")};
+    for (const char* press : c.presses) arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
+    if (c.music) arguments << QStringLiteral("--test-music") << QString::fromStdString((program / "music.wav").string());
+
+    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments, DiskAudioEnvironment(audio));
+    ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", c.raceWindowsShown, kReachRaceWindowMs)) << run.output();
+    ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
+        << "only silence was played\n" << run.output();
+    EXPECT_TRUE(run.TerminateWithin(kEndWithinMs)) << run.output();
+}
+
+// The race list's race buttons play their sound once a race has been loaded
+// (the sound switch is the race's preference): each race window goes Back,
+// and the race button plays on the way to the next. The music starts with
+// the program.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminationSignal,
+    ::testing::Values(SignalCase{"AfterASound",
+                                 {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                                  "frmRacePick.cmdRace", "frmRace.cmdBack"},
+                                 false,
+                                 2},
+                      SignalCase{"WithMusicPlaying",
+                                 {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                                  "frmRacePick.cmdRace"},
+                                 true,
+                                 1}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+}  // namespace vk

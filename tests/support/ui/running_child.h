@@ -1,0 +1,80 @@
+// A program started as a child process for tests that act while it runs:
+// its output (standard output and error together) is read as it comes, the
+// test waits on conditions with a time limit, and a child still running at
+// the end of the test is killed.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+namespace vk::test {
+
+class RunningChild {
+public:
+    RunningChild(const QString& program, const QStringList& arguments,
+                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        process_.setProcessEnvironment(environment);
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(program, arguments);
+    }
+    ~RunningChild() {
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.kill();
+        process_.waitForFinished(kKillWaitMs);
+    }
+    RunningChild(const RunningChild&) = delete;
+    RunningChild& operator=(const RunningChild&) = delete;
+
+    // Reads the output while it waits for the condition; false when the
+    // child ended or the time ran out first.
+    bool WaitUntil(const std::function<bool()>& condition, int milliseconds) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (process_.state() == QProcess::NotRunning || clock.elapsed() > milliseconds) return false;
+            process_.waitForReadyRead(100);
+            output_ += process_.readAll().toStdString();
+        }
+        return true;
+    }
+
+    // Waits until `text` has come `times` times.
+    bool WaitForOutput(const std::string& text, int times, int milliseconds) {
+        return WaitUntil([&] { return Count(text) >= times; }, milliseconds);
+    }
+
+    // Sends SIGTERM; true when the child has ended within the time.
+    bool TerminateWithin(int milliseconds) {
+        process_.terminate();
+        return WaitForEnd(milliseconds);
+    }
+
+    // Waits for the child's end; true when it ended within the time.
+    bool WaitForEnd(int milliseconds) {
+        const bool ended = process_.state() == QProcess::NotRunning || process_.waitForFinished(milliseconds);
+        output_ += process_.readAll().toStdString();
+        return ended;
+    }
+
+    // The exit code of a child that ended normally, else -1.
+    int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
+
+    int Count(const std::string& text) const {
+        int count = 0;
+        for (auto at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++count;
+        return count;
+    }
+
+    const std::string& output() const { return output_; }
+
+private:
+    static constexpr int kKillWaitMs = 10000;
+    QProcess process_;
+    std::string output_;
+};
+
+}  // namespace vk::test
