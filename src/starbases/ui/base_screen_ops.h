@@ -28,6 +28,9 @@ void ShowShipBuildOrder();
 void ShowAmmunitionBuilding();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
+// The "Build StarBase" dialog for the current planet, modal (the planet
+// screen's cmdSBase); the order lands in the working planet record.
+void ShowStarbaseFounding();
 // After a transfer with the current planet: the open screen shows its stock.
 void UpdateBaseTech();
 
