@@ -266,6 +266,12 @@ void checkIfLoadButtonMaybeEnabled() {
     frmShip::Default().checkIfLoadButtonMaybeEnabled();
 }
 
+void ShowShipAmmunition() {
+    VK_OVERRIDABLE(ShowShipAmmunition);
+    SetText(frmShip::Default().lblFish, StrForm(CurrentRecords().WorkShip.Ammunition));
+    ShowShipCargo();
+}
+
 void ClearShipScreen() {
     VK_OVERRIDABLE(ClearShipScreen);
     if (!frmShip::IsLoaded()) return;
@@ -315,7 +321,7 @@ void CloseShipScreen() {
 const operations::Registration kOperations{
     VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
-    VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowPastedShipOrders),
+    VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
 };
 

@@ -39,6 +39,9 @@ void UpdateShipPicture(const std::string& path, std::int16_t action);
 void checkIfLoadButtonMaybeEnabled();
 // The note marker of the open ship screen (the current ship's note).
 void ShowShipNoteMarker(bool shown);
+// After torpedoes or fighters moved aboard the current ship: its ammunition
+// label and cargo line follow.
+void ShowShipAmmunition();
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.

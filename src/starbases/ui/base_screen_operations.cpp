@@ -7,16 +7,20 @@
 #include "planets/planet_screen.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/message_box.h"
 #include "platform/operations.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/race_summary.h"
+#include "starbases/ammunition.h"
 #include "starbases/base_map.h"
 #include "starbases/base_screen.h"
 #include "starbases/ui/base_screen_access.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/build_order_windows.h"
+#include "starbases/ui/frmLoadTorp.h"
+#include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/contacts.h"
 #include "store/map_objects.h"
@@ -26,10 +30,6 @@
 #include "store/spec_tables.h"
 
 namespace vk {
-
-frmMakeTorp::frmMakeTorp() : FlaggedWindow({.name = "frmMakeTorp", .caption = "Build Torpedoes and Fighters"}) {}
-
-frmLoadTorp::frmLoadTorp() : FlaggedWindow({.name = "frmLoadTorp", .caption = "Load Torpedoes"}) {}
 
 namespace starbases {
 namespace {
@@ -183,7 +183,8 @@ void DescribeBasePoint() {
     SetText(screen.lblDistance, point.distance);
 }
 
-// Least form: the window opens modally and builds nothing yet.
+// The torpedo and fighter building window, modal, on the current base; its
+// copy reaches the records as it unloads.
 void ShowAmmunitionBuilding() {
     VK_OVERRIDABLE(ShowAmmunitionBuilding);
     frmMakeTorp::Default().Show(platform::ShowMode::Modal);
@@ -196,9 +197,19 @@ void CloseBaseScreen() {
     if (IsOpen(Screen::Starbase) && frmSbase::IsLoaded()) frmSbase::Default().cmdClose->Press();
 }
 
-// Least form: the loading window, modal, loads nothing yet.
+// The loading window, modal, for the current ship at the current planet's
+// base. A ship whose torpedo type is not in the table is told so and the
+// window stays closed; a ship that carries neither does not open it.
 void ShowLoadTorpedoes() {
     VK_OVERRIDABLE(ShowLoadTorpedoes);
+    const ShipRecord& ship = Records().WorkShip;
+    const LoadingKind kind = LoadingKindOf(ship);
+    if (kind.unknownTorpedoType) {
+        platform::MsgBox(FromAnsi(UnknownTorpedoTypeText(ship)), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation);
+        return;
+    }
+    if (kind.kind == AmmunitionKind::None) return;
     frmLoadTorp::Default().Show(platform::ShowMode::Modal);
     if (frmLoadTorp::IsLoaded()) frmLoadTorp::UnloadDefault();
 }
@@ -212,8 +223,8 @@ void UpdateBaseTech() {
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
-    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_LEAST_FORM(ShowAmmunitionBuilding),
-    VK_LEAST_FORM(ShowLoadTorpedoes),      VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
+    VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
+    VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
 };
 
 }  // namespace starbases

@@ -33,6 +33,9 @@ void ShowAmmunitionBuilding();
 void CloseBaseScreen();
 // The torpedo and fighter loading window for the current ship, modal.
 void ShowLoadTorpedoes();
+// The "Build StarBase" dialog for the current planet, modal (the planet
+// screen's cmdSBase); the order lands in the working planet record.
+void ShowStarbaseFounding();
 // After a transfer with the current planet: the open screen shows its stock.
 void UpdateBaseTech();
 

@@ -34,8 +34,6 @@ const std::set<std::string> kLeastForms = {
     "ShowPlanetNoteMarker", "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
     "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
-    // starbases and ship building
-    "ShowAmmunitionBuilding", "ShowLoadTorpedoes",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.

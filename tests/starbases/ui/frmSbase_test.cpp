@@ -50,18 +50,7 @@ void ClickMap(frmSbase& screen, Qt::MouseButton button, int x, int y) {
     QApplication::sendEvent(screen.PicMap, &release);
 }
 
-// Runs `act` on a window once it is shown, while its modal showing waits.
-template <class Window>
-void WhenShown(std::function<void(Window&)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(Window::Default());
-    });
-    timer->start(5);
-}
+using test::WhenShown;
 
 // The outpost stands 30 light years east of the home planet, within the map.
 test::Universe NearOutpostUniverse() {

@@ -136,6 +136,19 @@ inline void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
     QApplication::sendEvent(target, &press);
 }
 
+// Runs `act` on a window once it is shown, while its modal showing waits.
+template <class Window>
+void WhenShown(std::function<void(Window&)> act) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(Window::Default());
+    });
+    timer->start(5);
+}
+
 // Records EndProgram calls (exit codes) instead of ending the test program.
 class EndProgramRecorder {
 public:
