@@ -53,6 +53,8 @@ inline bool WaitForFrame(const QWidget& window) {
     return WaitFor([&] {
         return window.isVisible() && window.windowHandle() && !window.windowHandle()->frameMargins().isNull();
     });
+}
+
 // Runs a step as a player would act on a window: once the window named
 // `formName` has been activated (its Activate has filled in what it shows),
 // from the window events, so also inside a modal window's loop. Past the time
