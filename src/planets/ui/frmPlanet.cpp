@@ -317,6 +317,7 @@ void frmPlanet::ConnectHandlers() {
         {cmdBase, &frmPlanet::cmdBase_Click},   {cmdChart, &frmPlanet::cmdChart_Click},
         {cmdFind, &frmPlanet::cmdFind_Click},   {cmdNote, &frmPlanet::cmdNote_Click},
         {cmdSurvey, &frmPlanet::cmdSurvey_Click}, {cmdD, &frmPlanet::cmdD_Click},
+        {cmdSBase, &frmPlanet::cmdSBase_Click},
         {cmdHelp, &frmPlanet::cmdHelp_Click},   {cmdS, &frmPlanet::cmdS_Click},
         {cmdT, &frmPlanet::cmdT_Click},         {cmdV, &frmPlanet::cmdV_Click},
         {buttonSaveNativeTaxRate, &frmPlanet::buttonSaveNativeTaxRate_Click},
@@ -501,6 +502,16 @@ void frmPlanet::cmdClose_Click() {
     MarkHidden(Screen::Planet);
     RequestChartRedraw();
     Hide();
+}
+
+// Orders a starbase for a planet that has none and none ordered: the
+// founding dialog takes the cost and sets the flag, the planet is written
+// and the button then reads "Building SB".
+void frmPlanet::cmdSBase_Click() {
+    if (EntryOf(Current()).BaseRecordIndex > 0 || Work().BuildBase != 0) return;
+    starbases::ShowStarbaseFounding();
+    CommitShown();
+    planets::RefreshPlanetScreen();
 }
 
 void frmPlanet::Form_Unload(int& cancel) {

@@ -147,6 +147,7 @@ public:
     void cmdClose_Click();
     void vsbPlanet_Change();
     void cmdB_Click();
+    void cmdSBase_Click();
     void cmdBase_Click();
     void cmdChart_Click();
     void cmdFind_Click();

@@ -214,6 +214,28 @@ TEST_F(PlanetScreenTest, EscapeGAndTheCloseBoxWriteThePlanetAndClose) {
     EXPECT_FALSE(frmPlanet::IsLoaded());
 }
 
+TEST_F(PlanetScreenTest, BuildSbOrdersAStarbaseOnceAndWritesThePlanet) {
+    Load();
+    int shown = 0;
+    auto founding = test::Override(&starbases::ShowStarbaseFounding, [&] {
+        ++shown;
+        CurrentRecords().WorkPlanet.BuildBase = 1;  // the player confirmed
+    });
+    frmPlanet& screen = Open();
+    ASSERT_EQ(Current(), 30);  // no starbase
+    EXPECT_TRUE(screen.cmdSBase->isEnabled());
+    screen.cmdSBase->Press();
+    EXPECT_EQ(shown, 1);
+    bool sumMatches = false;
+    EXPECT_EQ(StoredPlanet(30, &sumMatches).BuildBase, 1);
+    EXPECT_TRUE(sumMatches);
+    EXPECT_EQ(screen.cmdSBase->Caption(), "Building SB");
+    EXPECT_FALSE(screen.cmdSBase->isEnabled());
+    Key('b');  // ordered already: no second dialog
+    screen.cmdSBase->Press();
+    EXPECT_EQ(shown, 1);
+}
+
 TEST_F(PlanetScreenTest, StepsThroughTheOwnPlanetsWithWrapWritingEachBeforeLeaving) {
     Load();
     frmPlanet& screen = Open();
