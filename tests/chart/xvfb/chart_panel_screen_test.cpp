@@ -51,14 +51,20 @@ protected:
     static void Relayout(frmChartPan& panel) {
         panel.cmdResize->Press();  // the first press after loading only arms the rescale
         panel.cmdNorm->Press();
-        test::WaitFor([] { return false; }, 200);
     }
 
     static void Choose(frmChartPan& panel, std::int16_t kind, std::int16_t id) {
         Shell().Dialog.PickedId = id;
         Shell().Dialog.DialogNumber = kind;
         panel.cmdFindRefresh->Press();
-        test::WaitFor([] { return false; }, 100);
+    }
+
+    // The panel's layout faults once the window manager has settled its
+    // geometry: waits (within a limit) until there are none, so a busy
+    // display server gives no false fault and a real one still shows.
+    static std::string SettledFaults(const frmChartPan& panel) {
+        test::WaitFor([&] { return test::LayoutFaults(panel).empty(); });
+        return test::Lines(test::LayoutFaults(panel));
     }
 
     static void KeepShot(const QWidget& window, const QString& name) {
@@ -77,7 +83,7 @@ TEST_F(ChartPanelScreen, EveryControlFitsItsTextAtEachTextSizeBeforeAndAfterACho
         SCOPED_TRACE(percent);
         CurrentPreferences().WindowScalePercents[5] = static_cast<std::int16_t>(percent);
         Relayout(panel);
-        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+        EXPECT_EQ(SettledFaults(panel), "");
         if (percent <= 100) {  // the panel's own size holds the normal text
             EXPECT_EQ(panel.Width(), 5250);
             EXPECT_EQ(panel.Height(), 4800);
@@ -85,10 +91,10 @@ TEST_F(ChartPanelScreen, EveryControlFitsItsTextAtEachTextSizeBeforeAndAfterACho
         Choose(panel, 2, 10);  // an own planet with a base and a ship: every jump button shows
         ASSERT_TRUE(panel.cmdSBase->isVisible());
         EXPECT_TRUE(panel.chkWayPoint->isVisible());
-        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+        EXPECT_EQ(SettledFaults(panel), "");
         KeepShot(panel, QStringLiteral("chartpan%1.png").arg(percent));
         Choose(panel, 1, 300);  // a foreign ship
-        EXPECT_EQ(test::Lines(test::LayoutFaults(panel)), "");
+        EXPECT_EQ(SettledFaults(panel), "");
     }
 }
 
@@ -102,8 +108,10 @@ TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace)
         chart.raise();  // what the window manager does with a click on the chart
         chart.activateWindow();
         test::WaitFor([&] { return chart.isActiveWindow(); });
-        test::WaitFor([] { return false; }, 100);
-        EXPECT_TRUE(test::StackedAbove(panel, chart)) << click;
+        test::WaitFor([] { return false; }, 100);  // time for the manager to act on the raise
+        // Above once the window manager has restacked; never above when the
+        // panel went behind for good.
+        EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(panel, chart); })) << click;
     }
     // Unticked, the panel is free to go behind.
     panel.chkOntop->SetValue(0);
