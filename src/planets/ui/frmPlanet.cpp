@@ -399,21 +399,7 @@ int frmPlanet::GetShowAllMode() const { return ShowAllMode(checkShipRace->Value(
 // --- loading, layout, closing -----------------------------------------------------------
 
 void frmPlanet::Form_Load() {
-    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotPlanet];
-    SetState(slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal);
-    if (State() == platform::WindowState::Normal) {
-        Move(slot.Left, slot.Top);
-        if (slot.Width < 101) {
-            cmdNorm->Press();
-        } else {
-            const bool differs = Height() != slot.Height || Width() != slot.Width;
-            SizingInProgress = 1;
-            SetHeight(slot.Height);
-            SetWidth(slot.Width);
-            SizingInProgress = 0;
-            if (differs) cmdResize_Click();
-        }
-    }
+    if (PlaceSizableScreen(*this, CurrentPreferences().WindowPlacement[kSlotPlanet], SizingInProgress).changed) cmdResize_Click();
     planets::UpdatePlanetPicture(kTickPath, kPictureReset);
     SetBackColor(CurrentPreferences().DarkWindowsOption != 0 ? platform::ColorFromValue(0) : QColor(64, 64, 64));
     if (Shell().Dialog.PickedId != kPickedIdScreenOpening) cmdResize->Press();

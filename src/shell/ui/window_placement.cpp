@@ -90,6 +90,22 @@ void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOp
     }
 }
 
+ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& slot, std::int16_t& sizing) {
+    form.SetState(StateOf(slot));
+    if (form.State() != platform::WindowState::Normal) return {};
+    form.Move(slot.Left, slot.Top);
+    if (slot.Width <= 100) {
+        PressNormalSize(form);
+        return {};
+    }
+    const bool changed = form.Height() != slot.Height || form.Width() != slot.Width;
+    sizing = 1;
+    form.SetHeight(slot.Height);
+    form.SetWidth(slot.Width);
+    sizing = 0;
+    return {true, changed};
+}
+
 void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot) { form.Move(slot.Left, slot.Top); }
 
 void StoreWindowPosition(const platform::Form& form, WindowSlot& slot) {

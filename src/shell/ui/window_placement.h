@@ -38,6 +38,16 @@ void UnloadScreenWindow(Screen screen);
 // cmdNorm button (its default size). With markScreenOpening, PickedId is
 // -999 while the size is set and 0 afterwards.
 void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening = false);
+// Places a screen the player can resize: its state becomes the slot's; when
+// that is normal it moves to the slot's Left and Top and takes either the
+// stored size (with `sizing` raised meanwhile, so the screen's own resize
+// handler leaves it alone) or, for a slot never sized, its default size
+// (cmdNorm).
+struct ScreenSizeTaken {
+    bool stored = false;   // the slot's Height and Width were set
+    bool changed = false;  // ... and differ from the size the window had
+};
+ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& slot, std::int16_t& sizing);
 // Position-only windows: Left and Top from the slot.
 void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot);
 // Stores Left and Top.

@@ -309,21 +309,7 @@ void frmShip::BuildControls() {
 // --- loading, layout, closing -------------------------------------------------------
 
 void frmShip::Form_Load() {
-    const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
-    SetState(slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal);
-    if (State() == platform::WindowState::Normal) {
-        Move(slot.Left, slot.Top);
-        if (slot.Width < 101) {
-            cmdNorm->Press();
-        } else {
-            const bool differs = Height() != slot.Height || Width() != slot.Width;
-            ShipScreenSizing = 1;
-            SetHeight(slot.Height);
-            SetWidth(slot.Width);
-            ShipScreenSizing = 0;
-            if (differs) cmdResize_Click();
-        }
-    }
+    if (PlaceSizableScreen(*this, CurrentPreferences().WindowPlacement[kSlotShip], ShipScreenSizing).changed) cmdResize_Click();
     MarkOpen(Screen::Ship);
     ships::UpdateShipPicture(kTickPath, kPictureReset);
     imgShip->ClearPicture();

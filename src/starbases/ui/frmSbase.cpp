@@ -378,20 +378,7 @@ void frmSbase::ConnectControls() {
 // --- loading, layout, closing ---------------------------------------------------------
 
 void frmSbase::Form_Load() {
-    const WindowSlot& slot = PlacementSlot();
-    SetState(slot.State == kWindowMaximised ? platform::WindowState::Maximized : platform::WindowState::Normal);
-    if (State() == platform::WindowState::Normal) {
-        Move(slot.Left, slot.Top);
-        if (slot.Width <= 100) {
-            cmdNorm->Press();
-        } else {
-            SizingInProgress = 1;
-            SetHeight(slot.Height);
-            SetWidth(slot.Width);
-            SizingInProgress = 0;
-            cmdResize_Click();
-        }
-    }
+    if (PlaceSizableScreen(*this, PlacementSlot(), SizingInProgress).stored) cmdResize_Click();
     const Preferences& prefs = CurrentPreferences();
     const auto& folder = CurrentSession().pictureFolder;
     std::error_code error;
