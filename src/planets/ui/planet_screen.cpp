@@ -329,8 +329,17 @@ void CloseMineralDetection() {
 // Least form: the planet screen and the mineral detection window show no stock yet.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
 
-// Least form: the planet screen has no sales to undo yet.
-void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
+// Undo Sell on the open screen follows the current planet's supplies sold.
+void OfferUndoSale() {
+    VK_OVERRIDABLE(OfferUndoSale);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ShowUndoSale();
+}
+
+// The open screen's note marker.
+void ShowPlanetNoteMarker(bool shown) {
+    VK_OVERRIDABLE(ShowPlanetNoteMarker, shown);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ledNOTE->setVisible(shown);
+}
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
@@ -338,8 +347,9 @@ const operations::Registration kOperations{
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
     VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
     VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
+    VK_LEAST_FORM(ShowTransporterCargo), VK_OPERATION(OfferUndoSale),        VK_OPERATION(ClosePlanetScreen),
     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
+    VK_OPERATION(ShowPlanetNoteMarker),
 };
 
 }  // namespace vk::planets
