@@ -180,6 +180,13 @@ protected:
         };
     }
 
+    // What a move can change: a move that changes it counts as done.
+    static std::vector<std::int64_t> Snapshot() {
+        const PlanetRecord& p = CurrentRecords().WorkPlanet;
+        return {Current(), TrueMoney(), p.Supplies, p.Mines, p.Factories, p.DefensePosts, p.ColonistTax, p.NativeTax,
+                test::PlanetScreenDriver::SuppliesSold(Current()), OrderOpen() ? 1 : 0};
+    }
+
     void Run(std::uint32_t seed) {
         std::mt19937 random(seed);
         const std::vector<Move> moves = Moves();
@@ -189,7 +196,9 @@ protected:
             const Move& move = moves[random() % moves.size()];
             const std::uint32_t roll = random();
             trail << " " << move.name;
+            const auto before = Snapshot();
             move.run(*this, roll);
+            if (Snapshot() != before) ++done[move.name];
             CheckAll(trail.str());
             if (HasFatalFailure()) return;
         }
@@ -200,6 +209,7 @@ protected:
     std::unique_ptr<test::LoadedUniverse> loaded;
     std::unique_ptr<test::PlanetScreenDriver> driver;
     std::map<std::int16_t, Ledger> ledgers;
+    std::map<std::string, int> done;  // moves that changed something, by name
 };
 
 TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney) {
@@ -212,6 +222,10 @@ TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney)
         Run(seed);
         if (HasFatalFailure()) return;
     }
+    // The sequences did sell, take back and buy, not only try to.
+    for (const char* name : {"sell all", "$", "undo sell", "mine", "factory", "defence", "sell ten", "colonist tax",
+                             "native tax", "next planet", "open build order", "part paid by the order"})
+        EXPECT_GT(done[name], 0) << name;
 }
 
 }  // namespace
