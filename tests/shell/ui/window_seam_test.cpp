@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "ShowPlanetNoteMarker", "UpdateSurveyPicture",
-    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
+    "ShowPlanetNoteMarker",
+    "ShowStructures", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
+    "OfferUndoSale", "CloseStructures", "CloseMineralDetection",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
