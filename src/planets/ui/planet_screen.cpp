@@ -1,6 +1,6 @@
 // The planet screen's operations: the opener, the master refresh and the
 // display procedures the other windows call, the scan map and its point,
-// the planet and survey picture loaders, the one routine that makes another
+// the planet and structures picture loaders, the one routine that makes another
 // planet current, and the least forms of the structures and planet detail
 // windows.
 #include <filesystem>
@@ -310,17 +310,26 @@ void CloseMineralDetection() {
 // Least form: the planet screen and the mineral detection window show no stock yet.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
 
-// Least form: the planet screen has no sales to undo yet.
-void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
+// Undo Sell on the open screen follows the current planet's supplies sold.
+void OfferUndoSale() {
+    VK_OVERRIDABLE(OfferUndoSale);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ShowUndoSale();
+}
+
+// The open screen's note marker.
+void ShowPlanetNoteMarker(bool shown) {
+    VK_OVERRIDABLE(ShowPlanetNoteMarker, shown);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ledNOTE->setVisible(shown);
+}
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
-    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
-    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseMineralDetection),
+    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),       VK_LEAST_FORM(ShowMineralDetection),
+    VK_LEAST_FORM(RelayoutMineralDetection), VK_LEAST_FORM(ShowTransporterCargo), VK_OPERATION(OfferUndoSale),
+    VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseMineralDetection),
+    VK_OPERATION(ShowPlanetNoteMarker),
 };
 
 }  // namespace vk::planets
