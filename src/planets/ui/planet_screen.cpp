@@ -1,8 +1,8 @@
 // The planet screen's operations: the opener, the master refresh and the
 // display procedures the other windows call, the scan map and its point,
-// the planet and survey picture loaders, the one routine that makes another
-// planet current, and the least forms of the structures, survey and planet
-// detail windows.
+// the planet and structures picture loaders, the one routine that makes another
+// planet current, and the least forms of the structures and planet detail
+// windows.
 #include <filesystem>
 
 #include "chart/ui/qt_chart_canvas.h"
@@ -152,6 +152,7 @@ void RefreshPlanetScreen() {
     UpdatePlanetPicture(picture, kPictureAnnounce);
     screen.ShowView(view);
     if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(id);
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
     float x = 100, y = 100;
     std::int16_t kind = 1;
     shell::HandleScanMapClick(x, y, 0, 0, kind);
@@ -242,11 +243,6 @@ void ClosePlanetScreen() {
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) frmPlanet::Default().cmdClose->Press();
 }
 
-// Least form: the survey window shows no pictures of its own yet.
-void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action) {
-    VK_OVERRIDABLE(UpdateSurveyPicture, path, name, action);
-}
-
 void UpdateBuildPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdateBuildPicture, path, action);
     DelayedPicture& state = Openers().structures;
@@ -291,13 +287,6 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
-// Least form: the survey window, marked open and shown.
-void ShowSurvey() {
-    VK_OVERRIDABLE(ShowSurvey);
-    MarkOpen(Screen::Survey);
-    frmSurvey::Default().Show();
-}
-
 // Least form: the mineral detection window on the planet, marked open and shown.
 void ShowMineralDetection(std::int16_t planetId) {
     VK_OVERRIDABLE(ShowMineralDetection, planetId);
@@ -305,14 +294,6 @@ void ShowMineralDetection(std::int16_t planetId) {
     frmMDetect& window = frmMDetect::Default();
     window.PlanetId = planetId;
     window.Show();
-}
-
-// Least form: the survey window's Close.
-void CloseSurvey() {
-    VK_OVERRIDABLE(CloseSurvey);
-    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
-    frmSurvey::Default().cmdClose->Press();
-    RequestChartRedraw();
 }
 
 // Least form: the window has no text to scale yet.
@@ -345,10 +326,9 @@ const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
-    VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_OPERATION(OfferUndoSale),        VK_OPERATION(ClosePlanetScreen),
-    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
+    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),       VK_LEAST_FORM(ShowMineralDetection),
+    VK_LEAST_FORM(RelayoutMineralDetection), VK_LEAST_FORM(ShowTransporterCargo), VK_OPERATION(OfferUndoSale),
+    VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseMineralDetection),
     VK_OPERATION(ShowPlanetNoteMarker),
 };
 

@@ -31,9 +31,8 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "UpdateSurveyPicture",
-    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "CloseStructures", "CloseSurvey", "CloseMineralDetection",
+    "ShowStructures", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
+    "CloseStructures", "CloseMineralDetection",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
