@@ -1,8 +1,8 @@
 // The planet screen's operations: the opener, the master refresh and the
 // display procedures the other windows call, the scan map and its point,
 // the planet and survey picture loaders, the one routine that makes another
-// planet current, and the least forms of the structures, survey and planet
-// detail windows.
+// planet current, the cargo figures a transporter writes, and the least
+// forms of the structures and survey windows.
 #include <filesystem>
 
 #include "chart/ui/qt_chart_canvas.h"
@@ -12,6 +12,7 @@
 #include "planets/planet_resources.h"
 #include "planets/planet_screen.h"
 #include "planets/planet_selection.h"
+#include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "planets/ui/planet_windows.h"
@@ -298,15 +299,6 @@ void ShowSurvey() {
     frmSurvey::Default().Show();
 }
 
-// Least form: the mineral detection window on the planet, marked open and shown.
-void ShowMineralDetection(std::int16_t planetId) {
-    VK_OVERRIDABLE(ShowMineralDetection, planetId);
-    MarkOpen(Screen::MineralDetect);
-    frmMDetect& window = frmMDetect::Default();
-    window.PlanetId = planetId;
-    window.Show();
-}
-
 // Least form: the survey window's Close.
 void CloseSurvey() {
     VK_OVERRIDABLE(CloseSurvey);
@@ -315,19 +307,17 @@ void CloseSurvey() {
     RequestChartRedraw();
 }
 
-// Least form: the window has no text to scale yet.
-void RelayoutMineralDetection() { VK_OVERRIDABLE(RelayoutMineralDetection); }
-
-// Least form: the mineral detection window's Close.
-void CloseMineralDetection() {
-    VK_OVERRIDABLE(CloseMineralDetection);
-    if (!IsOpen(Screen::MineralDetect) || !frmMDetect::IsLoaded()) return;
-    frmMDetect::Default().cmdClose->Press();
-    RequestChartRedraw();
+// A cargo move changed the current planet's stock: the open planet screen
+// and the open mineral report show the new amount of the row.
+void ShowTransporterCargo(int row, std::int32_t planetAmount) {
+    VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) {
+        PlanetScreenView view;
+        DescribeCargoRow(row, planetAmount, view);
+        PlanetWindow().ShowView(view);
+    }
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
 }
-
-// Least form: the planet screen and the mineral detection window show no stock yet.
-void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
 
 // Least form: the planet screen has no sales to undo yet.
 void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
@@ -337,9 +327,8 @@ const operations::Registration kOperations{
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
     VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
-    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
+    VK_LEAST_FORM(ShowSurvey),           VK_OPERATION(ShowTransporterCargo),  VK_LEAST_FORM(OfferUndoSale),
+    VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),
 };
 
 }  // namespace vk::planets

@@ -16,8 +16,4 @@ frmSurvey::frmSurvey()
     imgPlanet->setGeometry(10, 10, 140, 140);
 }
 
-frmMDetect::frmMDetect()
-    : FlaggedWindow(
-          {.name = "frmMDetect", .caption = "Mineral Detection", .screen = Screen::MineralDetect, .slot = kSlotMDetect}) {}
-
 }  // namespace vk
