@@ -55,7 +55,7 @@ frmMDetect::frmMDetect() : platform::FormClass<frmMDetect>(QStringLiteral("frmMD
     lblPlanet = MakeLabel(this, QStringLiteral("lblPlanet"));
     lblPID = MakeLabel(this, QStringLiteral("lblPID"));
     spnPlanet = new platform::SpinButton(this, QStringLiteral("spnPlanet"));
-    spnPlanet->setFixedWidth(18);
+    spnPlanet->setFixedWidth(16);
     VSElastic1 = new QWidget(this);
     VSElastic1->setObjectName(QStringLiteral("VSElastic1"));
     BuildRows();
@@ -72,11 +72,12 @@ frmMDetect::frmMDetect() : platform::FormClass<frmMDetect>(QStringLiteral("frmMD
     auto* title = new QHBoxLayout;
     title->addWidget(lblPlanet, 1);
     title->addWidget(lblPID);
-    title->addWidget(spnPlanet);
     auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(2);
+    buttons->addWidget(spnPlanet);
     for (auto* button : {cmdPlanet, cmdNorm, cmdClose}) buttons->addWidget(button);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(4, 4, 4, 4);
+    column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
     // The window grows itself where the text needs room (GrowToFit); the
     // layout sets no minimum that would keep the default size from being taken.
@@ -105,7 +106,7 @@ frmMDetect::frmMDetect() : platform::FormClass<frmMDetect>(QStringLiteral("frmMD
 void frmMDetect::BuildRows() {
     auto* grid = new QGridLayout(VSElastic1);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(4);
+    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(0);
     for (std::size_t v = 0; v < kDetailValueCount; ++v)
         values_[v] = MakeLabel(VSElastic1, QString::fromLatin1(kDetailValueNames[v]));
@@ -211,13 +212,13 @@ void frmMDetect::cmdResize_Click() {
     }
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotMDetect];
     const bool shrank = Height() < slot.Height || Width() < slot.Width;
-    VSElastic1->hide();
+    VSElastic1->setUpdatesEnabled(false);  // one repaint for all the new fonts
     // What the window added to fit its text is not fed back into the scale.
     const int width = std::max(1, ScaleWidth() - grown_.width());
     const int height = std::max(1, ScaleHeight() - grown_.height());
     const int percent = CurrentPreferences().WindowScalePercents[kTextScaleEntry];
     SetFonts(DetailTextScale(width, height, percent, Shell().WindowsVersionFlag == 1));
-    VSElastic1->show();
+    VSElastic1->setUpdatesEnabled(true);
     GrowToFit();
     if (IsOpen(Screen::Chart) && shrank) Shell().ChartRedrawPending = 1;
 }
@@ -230,7 +231,11 @@ void frmMDetect::SetFonts(double scale) {
 
 // Grows the window where its text needs more room than it has.
 void frmMDetect::GrowToFit() {
+    // The rows' new fonts change what the holder of the rows needs.
+    VSElastic1->layout()->invalidate();
+    VSElastic1->updateGeometry();
     layout()->invalidate();
+    layout()->activate();
     const QSize needed = layout()->totalMinimumSize();
     const QSize before = size();
     if (needed.width() <= before.width() && needed.height() <= before.height()) return;
