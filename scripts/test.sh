@@ -14,7 +14,7 @@ mkdir -p build/ui
 ln -sfn ../.. build/ui/vorkand
 # Line tables are all the debug information a failure's backtrace needs.
 cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 

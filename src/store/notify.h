@@ -12,10 +12,10 @@
 namespace vk {
 
 struct NotifyHooks {
-    std::function<void(const std::string& text)> warning;  // modal warning window (frmWarning)
-    std::function<void()> beep;
-    std::function<void()> pumpEvents;                       // let pending window events run
-    std::function<void(int slot)> soundEffect;              // PlaySoundEffect: sound slot 0..100
+    std::function<void(const std::string& text)> warning{};  // modal warning window (frmWarning)
+    std::function<void()> beep{};
+    std::function<void()> pumpEvents{};                       // let pending window events run
+    std::function<void(int slot)> soundEffect{};              // PlaySoundEffect: sound slot 0..100
 };
 
 // Installs the hooks (empty members keep the defaults); returns the previous set.

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "EXEPATH+" + std::string(70, 'x') + ".wav\r",
                     {{1, {"/prog/" + std::string(70, 'x') + ".wav", 1}}}},
         GrammarCase{"empty file", "", {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& row) {
+        std::string name = row.param.what;
         for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });

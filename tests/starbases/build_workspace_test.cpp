@@ -345,10 +345,10 @@ TEST(ShipBuildOrderProperty, RandomSessionsConserveMoneyMineralsAndStocks) {
                 PickerState state{order.choice().SelectedSlot};
                 state.addMax = pick(2) == 0;
                 const auto result = ClickPickerType(picker, state, pick(11), order.workspace(), specs);
-                const PickerResult answer = result.value_or(ClosePicker(picker, state));
-                if (picker == PickerKind::Engine) order.TakeEngine(answer.type);
-                if (picker == PickerKind::Beam) order.TakeBeams(answer.type, answer.count);
-                if (picker == PickerKind::Tube) order.TakeTubes(answer.type, answer.count);
+                const PickerResult picked = result.value_or(ClosePicker(picker, state));
+                if (picker == PickerKind::Engine) order.TakeEngine(picked.type);
+                if (picker == PickerKind::Beam) order.TakeBeams(picked.type, picked.count);
+                if (picker == PickerKind::Tube) order.TakeTubes(picked.type, picked.count);
             } else if (action < 18) {
                 ++undos;
                 order.UndoAll(records.WorkBase, records.WorkPlanet);

@@ -174,7 +174,9 @@ TEST(Contacts, DamagedContactFilesFailTheStep) {
             EXPECT_EQ(f.failures, 1);
             EXPECT_EQ(f.contacts.count, c.kept);
             EXPECT_EQ(f.highestSeen, c.kept);
-            if (c.kept > 0) EXPECT_EQ(f.contacts.entries[static_cast<std::size_t>(c.kept)].Id, c.kept);
+            if (c.kept > 0) {
+                EXPECT_EQ(f.contacts.entries[static_cast<std::size_t>(c.kept)].Id, c.kept);
+            }
         }
     }
 }

@@ -52,7 +52,9 @@ TEST(ReadFileCheckedTest, OnlyRegularFilesWithinTheLimitAreRead) {
         SCOPED_TRACE(c.name);
         const FileRead read = ReadFileChecked(dir / c.name, c.limit);
         EXPECT_EQ(read.bytes.has_value(), c.size.has_value());
-        if (read.bytes && c.size) EXPECT_EQ(read.bytes->size(), *c.size);
+        if (read.bytes && c.size) {
+            EXPECT_EQ(read.bytes->size(), *c.size);
+        }
         EXPECT_EQ(read.missing, c.missing);
         EXPECT_EQ(read.error, c.error);
         EXPECT_EQ(WholeFileProblem(dir / c.name, c.limit), c.error);
@@ -139,7 +141,9 @@ TEST(RandomAccessOpenTest, OnlyRegularFilesOpenAndNothingBlocks) {
             EXPECT_EQ(opened, expected);
             EXPECT_EQ(file.isOpen(), expected);
             EXPECT_EQ(file.problem(), expected ? "" : c.problem);
-            if (expected) EXPECT_EQ(file.size(), missing ? 0 : 10);
+            if (expected) {
+                EXPECT_EQ(file.size(), missing ? 0 : 10);
+            }
             EXPECT_FALSE(fs::exists(dir / "nowhere")) << "a link to nothing led to a new file";
         }
     }

@@ -144,7 +144,9 @@ TEST(UnpackedFlags, WhatIsNotAFileIsLeftAlone) {
             SCOPED_TRACE(std::string(name) + " as a " + test::OddName(odd));
             test::TempDir dir;
             test::WriteRaceRecordFiles(dir.path(), test::RaceRecords::Numbered(3, 1, 1, 1));
-            if (std::string_view(name) == "GEN3.DAT") ASSERT_TRUE(WriteUnpackedFlag(dir.path(), 3, 1));
+            if (std::string_view(name) == "GEN3.DAT") {
+                ASSERT_TRUE(WriteUnpackedFlag(dir.path(), 3, 1));
+            }
             ASSERT_TRUE(test::PutOdd(dir / name, odd));
             const auto before = test::SnapshotEntries(dir.path());
             ::alarm(30);  // a blocking open ends the test program

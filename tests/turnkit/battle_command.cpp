@@ -70,9 +70,9 @@ int Battle(const std::vector<std::string>& args) {
     const std::filesystem::path vcrPath(*vcr);
     const auto player = vk::RaceOfVcrFileName(vcrPath.filename().string());
     if (!player) return Fail("the file name does not name a player (VCR<n>.DAT): " + vcrPath.filename().string());
-    std::string problem;
-    const auto records = vk::ReadVcrFile(vcrPath, &problem);
-    if (!records) return Fail("cannot read " + vcrPath.string() + ": " + problem);
+    std::string readProblem;
+    const auto records = vk::ReadVcrFile(vcrPath, &readProblem);
+    if (!records) return Fail("cannot read " + vcrPath.string() + ": " + readProblem);
     if (recordNo < 1 || recordNo > static_cast<int>(records->size()))
         return Fail("record " + *recordText + " is not in " + vcrPath.string() + " (" +
                     std::to_string(records->size()) + " records)");

@@ -192,7 +192,9 @@ TEST(ResultFileTest, ExtraBlockMustEndInsideTheFile) {
         PutInt32(b, static_cast<std::size_t>(built.layout.leech), c.length);
         read = ParseResultFile(b);
         EXPECT_EQ(read.ok(), !c.damaged) << c.why;
-        if (c.damaged) EXPECT_EQ(read.damage->section, ResultSection::Leech) << c.why;
+        if (c.damaged) {
+            EXPECT_EQ(read.damage->section, ResultSection::Leech) << c.why;
+        }
         EXPECT_FALSE(read.file.leech.has_value()) << c.why;
     }
     const auto size = static_cast<std::int32_t>(built.bytes.size());

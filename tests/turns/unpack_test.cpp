@@ -112,10 +112,10 @@ TEST_F(UnpackTest, ExtendedResultGivesEveryFileByteForByte) {
     const Bytes dat = AsBytes(DatSignature(spec.halfB));
     const Bytes dis = AsBytes(DisSignature(spec.halfB));
     const auto recordFile = [](const std::vector<Bytes>& records, const Bytes& signature) {
-        Bytes out = Int16(static_cast<int>(records.size()));
-        for (const Bytes& r : records) out.insert(out.end(), r.begin(), r.end());
-        out.insert(out.end(), signature.begin(), signature.end());
-        return out;
+        Bytes file = Int16(static_cast<int>(records.size()));
+        for (const Bytes& r : records) file.insert(file.end(), r.begin(), r.end());
+        file.insert(file.end(), signature.begin(), signature.end());
+        return file;
     };
     EXPECT_EQ(file("SHIP3.DAT"), recordFile(spec.ships, dat));
     EXPECT_EQ(file("SHIP3.DIS"), recordFile(spec.ships, dis));

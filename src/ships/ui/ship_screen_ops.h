@@ -99,7 +99,7 @@ std::optional<MapPoint> AskCoordinates();
 struct ShipPick {
     std::int16_t ship = 0;       // 0: none chosen
     bool fleetOrder = false;     // the fleet entry was chosen (mode "xjump2X")
-    std::string target;          // mode "StransX": the chosen row's text
+    std::string target{};        // mode "StransX": the chosen row's text
 };
 ShipPick PickShip(std::string_view mode, std::int16_t around = 0);
 

@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"FolderGivenWithAnEqualsSign", {"--program-folder=/elsewhere"}, nullptr, nullptr,
                                  false, true},
                       FolderCase{"FolderInTheEnvironment", {}, "/elsewhere", nullptr, false, true}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });
 
 }  // namespace
 }  // namespace vk

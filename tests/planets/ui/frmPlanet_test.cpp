@@ -401,9 +401,10 @@ TEST_F(PlanetScreenTest, TaxesAndTheFriendlyCodeLandInThePlanetFileAndTheTurn) {
     CurrentPreferences().LastPlanetShown = 20;
     frmPlanet& screen = Open();
     ASSERT_EQ(Current(), 20);
-    auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
-        return std::optional<std::string>("XYZ");
-    });
+    auto askedCode = test::Override(&ships::AskFriendlyCode,
+                                    [](ships::CodeFor, std::string_view, const platform::Form*) {
+                                        return std::optional<std::string>("XYZ");
+                                    });
     const std::int16_t colonistTax = CurrentRecords().WorkPlanet.ColonistTax;
     screen.spnCTR->PressUp();
     screen.spnCTR->PressUp();

@@ -120,7 +120,9 @@ TEST(DisplayCheck, NeedsADisplayUnlessThePlatformNeedsNone) {
         };
         const auto result = platform::MissingDisplay(static_cast<int>(argv.size()), argv.data(), lookup);
         EXPECT_EQ(result.has_value(), c.missing) << (c.env.empty() ? "" : c.env.begin()->second);
-        if (result) EXPECT_EQ(result->find('\n'), std::string::npos);
+        if (result) {
+            EXPECT_EQ(result->find('\n'), std::string::npos);
+        }
     }
 }
 

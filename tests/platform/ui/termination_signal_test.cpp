@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "frmRacePick.cmdRace"},
                                  true,
                                  1}),
-    [](const auto& info) { return std::string(info.param.what); });
+    [](const auto& row) { return std::string(row.param.what); });
 
 }  // namespace
 }  // namespace vk

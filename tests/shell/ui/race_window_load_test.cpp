@@ -100,9 +100,13 @@ TEST_F(RaceWindowLoad, EachFixtureRaceFillsTheRaceWindowThroughTheRaceSummary) {
         EXPECT_FALSE(race.lblName(0).Caption().isEmpty());
         EXPECT_TRUE(race.imgLeader->HasPicture());
         EXPECT_EQ(race.lblMess->isVisibleTo(&race), c.messageCaption != nullptr);
-        if (c.messageCaption) EXPECT_EQ(race.lblMess->Caption().toStdString(), c.messageCaption);
+        if (c.messageCaption) {
+            EXPECT_EQ(race.lblMess->Caption().toStdString(), c.messageCaption);
+        }
         EXPECT_EQ(race.lblVCR->isVisibleTo(&race), c.combatCaption != nullptr);
-        if (c.combatCaption) EXPECT_EQ(race.lblVCR->Caption().toStdString(), c.combatCaption);
+        if (c.combatCaption) {
+            EXPECT_EQ(race.lblVCR->Caption().toStdString(), c.combatCaption);
+        }
         EXPECT_EQ(race.cmdRead->isEnabled(), c.messages > 0) << "Read Messages only with messages";
         EXPECT_TRUE(race.cmdShip->isEnabled());
         EXPECT_TRUE(race.cmdPlanet->isEnabled());

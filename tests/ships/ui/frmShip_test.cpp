@@ -156,9 +156,10 @@ TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
     auto name = test::Override(&shell::AskText, [](std::string_view, std::string_view, int) {
         return std::optional<std::string>("Caf\xE9 Explorer");
     });
-    auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
-        return std::optional<std::string>("XYZ");
-    });
+    auto askedCode = test::Override(&ships::AskFriendlyCode,
+                                    [](ships::CodeFor, std::string_view, const platform::Form*) {
+                                        return std::optional<std::string>("XYZ");
+                                    });
 
     screen.cbWarp->SetListIndex(9);
     screen.cbEnemy->SetListIndex(4);
@@ -414,7 +415,9 @@ TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
     ships::RefreshShipScreen();
     Key('t');
     EXPECT_EQ(calls.size(), 1u);
-    if (!calls.empty()) EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
+    if (!calls.empty()) {
+        EXPECT_EQ(calls[0], "ship transfer 8 " + RaceName(6, 1) + " [ 8 ]");
+    }
 }
 
 TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {

@@ -348,7 +348,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     EXPECT_FALSE(frmChartPan::IsLoaded());
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(Text(screen.lblID), "X");
-    for (const Screen screen : {Screen::Ship, Screen::Chart}) EXPECT_EQ(OpenState(screen), ScreenState::Unloaded);
+    for (const Screen kind : {Screen::Ship, Screen::Chart}) EXPECT_EQ(OpenState(kind), ScreenState::Unloaded);
     EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
     frmRacePick::UnloadDefault();
     frmbutbar::UnloadDefault();

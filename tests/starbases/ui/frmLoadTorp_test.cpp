@@ -42,7 +42,9 @@ protected:
     void TearDown() override {
         if (frmLoadTorp::IsLoaded()) frmLoadTorp::UnloadDefault();
         if (frmShip::IsLoaded()) frmShip::UnloadDefault();
-        if (frmSbase::IsLoaded()) EXPECT_TRUE(frmSbase::UnloadDefault());
+        if (frmSbase::IsLoaded()) {
+            EXPECT_TRUE(frmSbase::UnloadDefault());
+        }
         test::ProcessEvents();
         race.reset();
         test::ResetProgramState();

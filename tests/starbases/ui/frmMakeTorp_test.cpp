@@ -33,7 +33,9 @@ protected:
     }
     void TearDown() override {
         if (frmMakeTorp::IsLoaded()) frmMakeTorp::UnloadDefault();
-        if (frmSbase::IsLoaded()) EXPECT_TRUE(frmSbase::UnloadDefault());
+        if (frmSbase::IsLoaded()) {
+            EXPECT_TRUE(frmSbase::UnloadDefault());
+        }
         test::ProcessEvents();
         race.reset();
         test::ResetProgramState();

@@ -64,7 +64,9 @@ class BaseScreenWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
-        if (frmSbase::IsLoaded()) EXPECT_TRUE(frmSbase::UnloadDefault());
+        if (frmSbase::IsLoaded()) {
+            EXPECT_TRUE(frmSbase::UnloadDefault());
+        }
         test::ProcessEvents();
         race.reset();
         test::ResetProgramState();

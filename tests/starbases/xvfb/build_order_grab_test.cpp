@@ -47,7 +47,9 @@ TEST(BuildOrderGrab, HullSlotsAndFuelGaugesAtOneHundredAndOneHundredFiftyPercent
             test::WaitFor([] { return false; }, 300);
             EXPECT_EQ(test::CutCaptions(window, window, 4), std::vector<std::string>{}) << percent << " %";
             for (int s = 1; s <= kTrueHullSlots; ++s) {
-                if (!window.lblHull(s)->Caption().isEmpty()) EXPECT_GT(window.lblHull(s)->height(), 4) << s;
+                if (!window.lblHull(s)->Caption().isEmpty()) {
+                    EXPECT_GT(window.lblHull(s)->height(), 4) << s;
+                }
             }
             Shoot(window, QStringLiteral("buildorder%1.png").arg(percent));
 

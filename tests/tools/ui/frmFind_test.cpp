@@ -237,7 +237,9 @@ TEST_F(FindWindowTest, EachKindSetsUpItsFramesAndOwners) {
         EXPECT_EQ(find.Kind(), kind);
         EXPECT_EQ(Shown(find, find.fraRace), c.raceFrame);
         EXPECT_EQ(Shown(find, find.fraNumber), c.orderFrame);
-        if (c.raceFrame) EXPECT_EQ(Shown(find, find.optEnemy), c.enemyOption);
+        if (c.raceFrame) {
+            EXPECT_EQ(Shown(find, find.optEnemy), c.enemyOption);
+        }
         EXPECT_EQ(find.Owner(), c.owner);
         EXPECT_TRUE(find.optAllRace->Value());
         EXPECT_EQ(Lines(*find.lstObject), ExpectedAll(kind, c.owner, false));
