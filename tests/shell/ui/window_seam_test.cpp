@@ -31,8 +31,7 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "ShowStructures", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "CloseStructures", "CloseMineralDetection",
+    "ShowStructures", "CloseStructures",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
