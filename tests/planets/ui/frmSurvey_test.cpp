@@ -18,6 +18,10 @@
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "shell/ui/shell_ops.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "support/ui/override.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -38,6 +42,7 @@ protected:
     void TearDown() override {
         frmSurvey::UnloadDefault();
         frmPlanet::UnloadDefault();
+        frmShip::UnloadDefault();
         test::ProcessEvents();
         loaded.reset();
         test::ResetProgramState();
@@ -217,6 +222,35 @@ TEST_F(SurveyWindowTest, TheSpinnerHidesForAnotherRacesPlanetAndWhenDisabled) {
     EXPECT_FALSE(survey.Spin1->isVisibleTo(&survey));
     planets::EnableSurveySpin();
     EXPECT_TRUE(survey.Spin1->isVisibleTo(&survey));
+}
+
+TEST_F(SurveyWindowTest, TheShipScreensSurveyShowsTheShipsPlanetWithoutTheSpinner) {
+    Load();
+    ships::ShowShipScreen();
+    frmShip& ship = frmShip::Default();
+    for (int i = 0; i < 5 && CurrentRecords().CurrentShipId != 5; ++i) {
+        int key = '-';
+        ship.RaiseKeyPress(key);
+    }
+    ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the fixture's ship at planet 10";
+    ship.cmdSurvey->Press();
+    frmSurvey& survey = frmSurvey::Default();
+    EXPECT_TRUE(survey.isVisible());
+    EXPECT_EQ(OpenState(Screen::Survey), ScreenState::Open);
+    EXPECT_EQ(Text(survey.lblID), "ID  10");
+    EXPECT_FALSE(survey.Spin1->isVisibleTo(&survey));
+    survey.cmdRefresh->Press();  // the next refresh shows it again for an own planet
+    EXPECT_TRUE(survey.Spin1->isVisibleTo(&survey));
+}
+
+TEST_F(SurveyWindowTest, HomeBringsTheRaceWindowsForward) {
+    Load();
+    Open();
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    KeyDown(platform::vbKeyHome);
+    EXPECT_EQ(forward, 1);
+    EXPECT_TRUE(frmSurvey::Default().isVisible());
 }
 
 TEST_F(SurveyWindowTest, EscapeGAndCloseHideItUntilTheSurveyButtonShowsItAgain) {
