@@ -26,6 +26,7 @@
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
 #include "support/ui/help_recorder.h"
+#include "support/ui/layout_checks.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -470,6 +471,27 @@ TEST_F(ShipScreenTest, LayoutKeepsTheMinimumAndTheRightColumn) {
     for (QWidget* frame : {static_cast<QWidget*>(screen.frSpecs), static_cast<QWidget*>(screen.frButtons)})
         EXPECT_EQ(frame->geometry().right() + 1 + 1, screen.ScaleWidth());
     EXPECT_EQ(screen.PicMap->width() + screen.frButtons->width() + 2, screen.ScaleWidth());
+}
+
+TEST_F(ShipScreenTest, FollowsItsTextSizeWithEveryCaptionFitting) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    const double designPoints = screen.cmdD->font().pointSizeF();
+    const int designColumn = screen.frButtons->y() + screen.frButtons->height();
+    for (int percent : {150, 200, 100}) {
+        CurrentPreferences().WindowScalePercents[2] = static_cast<std::int16_t>(percent);
+        screen.cmdResize->Press();
+        test::ProcessEvents();
+        const double f = percent / 100.0;
+        EXPECT_NEAR(screen.cmdD->font().pointSizeF(), designPoints * f, 0.01) << percent;
+        EXPECT_NEAR(screen.frButtons->y() + screen.frButtons->height(), designColumn * f, 2.0) << percent;
+        EXPECT_EQ(screen.LayoutPercent, percent);
+        // The column of frames fits the window, along its right edge.
+        EXPECT_LE(screen.frButtons->y() + screen.frButtons->height(), screen.ScaleHeight()) << percent;
+        EXPECT_EQ(screen.frSpecs->geometry().right() + 1 + 1, screen.ScaleWidth()) << percent;
+        const test::Faults faults = test::ControlFaults(screen);
+        EXPECT_TRUE(faults.empty()) << percent << " %\n" << test::Lines(faults);
+    }
 }
 
 }  // namespace
