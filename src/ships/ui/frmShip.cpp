@@ -727,6 +727,8 @@ void frmShip::cmdFind_Click() {
 void frmShip::cmdChart_Click() {
     if (!IsOpen(Screen::Chart)) PlaySoundEffect(4);
     chart::FindOnChart(1, Records().CurrentShipId);
+    // The chart was perhaps behind this screen: the player asked to see it.
+    chart::BringChartForward();
 }
 
 void frmShip::cmdLongWP_Click() {

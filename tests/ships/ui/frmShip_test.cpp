@@ -25,6 +25,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "chart/ui/chart_ops.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/override.h"
@@ -492,6 +493,21 @@ TEST_F(ShipScreenTest, FollowsItsTextSizeWithEveryCaptionFitting) {
         const test::Faults faults = test::ControlFaults(screen);
         EXPECT_TRUE(faults.empty()) << percent << " %\n" << test::Lines(faults);
     }
+}
+
+TEST_F(ShipScreenTest, TheChartKeyBringsTheChartToTheFront) {
+    Load(test::Universe::Small(kRace));
+    Open();
+    std::vector<std::string> calls;
+    auto find = test::Override(&chart::FindOnChart, [&](std::int16_t kind, std::int32_t id) {
+        calls.push_back("find " + std::to_string(kind) + " " + std::to_string(id));
+    });
+    auto forward = test::Override(&chart::BringChartForward, [&] { calls.push_back("forward"); });
+    Key('z');
+    SetOpen(Screen::Chart, ScreenState::Open);
+    Key('Z');  // already open: the chart comes forward all the same
+    const std::string ship = std::to_string(Current());
+    EXPECT_EQ(calls, (std::vector<std::string>{"find 1 " + ship, "forward", "find 1 " + ship, "forward"}));
 }
 
 }  // namespace
