@@ -803,8 +803,11 @@ void ShowStarChart() {
         panel.activateWindow();
     } else {
         MarkOpen(Screen::Chart);
-        frmChartPan::Default().Show();
+        // The chart first: the panel it owns maps over a shown owner, so the
+        // window manager keeps it above also when the chart opens again.
+        frmChartPan& panel = frmChartPan::Default();
         frmChart::Default().Show();
+        panel.Show();
     }
     Shell().ChartRedrawPending = 1;
 }

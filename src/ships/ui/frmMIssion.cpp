@@ -29,7 +29,7 @@ frmMIssion::frmMIssion() : FormClass(QStringLiteral("frmMIssion")) {
     platform::CloseOnEscape(*this);  // as the close box: no mission chosen
     for (int i = 0; i < kStandardMissions; ++i) {
         auto* button = new platform::CommandButton(this, "cmdMission");
-        platform::PlaceTwips(*button, 120, 120 + 360 * i, 3450, 375);
+        platform::PlaceTwips(*button, 120, 120 + 360 * i, 3450, 360);  // one under the other, touching
         cmdMission.Add(i, button);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdMission_Click(i); });
     }
