@@ -357,6 +357,10 @@ void frmShip::cmdResize_Click() {
     }
     if (Height() < leastHeight) SetHeight(leastHeight);
     if (Width() < leastWidth) SetWidth(leastWidth);
+    if (const auto room = platform::ScreenRoom(*this)) {  // never larger than the screen
+        if (Height() > platform::PixelsToTwips(room->height())) SetHeight(platform::PixelsToTwips(room->height()));
+        if (Width() > platform::PixelsToTwips(room->width())) SetWidth(platform::PixelsToTwips(room->width()));
+    }
     platform::Frame* frames[] = {frImageButtons, frSpecs, frCargo, frOrders, frWaypoint, frButtons};
     for (auto* frame : frames) frame->setVisible(false);
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
