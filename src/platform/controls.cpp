@@ -1,6 +1,14 @@
 #include "platform/controls.h"
+#include "platform/fit.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QMouseEvent>
 #include <QtMath>
 #include <cmath>
@@ -28,6 +36,54 @@ void SetFontSize(QWidget& widget, double points) {
     QFont font = widget.font();
     font.setPointSizeF(std::max(0.5, points));
     widget.setFont(font);
+}
+
+namespace {
+
+QRect CaptionRoom(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    option.text = button.text();
+    option.icon = button.icon();
+    option.iconSize = button.iconSize();
+    QStyle::SubElement element = QStyle::SE_PushButtonContents;
+    if (qobject_cast<const QCheckBox*>(&button)) element = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(&button)) element = QStyle::SE_RadioButtonContents;
+    return button.style()->subElementRect(element, &option, &button);
+}
+
+bool LinesFit(const QFontMetrics& metrics, const QString& text, const QRect& room) {
+    if (text.isEmpty()) return true;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest <= room.width() && metrics.height() * static_cast<int>(lines.size()) <= room.height() + 1;
+}
+
+}  // namespace
+
+bool CaptionFits(const QWidget& widget) {
+    const QFontMetrics metrics(widget.font());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
+        // A button is at least one line of its text high, also one with a picture only.
+        return metrics.height() <= button->height() &&
+               LinesFit(metrics, StripAccessMarks(button->text()), CaptionRoom(*button));
+    }
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (!label->wordWrap()) return LinesFit(metrics, label->text(), label->contentsRect());
+        const QRect room = label->contentsRect();
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, label->text());
+        return label->text().isEmpty() || (needed.width() <= room.width() && needed.height() <= room.height());
+    }
+    return true;
+}
+
+void SetFittingFontSize(QWidget& widget, double points) {
+    SetFontSize(widget, points);
+    while (points > 1 && !CaptionFits(widget)) {
+        points = std::max(1.0, points - 0.25);
+        SetFontSize(widget, points);
+    }
 }
 
 QString DisplayLines(const QString& text) {

@@ -116,6 +116,13 @@ double RaceWindowFontPoints(int clientWidth, int clientHeight, int percent, bool
     return r * 8.25;
 }
 
+double RaceBoardFontPoints(double growX, double growY) {
+    const double grow = std::floor(std::min(growX, growY) * 4) / 4;
+    return 8.25 * std::max(1.0, grow);
+}
+
+double RaceWindowGrowth(int percent) { return std::max(1.0, percent / 150.0); }
+
 std::optional<std::filesystem::path> FindCompanionTool(const std::filesystem::path& programFolder, const std::string& tool) {
     const std::string name = tool + ".exe";
     if (!FileExistsNoCase(programFolder, name)) return std::nullopt;

@@ -87,6 +87,12 @@ bool HasOwnStarbase(const RaceTables& tables, int race);
 // quarter, times the text size percent, at least 0.1 (at least 1 with the
 // old-system flag) -- times 8.25 points.
 double RaceWindowFontPoints(int clientWidth, int clientHeight, int percent, bool oldSystem);
+// The score board's font: 8.25 points, larger by the panel's growth over its
+// design size in quarter steps (never smaller).
+double RaceBoardFontPoints(double growX, double growY);
+// How much a text size asks the race window to grow: the design holds its
+// captions up to 150 %; above that the window grows by percent / 150.
+double RaceWindowGrowth(int percent);
 
 // A companion tool's start: the program and its arguments (game folder and
 // "/" + race), never a command string for a shell.

@@ -133,6 +133,16 @@ TEST(RaceWindowLayout, FontSizeOfTheRelayout) {
     EXPECT_DOUBLE_EQ(RaceWindowFontPoints(100, 100, 100, true), 8.25);
 }
 
+TEST(RaceWindowLayout, TheBoardAndTheWindowGrowWithTheirRoomAndTextSize) {
+    EXPECT_DOUBLE_EQ(RaceBoardFontPoints(1.0, 1.0), 8.25);
+    EXPECT_DOUBLE_EQ(RaceBoardFontPoints(1.2, 1.9), 8.25);    // a quarter step is not reached
+    EXPECT_DOUBLE_EQ(RaceBoardFontPoints(1.6, 1.3), 1.25 * 8.25);
+    EXPECT_DOUBLE_EQ(RaceBoardFontPoints(0.5, 0.5), 8.25);    // never smaller than the design
+    EXPECT_DOUBLE_EQ(RaceWindowGrowth(60), 1.0);
+    EXPECT_DOUBLE_EQ(RaceWindowGrowth(150), 1.0);
+    EXPECT_DOUBLE_EQ(RaceWindowGrowth(200), 200 / 150.0);
+}
+
 TEST(RaceWindowTools, ToolsStartWithAnArgumentListOnlyWhenPresent) {
     test::TempDir dir;
     EXPECT_FALSE(CompanionToolStart(dir.path(), kToolRivlet, dir.path() / "KRWORK1", 3));

@@ -21,5 +21,7 @@ void BlueMap();
 void SetPlanetColour(std::int16_t colour);
 // Re-lays the panel out at its text size, when the chart is open.
 void RelayoutChartPanel();
+// Brings the open chart to the front, its panel above it.
+void BringChartForward();
 
 }  // namespace vk::chart

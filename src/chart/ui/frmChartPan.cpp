@@ -803,8 +803,11 @@ void ShowStarChart() {
         panel.activateWindow();
     } else {
         MarkOpen(Screen::Chart);
-        frmChartPan::Default().Show();
+        // The chart first: the panel it owns maps over a shown owner, so the
+        // window manager keeps it above also when the chart opens again.
+        frmChartPan& panel = frmChartPan::Default();
         frmChart::Default().Show();
+        panel.Show();
     }
     Shell().ChartRedrawPending = 1;
 }
@@ -847,9 +850,21 @@ void RelayoutChartPanel() {
     if (IsOpen(Screen::Chart) && frmChartPan::IsLoaded()) frmChartPan::Default().cmdResize->Press();
 }
 
+void BringChartForward() {
+    VK_OVERRIDABLE(BringChartForward);
+    if (!IsOpen(Screen::Chart) || !frmChart::IsLoaded()) return;
+    platform::Form* panel = frmChartPan::IsLoaded() ? &frmChartPan::Default() : nullptr;
+    for (platform::Form* window : {static_cast<platform::Form*>(&frmChart::Default()), panel}) {
+        if (!window || !window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 const operations::Registration kOperations{
-    VK_OPERATION(ShowStarChart), VK_OPERATION(FindOnChart),     VK_OPERATION(ChartShowsWaypoints),
-    VK_OPERATION(BlueMap),       VK_OPERATION(SetPlanetColour), VK_OPERATION(RelayoutChartPanel),
+    VK_OPERATION(ShowStarChart),      VK_OPERATION(FindOnChart),     VK_OPERATION(ChartShowsWaypoints),
+    VK_OPERATION(BlueMap),            VK_OPERATION(SetPlanetColour), VK_OPERATION(RelayoutChartPanel),
+    VK_OPERATION(BringChartForward),
 };
 
 }  // namespace chart

@@ -60,7 +60,7 @@ void frmPickOBJ::Form_KeyPress(int& keyAscii) {
     if (key == 'o' || key == platform::vbKeyReturn) {
         keyAscii = 0;
         cmdOK->Press();
-    } else if (key == 'g') {
+    } else if (key == 'g' || key == platform::vbKeyEscape) {  // Escape closes as Close does
         keyAscii = 0;
         cmdClose->Press();
     }

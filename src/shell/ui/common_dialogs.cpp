@@ -80,6 +80,7 @@ void frmGetInt::cmdEnter_Click() {
 // --- frmGetStr ------------------------------------------------------------------
 
 frmGetStr::frmGetStr() : FormClass(QStringLiteral("frmGetStr")) {
+    platform::CloseOnEscape(*this);  // as Cancel
     lblText = new Label(this, QStringLiteral("lblText"));
     txtText = new TextBox(this, QStringLiteral("txtText"));
     txtText->setMinimumWidth(240);

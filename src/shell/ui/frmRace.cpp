@@ -10,6 +10,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "platform/fit.h"
 #include "platform/units.h"
 #include "shell/startup.h"
 #include "shell/race_summary.h"
@@ -329,6 +330,7 @@ void frmRace::cmdNorm_Click() {
     SetHeight(kNormalHeightTwips);
     SetWidth(kNormalWidthTwips);
     resizeGuard_ = 0;
+    laidOutPercent_ = 0;  // the normal size at a large text size is the grown one
     cmdResize_Click();
 }
 
@@ -352,17 +354,65 @@ void frmRace::cmdResize_Click() {
 void frmRace::LayOut() {
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotRace];
     const bool smaller = Height() < slot.Height || Width() < slot.Width;
+    const int percent = CurrentPreferences().WindowScalePercents[1];
+    if (percent != laidOutPercent_) {
+        laidOutPercent_ = percent;
+        GrowForTextSize(percent);
+    }
     VSElastic1->setVisible(false);
-    const double points = RaceWindowFontPoints(ScaleWidth(), ScaleHeight(), CurrentPreferences().WindowScalePercents[1],
-                                               Shell().WindowsVersionFlag == 1);
+    ScaleControls(platform::PixelsToTwips(ScaleWidth()), platform::PixelsToTwips(ScaleHeight()), *VSElastic1, *this);
+    // The text follows the window and the text size; a caption that would
+    // not fit its control at that size is set a little smaller.
+    const double points = RaceWindowFontPoints(ScaleWidth(), ScaleHeight(), percent, Shell().WindowsVersionFlag == 1);
     for (QWidget* control : std::initializer_list<QWidget*>{
              &lblScores(14), lblMess, lblVCR, cmdShip, cmdPlanet, cmdBase, cmdChart, cmdRead, cmdWrite, cmdFind,
              cmdPassword, cmdAuto, cmdVCR, cmdHelp, cmdBack, cmdRivlet, cmdTALLYX, cmdOptions}) {
-        platform::SetFontSize(*control, points);
+        platform::SetFittingFontSize(*control, points);
     }
-    ScaleControls(platform::PixelsToTwips(ScaleWidth()), platform::PixelsToTwips(ScaleHeight()), *VSElastic1, *this);
+    const double board = RaceBoardFontPoints(VSElastic1->width() / static_cast<double>(kDesignWidth),
+                                             VSElastic1->height() / static_cast<double>(kDesignHeight));
+    const std::vector<platform::Label*> labels = BoardLabels();
+    TrimBoardRows(labels);
+    for (platform::Label* label : labels) platform::SetFittingFontSize(*label, board);
     VSElastic1->setVisible(true);
     if (smaller) RequestChartRedraw();
+}
+
+// The score board: every label below the "Scores" heading.
+std::vector<platform::Label*> frmRace::BoardLabels() const {
+    std::vector<platform::Label*> labels;
+    for (auto* label : VSElastic2->findChildren<platform::Label*>())
+        if (label->y() > lblScores(14).y()) labels.push_back(label);
+    return labels;
+}
+
+// The scaling's half-pixel rounding can let a board row reach one pixel into
+// the row below it: each row ends where the next one in its column begins.
+void frmRace::TrimBoardRows(const std::vector<platform::Label*>& labels) {
+    for (platform::Label* upper : labels) {
+        for (const platform::Label* lower : labels) {
+            if (lower == upper || lower->x() != upper->x() || lower->y() <= upper->y()) continue;
+            if (upper->y() + upper->height() > lower->y()) upper->resize(upper->width(), lower->y() - upper->y());
+        }
+    }
+}
+
+// Above the text size the design holds, a change of the text size gives the
+// window the room its larger text needs, as far as the screen allows.
+void frmRace::GrowForTextSize(int percent) {
+    const double growth = RaceWindowGrowth(percent);
+    if (growth <= 1 || State() != platform::WindowState::Normal) return;
+    const QRect area = platform::ScreenRoom(*this).value_or(QRect(0, 0, 1 << 20, 1 << 20));
+    const int width = std::min(static_cast<int>(kNormalWidthTwips * growth), platform::PixelsToTwips(area.width()));
+    const int height = std::min(static_cast<int>(kNormalHeightTwips * growth), platform::PixelsToTwips(area.height()));
+    if (width <= Width() && height <= Height()) return;
+    resizeGuard_ = 1;
+    SetHeight(std::max(height, Height()));
+    SetWidth(std::max(width, Width()));
+    resizeGuard_ = 0;
+    const QRect frame = frameGeometry();
+    move(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())),
+         std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
 }
 
 // --- events ---------------------------------------------------------------------------------

@@ -113,9 +113,13 @@ protected:
 private:
     void BuildControls();
     void LayOut();
+    void GrowForTextSize(int percent);
+    std::vector<platform::Label*> BoardLabels() const;
+    static void TrimBoardRows(const std::vector<platform::Label*>& labels);
     void StorePlacement();
 
     std::int16_t resizeGuard_ = 0;
+    int laidOutPercent_ = 0;  // the text size of the last layout
     std::unique_ptr<RaceLink> link_;
 };
 

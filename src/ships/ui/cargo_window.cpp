@@ -1,6 +1,8 @@
 #include "ships/ui/cargo_window.h"
 
+#include <QFontMetrics>
 #include <utility>
+#include <vector>
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
@@ -32,6 +34,8 @@ constexpr StepBand kStepBands[] = {
     {0, 425, "<1"},     {445, 800, "<10"},    {820, 1160, "<100"},  {1180, 1550, "<1K"},
     {2830, 3200, "1K>"}, {3220, 3560, "100>"}, {3580, 3920, "10>"},  {3940, 4350, "1>"},
 };
+
+int Px(int twips) { return platform::TwipsToPixels(twips); }
 
 int RowLabelTop(int row) {
     const int bandTop = GridRowTop(row);
@@ -67,25 +71,60 @@ platform::Label* MakeFooterLabel(QWidget* parent, const char* name, double left,
     return label;
 }
 
+std::vector<QRect> StepBandCaptionRooms(int row) {
+    const int top = GridRowTop(row);
+    const int bottom = row < kCargoRowCount ? GridRowTop(row + 1) - 20 : kGridHeight;
+    std::vector<QRect> rooms;
+    for (const StepBand& band : kStepBands)
+        rooms.push_back(QRect(QPoint(Px(band.from) + 2, Px(top) + 1), QPoint(Px(band.to) - 2, Px(bottom) - 1)));
+    return rooms;
+}
+
+QFont StepBandCaptionFont(const QFont& base) {
+    QFont font = base;
+    const std::vector<QRect> rooms = StepBandCaptionRooms(1);
+    for (double points = base.pointSizeF(); points >= 1; points -= 0.25) {
+        font.setPointSizeF(points);
+        const QFontMetrics metrics(font);
+        bool fits = true;
+        for (std::size_t i = 0; i < rooms.size() && fits; ++i)
+            fits = metrics.horizontalAdvance(QString::fromLatin1(kStepBands[i].caption)) <= rooms[i].width() &&
+                   metrics.height() <= rooms[i].height();
+        if (fits) break;
+    }
+    return font;
+}
+
 platform::PictureBox* MakeArrowGrid(QWidget* parent, int rows) {
     auto* grid = new platform::PictureBox(parent, "ImgMain");
     PlaceTwips(*grid, kCargoGridX, kCargoGridY, kGridWidth, kGridHeight);
     grid->SetBackColor(platform::ConsoleColor(8));
     grid->ForeColor = platform::ConsoleColor(15);
-    const auto px = [](int twips) { return platform::TwipsToPixels(twips); };
+    const double namePoints = grid->FontSize();
+    const double bandPoints = StepBandCaptionFont(grid->font()).pointSizeF();
     for (int row = 1; row <= rows; ++row) {
         const int top = GridRowTop(row);
         const int bottom = row < kCargoRowCount ? GridRowTop(row + 1) - 20 : kGridHeight;
-        for (const StepBand& band : kStepBands) {
-            grid->FilledBox(px(band.from), px(top), px(band.to), px(bottom), platform::ConsoleColor(7));
-            grid->Box(px(band.from), px(top), px(band.to), px(bottom), platform::ConsoleColor(0));
+        grid->SetFontSize(bandPoints);
+        const std::vector<QRect> rooms = StepBandCaptionRooms(row);
+        for (std::size_t i = 0; i < rooms.size(); ++i) {
+            const StepBand& band = kStepBands[i];
+            grid->FilledBox(Px(band.from), Px(top), Px(band.to), Px(bottom), platform::ConsoleColor(7));
+            grid->Box(Px(band.from), Px(top), Px(band.to), Px(bottom), platform::ConsoleColor(0));
             grid->ForeColor = platform::ConsoleColor(0);
-            grid->TextAt(px(band.from) + 2, px(top) + 2, band.caption);
+            grid->TextAt(rooms[i].left(), rooms[i].top(), band.caption);
         }
+        grid->SetFontSize(namePoints);
         grid->ForeColor = platform::ConsoleColor(15);
-        grid->TextAt(px(1600), px(top) + 2, kRowNames[row]);
+        grid->TextAt(Px(1600), Px(top) + 2, kRowNames[row]);
     }
     return grid;
+}
+
+void CoverGridBelow(platform::Panel& bottom, const QWidget& grid) {
+    const int gridBottom = grid.y() + grid.height();
+    bottom.resize(bottom.width(), std::max(Px(45), gridBottom - bottom.y()));
+    bottom.raise();
 }
 
 double GridTwips(int pixels) { return platform::PixelsToTwips(pixels); }

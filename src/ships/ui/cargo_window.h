@@ -4,10 +4,13 @@
 // help of the cargo windows.
 #pragma once
 
+#include <QFont>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/form.h"
@@ -47,6 +50,14 @@ platform::Label* MakeFooterLabel(QWidget* parent, const char* name, double left,
 // The arrow grid picture `ImgMain` with the row names of rows 1..rows
 // (row 8 is named by a label of its own). Its MouseUp reports twips.
 platform::PictureBox* MakeArrowGrid(QWidget* parent, int rows);
+// Where each step band of a grid row writes its caption ("<1" ... "1>"), left
+// to right, in pixels of the grid, and the font (the grid's own, or smaller)
+// at which every caption fits its band.
+std::vector<QRect> StepBandCaptionRooms(int row);
+QFont StepBandCaptionFont(const QFont& base);
+// The bottom picture, placed under the last row, covers the grid's rows
+// below it (a ship without ammunition has seven).
+void CoverGridBelow(platform::Panel& bottom, const QWidget& grid);
 // The twips of a grid mouse position in pixels.
 double GridTwips(int pixels);
 

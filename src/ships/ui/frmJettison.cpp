@@ -76,6 +76,7 @@ void frmJettison::SetupJettison() {
     const bool ammoRow = Cargo.rowShown(kRowAmmunition);
     for (Label* label : {lblFish, rows.left[kRowAmmunition], rows.right[kRowAmmunition]}) label->setVisible(ammoRow);
     PlaceUnder(*imgBott, *rows.left[static_cast<std::size_t>(Cargo.lastRow())]);
+    CoverGridBelow(*imgBott, *ImgMain);
     const CargoColumn& ship = Cargo.ship();
     SetText(*lblMaxFuel1, GroupedNumber(ship.maxFuel));
     SetText(*lblMaxCargo1, CargoCapacityText(ship.maxCargo, ship[kRowAmmunition]));

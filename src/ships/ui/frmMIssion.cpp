@@ -1,4 +1,5 @@
 #include "ships/ui/frmMIssion.h"
+#include "platform/escape_close.h"
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
@@ -25,9 +26,10 @@ std::int32_t FieldValue(const platform::TextBox* field) { return ParseMissionFie
 
 frmMIssion::frmMIssion() : FormClass(QStringLiteral("frmMIssion")) {
     SetCaption("Ship Mission");
+    platform::CloseOnEscape(*this);  // as the close box: no mission chosen
     for (int i = 0; i < kStandardMissions; ++i) {
         auto* button = new platform::CommandButton(this, "cmdMission");
-        platform::PlaceTwips(*button, 120, 120 + 360 * i, 3450, 375);
+        platform::PlaceTwips(*button, 120, 120 + 360 * i, 3450, 360);  // one under the other, touching
         cmdMission.Add(i, button);
         connect(button, &QPushButton::clicked, this, [this, i] { cmdMission_Click(i); });
     }

@@ -43,8 +43,11 @@ frmPTrans::frmPTrans() : CargoWindow(kLayout) {
     lblShip = new Label(this, "lblShip");
     lblClass = new Label(this, "lblClass");
     PlaceTwips(*lblPlanet, kCargoLeftColumnX, 100, 3000, 280);
-    PlaceTwips(*lblShip, kCargoRightColumnX - 1700, 100, kCargoColumnWidth + 1700, 280);
-    PlaceTwips(*lblClass, kCargoRightColumnX - 1700, 380, kCargoColumnWidth + 1700, 280);
+    // The ship's name on the first line, its class on the second, right
+    // aligned and ending before the "Ship" heading beside it.
+    constexpr int kClassLeft = kCargoLeftColumnX + 1200 + 60;
+    PlaceTwips(*lblShip, kCargoRightColumnX - 1700, 90, kCargoColumnWidth + 1700, 285);
+    PlaceTwips(*lblClass, kClassLeft, 390, kCargoRightColumnX - 60 - kClassLeft, 285);
     lblShip->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblClass->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceTwips(*new Label(this, "lblPlanetHeading", QStringLiteral("Planet")), kCargoLeftColumnX, 400, 1200, 280);

@@ -81,6 +81,7 @@ void frmSTrans::SetupShipTransfer() {
     for (Label* label : {lblFish, rows.left[kRowAmmunition], rows.right[kRowAmmunition]}) label->setVisible(ammoRow);
     for (Label* label : {rows.left[kRowMegacredits], rows.right[kRowMegacredits]}) label->setVisible(ownShip);
     PlaceUnder(*imgBott, *rows.left[Transfer.lastRow()]);
+    CoverGridBelow(*imgBott, *ImgMain);
 
     const CargoColumn& ship = Transfer.ship();
     const CargoColumn& target = Transfer.target();

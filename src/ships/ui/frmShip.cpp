@@ -8,6 +8,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
 #include "shell/sound.h"
@@ -51,6 +52,7 @@ constexpr int kMinimumHeight = 10800;  // twips
 constexpr int kDefaultWidth = 10800;
 constexpr int kDefaultHeight = 8000;
 constexpr int kFrameWidth = 330;       // pixels
+constexpr int kDesignColumnHeight = 666;  // the column of frames at 100 %, pixels
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
@@ -161,6 +163,7 @@ void frmShip::BuildControls() {
     spnShip = new platform::SpinButton(f, "spnShip");
     spnShip->setToolTip("Select next/previous ship");
     spnShip->setGeometry(88, 8, 18, 26);
+    platform::SetFontSize(*spnShip, 6);  // its arrows carry no text: the small font lets them stay half as high
     cmdB = PictureButton(f, "cmdB", "B", "Go to starbase", 110, 8);
     cmdP = PictureButton(f, "cmdP", "P", "Go to planet surface", 138, 8);
     cmdS = PictureButton(f, "cmdS", "S", "Go to another ship at this position", 166, 8);
@@ -201,14 +204,14 @@ void frmShip::BuildControls() {
     frCargo = new platform::Frame(this, "frCargo", "Cargo");
     frCargo->setGeometry(0, 220, kFrameWidth, 120);
     f = frCargo;
-    AddLabelColumn(f, {6, 18, 84, 110}, {
+    AddLabelColumn(f, {6, 18, 84, 104}, {
         {"Colonists:", &lblEleC, "lblEleC"},
         {"Supplies:", &lblEleS, "lblEleS"},
         {"Megacredits:", &lblCash, "lblCash"},
         {"Duranium:", &lblEleD, "lblEleD"},
         {"Tritanium:", &lblEleT, "lblEleT"},
     });
-    TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18);
+    TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18, 124);
     lblEleM = ValueLabel(f, "lblEleM", 200, 36, 120);
     TitleLabel(f, "lblCargoTitle", "Total:", 200, 54);
     lblTotalCargo = ValueLabel(f, "lblTotalCargo", 200, 72, 126);
@@ -227,13 +230,13 @@ void frmShip::BuildControls() {
     lblFcode->setToolTip("Click to change Friendly Code.");
     TitleLabel(f, "lblEnemyTitle", "Primary enemy:", 6, 58, 100);
     cbEnemy = new platform::ComboBox(f, "cbEnemy", true);
-    cbEnemy->setGeometry(110, 56, 150, 22);
+    cbEnemy->setGeometry(110, 56, 150, std::max(22, cbEnemy->minimumSizeHint().height()));
     cbWarp = new platform::ComboBox(f, "cbWarp", true);
     for (int w = 0; w <= 9; ++w) {
         cbWarp->AddItem(QStringLiteral("Warp %1").arg(w));
         cbWarp->SetItemData(w, w);
     }
-    cbWarp->setGeometry(6, 84, 90, 22);
+    cbWarp->setGeometry(6, 84, 90, std::max(22, cbWarp->minimumSizeHint().height()));
     cbWarpCircles = new platform::CheckBox(f, "cbWarpCircles", "Display");
     cbWarpCircles->setGeometry(104, 84, 70, 20);
     cbWarpCirclesAll = new platform::CheckBox(f, "cbWarpCirclesAll", "All ships");
@@ -304,6 +307,7 @@ void frmShip::BuildControls() {
     connect(cmdX, &QPushButton::clicked, this, [this] { ShipMapPickButton(*PicMap); });
     connect(cmdLock, &QPushButton::clicked, this, [this] { ShipMapLockOnCursor(*PicMap); });
     connect(cmdUFO, &QPushButton::clicked, this, [this] { ShipMapLockOnMarker(*PicMap); });
+    design_.Record(*this);
 }
 
 // --- loading, layout, closing -------------------------------------------------------
@@ -327,9 +331,36 @@ void frmShip::cmdNorm_Click() {
     cmdResize_Click();
 }
 
+// The text size of the options, as far as the screen's height lets the
+// column of frames grow with it.
+double frmShip::TextFactor() const {
+    const int percent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
+    double factor = (percent > 0 ? percent : 100) / 100.0;
+    if (const auto room = platform::ScreenRoom(*this)) {
+        const int titleBar = frameGeometry().height() - height();
+        factor = std::min(factor, (room->height() - titleBar - 4) / static_cast<double>(kDesignColumnHeight));
+    }
+    return std::max(0.5, factor);
+}
+
 void frmShip::cmdResize_Click() {
-    if (Height() < kMinimumHeight) SetHeight(kMinimumHeight);
-    if (Width() < kMinimumWidth) SetWidth(kMinimumWidth);
+    design_.Apply(*this, TextFactor());
+    // The least size holds the column of frames; on a small screen the
+    // screen's room is the least.
+    const int outerHeight = Height() - platform::PixelsToTwips(ScaleHeight());
+    const int outerWidth = Width() - platform::PixelsToTwips(ScaleWidth());
+    int leastHeight = std::max(kMinimumHeight, outerHeight + platform::PixelsToTwips(frButtons->y() + frButtons->height() + 4));
+    int leastWidth = std::max(kMinimumWidth, outerWidth + platform::PixelsToTwips(frButtons->width() + 160));
+    if (const auto room = platform::ScreenRoom(*this)) {
+        leastHeight = std::min(leastHeight, platform::PixelsToTwips(room->height()));
+        leastWidth = std::min(leastWidth, platform::PixelsToTwips(room->width()));
+    }
+    if (Height() < leastHeight) SetHeight(leastHeight);
+    if (Width() < leastWidth) SetWidth(leastWidth);
+    if (const auto room = platform::ScreenRoom(*this)) {  // never larger than the screen
+        if (Height() > platform::PixelsToTwips(room->height())) SetHeight(platform::PixelsToTwips(room->height()));
+        if (Width() > platform::PixelsToTwips(room->width())) SetWidth(platform::PixelsToTwips(room->width()));
+    }
     platform::Frame* frames[] = {frImageButtons, frSpecs, frCargo, frOrders, frWaypoint, frButtons};
     for (auto* frame : frames) frame->setVisible(false);
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
@@ -701,6 +732,8 @@ void frmShip::cmdFind_Click() {
 void frmShip::cmdChart_Click() {
     if (!IsOpen(Screen::Chart)) PlaySoundEffect(4);
     chart::FindOnChart(1, Records().CurrentShipId);
+    // The chart was perhaps behind this screen: the player asked to see it.
+    chart::BringChartForward();
 }
 
 void frmShip::cmdLongWP_Click() {

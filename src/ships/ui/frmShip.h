@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/controls.h"
+#include "shell/ui/design_scale.h"
 #include "shell/ui/window_placement.h"
 
 namespace vk {
@@ -88,6 +89,8 @@ public:
     platform::Label* lblMass;
 
     std::int16_t ShipScreenSizing = 0;
+    // The factor the controls and text are laid out at (the text size, as far as the screen allows).
+    double TextFactor() const;
 
     // Public members other windows use.
     void checkIfLoadButtonMaybeEnabled();
@@ -145,6 +148,8 @@ private:
     void PressIfEnabled(platform::CommandButton* button);
     void PressIfVisible(platform::CommandButton* button);
     void AfterOrder();
+
+    DesignScale design_;  // the controls' places at 100 % text size
 };
 
 }  // namespace vk

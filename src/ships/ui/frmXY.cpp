@@ -1,4 +1,5 @@
 #include "ships/ui/frmXY.h"
+#include "platform/escape_close.h"
 
 #include <QEvent>
 #include <QTimer>
@@ -48,6 +49,7 @@ private:
 
 frmXY::frmXY() : FormClass(QStringLiteral("frmXY")) {
     SetCaption(QStringLiteral("Enter (x,y)"));
+    platform::CloseOnEscape(*this);  // as Cancel
     Label1 = new Label(this, "Label1", QStringLiteral("X:"));
     numX = new TextBox(this, "numX");
     Label2 = new Label(this, "Label2", QStringLiteral("Y:"));

@@ -20,6 +20,7 @@
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_windows.h"
 #include "shell/race_summary.h"
+#include "support/ui/layout_checks.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -320,6 +321,29 @@ TEST_F(RaceWindowTest, NormalSizeAndRelayoutScaleTheButtonsText) {
     const double expected = RaceWindowFontPoints(race_->ScaleWidth(), race_->ScaleHeight(), 100, false);
     EXPECT_DOUBLE_EQ(race_->cmdShip->font().pointSizeF(), expected);
     EXPECT_DOUBLE_EQ(race_->Label58->font().pointSizeF(), 8.25);  // the board keeps its size
+}
+
+TEST_F(RaceWindowTest, LargeTextGrowsTheWindowAndTheBoardWithNoCaptionCut) {
+    race_->cmdResize->Press();  // the first press in a run may only arm the re-layout
+    CurrentPreferences().WindowScalePercents[1] = 100;
+    race_->cmdNorm->Press();
+    test::ProcessEvents();
+    const double normalPoints = race_->cmdShip->font().pointSizeF();
+    CurrentPreferences().WindowScalePercents[1] = 200;
+    race_->cmdNorm->Press();  // the normal size at this text size
+    test::ProcessEvents();
+    EXPECT_EQ(race_->Width(), static_cast<int>(10890 * 200 / 150.0));
+    EXPECT_EQ(race_->Height(), static_cast<int>(8820 * 200 / 150.0));
+    EXPECT_GT(race_->cmdShip->font().pointSizeF(), normalPoints * 1.5);
+    EXPECT_GT(race_->Label58->font().pointSizeF(), 8.25);  // the score board grew with the window
+    const test::Faults faults = test::ControlFaults(*race_);
+    EXPECT_TRUE(faults.empty()) << test::Lines(faults);
+    // Back to the normal text size, the normal size is the design's again.
+    CurrentPreferences().WindowScalePercents[1] = 100;
+    race_->cmdNorm->Press();
+    test::ProcessEvents();
+    EXPECT_EQ(race_->Width(), 10890);
+    EXPECT_DOUBLE_EQ(race_->Label58->font().pointSizeF(), 8.25);
 }
 
 TEST_F(RaceWindowTest, RelayoutScalesTheControlsFromTheirDesignSizeWithoutDrift) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
@@ -20,7 +21,10 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/preferences.h"
+#include "platform/console_colors.h"
+#include "platform/units.h"
 #include "support/ui/help_recorder.h"
+#include "support/ui/layout_checks.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
@@ -268,6 +272,51 @@ TEST_F(CargoWindows, JettisonThrowsAwayOnlyWhatSpaceCargoCommits) {
     EXPECT_TRUE(ChecksumMatches(race.game(), RecordKind::Ship, test::kFreighter, ship));
     EXPECT_EQ(sounds.slots, (std::vector<int>{13, 8}));
     ASSERT_NE(FindCommand(test::CompileCargoTurn(race.game()), 15, test::kFreighter), nullptr);
+}
+
+// --- what the cargo windows show ---------------------------------------------------
+
+// Every step band shows its whole caption: just inside each band's right
+// border the band's own colour is untouched.
+TEST_F(CargoWindows, TheStepBandsShowTheirWholeCaptions) {
+    frmJettison& w = frmJettison::Default();
+    const QImage grid = w.ImgMain->grab().toImage();
+    const QColor fill = platform::ConsoleColor(7);
+    for (int row = 1; row <= kCargoRowCount; ++row) {
+        for (const QRect& room : StepBandCaptionRooms(row)) {
+            const int x = room.right() + 1;
+            for (int y = room.top(); y <= room.bottom(); ++y)
+                ASSERT_EQ(QColor(grid.pixel(x, y)), fill) << "row " << row << " band at " << room.left() << ", y " << y;
+        }
+    }
+    frmJettison::UnloadDefault();
+}
+
+TEST_F(CargoWindows, JettisonWithoutAmmunitionShowsSevenRowsAndAClassBesideNoHeading) {
+    CargoRace race;
+    race.selectShip(test::kFreighter);
+    CurrentRecords().WorkShip.FighterBays = 0;
+    CurrentRecords().WorkShip.TorpedoLaunchers = 0;
+    WhileShown<frmJettison> shown([] {
+        frmJettison& w = frmJettison::Default();
+        EXPECT_FALSE(w.lblFish->isVisibleTo(&w));
+        // The eighth row of the grid lies under the bottom picture.
+        const QPoint rowEight = w.ImgMain->geometry().bottomLeft() + QPoint(w.ImgMain->width() / 2, -3);
+        EXPECT_NE(w.childAt(rowEight), w.ImgMain);
+        const QPoint rowSeven = w.ImgMain->mapTo(&w, QPoint(w.ImgMain->width() / 2, platform::TwipsToPixels(GridRowTop(7)) + 3));
+        EXPECT_EQ(w.childAt(rowSeven), w.ImgMain);
+        w.cmdClose->Press();
+    });
+    ships::ShowJettison();
+
+    WhileShown<frmPTrans> planet([] {
+        frmPTrans& w = frmPTrans::Default();
+        w.lblClass->SetCaption(QStringLiteral("HULL 15 CLASS"));
+        const test::Faults faults = test::ControlFaults(w);
+        EXPECT_TRUE(faults.empty()) << test::Lines(faults);
+        w.cmdClose->Press();
+    });
+    ships::ShowPlanetTransporter();
 }
 
 // --- every way out keeps the cargo -----------------------------------------------

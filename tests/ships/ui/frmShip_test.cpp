@@ -25,7 +25,9 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "chart/ui/chart_ops.h"
 #include "support/ui/help_recorder.h"
+#include "support/ui/layout_checks.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -473,6 +475,42 @@ TEST_F(ShipScreenTest, LayoutKeepsTheMinimumAndTheRightColumn) {
     for (QWidget* frame : {static_cast<QWidget*>(screen.frSpecs), static_cast<QWidget*>(screen.frButtons)})
         EXPECT_EQ(frame->geometry().right() + 1 + 1, screen.ScaleWidth());
     EXPECT_EQ(screen.PicMap->width() + screen.frButtons->width() + 2, screen.ScaleWidth());
+}
+
+TEST_F(ShipScreenTest, FollowsItsTextSizeWithEveryCaptionFitting) {
+    Load(test::Universe::Small(kRace));
+    frmShip& screen = Open();
+    const double designPoints = screen.cmdD->font().pointSizeF();
+    const int designColumn = screen.frButtons->y() + screen.frButtons->height();
+    for (int percent : {150, 200, 100}) {
+        CurrentPreferences().WindowScalePercents[2] = static_cast<std::int16_t>(percent);
+        screen.cmdResize->Press();
+        test::ProcessEvents();
+        const double f = percent / 100.0;
+        EXPECT_NEAR(screen.cmdD->font().pointSizeF(), designPoints * f, 0.01) << percent;
+        EXPECT_NEAR(screen.frButtons->y() + screen.frButtons->height(), designColumn * f, 2.0) << percent;
+        EXPECT_EQ(screen.LayoutPercent, percent);
+        // The column of frames fits the window, along its right edge.
+        EXPECT_LE(screen.frButtons->y() + screen.frButtons->height(), screen.ScaleHeight()) << percent;
+        EXPECT_EQ(screen.frSpecs->geometry().right() + 1 + 1, screen.ScaleWidth()) << percent;
+        const test::Faults faults = test::ControlFaults(screen);
+        EXPECT_TRUE(faults.empty()) << percent << " %\n" << test::Lines(faults);
+    }
+}
+
+TEST_F(ShipScreenTest, TheChartKeyBringsTheChartToTheFront) {
+    Load(test::Universe::Small(kRace));
+    Open();
+    std::vector<std::string> calls;
+    auto find = test::Override(&chart::FindOnChart, [&](std::int16_t kind, std::int32_t id) {
+        calls.push_back("find " + std::to_string(kind) + " " + std::to_string(id));
+    });
+    auto forward = test::Override(&chart::BringChartForward, [&] { calls.push_back("forward"); });
+    Key('z');
+    SetOpen(Screen::Chart, ScreenState::Open);
+    Key('Z');  // already open: the chart comes forward all the same
+    const std::string ship = std::to_string(Current());
+    EXPECT_EQ(calls, (std::vector<std::string>{"find 1 " + ship, "forward", "find 1 " + ship, "forward"}));
 }
 
 }  // namespace

@@ -134,9 +134,10 @@ inline Faults OverlappedSiblings(const QWidget& parent, const QWidget& window) {
     return faults;
 }
 
-// Every fault of the window's shown controls and of its frame.
-inline Faults LayoutFaults(const QWidget& window) {
-    Faults faults = FrameOffScreen(window);
+// Every fault of the window's shown controls: too small, overlapped by a
+// sibling, or a caption cut.
+inline Faults ControlFaults(const QWidget& window) {
+    Faults faults;
     const auto add = [&](Faults more) { faults.insert(faults.end(), more.begin(), more.end()); };
     add(OverlappedSiblings(window, window));
     for (const QWidget* widget : window.findChildren<QWidget*>()) {
@@ -145,6 +146,14 @@ inline Faults LayoutFaults(const QWidget& window) {
         add(CutCaption(*widget));
         add(OverlappedSiblings(*widget, window));
     }
+    return faults;
+}
+
+// Every fault of the window's shown controls and of its frame.
+inline Faults LayoutFaults(const QWidget& window) {
+    Faults faults = FrameOffScreen(window);
+    const Faults controls = ControlFaults(window);
+    faults.insert(faults.end(), controls.begin(), controls.end());
     return faults;
 }
 

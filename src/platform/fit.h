@@ -1,0 +1,24 @@
+// Fitting a window's text and size to the room it has: a caption to its
+// control, a window to its screen.
+#pragma once
+
+#include <QRect>
+#include <optional>
+
+class QWidget;
+
+namespace vk::platform {
+
+// Whether a button's or label's caption fits the room the control leaves for
+// it at the control's font (other controls always fit).
+bool CaptionFits(const QWidget& widget);
+// Gives the control the font size `points`, or the largest smaller one at
+// which its caption still fits (never below 1 point).
+void SetFittingFontSize(QWidget& widget, double points);
+
+// The room a window may take on its screen (the screen less its panels), in
+// pixels; none where the display has no real screen (the offscreen platform
+// of the window tests, whose nominal screen no player sees).
+std::optional<QRect> ScreenRoom(const QWidget& window);
+
+}  // namespace vk::platform

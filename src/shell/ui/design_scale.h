@@ -1,0 +1,32 @@
+// A window's controls at their design places and font, scaled as one to a
+// text size: a caption that fits at the design size fits at any factor.
+#pragma once
+
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+namespace vk {
+
+class DesignScale {
+public:
+    // Takes every control's current place and the window's font as the design.
+    void Record(QWidget& window);
+    // Places every recorded control at its design place times `factor` and
+    // gives the window its design font times `factor`. Nothing changes when
+    // the factor is the one last applied.
+    void Apply(QWidget& window, double factor);
+    double Factor() const { return factor_; }
+
+private:
+    struct Place {
+        QPointer<QWidget> widget;
+        QRect rect;
+    };
+    std::vector<Place> places_;
+    double points_ = 0;
+    double factor_ = 1;
+};
+
+}  // namespace vk

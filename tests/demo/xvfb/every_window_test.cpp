@@ -1,0 +1,203 @@
+// Every window a player reaches in the demo game, on a real X server under a
+// window manager, at the normal and the Large text size, and at a display
+// scale of 1.5 (a second start of this program with QT_SCALE_FACTOR set).
+// For each window: its frame lies on the screen and would fit a 1920 x 1080
+// screen, no visible control is smaller than its text, overlapped by a
+// sibling or has its caption cut, and a dialog opens over the window that
+// opened it. The chart panel stays above the chart after clicks on the chart.
+// The windows are visited in turn in one program run per scale.
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chart/ui/chart_ops.h"
+#include "chart/ui/frmChart.h"
+#include "chart/ui/frmChartPan.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmOptions.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/race_link.h"
+#include "shell/ui/shell_ops.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "store/preferences.h"
+#include "store/record_access.h"
+#include "support/demo_game.h"
+#include "support/temp_dir.h"
+#include "support/ui/layout_checks.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/ui/window_stack.h"
+
+namespace vk {
+namespace {
+
+constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
+constexpr const char* kScaledRun = "VORKAND_SCALED_RUN";
+
+// At a display scale above 1, a window's frame in device pixels would not
+// fit a 1920 x 1080 screen.
+test::Faults TooLargeForFullHd(const QWidget& window) {
+    const QRect frame = test::ActualFrame(window);
+    const double ratio = window.devicePixelRatioF();
+    if (ratio <= 1 || (frame.width() * ratio <= 1920.5 && frame.height() * ratio <= 1080.5)) return {};
+    return {test::Name(window) + ": frame " + test::RectText(frame) + " at scale " + std::to_string(ratio) +
+            " is larger than 1920x1080"};
+}
+
+test::Faults Faults(const QWidget& window, const QWidget* opener) {
+    test::Faults faults = test::LayoutFaults(window);
+    const auto add = [&](const test::Faults& more) { faults.insert(faults.end(), more.begin(), more.end()); };
+    add(TooLargeForFullHd(window));
+    if (opener) add(test::OpensOutsideParent(window, *opener));
+    return faults;
+}
+
+// The faults of a shown window once the window manager has framed and
+// settled it (a busy display server gives no false fault; a real one stays).
+test::Faults Settled(const QWidget& window, const QWidget* opener = nullptr) {
+    test::WaitForFrame(window);
+    test::WaitFor([&] { return Faults(window, opener).empty(); }, 3000);
+    return Faults(window, opener);
+}
+
+// A dialog shown modally by `show`: its faults are taken once it is active,
+// then it is closed by its close box.
+test::Faults DialogFaults(const char* form, const QWidget* opener, const std::function<void()>& show) {
+    test::Faults faults;
+    bool seen = false;
+    test::WhenActivated(QString::fromLatin1(form), [&] {
+        for (platform::Form* window : platform::LoadedForms()) {
+            if (window->objectName() != QLatin1String(form) || !window->isVisible()) continue;
+            seen = true;
+            faults = Settled(*window, opener);
+            window->close();
+        }
+    });
+    show();
+    test::ProcessEvents();
+    if (!seen) faults.push_back(std::string(form) + ": never shown");
+    return faults;
+}
+
+class EveryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        test::ResetProgramState();
+        qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "race-link").string()));
+        universe_ = std::make_unique<test::LoadedUniverse>(test::DemoUniverse(1));
+        for (std::int16_t id = 1; id <= kMaxPlanetId && CurrentRecords().CurrentPlanetId == 0; ++id)
+            if (CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex > 0)
+                CurrentRecords().CurrentPlanetId = id;
+    }
+    void TearDown() override {
+        test::UnloadAllWindows();
+        test::ProcessEvents();
+        universe_.reset();
+        test::ResetProgramState();
+    }
+
+    // Visits every window at each text size; the faults of all, one line each.
+    static std::string VisitAll(std::initializer_list<int> percents) {
+        std::string report;
+        for (int percent : percents) {
+            for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
+            const auto note = [&](const test::Faults& faults) {
+                for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
+            };
+
+            frmRace& race = frmRace::Default();
+            race.Show();
+            shell::ShowRaceSummary();
+            race.cmdResize->Press();  // the first press of a run only arms the re-layout
+            test::WaitForFrame(race);
+            race.cmdNorm->Press();
+            note(Settled(race));
+            // The content follows the window's size.
+            test::WaitFor([&] { return race.VSElastic1->size() == race.size(); });
+            if (race.VSElastic1->size() != race.size())
+                note({"frmRace: content " + test::RectText(race.VSElastic1->geometry()) + " does not fill the window " +
+                      test::RectText(race.rect())});
+
+            ships::ShowShipScreen();
+            frmShip& ship = frmShip::Default();
+            test::WaitForFrame(ship);  // the player presses "a" once the window is up
+            ship.cmdNorm->Press();
+            note(Settled(ship));
+            for (const char* form : {"frmMIssion", "frmPEnemy", "frmXY", "frmFcode", "frmJettison", "frmWarning"}) {
+                const std::string name = form;
+                ship.activateWindow();  // the player works on the ship screen when a dialog comes
+                test::WaitFor([&] { return ship.isActiveWindow(); });
+                note(DialogFaults(form, name == "frmJettison" ? nullptr : &ship, [&] {
+                    if (name == "frmMIssion") ships::AskMission();
+                    if (name == "frmPEnemy") ships::AskPrimaryEnemy();
+                    if (name == "frmXY") ships::AskCoordinates();
+                    if (name == "frmFcode") ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", &ship);
+                    if (name == "frmJettison") ships::ShowJettison();
+                    if (name == "frmWarning") shell::ShowWarningWindow("Careful");
+                }));
+            }
+            ship.cmdClose->Press();
+
+            chart::ShowStarChart();
+            frmChart& chart = frmChart::Default();
+            frmChartPan& panel = frmChartPan::Default();
+            chart::RelayoutChartPanel();  // as the options do for a text size chosen while the chart is open
+            note(Settled(chart));
+            note(Settled(panel));
+            chart.raise();  // what the window manager does with a click on the chart
+            chart.activateWindow();
+            if (!test::WaitFor([&] { return test::StackedAbove(panel, chart); }))
+                note({"frmChartPan: behind the chart after a click on the chart"});
+            panel.cmdClose->Press();
+            test::ProcessEvents();
+        }
+        return report;
+    }
+
+private:
+    test::TempDir dir_;
+    std::unique_ptr<test::LoadedUniverse> universe_;
+};
+
+TEST_F(EveryWindow, AtTheNormalAndTheLargeTextSize) {
+    if (qEnvironmentVariableIsSet(kScaledRun)) GTEST_SKIP() << "the scaled run visits only at its scale";
+    EXPECT_EQ(VisitAll({100, kLarge}), "");
+}
+
+TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
+    if (!qEnvironmentVariableIsSet(kScaledRun)) {
+        // The scale is read when the program starts: a second start of this
+        // program visits the windows at it, on a display of 1920 x 1080.
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
+        env.insert(QString::fromLatin1(kScaledRun), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QStringLiteral("xvfb-run"),
+                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24"),
+                   QStringLiteral(VORKAND_SOURCE_DIR "/scripts/with-window-manager.sh"),
+                   QCoreApplication::applicationFilePath(),
+                   QStringLiteral("--gtest_filter=EveryWindow.AtADisplayScaleOfOneAndAHalf")});
+        ASSERT_TRUE(run.waitForFinished(600000));
+        const QByteArray output = run.readAll();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
+    EXPECT_EQ(VisitAll({100}), "");
+}
+
+}  // namespace
+}  // namespace vk

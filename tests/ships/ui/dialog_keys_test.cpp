@@ -1,0 +1,133 @@
+// Return and Escape pressed through each dialog as a player presses them:
+// Return presses the dialog's default button (or the button that has the
+// focus), Escape acts as Cancel or the close box wherever the dialog gives it
+// no meaning of its own. Each row opens one dialog the way its callers do,
+// presses the keys once it is active and reads the dialog's answer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "shell/ui/shell_ops.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "store/record_access.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+struct Press {
+    Qt::Key key;
+    QString text;
+};
+const Press kReturn{Qt::Key_Return, QStringLiteral("\r")};
+const Press kEscape{Qt::Key_Escape, QStringLiteral("\x1b")};
+Press Typed(char c) { return {Qt::Key_unknown, QString(QLatin1Char(c))}; }
+
+std::string Shown(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "nothing"; }
+template <class N>
+std::string Shown(const std::optional<N>& number) {
+    return number ? std::to_string(*number) : "nothing";
+}
+
+platform::Form* ShownForm(const QString& name) {
+    for (platform::Form* form : platform::LoadedForms())
+        if (form->objectName() == name && form->isVisible()) return form;
+    return nullptr;
+}
+
+struct DialogCase {
+    const char* what;
+    const char* form;
+    std::function<std::string()> ask;  // shows the dialog as its callers do; its answer as text
+    std::vector<Press> keys;
+    std::string answer;
+    bool staysOpen = false;  // the keys leave it open: its close box ends it then
+};
+
+class DialogKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramState();
+        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(3));
+        CurrentRecords().CurrentShipId = 0;  // the refresh takes the highest own ship
+        ships::RefreshShipScreen();
+    }
+    void TearDown() override {
+        test::UnloadAllWindows();
+        loaded_.reset();
+        test::ResetProgramState();
+    }
+
+private:
+    std::unique_ptr<test::LoadedUniverse> loaded_;
+};
+
+TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
+    const std::vector<DialogCase> cases = {
+        {"number: Return", "frmGetInt", [] { return Shown(shell::AskNumber("How many?")); },
+         {Typed('4'), Typed('2'), kReturn}, "42"},
+        {"number: Escape answers as Return", "frmGetInt", [] { return Shown(shell::AskNumber("How many?")); },
+         {Typed('7'), kEscape}, "7"},
+        {"text: Return", "frmGetStr", [] { return Shown(shell::AskText("Name?", "Nomad", 20)); },
+         {kReturn}, "\"Nomad\""},
+        {"text: Escape is Cancel", "frmGetStr", [] { return Shown(shell::AskText("Name?", "Nomad", 20)); },
+         {Typed('x'), kEscape}, "nothing"},
+        {"password: Escape is Cancel", "frmNewPass",
+         [] { return std::to_string(static_cast<int>(shell::AskNewPassword())); }, {kEscape}, "0"},
+        {"warning: Return on its button", "frmWarning", [] { shell::ShowWarningWindow("Careful"); return std::string("closed"); },
+         {kReturn}, "closed"},
+        {"warning: Escape", "frmWarning", [] { shell::ShowWarningWindow("Careful"); return std::string("closed"); },
+         {kEscape}, "closed"},
+        {"friendly code: Return", "frmFcode",
+         [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kReturn}, "\"abc\""},
+        {"friendly code: Escape types a blank", "frmFcode",
+         [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kEscape}, "nothing",
+         true},
+        {"coordinates: the third Return closes", "frmXY",
+         [] {
+             const auto point = ships::AskCoordinates();
+             return point ? std::to_string(point->x) + "," + std::to_string(point->y) : "nothing";
+         },
+         {Typed('1'), Typed('0'), Typed('0'), kReturn, Typed('2'), Typed('0'), Typed('0'), kReturn, kReturn}, "100,200"},
+        {"coordinates: Escape is Cancel", "frmXY",
+         [] { return ships::AskCoordinates() ? "a point" : "nothing"; }, {Typed('1'), kEscape}, "nothing"},
+        {"mission: Escape chooses nothing", "frmMIssion",
+         [] { return std::to_string(ships::AskMission().mission); }, {kEscape}, "0"},
+        {"primary enemy: Escape chooses none", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
+         {kEscape}, "0"},
+    };
+    for (const DialogCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool stayedOpen = false;
+        test::WhenActivated(QString::fromLatin1(c.form), [&c, &stayedOpen] {
+            test::ProcessEvents();  // what the activation set off (a box selecting its text) has run
+            for (const Press& press : c.keys) {
+                platform::Form* form = ShownForm(QString::fromLatin1(c.form));
+                if (!form) break;
+                test::TypeKey(*form, press.key, press.text);
+                test::ProcessEvents();
+            }
+            if (platform::Form* form = ShownForm(QString::fromLatin1(c.form))) {
+                stayedOpen = true;
+                form->close();  // the close box
+            }
+        });
+        EXPECT_EQ(c.ask(), c.answer);
+        EXPECT_EQ(stayedOpen, c.staysOpen);
+        // A dialog that only hid itself is unloaded: the next row opens it anew.
+        for (platform::Form* form : platform::LoadedForms())
+            if (form->objectName() == QLatin1String(c.form)) form->Unload();
+        test::ProcessEvents();
+    }
+}
+
+}  // namespace
+}  // namespace vk
