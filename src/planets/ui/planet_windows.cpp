@@ -2,14 +2,6 @@
 
 namespace vk {
 
-frmBuild::frmBuild()
-    : FlaggedWindow({.name = "frmBuild", .caption = "Structures", .screen = Screen::Structures, .slot = kSlotBuild}) {
-    imgPlanet = new platform::Image(this, "imgPlanet");
-    imgPlanet->setGeometry(10, 10, 140, 140);
-    Tips1 = new platform::PictureBox(this, "Tips1");
-    Tips1->setGeometry(160, 10, 36, 18);
-}
-
 frmSurvey::frmSurvey()
     : FlaggedWindow({.name = "frmSurvey", .caption = "Planet Survey", .screen = Screen::Survey, .slot = kSlotSurvey}) {
     imgPlanet = new platform::Image(this, "imgPlanet");

@@ -18,6 +18,7 @@
 #include "combat/ui/combat_windows.h"
 #include "messages/ui/frmReadMess.h"
 #include "planets/ui/frmPlanet.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/planet_windows.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"

@@ -32,8 +32,8 @@ namespace fs = std::filesystem;
 const std::set<std::string> kLeastForms = {
     // planet management
     "ShowPlanetNoteMarker", "UpdateSurveyPicture",
-    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
+    "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
+    "OfferUndoSale", "CloseSurvey", "CloseMineralDetection",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
