@@ -129,7 +129,8 @@ void frmBuild::BuildHeader(QWidget* parent) {
     lblPlanet->setFont(bold);
     lblID = AddLabel(parent, grid, "lblID", "", 0, 4);
     spnPlanet = new platform::SpinButton(parent, "spnPlanet");
-    spnPlanet->setFixedSize(18, 32);
+    const int arrow = spnPlanet->fontMetrics().height();
+    spnPlanet->setFixedSize(arrow + 2, 2 * arrow);
     spnPlanet->setToolTip("Next / previous planet");
     grid->addWidget(spnPlanet, 0, 5, 2, 1);
     AddLabel(parent, grid, "lblFundsCaption", "Funds", 1, 1);
