@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "planets/supply_sales.h"
 #include "store/number_text.h"
 
 namespace vk {
@@ -59,15 +60,6 @@ std::string PointsText(std::int16_t happiness) { return "H. Pts.: " + StrForm(ha
 
 // --- purchases and sales -------------------------------------------------------------
 
-int StructurePrice(StructureKind kind) {
-    switch (kind) {
-        case StructureKind::Mines: return 4;
-        case StructureKind::Factories: return 3;
-        case StructureKind::DefensePosts: return 10;
-    }
-    return 0;
-}
-
 std::int16_t& StructureCount(PlanetRecord& planet, StructureKind kind) {
     switch (kind) {
         case StructureKind::Mines: return planet.Mines;
@@ -87,14 +79,14 @@ std::int16_t StructureCount(const PlanetRecord& planet, StructureKind kind) {
 }
 
 int BuyStructures(PlanetRecord& planet, StructureKind kind, int n) {
-    const int price = StructurePrice(kind);
+    const StructurePrice price = PriceOf(kind);
     std::int16_t& count = StructureCount(planet, kind);
     int bought = 0;
-    while (n > 0 && count < MaxStructures(kind, planet.Colonists) && planet.Megacredits >= price &&
-           planet.Supplies >= 1) {
+    while (n > 0 && count < MaxStructures(kind, planet.Colonists) && planet.Megacredits >= price.megacredits &&
+           planet.Supplies >= price.supplies) {
         ++count;
-        planet.Megacredits -= price;
-        planet.Supplies -= 1;
+        planet.Megacredits -= price.megacredits;
+        planet.Supplies -= price.supplies;
         --n;
         ++bought;
     }

@@ -16,15 +16,13 @@ namespace vk {
 
 // --- purchases and sales -------------------------------------------------------------
 
-// Megacredits one structure of the kind costs (it also takes one supply).
-int StructurePrice(StructureKind kind);
 // The planet's count of the kind.
 std::int16_t& StructureCount(PlanetRecord& planet, StructureKind kind);
 std::int16_t StructureCount(const PlanetRecord& planet, StructureKind kind);
 
-// Buys up to n structures of the kind one by one while the count is below
-// the colonists' maximum and a unit's megacredits and one supply are on
-// hand; stops at the first unaffordable unit. Returns how many were bought.
+// Buys up to n structures of the kind one by one, at the price of PriceOf,
+// while the count is below the colonists' maximum and a unit's megacredits
+// and supplies are on hand; stops at the first unaffordable unit. Returns how many were bought.
 int BuyStructures(PlanetRecord& planet, StructureKind kind, int n);
 
 // Sells n supplies for as many megacredits; false (nothing changes) when

@@ -50,9 +50,6 @@ TEST(StructurePurchase, StopsAtTheFirstUnaffordableUnit) {
         EXPECT_EQ(p.Megacredits, c.moneyLeft) << c.what;
         EXPECT_EQ(p.Supplies, c.suppliesLeft) << c.what;
     }
-    EXPECT_EQ(StructurePrice(StructureKind::Mines), 4);
-    EXPECT_EQ(StructurePrice(StructureKind::Factories), 3);
-    EXPECT_EQ(StructurePrice(StructureKind::DefensePosts), 10);
 }
 
 TEST(SupplySale, SellsOnlyWhatIsOnHand) {

@@ -469,7 +469,11 @@ void frmBuild::Step(int delta, bool fromSpin) {
     activateWindow();
 }
 
-void frmBuild::cmdSurvey_Click() { planets::ShowSurvey(); }
+// The survey follows this window's planet rather than stepping on its own.
+void frmBuild::cmdSurvey_Click() {
+    planets::ShowSurvey();
+    planets::DisableSurveySpin();
+}
 
 void frmBuild::cmdHelp_Click() { ShowHelpContents(HelpTopic::Build); }
 

@@ -19,7 +19,7 @@
 #include "messages/ui/frmReadMess.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/frmBuild.h"
-#include "planets/ui/planet_windows.h"
+#include "planets/ui/frmSurvey.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
