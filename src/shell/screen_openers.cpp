@@ -13,7 +13,13 @@ PictureStep AdvancePicture(DelayedPicture& state, const std::string& path, std::
         state.shownPath.clear();
         return PictureStep::Nothing;
     }
-    if (path == state.shownPath) return PictureStep::ShowAgain;
+    if (path == state.shownPath) {
+        // Back to the picture shown: a load still waiting for another
+        // picture must not replace it later.
+        state.pending = 0;
+        state.ticks = 0;
+        return PictureStep::ShowAgain;
+    }
     if (action == kPictureAnnounce) {
         state.pending = 1;
         state.ticks = 0;

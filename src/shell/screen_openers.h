@@ -39,7 +39,9 @@ enum class PictureStep {
     Load,       // load shownPath (when the file exists) and make it visible
 };
 
-// One loader call (path, action). Nothing at all while the no-bitmaps option is on.
+// One loader call (path, action). Nothing at all while the no-bitmaps option
+// is on. Announcing the picture already shown shows it at once and drops a
+// load still waiting.
 PictureStep AdvancePicture(DelayedPicture& state, const std::string& path, std::int16_t action, int loadTick,
                            bool noBitmaps);
 

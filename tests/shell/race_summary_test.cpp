@@ -176,6 +176,21 @@ TEST(DelayedPicture, StructuresLoadOnTheThirdTickAndAShownPathShowsAtOnce) {
     EXPECT_EQ(AdvancePicture(s, "a.bmp", kPictureAnnounce, kStructuresLoadTick, false), PictureStep::Hide);
 }
 
+TEST(DelayedPicture, BackToTheShownPictureDropsTheWaitingLoad) {
+    DelayedPicture s;
+    AdvancePicture(s, "a.bmp", kPictureAnnounce, kStructuresLoadTick, false);
+    for (int i = 0; i < 3; ++i) AdvancePicture(s, kTickPath, kPictureTick, kStructuresLoadTick, false);
+    ASSERT_EQ(s.shownPath, "a.bmp");
+    // Stepping to planet b and back to a before b's picture loads.
+    EXPECT_EQ(AdvancePicture(s, "b.bmp", kPictureAnnounce, kStructuresLoadTick, false), PictureStep::Hide);
+    EXPECT_EQ(AdvancePicture(s, kTickPath, kPictureTick, kStructuresLoadTick, false), PictureStep::Nothing);
+    EXPECT_EQ(AdvancePicture(s, "a.bmp", kPictureAnnounce, kStructuresLoadTick, false), PictureStep::ShowAgain);
+    EXPECT_EQ(s.pending, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(AdvancePicture(s, kTickPath, kPictureTick, kStructuresLoadTick, false), PictureStep::Nothing) << i;
+    EXPECT_EQ(s.shownPath, "a.bmp");
+}
+
 TEST(DelayedPicture, ScreensLoadOnTheFourthTickAndNothingWithoutBitmaps) {
     DelayedPicture s;
     AdvancePicture(s, "b.bmp", kPictureAnnounce, kScreenLoadTick, false);

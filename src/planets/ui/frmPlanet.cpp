@@ -746,7 +746,7 @@ void frmPlanet::cmdSurvey_Click() { planets::ShowSurvey(); }
 
 void frmPlanet::cmdB_Click() {
     if (IsOpen(Screen::PlanetNote)) UnloadScreenWindow(Screen::PlanetNote);
-    planets::ShowStructures();
+    planets::OpenStructures();
     if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
 }
 

@@ -13,10 +13,11 @@
 #include "planets/planet_resources.h"
 #include "planets/planet_screen.h"
 #include "planets/planet_selection.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
-#include "planets/ui/planet_windows.h"
+#include "planets/ui/frmSurvey.h"
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
 #include "shell/race_summary.h"
@@ -90,8 +91,13 @@ bool MakePlanetCurrent(std::int16_t planetId) {
     // The ship build order window commits its workspace into the planet it
     // was opened for, which is still the current one.
     if (another) starbases::CloseBuildOrderWindow();
+    // The structures window's goal boxes belong to the planet being left.
+    if (another && frmBuild::IsLoaded()) frmBuild::Default().cmdSet->Press();
     CommitCurrentPlanet(Records(), Tables());
-    if (another) LoadCurrentPlanet(Records(), Tables(), planetId);
+    if (another) {
+        LoadCurrentPlanet(Records(), Tables(), planetId);
+        if (frmBuild::IsLoaded() && frmBuild::Default().isVisible()) frmBuild::Default().cmdRefresh->Press();
+    }
     return true;
 }
 
@@ -274,19 +280,41 @@ void UpdateBuildPicture(const std::string& path, std::int16_t action) {
     }
 }
 
-// Least form: the structures window for the current planet, marked open and shown modally.
 void ShowStructures() {
     VK_OVERRIDABLE(ShowStructures);
+    frmBuild& window = frmBuild::Default();
+    window.cmdRefresh->Press();
     MarkOpen(Screen::Structures);
-    frmBuild::Default().Show(platform::ShowMode::Modal);
+    window.Show(platform::ShowMode::Modal);
 }
 
-// Least form: the window has no goal boxes yet, so closing it commits nothing.
+void OpenStructures() {
+    VK_OVERRIDABLE(OpenStructures);
+    frmBuild& window = frmBuild::Default();
+    window.cmdRefresh->Press();
+    MarkOpen(Screen::Structures);
+    window.Show();
+    window.activateWindow();
+}
+
 void CloseStructures() {
     VK_OVERRIDABLE(CloseStructures);
-    if (!IsScreenLoaded(Screen::Structures)) return;
-    if (frmBuild::IsLoaded()) frmBuild::UnloadDefault();
+    if (frmBuild::IsLoaded()) frmBuild::UnloadDefault();  // its unload commits
     MarkUnloaded(Screen::Structures);
+}
+
+void ShowPlanetFigures(bool withResources) {
+    VK_OVERRIDABLE(ShowPlanetFigures, withResources);
+    if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), Player(), Current())) return;
+    const PlanetRecord& planet = Records().WorkPlanet;
+    PlanetScreenView view;
+    DescribeStructures(planet, view);
+    DescribeMinerals(planet, view);
+    DescribeCash(planet, view);
+    DescribePopulation(planet, Player(), CurrentPlanetScreen().HappinessAsPoints != 0, view);
+    DescribeForecast(planet, Player(), IsOpen(Screen::Planet), view);
+    if (withResources) DescribeResources(planet, Resources(), view);
+    PlanetWindow().ShowView(view);
 }
 
 // A cargo move changed the current planet's stock: the open planet screen
@@ -317,9 +345,9 @@ const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
-    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),       VK_OPERATION(ShowTransporterCargo),
-    VK_OPERATION(OfferUndoSale),         VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),
-    VK_OPERATION(ShowPlanetNoteMarker),
+    VK_OPERATION(UpdateBuildPicture),    VK_OPERATION(ShowStructures),        VK_OPERATION(ShowTransporterCargo),
+    VK_OPERATION(OfferUndoSale),         VK_OPERATION(ClosePlanetScreen),     VK_OPERATION(CloseStructures),
+    VK_OPERATION(ShowPlanetNoteMarker),  VK_OPERATION(OpenStructures),        VK_OPERATION(ShowPlanetFigures),
 };
 
 }  // namespace vk::planets

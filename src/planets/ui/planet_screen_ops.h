@@ -47,9 +47,15 @@ void UpdateSurveyPicture(const std::string& path, const std::string& name, std::
 void UpdateBuildPicture(const std::string& path, std::int16_t action);
 // The structures window on the current planet, modal.
 void ShowStructures();
+// The structures window on the current planet beside the planet screen
+// (modeless); an open one is refreshed.
+void OpenStructures();
 // Closes the structures window when it is loaded, committing what its boxes
 // hold into the current planet's records first.
 void CloseStructures();
+// The open planet screen shows the current working planet's structures,
+// minerals, population, cash and forecast again (and its resources when asked).
+void ShowPlanetFigures(bool withResources);
 // The survey window on the current planet.
 void ShowSurvey();
 // The survey window's Close, when it is open.

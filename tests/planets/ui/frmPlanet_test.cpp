@@ -328,7 +328,7 @@ TEST_F(PlanetScreenTest, KeysAndButtonsReachTheOtherWindows) {
     std::vector<std::string> calls;
     const auto record = [&](std::string name) { return [&calls, name] { calls.push_back(name); }; };
     auto survey = test::Override(&planets::ShowSurvey, record("survey"));
-    auto structures = test::Override(&planets::ShowStructures, record("structures"));
+    auto structures = test::Override(&planets::OpenStructures, record("structures"));
     auto finder = test::Override(&tools::ShowFinder, record("finder"));
     auto home = test::Override(&shell::BringRaceWindowsForward, record("home"));
     auto note = test::Override(&messages::ShowNoteWindow, [&](std::int16_t id) { calls.push_back("note " + std::to_string(id)); });

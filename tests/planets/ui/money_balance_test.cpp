@@ -2,7 +2,8 @@
 // Seeded random sequences of a few hundred moves (sales of all supplies by
 // button and key, undos, structures bought and ten supplies sold by the
 // captions, tax spins, steps between the own planets, and a ship build
-// order opened, paid from and closed) run through the real screen; after
+// order opened, paid from and closed, and the structures window's purchases,
+// sales, Undo, tax bars and steps) run through the real windows; after
 // every move each planet's money, plus the supplies sold, plus the price of
 // what was bought (and of the parts the build order paid for) balance with
 // what it held at the start, in the working record and in the planet file.
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "planets/supply_sales.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
@@ -69,6 +71,7 @@ protected:
     void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
         if (frmMakeShip::IsLoaded()) frmMakeShip::UnloadDefault();
+        frmBuild::UnloadDefault();
         frmPlanet::UnloadDefault();
         test::ProcessEvents();
         loaded.reset();
@@ -177,6 +180,46 @@ protected:
                  t.ledgers.at(Current()).spentByOrder += cost;
              }},
             {"close build order", [](T&, std::uint32_t) { starbases::CloseBuildOrderWindow(); }},
+            // The structures window beside the planet screen.
+            {"open structures", [](T&, std::uint32_t) { Screen().cmdB->Press(); }},
+            {"structures buy",
+             [](T&, std::uint32_t roll) {
+                 if (!frmBuild::IsLoaded()) return;
+                 frmBuild& w = frmBuild::Default();
+                 platform::CommandButton* const buttons[] = {w.cmdMine1,    w.cmdMine5,    w.cmdMine10,
+                                                             w.cmdFactory1, w.cmdFactory5, w.cmdFactory10,
+                                                             w.cmdDefense1, w.cmdDefense5, w.cmdDefense10};
+                 buttons[roll % 9]->Press();
+             }},
+            {"structures sell",
+             [](T&, std::uint32_t roll) {
+                 if (!frmBuild::IsLoaded()) return;
+                 test::ScriptedMsgBox notEnough({platform::MsgAnswer::Ok});
+                 frmBuild& w = frmBuild::Default();
+                 platform::CommandButton* const buttons[] = {w.cmdSell1, w.cmdSell10, w.cmdSell100};
+                 buttons[roll % 3]->Press();
+             }},
+            {"structures undo",
+             [](T&, std::uint32_t) {
+                 if (frmBuild::IsLoaded()) frmBuild::Default().cmdUndo->Press();
+             }},
+            {"structures tax",
+             [](T&, std::uint32_t roll) {
+                 if (!frmBuild::IsLoaded()) return;
+                 frmBuild& w = frmBuild::Default();
+                 platform::VScrollBar& bar = roll % 2 ? *w.vsbCTR : *w.vsbNTR;
+                 if (bar.isEnabled()) bar.SetValue(static_cast<int>((roll / 2) % 101));
+             }},
+            {"structures step",
+             [](T&, std::uint32_t roll) {
+                 if (!frmBuild::IsLoaded()) return;
+                 frmBuild& w = frmBuild::Default();
+                 roll % 2 ? w.spnPlanet->PressUp() : w.spnPlanet->PressDown();
+             }},
+            {"close structures",
+             [](T&, std::uint32_t) {
+                 if (frmBuild::IsLoaded()) frmBuild::Default().cmdClose->Press();
+             }},
         };
     }
 
@@ -224,7 +267,9 @@ TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney)
     }
     // The sequences did sell, take back and buy, not only try to.
     for (const char* name : {"sell all", "$", "undo sell", "mine", "factory", "defence", "sell ten", "colonist tax",
-                             "native tax", "next planet", "open build order", "part paid by the order"})
+                             "native tax", "next planet", "open build order", "part paid by the order",
+                             "open structures", "structures buy", "structures sell", "structures undo",
+                             "structures tax", "structures step"})
         EXPECT_GT(done[name], 0) << name;
 }
 

@@ -29,10 +29,7 @@ namespace fs = std::filesystem;
 // Operations whose windows are not built yet: their least forms do what
 // their callers need meanwhile. The issue that builds a window removes its
 // operations from this list.
-const std::set<std::string> kLeastForms = {
-    // planet management
-    "ShowStructures", "CloseStructures",
-};
+const std::set<std::string> kLeastForms = {};
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
 std::multiset<std::string> DeclaredOperations() {

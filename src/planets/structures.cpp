@@ -1,0 +1,212 @@
+#include "planets/structures.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "planets/supply_sales.h"
+#include "store/number_text.h"
+
+namespace vk {
+namespace {
+
+std::string_view Trimmed(std::string_view text) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the run of digits at `at`.
+std::size_t Digits(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && IsDigit(text[end])) ++end;
+    return end - at;
+}
+
+// The value of a text that reads as a number; one too large to hold is
+// an infinity of its sign, one too small to hold is 0.
+double NumberOf(std::string_view text) {
+    text = Trimmed(text);
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        const std::size_t e = text.find_first_of("eE");
+        const bool huge = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] != '-';
+        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+    } else if (error != std::errc() || end != text.data() + text.size()) {
+        return 0;
+    }
+    return negative ? -value : value;
+}
+
+ChartColor BandColourOf(std::int16_t change) { return ChartColor::Console(BandColour(ForecastBand(change))); }
+
+void ShowBand(std::int16_t change, ControlState& rate, ControlState& words) {
+    rate.foreColour = BandColourOf(change);
+    words.foreColour = BandColourOf(change);
+    words.caption = std::string(StructuresBandWord(ForecastBand(change)));
+}
+
+std::string PointsText(std::int16_t happiness) { return "H. Pts.: " + StrForm(happiness); }
+
+}  // namespace
+
+// --- purchases and sales -------------------------------------------------------------
+
+std::int16_t& StructureCount(PlanetRecord& planet, StructureKind kind) {
+    switch (kind) {
+        case StructureKind::Mines: return planet.Mines;
+        case StructureKind::Factories: return planet.Factories;
+        case StructureKind::DefensePosts: break;
+    }
+    return planet.DefensePosts;
+}
+
+std::int16_t StructureCount(const PlanetRecord& planet, StructureKind kind) {
+    switch (kind) {
+        case StructureKind::Mines: return planet.Mines;
+        case StructureKind::Factories: return planet.Factories;
+        case StructureKind::DefensePosts: break;
+    }
+    return planet.DefensePosts;
+}
+
+int BuyStructures(PlanetRecord& planet, StructureKind kind, int n) {
+    const StructurePrice price = PriceOf(kind);
+    std::int16_t& count = StructureCount(planet, kind);
+    int bought = 0;
+    while (n > 0 && count < MaxStructures(kind, planet.Colonists) && planet.Megacredits >= price.megacredits &&
+           planet.Supplies >= price.supplies) {
+        ++count;
+        planet.Megacredits -= price.megacredits;
+        planet.Supplies -= price.supplies;
+        --n;
+        ++bought;
+    }
+    return bought;
+}
+
+bool SellSupplies(PlanetRecord& planet, int n) {
+    if (n < 0 || planet.Supplies < n) return false;
+    if (planet.Megacredits > std::numeric_limits<std::int32_t>::max() - n) return false;
+    planet.Megacredits += n;
+    planet.Supplies -= n;
+    return true;
+}
+
+// --- undo --------------------------------------------------------------------------------
+
+StructuresSnapshot TakeStructuresSnapshot(const PlanetRecord& planet, std::int32_t suppliesSold) {
+    return {planet.Megacredits, planet.Supplies,    planet.Mines,     planet.Factories,
+            planet.DefensePosts, planet.ColonistTax, planet.NativeTax, suppliesSold};
+}
+
+void RestoreStructuresSnapshot(const StructuresSnapshot& s, PlanetRecord& planet, std::int32_t& suppliesSold) {
+    planet.Megacredits = s.Megacredits;
+    planet.Supplies = s.Supplies;
+    planet.Mines = s.Mines;
+    planet.Factories = s.Factories;
+    planet.DefensePosts = s.Defense;
+    planet.ColonistTax = s.ColonistTax;
+    planet.NativeTax = s.NativeTax;
+    suppliesSold = s.SuppliesSold;
+}
+
+void StructuresUndo::Take(std::int16_t planetId, const PlanetRecord& planet, std::int32_t suppliesSold) {
+    planetId_ = planetId;
+    snapshot_ = TakeStructuresSnapshot(planet, suppliesSold);
+    left_ = snapshot_;
+}
+
+bool StructuresUndo::Follow(std::int16_t planetId, const PlanetRecord& planet, std::int32_t suppliesSold) {
+    if (planetId == planetId_ && TakeStructuresSnapshot(planet, suppliesSold) == left_) return false;
+    Take(planetId, planet, suppliesSold);
+    return true;
+}
+
+void StructuresUndo::Note(const PlanetRecord& planet, std::int32_t suppliesSold) {
+    left_ = TakeStructuresSnapshot(planet, suppliesSold);
+}
+
+void StructuresUndo::Restore(std::int16_t planetId, PlanetRecord& planet, std::int32_t& suppliesSold) {
+    Follow(planetId, planet, suppliesSold);
+    RestoreStructuresSnapshot(snapshot_, planet, suppliesSold);
+    left_ = snapshot_;
+}
+
+// --- texts ---------------------------------------------------------------------------------
+
+std::string StructuresMoneyText(std::int64_t megacredits) { return ThousandsForm(megacredits) + " mc"; }
+std::string StructuresSuppliesText(std::int64_t supplies) { return ThousandsForm(supplies) + " kt"; }
+std::string StructuresIdText(std::int16_t planetId) { return "ID " + StrForm(planetId); }
+
+// --- forecast --------------------------------------------------------------------------------
+
+BuildForecastView DescribeBuildForecast(const PlanetRecord& planet, std::int16_t colonistTax, std::int16_t nativeTax,
+                                        std::int16_t player) {
+    BuildForecastView view;
+    PlanetRecord taxed = planet;
+    taxed.ColonistTax = colonistTax;
+    taxed.NativeTax = nativeTax;
+    ShowBand(ColonistHappinessChange(planet, colonistTax), view.lblCTR, view.lblCLove);
+    view.lblNHappy.caption = PointsText(planet.NativeHappiness);
+    view.lblCHappy.caption = PointsText(planet.ColonistHappiness);
+    view.lblCEst.caption = ThousandsForm(ColonistIncome(taxed, player)) + " mc";
+    const bool natives = planet.Natives > 0;
+    if (natives) {
+        ShowBand(NativeHappinessChange(planet, nativeTax), view.lblNTR, view.lblNLove);
+        view.lblNEst.caption = ThousandsForm(NativeIncome(taxed)) + " mc";
+        view.vsbNTR.enabled = true;
+    }
+    for (ControlState* state : {&view.lblNEst, &view.lblNLove, &view.lblNHappy, &view.Label12, &view.lblNTR, &view.vsbNTR})
+        state->visible = natives;
+    return view;
+}
+
+// --- automatic build goals ---------------------------------------------------------------------
+
+bool ReadsAsNumber(std::string_view text) {
+    text = Trimmed(text);
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const std::size_t whole = Digits(text, at);
+    at += whole;
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        fraction = Digits(text, at + 1);
+        at += 1 + fraction;
+    }
+    if (whole + fraction == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        std::size_t e = at + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        const std::size_t exponent = Digits(text, e);
+        if (exponent == 0) return false;
+        at = e + exponent;
+    }
+    return at == text.size();
+}
+
+std::string TypedGoalText(std::string_view text) { return ReadsAsNumber(text) ? std::string(text) : "0"; }
+
+std::string CheckedGoalText(std::string_view text) {
+    if (!ReadsAsNumber(text)) return "0";
+    const double value = NumberOf(text);
+    if (value > kGoalMaximum) return "900";
+    if (value < 0) return "0";
+    return std::string(text);
+}
+
+std::int16_t GoalFromText(std::string_view text) {
+    const double value = ReadsAsNumber(text) ? NumberOf(text) : 0.0;
+    return RoundToInt16(std::clamp(value, 0.0, static_cast<double>(kGoalMaximum)));
+}
+
+}  // namespace vk

@@ -1,0 +1,463 @@
+// The structures window over a loaded race, reached from the planet screen:
+// purchases that stop at the first unaffordable unit, the supply sale, taxes
+// with the forecast, the goal boxes, Undo (which reaches only this window's
+// own changes), stepping, keys, and the commit that writes the planet,
+// starbase and automation records with their checksums.
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+
+#include "planets/structures.h"
+#include "planets/ui/frmBuild.h"
+#include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/message_box.h"
+#include "shell/shell_state.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "store/bytes.h"
+#include "store/notes_auto.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/records.h"
+#include "support/temp_dir.h"
+#include "support/ui/help_recorder.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+
+class StructuresWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramState(); }
+    void TearDown() override {
+        frmBuild::UnloadDefault();
+        frmPlanet::UnloadDefault();
+        test::ProcessEvents();
+        loaded.reset();
+        test::ResetProgramState();
+    }
+
+    // The small universe's own planets 10 (starbase), 20 (starbase, natives)
+    // and 30, each with 1000 clans, 10 mines and 20 factories.
+    void Load(const std::function<void(PlanetRecord&)>& change = {}) {
+        test::Universe universe = test::Universe::Small(kRace);
+        for (PlanetRecord& p : universe.planets) {
+            p.Megacredits = 1000;
+            p.Supplies = 1000;
+            if (change) change(p);
+        }
+        loaded = std::make_unique<test::LoadedUniverse>(universe);
+    }
+
+    // The planet screen on `id`, then its structures button.
+    static frmBuild& Open(std::int16_t id) {
+        CurrentPreferences().LastPlanetShown = id;
+        planets::ShowPlanetScreen();
+        frmPlanet::Default().cmdB->Press();
+        return frmBuild::Default();
+    }
+
+    static void Key(char c) {
+        int key = static_cast<unsigned char>(c);
+        frmBuild::Default().RaiseKeyPress(key);
+    }
+    static void KeyDown(int code) { frmBuild::Default().RaiseKeyDown(code, 0); }
+
+    static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
+    static PlanetRecord& Work() { return CurrentRecords().WorkPlanet; }
+    static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
+    static PlanetEntry& Entry(std::int16_t id) { return CurrentRaceTables().planets[static_cast<std::size_t>(id)]; }
+
+    Bytes File(std::string_view stem) const {
+        return test::ReadFile(loaded->gameFolder() / test::DataFileName(stem, kRace));
+    }
+
+    // A record as stored, and whether the checksum file holds its byte sum.
+    template <class Decode>
+    auto Stored(std::string_view stem, std::size_t size, int k, RecordKind kind, std::int16_t id, bool& sumMatches,
+                Decode decode) const {
+        const Bytes file = File(stem);
+        const auto bytes = std::span(file).subspan(RecordPosition(size, k) - 1, size);
+        const Bytes sums = File(kChecksumFileStem);
+        const auto at = ChecksumPosition(kind, id);
+        sumMatches = at && *at + 3 <= sums.size() && GetInt32(sums, *at) == static_cast<std::int32_t>(ByteSum(bytes));
+        return decode(bytes);
+    }
+    PlanetRecord StoredPlanet(std::int16_t id, bool& sumMatches) const {
+        return Stored(kPlanetFileStem, kPlanetRecordSize, Entry(id).PlanetRecordIndex, RecordKind::Planet, id,
+                      sumMatches, [](auto bytes) { return DecodePlanet(bytes); });
+    }
+    StarbaseRecord StoredBase(std::int16_t id, bool& sumMatches) const {
+        return Stored(kStarbaseFileStem, kStarbaseRecordSize, Entry(id).BaseRecordIndex, RecordKind::Starbase, id,
+                      sumMatches, [](auto bytes) { return DecodeStarbase(bytes); });
+    }
+    AutoBuildRecord StoredGoals(std::int16_t id) const {
+        const Bytes file = test::ReadFile(loaded->gameFolder() / AutoFileName(kRace));
+        return UnpackAutoBuild(std::span(file).subspan(*AutoBuildPosition(id) - 1, kAutoBuildSize));  // 1-based
+    }
+
+    std::unique_ptr<test::LoadedUniverse> loaded;
+};
+
+TEST_F(StructuresWindowTest, OpensFromThePlanetScreenBuysAndWritesOnEscape) {
+    Load([](PlanetRecord& p) {
+        if (p.Id != 20) return;
+        p.Colonists = 250;
+        p.Mines = 205;
+        p.Megacredits = 100;
+        p.Supplies = 50;
+    });
+    frmBuild& window = Open(20);
+    ASSERT_EQ(Current(), 20);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isModal());
+    EXPECT_EQ(window.Caption(), "Buildings");
+    EXPECT_EQ(OpenState(Screen::Structures), ScreenState::Open);
+    EXPECT_EQ(Text(window.lblID), "ID  20");
+    EXPECT_EQ(Text(window.lblPlanet), GetPlanetName(20));
+    EXPECT_EQ(Text(window.lblMoney), " 100 mc");
+    EXPECT_EQ(Text(window.lblEleS), " 50 kt");
+    EXPECT_EQ(Text(window.lblMine), " 205");
+    EXPECT_EQ(Text(window.lblMaxMine), " 207");
+    EXPECT_EQ(Text(window.lblMaxFactory), " 112");
+    EXPECT_EQ(Text(window.lblMaxDefense), " 64");
+    EXPECT_EQ(window.numMine->Text(), "0");
+    EXPECT_TRUE(window.vsbNTR->isVisibleTo(&window));  // planet 20 has natives
+
+    window.cmdMine10->Press();  // the maximum of 207 stops it at two
+    EXPECT_EQ(Work().Mines, 207);
+    EXPECT_EQ(Work().Megacredits, 92);
+    EXPECT_EQ(Work().Supplies, 48);
+    EXPECT_EQ(Text(window.lblMine), " 207");
+    EXPECT_EQ(Text(window.lblMoney), " 92 mc");
+    EXPECT_EQ(Text(window.lblEleS), " 48 kt");
+    EXPECT_EQ(frmPlanet::Default().lblMoney->Caption(), " 92 MC");  // the planet screen follows at once
+
+    bool sum = false;
+    EXPECT_EQ(StoredPlanet(20, sum).Mines, 205);  // nothing written before the commit
+    KeyDown(platform::vbKeyEscape);
+    test::ProcessEvents();
+    EXPECT_FALSE(frmBuild::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Structures), ScreenState::Unloaded);
+    const PlanetRecord stored = StoredPlanet(20, sum);
+    EXPECT_TRUE(sum);
+    EXPECT_EQ(stored.Mines, 207);
+    EXPECT_EQ(stored.Megacredits, 92);
+    EXPECT_EQ(stored.Supplies, 48);
+    StoredBase(20, sum);
+    EXPECT_TRUE(sum);
+    EXPECT_TRUE(frmPlanet::Default().isVisible());  // Escape closed only this window
+}
+
+TEST_F(StructuresWindowTest, PurchasesStopAtTheFirstUnaffordableUnit) {
+    struct Case {
+        const char* what;
+        std::int32_t money, supplies;
+        platform::CommandButton* frmBuild::*button;
+        std::int16_t PlanetRecord::*count;
+        int bought;
+        std::int32_t moneyLeft;
+    };
+    const Case cases[] = {
+        {"10 defence with 9 mc", 9, 1000, &frmBuild::cmdDefense10, &PlanetRecord::DefensePosts, 0, 9},
+        {"5 factories with 9 mc", 9, 1000, &frmBuild::cmdFactory5, &PlanetRecord::Factories, 3, 0},
+        {"5 mines with 9 mc", 9, 1000, &frmBuild::cmdMine5, &PlanetRecord::Mines, 2, 1},
+        {"mines without supplies", 1000, 0, &frmBuild::cmdMine10, &PlanetRecord::Mines, 0, 1000},
+        {"factories without supplies", 1000, 0, &frmBuild::cmdFactory1, &PlanetRecord::Factories, 0, 1000},
+        {"defence without supplies", 1000, 0, &frmBuild::cmdDefense5, &PlanetRecord::DefensePosts, 0, 1000},
+        {"ten defence posts", 1000, 1000, &frmBuild::cmdDefense10, &PlanetRecord::DefensePosts, 10, 900},
+    };
+    Load();
+    frmBuild& window = Open(30);
+    for (const Case& c : cases) {
+        Work().Megacredits = c.money;
+        Work().Supplies = c.supplies;
+        window.cmdRefresh->Press();
+        const std::int16_t before = Work().*c.count;
+        (window.*c.button)->Press();
+        EXPECT_EQ(Work().*c.count - before, c.bought) << c.what;
+        EXPECT_EQ(Work().Megacredits, c.moneyLeft) << c.what;
+        EXPECT_EQ(Work().Supplies, c.supplies - c.bought) << c.what;
+    }
+}
+
+TEST_F(StructuresWindowTest, SaleNeedsTheSuppliesAndTheStarbaseScreenFollows) {
+    Load([](PlanetRecord& p) { p.Supplies = 99; p.Megacredits = 5; });
+    frmBuild& window = Open(10);
+    int baseUpdates = 0;
+    auto base = test::Override(&starbases::UpdateBaseTech, [&] { ++baseUpdates; });
+    SetOpen(Screen::Starbase, ScreenState::Open);
+    test::ScriptedMsgBox boxes({});
+    window.cmdSell100->Press();
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(boxes.requests()[0].prompt, "There are not enough supplies to sell.");
+    EXPECT_EQ(boxes.requests()[0].buttons, platform::MsgButtons::Ok);
+    EXPECT_EQ(Work().Supplies, 99);
+    EXPECT_EQ(Work().Megacredits, 5);
+    EXPECT_EQ(baseUpdates, 0);
+
+    window.cmdSell10->Press();
+    window.cmdSell1->Press();
+    EXPECT_EQ(Work().Supplies, 88);
+    EXPECT_EQ(Work().Megacredits, 16);
+    EXPECT_EQ(Text(window.lblMoney), " 16 mc");
+    EXPECT_EQ(baseUpdates, 2);
+    EXPECT_EQ(Entry(10).SuppliesSold, 0);  // the planet screen's undo sale does not reach it
+    SetOpen(Screen::Starbase, ScreenState::Unloaded);
+}
+
+TEST_F(StructuresWindowTest, UndoPutsBackTheLastRefreshUntilAStepCommits) {
+    Load([](PlanetRecord& p) { p.ColonistTax = 5; p.NativeTax = 6; });
+    frmBuild& window = Open(20);
+    const PlanetRecord before = Work();
+    window.cmdMine5->Press();
+    window.cmdFactory5->Press();
+    window.cmdDefense1->Press();
+    window.cmdSell10->Press();
+    window.vsbCTR->SetValue(40);
+    window.vsbNTR->SetValue(3);
+    ASSERT_NE(Work(), before);
+    window.numMine->SetText("55");
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work(), before);
+    EXPECT_EQ(window.vsbCTR->Value(), 5);
+    EXPECT_EQ(Text(window.lblMoney), " 1,000 mc");
+    EXPECT_EQ(window.numMine->Text(), "0");  // the refresh reads the stored goals again
+
+    // A step commits: coming back, Undo no longer reaches those purchases.
+    window.cmdMine1->Press();
+    KeyDown(platform::vbKeyPageUp);
+    EXPECT_EQ(Current(), 30);
+    EXPECT_EQ(Text(window.lblID), "ID  30");
+    KeyDown(platform::vbKeyPageDown);
+    ASSERT_EQ(Current(), 20);
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work().Mines, before.Mines + 1);
+    bool sum = false;
+    EXPECT_EQ(StoredPlanet(20, sum).Mines, before.Mines + 1);
+    EXPECT_TRUE(sum);
+}
+
+TEST_F(StructuresWindowTest, UndoNeverTakesBackWhatAnotherWindowDid) {
+    Load();
+    frmBuild& window = Open(20);
+    frmPlanet& screen = frmPlanet::Default();
+    window.cmdMine1->Press();  // 996 mc, 999 supplies
+
+    // The planet screen sells ten supplies and can undo that sale.
+    Work().Megacredits += 10;
+    Work().Supplies -= 10;
+    Entry(20).SuppliesSold += 10;
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work().Megacredits, 1006);
+    EXPECT_EQ(Work().Supplies, 989);
+    EXPECT_EQ(Work().Mines, 11);
+    EXPECT_EQ(Entry(20).SuppliesSold, 10);
+
+    // A tax spun on the planet screen after a purchase here stays, and so
+    // does the purchase (the spin wrote it).
+    window.cmdFactory1->Press();
+    screen.spnCTR->PressUp();
+    const std::int16_t tax = Work().ColonistTax;
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work().ColonistTax, tax);
+    EXPECT_EQ(Work().Factories, 21);
+
+    // Money the ship build order window commits before a purchase here is
+    // not undone either.
+    bool buildOrderOpen = true;
+    auto close = test::Override(&starbases::CloseBuildOrderWindow, [&] {
+        if (buildOrderOpen) CurrentRecords().WorkPlanet.Megacredits = 500;
+        buildOrderOpen = false;
+    });
+    window.cmdDefense1->Press();
+    EXPECT_EQ(Work().Megacredits, 490);
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work().Megacredits, 500);
+    EXPECT_EQ(Work().DefensePosts, 0);
+}
+
+TEST_F(StructuresWindowTest, PurchasesAndSalesCloseTheShipBuildOrderWindowFirst) {
+    Load();
+    frmBuild& window = Open(10);
+    std::vector<std::string> calls;
+    auto close = test::Override(&starbases::CloseBuildOrderWindow, [&] {
+        calls.push_back("close " + std::to_string(CurrentRecords().WorkPlanet.Megacredits));
+        CurrentRecords().WorkPlanet.Megacredits = 200;  // its workspace's money comes back
+    });
+    window.cmdMine1->Press();
+    window.cmdSell10->Press();
+    window.cmdUndo->Press();
+    EXPECT_EQ(calls, (std::vector<std::string>{"close 1000", "close 196", "close 210", "close 200"}));
+}
+
+TEST_F(StructuresWindowTest, TaxesAndGoalsReachTheFilesAtTheCommit) {
+    Load();
+    frmBuild& window = Open(20);
+    window.vsbCTR->SetValue(33);
+    window.vsbNTR->SetValue(12);
+    EXPECT_EQ(Work().ColonistTax, 33);
+    EXPECT_EQ(Text(window.lblCTR), " 33 %");
+    EXPECT_EQ(Text(window.lblNTR), " 12 %");
+    EXPECT_EQ(frmPlanet::Default().lblTaxRate->Caption(), " 33 %");
+    const BuildForecastView forecast = DescribeBuildForecast(Work(), 33, 12, kRace);
+    EXPECT_EQ(Text(window.lblCEst), *forecast.lblCEst.caption);
+    EXPECT_EQ(Text(window.lblNEst), *forecast.lblNEst.caption);
+    EXPECT_EQ(Text(window.lblCLove), *forecast.lblCLove.caption);
+
+    window.numMine->SetText("1e3");
+    window.numFactory->SetText("12.5");
+    window.numDefense->SetText("abc");
+    EXPECT_EQ(window.numMine->Text(), "1e3");
+    EXPECT_EQ(window.numDefense->Text(), "0");  // no number: "0" at once
+    window.numDefense->SetText("13.5");
+    Key('a');
+    EXPECT_EQ(window.chkSell->Value(), 1);
+    window.close();  // the close box
+    test::ProcessEvents();
+    EXPECT_FALSE(frmBuild::IsLoaded());
+    bool sum = false;
+    const PlanetRecord stored = StoredPlanet(20, sum);
+    EXPECT_TRUE(sum);
+    EXPECT_EQ(stored.ColonistTax, 33);
+    EXPECT_EQ(stored.NativeTax, 12);
+    EXPECT_EQ(StoredGoals(20), (AutoBuildRecord{1, 900, 12, 14}));
+    EXPECT_EQ(StoredGoals(10), AutoBuildRecord{});
+}
+
+TEST_F(StructuresWindowTest, AMineKeyInAGoalBoxBuysAndTheBoxBecomesZero) {
+    Load();
+    frmBuild& window = Open(20);
+    window.numMine->setFocus();
+    window.numMine->SetText("4");
+    window.numMine->end(false);
+    test::TypeKey(window, Qt::Key_M, QStringLiteral("m"));
+    EXPECT_EQ(Work().Mines, 11);
+    EXPECT_EQ(window.numMine->Text(), "0");
+}
+
+TEST_F(StructuresWindowTest, RatesOutOfRangeAreHeldAndNoNativesHideTheirPart) {
+    Load([](PlanetRecord& p) { p.ColonistTax = 130; p.NativeTax = -4; });
+    frmBuild& window = Open(10);  // no natives
+    EXPECT_EQ(Work().ColonistTax, 100);
+    EXPECT_EQ(Work().NativeTax, 0);
+    EXPECT_EQ(window.vsbCTR->Value(), 100);
+    EXPECT_FALSE(window.vsbNTR->isEnabled());
+    for (QWidget* hidden : std::initializer_list<QWidget*>{window.vsbNTR, window.lblNTR, window.lblNEst, window.lblNLove,
+                                                           window.lblNHappy, window.Label12})
+        EXPECT_FALSE(hidden->isVisibleTo(&window)) << hidden->objectName().toStdString();
+    EXPECT_TRUE(window.lblCLove->isVisibleTo(&window));
+    window.cmdUndo->Press();
+    EXPECT_EQ(Work().ColonistTax, 100);  // the snapshot holds the rate held within range
+    window.cmdClose->Press();
+    bool sum = false;
+    EXPECT_EQ(StoredPlanet(10, sum).ColonistTax, 100);
+    EXPECT_TRUE(sum);
+}
+
+TEST_F(StructuresWindowTest, KeysPressTheirButtons) {
+    Load();
+    frmBuild& window = Open(20);
+    test::HelpTopicRecorder help;
+    Key('M');
+    Key('f');
+    Key('d');
+    EXPECT_EQ(Work().Mines, 11);
+    EXPECT_EQ(Work().Factories, 21);
+    EXPECT_EQ(Work().DefensePosts, 1);
+    Key('u');
+    EXPECT_EQ(Work().Mines, 10);
+    Key('h');
+    EXPECT_EQ(help.topics, std::vector<std::int32_t>{10});
+    Key('a');
+    Key('A');
+    EXPECT_EQ(window.chkSell->Value(), 0);
+    int survey = 0;
+    auto show = test::Override(&planets::ShowSurvey, [&] { ++survey; });
+    window.cmdSurvey->Press();
+    EXPECT_EQ(survey, 1);
+    Key('x');
+    EXPECT_TRUE(frmBuild::IsLoaded());
+    Key('g');
+    test::ProcessEvents();
+    EXPECT_FALSE(frmBuild::IsLoaded());
+}
+
+TEST_F(StructuresWindowTest, TheSpinStepsThroughTheOwnPlanetsAndTheSurveyFollows) {
+    Load();
+    frmBuild& window = Open(10);
+    window.numMine->SetText("77");
+    int survey = 0;
+    auto show = test::Override(&planets::ShowSurvey, [&] { ++survey; });
+    window.spnPlanet->PressUp();
+    EXPECT_EQ(Current(), 20);
+    EXPECT_EQ(Text(window.lblID), "ID  20");
+    EXPECT_EQ(StoredGoals(10).MinesGoal, 77);  // committed before the step
+    EXPECT_EQ(window.numMine->Text(), "0");
+    EXPECT_EQ(survey, 0);
+    SetOpen(Screen::Survey, ScreenState::Open);
+    window.spnPlanet->PressDown();
+    EXPECT_EQ(Current(), 10);
+    EXPECT_EQ(window.numMine->Text(), "77");
+    EXPECT_EQ(survey, 1);
+    KeyDown(platform::vbKeyPageDown);  // keys step without the survey; wraps to the highest
+    EXPECT_EQ(Current(), 30);
+    EXPECT_EQ(survey, 1);
+    SetOpen(Screen::Survey, ScreenState::Unloaded);
+}
+
+TEST_F(StructuresWindowTest, AnotherPlanetMadeCurrentElsewhereTakesTheGoalsAlongAndRefreshes) {
+    Load();
+    frmBuild& window = Open(10);
+    window.numFactory->SetText("44");
+    window.cmdMine1->Press();
+    ASSERT_TRUE(planets::MakePlanetCurrent(30));
+    EXPECT_EQ(StoredGoals(10).FactoriesGoal, 44);
+    EXPECT_EQ(StoredGoals(30).FactoriesGoal, 0);
+    EXPECT_EQ(Text(window.lblID), "ID  30");
+    window.cmdUndo->Press();  // planet 30's own snapshot: nothing of planet 10 lands on it
+    EXPECT_EQ(Work().Id, 30);
+    EXPECT_EQ(Work().Mines, 10);
+    window.cmdClose->Press();
+    EXPECT_EQ(StoredGoals(30).FactoriesGoal, 0);
+    bool sum = false;
+    EXPECT_EQ(StoredPlanet(10, sum).Mines, 11);
+}
+
+TEST_F(StructuresWindowTest, TheAutomationClosesItWithItsGoals) {
+    Load();
+    frmBuild& window = Open(20);
+    window.numDefense->SetText("9");
+    planets::CloseStructures();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmBuild::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Structures), ScreenState::Unloaded);
+    EXPECT_EQ(StoredGoals(20).DefenseGoal, 9);
+}
+
+TEST_F(StructuresWindowTest, OtherScreensShowItModally) {
+    Load();
+    CurrentPreferences().LastPlanetShown = 20;
+    planets::ShowPlanetScreen();
+    bool modal = false;
+    test::WhenShown<frmBuild>([&](frmBuild& window) {
+        modal = window.isModal();
+        EXPECT_EQ(Text(window.lblID), "ID  20");
+        window.cmdFactory1->Press();
+        window.cmdClose->Press();
+    });
+    planets::ShowStructures();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(frmBuild::IsLoaded());
+    bool sum = false;
+    EXPECT_EQ(StoredPlanet(20, sum).Factories, 21);
+}
+
+}  // namespace
+}  // namespace vk
