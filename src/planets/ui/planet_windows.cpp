@@ -10,8 +10,4 @@ frmBuild::frmBuild()
     Tips1->setGeometry(160, 10, 36, 18);
 }
 
-frmMDetect::frmMDetect()
-    : FlaggedWindow(
-          {.name = "frmMDetect", .caption = "Mineral Detection", .screen = Screen::MineralDetect, .slot = kSlotMDetect}) {}
-
 }  // namespace vk

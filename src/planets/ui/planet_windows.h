@@ -1,5 +1,5 @@
-// The structures window and the mineral detection window, as far as the
-// picture loaders and the other windows reach them.
+// The structures window, as far as the picture loaders and the other
+// windows reach it.
 // (Least forms: the planet management windows are still to be built.)
 #pragma once
 
@@ -13,12 +13,6 @@ public:
     frmBuild();
     platform::Image* imgPlanet;
     platform::PictureBox* Tips1;
-};
-
-class frmMDetect : public FlaggedWindow<frmMDetect> {
-public:
-    frmMDetect();
-    std::int16_t PlanetId = 0;  // the planet whose minerals it shows
 };
 
 }  // namespace vk
