@@ -16,6 +16,7 @@
 #include "starbases/ui/frmMakeShip.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "support/run_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/planet_screen_driver.h"
 #include "support/ui/program_state.h"
@@ -228,6 +229,20 @@ TEST_F(PlanetSalesTest, APurchaseClosesTheShipBuildOrderFirstSoItIsPaidOnce) {
     EXPECT_EQ(stored.defense, 1);
     EXPECT_EQ(stored.supplies, 37);
     EXPECT_TRUE(stored.checksumMatches);
+}
+
+TEST_F(PlanetSalesTest, TheSaleSoundPlaysWhenThereIsSomethingToSellOrMoneyToTakeBack) {
+    frmPlanet& screen = OpenWith(kColony, 5, 0);
+    test::RunRecorder recorder;
+    screen.cmdSellAll->Press();  // 5 supplies: a sound
+    screen.cmdSellAll->Press();  // none left: silence
+    EXPECT_EQ(recorder.sounds, std::vector<int>{14});
+    screen.cmdUNDOSELL->Press();  // 5 MC: a sound
+    EXPECT_EQ(recorder.sounds, (std::vector<int>{14, 14}));
+    CurrentRaceTables().planets[kColony].SuppliesSold = 9;
+    screen.cmdUNDOSELL->Press();  // no money: silence, nothing back
+    EXPECT_EQ(recorder.sounds, (std::vector<int>{14, 14}));
+    EXPECT_EQ(Work().Supplies, 5);
 }
 
 TEST_F(PlanetSalesTest, TheStarbaseScreenFollowsEverySaleAndUndo) {
