@@ -319,16 +319,26 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) {
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
 }
 
-// Least form: the planet screen has no sales to undo yet.
-void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
+// Undo Sell on the open screen follows the current planet's supplies sold.
+void OfferUndoSale() {
+    VK_OVERRIDABLE(OfferUndoSale);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ShowUndoSale();
+}
+
+// The open screen's note marker.
+void ShowPlanetNoteMarker(bool shown) {
+    VK_OVERRIDABLE(ShowPlanetNoteMarker, shown);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ledNOTE->setVisible(shown);
+}
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
     VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowSurvey),           VK_OPERATION(ShowTransporterCargo),  VK_LEAST_FORM(OfferUndoSale),
+    VK_LEAST_FORM(ShowSurvey),           VK_OPERATION(ShowTransporterCargo),  VK_OPERATION(OfferUndoSale),
     VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),
+    VK_OPERATION(ShowPlanetNoteMarker),
 };
 
 }  // namespace vk::planets

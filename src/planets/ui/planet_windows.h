@@ -1,8 +1,9 @@
-// The structures window and the planet survey window, as far as the picture
-// loaders and the other windows reach them.
+// The structures window, as far as the picture loaders and the other
+// windows reach it.
 // (Least forms: the planet management windows are still to be built.)
 #pragma once
 
+#include "planets/ui/frmSurvey.h"
 #include "shell/ui/flagged_window.h"
 
 namespace vk {
@@ -12,12 +13,6 @@ public:
     frmBuild();
     platform::Image* imgPlanet;
     platform::PictureBox* Tips1;
-};
-
-class frmSurvey : public FlaggedWindow<frmSurvey> {
-public:
-    frmSurvey();
-    platform::Image* imgPlanet;
 };
 
 }  // namespace vk

@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "ShowPlanetNoteMarker", "UpdateSurveyPicture",
+    "UpdateSurveyPicture",
     "ShowStructures", "ShowSurvey",
-    "OfferUndoSale", "CloseStructures", "CloseSurvey",
+    "CloseStructures", "CloseSurvey",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.
