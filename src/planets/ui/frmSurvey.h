@@ -4,6 +4,9 @@
 // its spinner and page keys step the planet screen.
 #pragma once
 
+#include <array>
+
+#include "planets/survey_report.h"
 #include "shell/ui/flagged_window.h"
 
 namespace vk {
@@ -12,11 +15,58 @@ class frmSurvey : public FlaggedWindow<frmSurvey> {
 public:
     frmSurvey();
 
-    platform::Image* imgPlanet;
-    platform::SpinButton* Spin1;
+    // One mineral's labels and gauge (lblEleN, lblEletbmN, lblAmountN, lblEleTbfN, lblMassN, picN ...).
+    struct MineralControls {
+        platform::Label* caption;
+        platform::Label* surface;
+        platform::Label* yield;
+        platform::Label* residual;
+        platform::Label* formation;
+        platform::Label* density;
+        platform::PictureBox* gauge;
+    };
 
+    platform::CommandButton* cmdRefresh;
+    platform::CommandButton* cmdHelp;
+    platform::SpinButton* Spin1;
+    platform::Label* lblPlanet;
+    platform::Label* lblID;
+    platform::Image* imgPlanet;
+    platform::Image* imgRace;
+    platform::Image* imgSUR;
+    platform::Label* lblNativeLife;
+    platform::Label* Label3;  // "Population:"
+    platform::Label* Label4;  // "Race:"
+    platform::Label* Label5;  // "Gov:"
+    platform::Label* lblNPop;
+    platform::Label* lblNRace;
+    platform::Label* lblNGov;
+    platform::Label* lblCPop;
+    platform::Label* lblMine;
+    platform::Label* lblClimate;
+    platform::Label* lblFcode;
+    std::array<MineralControls, kSurveyMinerals> minerals;  // Neutronium, Duranium, Tritanium, Molybdenum
+    platform::PictureBox* picN;
+    platform::PictureBox* picD;
+    platform::PictureBox* picT;
+    platform::PictureBox* picM;
+
+    void cmdRefresh_Click();
+    void cmdClose_Click() override;
+    void cmdHelp_Click();
     void DisableSpin();
     void EnableSpin();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_KeyDown(int& keyCode, int shift) override;
+    void Form_KeyPress(int& keyAscii) override;
+
+private:
+    void ShowReport(const SurveyReport& report);
+    void ResetSurveyGauges();
+    void DrawGauges();
 };
 
 }  // namespace vk

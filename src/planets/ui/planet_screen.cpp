@@ -1,8 +1,9 @@
 // The planet screen's operations: the opener, the master refresh and the
 // display procedures the other windows call, the scan map and its point,
-// the planet and survey picture loaders, the one routine that makes another
-// planet current, the cargo figures a transporter writes, and the least
-// forms of the structures and survey windows.
+// the planet and structures picture loaders, the one routine that makes another
+// planet current, the cargo figures a transporter writes, the sales the
+// screen offers back and its note marker, and the least form of the
+// structures window.
 #include <filesystem>
 
 #include "chart/ui/qt_chart_canvas.h"
@@ -153,6 +154,7 @@ void RefreshPlanetScreen() {
     UpdatePlanetPicture(picture, kPictureAnnounce);
     screen.ShowView(view);
     if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(id);
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
     float x = 100, y = 100;
     std::int16_t kind = 1;
     shell::HandleScanMapClick(x, y, 0, 0, kind);
@@ -243,11 +245,6 @@ void ClosePlanetScreen() {
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) frmPlanet::Default().cmdClose->Press();
 }
 
-// Least form: the survey window shows no pictures of its own yet.
-void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action) {
-    VK_OVERRIDABLE(UpdateSurveyPicture, path, name, action);
-}
-
 void UpdateBuildPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdateBuildPicture, path, action);
     DelayedPicture& state = Openers().structures;
@@ -292,21 +289,6 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
-// Least form: the survey window, marked open and shown.
-void ShowSurvey() {
-    VK_OVERRIDABLE(ShowSurvey);
-    MarkOpen(Screen::Survey);
-    frmSurvey::Default().Show();
-}
-
-// Least form: the survey window's Close.
-void CloseSurvey() {
-    VK_OVERRIDABLE(CloseSurvey);
-    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
-    frmSurvey::Default().cmdClose->Press();
-    RequestChartRedraw();
-}
-
 // A cargo move changed the current planet's stock: the open planet screen
 // and the open mineral report show the new amount of the row.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) {
@@ -335,9 +317,8 @@ const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
-    VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowSurvey),           VK_OPERATION(ShowTransporterCargo),  VK_OPERATION(OfferUndoSale),
-    VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),
+    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),       VK_OPERATION(ShowTransporterCargo),
+    VK_OPERATION(OfferUndoSale),         VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),
     VK_OPERATION(ShowPlanetNoteMarker),
 };
 
