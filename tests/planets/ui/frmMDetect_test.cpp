@@ -14,7 +14,10 @@
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/bytes.h"
@@ -71,6 +74,7 @@ protected:
         frmSbase::UnloadDefault();
         frmPlanet::UnloadDefault();
         frmChartPan::UnloadDefault();
+        frmShip::UnloadDefault();
         test::ProcessEvents();
         loaded.reset();
         test::ResetProgramState();
@@ -228,6 +232,13 @@ TEST_F(MineralReportTest, PlanetButtonCommitsTheCurrentPlanetThenOpensThePlanetS
 
 TEST_F(MineralReportTest, EscapeGAndTheCloseBoxCloseItAndKeepItsPlace) {
     Load();
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    Open(17);
+    KeyDown(platform::vbKeyHome);
+    Key('x');  // no key of its own
+    EXPECT_EQ(forward, 1);
+    EXPECT_TRUE(frmMDetect::Default().isVisible());
     const std::function<void(frmMDetect&)> closers[] = {
         [](frmMDetect&) { KeyDown(platform::vbKeyEscape); },
         [](frmMDetect&) { Key('g'); },
@@ -322,7 +333,7 @@ TEST_F(MineralReportTest, TransporterMovesShowOnThePlanetScreenAndTheReport) {
     EXPECT_FALSE(frmMDetect::IsLoaded());
 }
 
-TEST_F(MineralReportTest, TheStarbaseScreenAndTheChartPanelOpenIt) {
+TEST_F(MineralReportTest, TheStarbaseShipAndChartScreensOpenIt) {
     Load(test::Universe::Small(kRace));
     ASSERT_TRUE(planets::MakePlanetCurrent(10));
     starbases::ShowBaseScreen();
@@ -348,6 +359,15 @@ TEST_F(MineralReportTest, TheStarbaseScreenAndTheChartPanelOpenIt) {
     panel.cmdFindRefresh->Press();
     panel.cmdScan->Press();
     EXPECT_EQ(frmMDetect::Default().DetectPlanetId, 20);
+
+    // The ship screen's detail button: the own planet where the ship stands.
+    CurrentRecords().CurrentShipId = 5;  // at planet 10
+    ships::ShowShipScreen();
+    ASSERT_TRUE(frmShip::IsLoaded());
+    ASSERT_EQ(CurrentRecords().CurrentShipId, 5);
+    frmShip::Default().cmdD->Press();
+    EXPECT_EQ(frmMDetect::Default().DetectPlanetId, 10);
+    EXPECT_EQ(Named("lblPID"), "ID  10");
 }
 
 }  // namespace
