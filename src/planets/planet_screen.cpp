@@ -18,9 +18,6 @@ constexpr ChartColor kOverMaximum = ChartColor::Console(12);
 void Write(ControlState& control, std::string caption) { control.caption = std::move(caption); }
 void Colour(ControlState& control, ChartColor colour) { control.foreColour = colour; }
 
-// Clans shown as persons: the Str form followed by "00", in thousands form.
-std::string PersonsText(std::int32_t clans) { return FormatThousands(std::string_view(StrForm(clans) + "00")); }
-std::string MoneyText(std::int64_t megacredits) { return ThousandsForm(megacredits) + " MC"; }
 std::string IncomeText(std::int64_t income) { return ThousandsForm(income) + " mc"; }
 
 std::string HappinessLabelText(std::int16_t happiness, bool asPoints) {
@@ -91,6 +88,9 @@ void DescribeBuildBaseButton(const PlanetRecord& planet, bool hasStarbase, Plane
 
 }  // namespace
 
+std::string PersonsText(std::int32_t clans) { return FormatThousands(std::string_view(StrForm(clans) + "00")); }
+std::string MoneyText(std::int64_t megacredits) { return ThousandsForm(megacredits) + " MC"; }
+
 PlanetScreenState& CurrentPlanetScreen() {
     static PlanetScreenState state;
     return state;
@@ -120,6 +120,19 @@ void DescribeMinerals(const PlanetRecord& planet, PlanetScreenView& view) {
 void DescribeCash(const PlanetRecord& planet, PlanetScreenView& view) {
     Write(view.lblEleS, ThousandsForm(planet.Supplies));
     Write(view.lblMoney, MoneyText(planet.Megacredits));
+}
+
+void DescribeCargoRow(int row, std::int32_t planetAmount, PlanetScreenView& view) {
+    switch (row) {
+        case 1: Write(view.lblEleN, ThousandsForm(planetAmount)); break;
+        case 2: Write(view.lblEleD, ThousandsForm(planetAmount)); break;
+        case 3: Write(view.lblEleT, ThousandsForm(planetAmount)); break;
+        case 4: Write(view.lblEleM, ThousandsForm(planetAmount)); break;
+        case 5: Write(view.lblEleS, ThousandsForm(planetAmount)); break;
+        case 6: Write(view.lblPop, PersonsText(planetAmount)); break;
+        case 7: Write(view.lblMoney, MoneyText(planetAmount)); break;
+        default: break;
+    }
 }
 
 void DescribePopulation(const PlanetRecord& planet, std::int16_t player, bool asPoints, PlanetScreenView& view) {

@@ -90,6 +90,14 @@ void DescribeStructures(const PlanetRecord& planet, PlanetScreenView& view);
 void DescribeMinerals(const PlanetRecord& planet, PlanetScreenView& view);
 // lblEleS, lblMoney.
 void DescribeCash(const PlanetRecord& planet, PlanetScreenView& view);
+// The one label a cargo move changes: the planet's new amount of a cargo
+// row (1 neutronium, 2 duranium, 3 tritanium, 4 molybdenum, 5 supplies,
+// 6 colonist clans, 7 megacredits); nothing for another row.
+void DescribeCargoRow(int row, std::int32_t planetAmount, PlanetScreenView& view);
+// Clans shown as persons: the Str form followed by "00", in thousands form.
+std::string PersonsText(std::int32_t clans);
+// Megacredits as the screen shows them: " 1,234 MC".
+std::string MoneyText(std::int64_t megacredits);
 // The native and colonist labels (words or points by `asPoints`), then the
 // forecast (DescribeForecast).
 void DescribePopulation(const PlanetRecord& planet, std::int16_t player, bool asPoints, PlanetScreenView& view);

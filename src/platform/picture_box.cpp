@@ -1,10 +1,12 @@
 #include "platform/picture_box.h"
 
 #include <QMouseEvent>
+#include <QPainterPath>
 #include <algorithm>
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/pie_sector.h"
 
 namespace vk::platform {
 namespace {
@@ -103,6 +105,13 @@ void PictureBox::FilledBox(int x1, int y1, int x2, int y2, std::optional<QColor>
 
 void PictureBox::Circle(int x, int y, int radius, std::optional<QColor> color) {
     Painter(color.value_or(ForeColor), true).drawEllipse(QPoint(x, y), radius, radius);
+    CurrentX = x;
+    CurrentY = y;
+}
+
+void PictureBox::Arc(int x, int y, int radius, double start, double end, std::optional<QColor> color) {
+    const ArcGeometry arc = DescribeArc(start, end);
+    Painter(color.value_or(ForeColor), arc.Closed()).drawPath(ArcPath(x, y, radius, arc));
     CurrentX = x;
     CurrentY = y;
 }

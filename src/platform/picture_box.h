@@ -59,6 +59,9 @@ public:
     void Box(int x1, int y1, int x2, int y2, std::optional<QColor> color = {});        // outline, corners included
     void FilledBox(int x1, int y1, int x2, int y2, std::optional<QColor> color = {});  // filled with the line colour
     void Circle(int x, int y, int radius, std::optional<QColor> color = {});
+    // An arc from start to end (radians; a negative angle also draws that
+    // radius, platform/pie_sector.h); a closed sector is filled per the fill state.
+    void Arc(int x, int y, int radius, double start, double end, std::optional<QColor> color = {});
     void Ellipse(int left, int top, int right, int bottom);  // bounding box; right and bottom excluded
     void PSet(int x, int y, std::optional<QColor> color = {});
     QColor Point(int x, int y);  // invalid colour outside the box

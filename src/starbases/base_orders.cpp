@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "planets/supply_sales.h"
 #include "starbases/build_workspace.h"
 #include "store/number_text.h"
 #include "store/rule_tables.h"
@@ -34,7 +35,6 @@ constexpr DefensePrice kDefensePrices[] = {{1, 10, 1}, {10, 100, 10}};
 
 constexpr std::int16_t kFixAction = 1;
 constexpr std::int16_t kRecycleAction = 2;
-constexpr std::int32_t kSuppliesKept = 100;
 
 }  // namespace
 
@@ -161,15 +161,9 @@ bool SetBaseMission(StarbaseRecord& base, int index) {
 
 // --- supplies ------------------------------------------------------------------------------------
 
+// The planet screen's sale of all supplies, one rule for both screens.
 std::int32_t SellBaseSupplies(PlanetRecord& planet, std::int32_t& suppliesSold, BuildWorkspace* openOrder) {
-    const std::int32_t supplies = planet.Supplies;
-    if (supplies <= 0) return 0;
-    const std::int32_t sold = supplies > kSuppliesKept ? supplies - kSuppliesKept : supplies;
-    planet.Megacredits += sold;
-    planet.Supplies -= sold;
-    suppliesSold += sold;
-    if (openOrder) openOrder->Megacredits += sold;
-    return sold;
+    return SellAllSupplies(planet, suppliesSold, openOrder ? &openOrder->Megacredits : nullptr);
 }
 
 }  // namespace vk

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
+#include "planets/planet_rules.h"
+#include "planets/supply_sales.h"
+#include "store/race_tables.h"
 #include "store/record_access.h"
 
 namespace vk {
 namespace {
-
-constexpr int kMineCost = 4;      // megacredits, and one supply
-constexpr int kFactoryCost = 3;
-constexpr int kDefenceCost = 10;
 
 std::size_t RecordPosition(int k) { return static_cast<std::size_t>(k - 1) * kPlanetRecordSize + 3; }
 
@@ -22,11 +22,22 @@ std::optional<PlanetRecord> ReadRecord(const RandomAccessFile& file, int k) {
     return DecodePlanet(bytes);
 }
 
-// The structure limit for a number of colonist clans: one per clan up to
-// the base, then the square root of the clans beyond it.
-std::int16_t StructureLimit(std::int32_t clans, int base) {
-    if (clans <= base) return static_cast<std::int16_t>(std::max(0, clans));
-    return static_cast<std::int16_t>(base + static_cast<int>(std::sqrt(static_cast<double>(clans - base))));
+std::int16_t PlanetRecord::*CountOf(StructureKind kind) {
+    switch (kind) {
+        case StructureKind::Mines: return &PlanetRecord::Mines;
+        case StructureKind::Factories: return &PlanetRecord::Factories;
+        case StructureKind::DefensePosts: break;
+    }
+    return &PlanetRecord::DefensePosts;
+}
+
+CaptionOrder PurchaseOf(StructureKind kind) {
+    switch (kind) {
+        case StructureKind::Mines: return CaptionOrder::BuyMine;
+        case StructureKind::Factories: return CaptionOrder::BuyFactory;
+        case StructureKind::DefensePosts: break;
+    }
+    return CaptionOrder::BuyDefense;
 }
 
 }  // namespace
@@ -56,40 +67,39 @@ bool Planet::Save(RecordState& state) {
     return true;
 }
 
-std::int16_t Planet::MaxMines() const { return StructureLimit(current_.Colonists, 200); }
-std::int16_t Planet::MaxFactories() const { return StructureLimit(current_.Colonists, 100); }
-std::int16_t Planet::MaxDefences() const { return StructureLimit(current_.Colonists, 50); }
+std::int16_t Planet::MaxMines() const { return MaxStructures(StructureKind::Mines, current_.Colonists); }
+std::int16_t Planet::MaxFactories() const { return MaxStructures(StructureKind::Factories, current_.Colonists); }
+std::int16_t Planet::MaxDefences() const { return MaxStructures(StructureKind::DefensePosts, current_.Colonists); }
 
-int Planet::Buy(std::int16_t PlanetRecord::*count, std::int16_t maximum, int cost, int n) {
+// One structure at a time by the planet screen's purchase rule, so that the
+// purchases stop at the first one that cannot be paid.
+int Planet::Buy(StructureKind kind, int n) {
     int built = 0;
-    while (built < n && current_.*count < maximum && current_.Megacredits >= cost && current_.Supplies >= 1) {
-        ++(current_.*count);
-        current_.Megacredits -= cost;
-        current_.Supplies -= 1;
-        ++built;
-    }
+    while (built < n && ApplyCaptionOrder(current_, PurchaseOf(kind))) ++built;
     if (built > 0) changed_ = true;
     return built;
 }
 
-int Planet::Undo(std::int16_t PlanetRecord::*count, int cost, int n) {
+int Planet::Undo(StructureKind kind, int n) {
+    const StructurePrice price = PriceOf(kind);
+    std::int16_t PlanetRecord::*count = CountOf(kind);
     int undone = 0;
     while (undone < n && current_.*count > received_.*count) {
         --(current_.*count);
-        current_.Megacredits += cost;
-        current_.Supplies += 1;
+        current_.Megacredits += price.megacredits;
+        current_.Supplies += price.supplies;
         ++undone;
     }
     if (undone > 0) changed_ = true;
     return undone;
 }
 
-int Planet::BuyMines(int n) { return Buy(&PlanetRecord::Mines, MaxMines(), kMineCost, n); }
-int Planet::BuyFactories(int n) { return Buy(&PlanetRecord::Factories, MaxFactories(), kFactoryCost, n); }
-int Planet::BuyDefences(int n) { return Buy(&PlanetRecord::DefensePosts, MaxDefences(), kDefenceCost, n); }
-int Planet::UndoMines(int n) { return Undo(&PlanetRecord::Mines, kMineCost, n); }
-int Planet::UndoFactories(int n) { return Undo(&PlanetRecord::Factories, kFactoryCost, n); }
-int Planet::UndoDefences(int n) { return Undo(&PlanetRecord::DefensePosts, kDefenceCost, n); }
+int Planet::BuyMines(int n) { return Buy(StructureKind::Mines, n); }
+int Planet::BuyFactories(int n) { return Buy(StructureKind::Factories, n); }
+int Planet::BuyDefences(int n) { return Buy(StructureKind::DefensePosts, n); }
+int Planet::UndoMines(int n) { return Undo(StructureKind::Mines, n); }
+int Planet::UndoFactories(int n) { return Undo(StructureKind::Factories, n); }
+int Planet::UndoDefences(int n) { return Undo(StructureKind::DefensePosts, n); }
 
 void Planet::SetBuildStarbase(std::int16_t value) { Set(current_.BuildBase, value); }
 
@@ -99,21 +109,36 @@ void Planet::SetFriendlyCode(const std::string& code) {
     Set(current_.FriendlyCode, fixed);
 }
 
+// The planet's sales are counted where the planet screen counts them, so
+// that either can take back what the other sold.
+std::int32_t& Planet::SuppliesSold() {
+    if (!IsPlanetId(current_.Id)) return unlistedSales_;
+    return CurrentRaceTables().planets[static_cast<std::size_t>(current_.Id)].SuppliesSold;
+}
+
 std::int32_t Planet::sellSupplies(std::int32_t n) {
-    const std::int32_t sold = std::clamp(n, 0, current_.Supplies);
+    // As many as asked, never more than the planet holds nor past the
+    // 32-bit range of the money or of the sales counted.
+    const std::int64_t room = std::numeric_limits<std::int32_t>::max();
+    std::int64_t amount = std::clamp<std::int64_t>(n, 0, std::max(0, current_.Supplies));
+    amount = std::min({amount, room - std::max(0, current_.Megacredits), room - std::max(0, SuppliesSold())});
+    const auto sold = static_cast<std::int32_t>(amount);
     current_.Supplies -= sold;
     current_.Megacredits += sold;
-    suppliesSold_ += sold;
-    changed_ = true;
+    SuppliesSold() += sold;
+    if (sold > 0) changed_ = true;
+    return sold;
+}
+
+std::int32_t Planet::SellAllSupplies() {
+    const std::int32_t sold = vk::SellAllSupplies(current_, SuppliesSold(), nullptr);
+    if (sold > 0) changed_ = true;
     return sold;
 }
 
 std::int32_t Planet::UndoSellSupplies() {
-    const std::int32_t back = std::min(suppliesSold_, current_.Megacredits);
-    current_.Supplies += back;
-    current_.Megacredits -= back;
-    suppliesSold_ -= back;
-    changed_ = true;
+    const std::int32_t back = UndoSupplySale(current_, SuppliesSold(), false).value_or(0);
+    if (back > 0) changed_ = true;
     return back;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "planets/planet_rules.h"
 #include "store/records.h"
 
 namespace vk {
@@ -47,8 +48,10 @@ public:
     std::int16_t Climate() const { return current_.Temperature; }
 
     // Structures: current and received counts, the maximum for the planet's
-    // colonists, building up to n more (each costs its megacredits and one
-    // supply) and taking back up to n of those built since receipt.
+    // colonists (the planet rules' MaxStructures), building up to n more one
+    // at a time by the planet screen's purchase rule (each costs its
+    // megacredits and one supply) and taking back up to n of those built
+    // since receipt.
     std::int16_t Mines() const { return current_.Mines; }
     std::int16_t Factories() const { return current_.Factories; }
     std::int16_t Defences() const { return current_.DefensePosts; }
@@ -68,8 +71,14 @@ public:
     std::int16_t BuildStarbase() const { return current_.BuildBase; }
     void SetBuildStarbase(std::int16_t value);
     // Sells up to n supplies for as many megacredits; returns how many.
+    // Sales are counted with the race's planet table (PlanetEntry::SuppliesSold),
+    // where the planet screen counts its own.
     std::int32_t sellSupplies(std::int32_t n);
-    // Takes back every sale since receipt that the megacredits still cover.
+    // Sells all but 100 supplies (all of them at 100 or fewer), as the planet
+    // screen's sale does; returns how many.
+    std::int32_t SellAllSupplies();
+    // Takes back the sales since the race was loaded as far as the
+    // megacredits still cover them; returns how many supplies came back.
     std::int32_t UndoSellSupplies();
 
     const std::string& friendlyCode() const { return current_.FriendlyCode; }
@@ -111,13 +120,14 @@ private:
         field = value;
         changed_ = true;
     }
-    int Buy(std::int16_t PlanetRecord::*count, std::int16_t maximum, int cost, int n);
-    int Undo(std::int16_t PlanetRecord::*count, int cost, int n);
+    int Buy(StructureKind kind, int n);
+    int Undo(StructureKind kind, int n);
+    std::int32_t& SuppliesSold();
 
     PlanetRecord current_;
     PlanetRecord received_;
     int recordNumber_ = 0;
-    std::int32_t suppliesSold_ = 0;
+    std::int32_t unlistedSales_ = 0;  // the count for a record whose id is out of range
     bool changed_ = false;
 };
 

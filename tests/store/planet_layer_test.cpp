@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "store/planet_layer.h"
 #include "store/race_load.h"
+#include "store/race_tables.h"
 #include "store/record_access.h"
 #include "support/universe_builder.h"
 
@@ -40,7 +43,7 @@ TEST_F(PlanetLayerTest, PlanetsHoldCurrentAndReceivedValuesAndBuildWithinLimits)
     EXPECT_EQ(p.playerNumber(), 3);
     EXPECT_EQ(p.MaxMines(), 210);        // 200 + sqrt(100)
     EXPECT_EQ(p.MaxFactories(), 114);    // 100 + sqrt(200) = 114.1
-    EXPECT_EQ(p.MaxDefences(), 65);      // 50 + sqrt(250) = 65.8
+    EXPECT_EQ(p.MaxDefences(), 66);      // 50 + sqrt(250) = 65.8, rounded
     EXPECT_EQ(p.BuyMines(10), 5);        // 20 megacredits pay for five
     EXPECT_EQ(p.Mines(), 10);
     EXPECT_EQ(p.MinesInitial(), 5);
@@ -58,6 +61,29 @@ TEST_F(PlanetLayerTest, PlanetsHoldCurrentAndReceivedValuesAndBuildWithinLimits)
     p.SetTaxRateColonist(7);
     EXPECT_EQ(p.taxRateColonist(), 7);
     EXPECT_TRUE(p.Changed());
+}
+
+TEST_F(PlanetLayerTest, SalesFollowThePlanetScreensRulesAndCountWhereItCountsThem) {
+    DataManager manager(CurrentRecords());
+    Planet& p = manager.Planets().at(10);
+    p.SetInStoreSupplies(250);
+    std::int32_t& counted = CurrentRaceTables().planets[10].SuppliesSold;
+    EXPECT_EQ(p.SellAllSupplies(), 150);  // 100 stay
+    EXPECT_EQ(p.SellAllSupplies(), 100);  // at 100 all go
+    EXPECT_EQ(p.SellAllSupplies(), 0);
+    EXPECT_EQ(counted, 250);
+    EXPECT_EQ(p.InStoreMoney(), 270);
+    p.SetInStoreMoney(30);                  // spent elsewhere
+    EXPECT_EQ(p.UndoSellSupplies(), 30);    // only what the money covers
+    EXPECT_EQ(counted, 220);
+    EXPECT_EQ(p.InStoreSupplies(), 30);
+    counted = 0;                            // the planet screen took the rest back
+    p.SetInStoreMoney(500);
+    EXPECT_EQ(p.UndoSellSupplies(), 0);
+    EXPECT_EQ(p.sellSupplies(-4), 0);
+    p.SetInStoreMoney(std::numeric_limits<std::int32_t>::max() - 3);
+    EXPECT_EQ(p.sellSupplies(20), 3);       // never past the 32-bit range
+    EXPECT_EQ(counted, 3);
 }
 
 TEST_F(PlanetLayerTest, ReleasingTheManagerSavesChangedPlanetsWithTheirChecksum) {

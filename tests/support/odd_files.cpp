@@ -54,6 +54,8 @@ bool PutOdd(const fs::path& path, Odd odd) {
         case Odd::Empty:
             WriteFile(path, "");
             return true;
+        case Odd::Unreadable:
+            break;  // made above, without removing the file
     }
     return false;
 }

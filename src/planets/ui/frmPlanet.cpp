@@ -10,6 +10,7 @@
 #include "messages/ui/message_ops.h"
 #include "planets/planet_rules.h"
 #include "planets/planet_selection.h"
+#include "planets/supply_sales.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
@@ -22,6 +23,7 @@
 #include "shell/ui/shell_ops.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
@@ -48,6 +50,7 @@ constexpr int kFrameWidth = 364;      // pixels at 100 % text size
 constexpr int kBarTop = 501;          // vsbPlanet: 501 at the top, 0 at the bottom
 constexpr int kBarBottom = 0;
 constexpr int kScanSound = 14;
+constexpr int kSaleSound = 14;
 constexpr int kChartSound = 4;
 constexpr int kWindowSound = 2;
 
@@ -62,6 +65,18 @@ std::int16_t Current() { return Records().CurrentPlanetId; }
 PlanetRecord& Work() { return Records().WorkPlanet; }
 
 const PlanetEntry& EntryOf(std::int16_t id) { return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)]; }
+
+// The current planet's supplies sold since the race was loaded.
+std::int32_t& SuppliesSoldHere() { return Tables().planets[static_cast<std::size_t>(IsPlanetId(Current()) ? Current() : 0)].SuppliesSold; }
+
+bool BuildOrderOpen() { return IsOpen(Screen::BuildOrder); }
+
+// While the ship build order window is open its workspace holds the
+// planet's true money; a sale of all supplies is added there as well.
+std::int32_t* OpenOrderMoney() {
+    BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
+    return BuildOrderOpen() && workspace.planetId == Current() ? &workspace.Megacredits : nullptr;
+}
 
 QColor ColourOf(ChartColor colour) { return QtChartCanvas::ToQColor(colour); }
 
@@ -317,7 +332,8 @@ void frmPlanet::ConnectHandlers() {
         {cmdBase, &frmPlanet::cmdBase_Click},   {cmdChart, &frmPlanet::cmdChart_Click},
         {cmdFind, &frmPlanet::cmdFind_Click},   {cmdNote, &frmPlanet::cmdNote_Click},
         {cmdSurvey, &frmPlanet::cmdSurvey_Click}, {cmdD, &frmPlanet::cmdD_Click},
-        {cmdSBase, &frmPlanet::cmdSBase_Click},
+        {cmdSBase, &frmPlanet::cmdSBase_Click}, {cmdSellAll, &frmPlanet::cmdSellAll_Click},
+        {cmdUNDOSELL, &frmPlanet::cmdUNDOSELL_Click},
         {cmdHelp, &frmPlanet::cmdHelp_Click},   {cmdS, &frmPlanet::cmdS_Click},
         {cmdT, &frmPlanet::cmdT_Click},         {cmdV, &frmPlanet::cmdV_Click},
         {buttonSaveNativeTaxRate, &frmPlanet::buttonSaveNativeTaxRate_Click},
@@ -325,6 +341,10 @@ void frmPlanet::ConnectHandlers() {
     for (const auto& [button, handler] : buttons) connect(button, &QPushButton::clicked, this, handler);
     for (platform::Label* label : {lblMines, lblFactories, lblDefense})
         connect(label, &platform::Label::Click, this, &frmPlanet::cmdB_Click);
+    for (const auto& entry : Label) {
+        const int index = entry.first;
+        connect(entry.second, &platform::Label::Click, this, [this, index] { Label_Click(index); });
+    }
     connect(lblFcode, &platform::Label::Click, this, &frmPlanet::lblFcode_Click);
     connect(lblHappy, &platform::Label::Click, this, &frmPlanet::lblHappy_Click);
     connect(lblNHappy, &platform::Label::Click, this, &frmPlanet::lblHappy_Click);
@@ -496,6 +516,55 @@ void frmPlanet::cmdClose_Click() {
 void frmPlanet::cmdSBase_Click() {
     if (EntryOf(Current()).BaseRecordIndex > 0 || Work().BuildBase != 0) return;
     starbases::ShowStarbaseFounding();
+    CommitShown();
+    planets::RefreshPlanetScreen();
+}
+
+// --- supply sales and quick purchases -----------------------------------------------------
+
+void frmPlanet::ShowPlanetCash() {
+    PlanetScreenView view;
+    DescribeCash(Work(), view);
+    ShowView(view);
+}
+
+void frmPlanet::ShowUndoSale() { cmdUNDOSELL->setVisible(SuppliesSoldHere() > 0); }
+
+// Sells all but 100 supplies (all of them at 100 or fewer); an open ship
+// build order gets the money in its workspace too, so that its commit keeps it.
+void frmPlanet::cmdSellAll_Click() {
+    if (Work().Supplies > 0) PlaySoundEffect(kSaleSound);
+    SellAllSupplies(Work(), SuppliesSoldHere(), OpenOrderMoney());
+    if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
+    ShowUndoSale();
+    CommitShown();
+    ShowPlanetCash();
+}
+
+// Takes the sale back as far as the money still covers it; refused while a
+// ship is being built, whose workspace holds the money meanwhile.
+void frmPlanet::cmdUNDOSELL_Click() {
+    if (Work().Megacredits > 0) PlaySoundEffect(kSaleSound);
+    if (!UndoSupplySale(Work(), SuppliesSoldHere(), BuildOrderOpen())) {
+        platform::MsgBox(platform::FromAnsi(kUndoRefusedText), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation, platform::FromAnsi(kUndoRefusedTitle));
+        return;
+    }
+    if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
+    if (IsOpen(Screen::Planet)) ShowPlanetCash();
+    ShowUndoSale();
+    CommitShown();
+}
+
+// A click on a caption of the structures frame buys one structure or sells
+// ten supplies. The ship build order window is closed first (it commits):
+// its workspace holds the money meanwhile and its later commit would undo
+// the purchase's price or pay it a second time.
+void frmPlanet::Label_Click(int index) {
+    const CaptionOrder order = CaptionOrderOf(index);
+    if (order == CaptionOrder::None) return;
+    starbases::CloseBuildOrderWindow();
+    if (!ApplyCaptionOrder(Work(), order)) return;
     CommitShown();
     planets::RefreshPlanetScreen();
 }

@@ -141,6 +141,10 @@ public:
     void cmdSurvey_Click();
     void UpdateLove();
     void SetBackgroundColorHappyPoints();
+    // The supplies and money labels for the work planet (ShowPlanetCash).
+    void ShowPlanetCash();
+    // Shows or hides Undo Sell by the current planet's supplies sold.
+    void ShowUndoSale();
 
     // Handlers.
     void cmdResize_Click();
@@ -148,6 +152,9 @@ public:
     void vsbPlanet_Change();
     void cmdB_Click();
     void cmdSBase_Click();
+    void cmdSellAll_Click();
+    void cmdUNDOSELL_Click();
+    void Label_Click(int index);
     void cmdBase_Click();
     void cmdChart_Click();
     void cmdFind_Click();

@@ -1,8 +1,9 @@
 // The planet screen's operations: the opener, the master refresh and the
 // display procedures the other windows call, the scan map and its point,
-// the planet and survey picture loaders, the one routine that makes another
-// planet current, and the least forms of the structures, survey and planet
-// detail windows.
+// the planet and structures picture loaders, the one routine that makes another
+// planet current, the cargo figures a transporter writes, the sales the
+// screen offers back and its note marker, and the least form of the
+// structures window.
 #include <filesystem>
 
 #include "chart/ui/qt_chart_canvas.h"
@@ -12,6 +13,7 @@
 #include "planets/planet_resources.h"
 #include "planets/planet_screen.h"
 #include "planets/planet_selection.h"
+#include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "planets/ui/planet_windows.h"
@@ -152,6 +154,7 @@ void RefreshPlanetScreen() {
     UpdatePlanetPicture(picture, kPictureAnnounce);
     screen.ShowView(view);
     if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(id);
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
     float x = 100, y = 100;
     std::int16_t kind = 1;
     shell::HandleScanMapClick(x, y, 0, 0, kind);
@@ -242,11 +245,6 @@ void ClosePlanetScreen() {
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) frmPlanet::Default().cmdClose->Press();
 }
 
-// Least form: the survey window shows no pictures of its own yet.
-void UpdateSurveyPicture(const std::string& path, const std::string& name, std::int16_t action) {
-    VK_OVERRIDABLE(UpdateSurveyPicture, path, name, action);
-}
-
 void UpdateBuildPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdateBuildPicture, path, action);
     DelayedPicture& state = Openers().structures;
@@ -291,55 +289,37 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
-// Least form: the survey window, marked open and shown.
-void ShowSurvey() {
-    VK_OVERRIDABLE(ShowSurvey);
-    MarkOpen(Screen::Survey);
-    frmSurvey::Default().Show();
+// A cargo move changed the current planet's stock: the open planet screen
+// and the open mineral report show the new amount of the row.
+void ShowTransporterCargo(int row, std::int32_t planetAmount) {
+    VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) {
+        PlanetScreenView view;
+        DescribeCargoRow(row, planetAmount, view);
+        PlanetWindow().ShowView(view);
+    }
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
 }
 
-// Least form: the mineral detection window on the planet, marked open and shown.
-void ShowMineralDetection(std::int16_t planetId) {
-    VK_OVERRIDABLE(ShowMineralDetection, planetId);
-    MarkOpen(Screen::MineralDetect);
-    frmMDetect& window = frmMDetect::Default();
-    window.PlanetId = planetId;
-    window.Show();
+// Undo Sell on the open screen follows the current planet's supplies sold.
+void OfferUndoSale() {
+    VK_OVERRIDABLE(OfferUndoSale);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ShowUndoSale();
 }
 
-// Least form: the survey window's Close.
-void CloseSurvey() {
-    VK_OVERRIDABLE(CloseSurvey);
-    if (!IsOpen(Screen::Survey) || !frmSurvey::IsLoaded()) return;
-    frmSurvey::Default().cmdClose->Press();
-    RequestChartRedraw();
+// The open screen's note marker.
+void ShowPlanetNoteMarker(bool shown) {
+    VK_OVERRIDABLE(ShowPlanetNoteMarker, shown);
+    if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ledNOTE->setVisible(shown);
 }
-
-// Least form: the window has no text to scale yet.
-void RelayoutMineralDetection() { VK_OVERRIDABLE(RelayoutMineralDetection); }
-
-// Least form: the mineral detection window's Close.
-void CloseMineralDetection() {
-    VK_OVERRIDABLE(CloseMineralDetection);
-    if (!IsOpen(Screen::MineralDetect) || !frmMDetect::IsLoaded()) return;
-    frmMDetect::Default().cmdClose->Press();
-    RequestChartRedraw();
-}
-
-// Least form: the planet screen and the mineral detection window show no stock yet.
-void ShowTransporterCargo(int row, std::int32_t planetAmount) { VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount); }
-
-// Least form: the planet screen has no sales to undo yet.
-void OfferUndoSale() { VK_OVERRIDABLE(OfferUndoSale); }
 
 const operations::Registration kOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
-    VK_LEAST_FORM(UpdateSurveyPicture),  VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),
-    VK_LEAST_FORM(ShowSurvey),           VK_LEAST_FORM(ShowMineralDetection), VK_LEAST_FORM(RelayoutMineralDetection),
-    VK_LEAST_FORM(ShowTransporterCargo), VK_LEAST_FORM(OfferUndoSale),       VK_OPERATION(ClosePlanetScreen),
-    VK_LEAST_FORM(CloseStructures),      VK_LEAST_FORM(CloseSurvey),          VK_LEAST_FORM(CloseMineralDetection),
+    VK_OPERATION(UpdateBuildPicture),    VK_LEAST_FORM(ShowStructures),       VK_OPERATION(ShowTransporterCargo),
+    VK_OPERATION(OfferUndoSale),         VK_OPERATION(ClosePlanetScreen),     VK_LEAST_FORM(CloseStructures),
+    VK_OPERATION(ShowPlanetNoteMarker),
 };
 
 }  // namespace vk::planets

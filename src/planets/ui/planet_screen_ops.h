@@ -54,6 +54,11 @@ void CloseStructures();
 void ShowSurvey();
 // The survey window's Close, when it is open.
 void CloseSurvey();
+// Hides the survey window's planet spinner (a window that opened the survey
+// for its own planet), until the survey's next refresh shows it again.
+void DisableSurveySpin();
+// Shows the survey window's planet spinner again.
+void EnableSurveySpin();
 // The mineral detection window on a planet.
 void ShowMineralDetection(std::int16_t planetId);
 // Re-lays the mineral detection window out at its text size, when it is open.

@@ -1,8 +1,9 @@
-// The structures window, the planet survey window and the mineral detection
-// window, as far as the picture loaders and the other windows reach them.
+// The structures window, as far as the picture loaders and the other
+// windows reach it.
 // (Least forms: the planet management windows are still to be built.)
 #pragma once
 
+#include "planets/ui/frmSurvey.h"
 #include "shell/ui/flagged_window.h"
 
 namespace vk {
@@ -12,18 +13,6 @@ public:
     frmBuild();
     platform::Image* imgPlanet;
     platform::PictureBox* Tips1;
-};
-
-class frmSurvey : public FlaggedWindow<frmSurvey> {
-public:
-    frmSurvey();
-    platform::Image* imgPlanet;
-};
-
-class frmMDetect : public FlaggedWindow<frmMDetect> {
-public:
-    frmMDetect();
-    std::int16_t PlanetId = 0;  // the planet whose minerals it shows
 };
 
 }  // namespace vk

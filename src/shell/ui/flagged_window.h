@@ -22,7 +22,7 @@ enum class CloseAction { Hide, Unload };
 struct FlaggedWindowTraits {
     const char* name;
     const char* caption;
-    std::optional<Screen> screen;  // its ScreenOpenFlags entry, when it has one
+    std::optional<Screen> screen = std::nullopt;  // its ScreenOpenFlags entry, when it has one
     int slot = 0;      // WindowPlacement slot; 0 = none
     CloseAction close = CloseAction::Unload;
 };

@@ -582,6 +582,7 @@ void frmShip::cmdSurvey_Click() {
         MarkHidden(Screen::Planet);
     }
     planets::ShowSurvey();
+    planets::DisableSurveySpin();  // the survey follows the ship screen, not the planet screen
 }
 
 void frmShip::cmdD_Click() {

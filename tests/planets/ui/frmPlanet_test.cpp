@@ -351,8 +351,11 @@ TEST_F(PlanetScreenTest, KeysAndButtonsReachTheOtherWindows) {
     for (const auto& [key, expected] : keys) {
         calls.clear();
         Key(key);
-        if (expected.empty()) EXPECT_TRUE(calls.empty()) << key;
-        else EXPECT_EQ(calls, std::vector<std::string>{expected}) << key;
+        if (expected.empty()) {
+            EXPECT_TRUE(calls.empty()) << key;
+        } else {
+            EXPECT_EQ(calls, std::vector<std::string>{expected}) << key;
+        }
     }
     EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
 

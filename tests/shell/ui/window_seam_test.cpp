@@ -31,9 +31,7 @@ namespace fs = std::filesystem;
 // operations from this list.
 const std::set<std::string> kLeastForms = {
     // planet management
-    "ShowPlanetNoteMarker", "UpdateSurveyPicture",
-    "ShowStructures", "ShowSurvey", "ShowMineralDetection", "RelayoutMineralDetection", "ShowTransporterCargo",
-    "OfferUndoSale", "CloseStructures", "CloseSurvey", "CloseMineralDetection",
+    "ShowStructures", "CloseStructures",
 };
 
 // The functions each src/<subsystem>/ui/*_ops.h declares, by name.

@@ -1,0 +1,232 @@
+// Money and supplies are never created or destroyed on the planet screen.
+// Seeded random sequences of a few hundred moves (sales of all supplies by
+// button and key, undos, structures bought and ten supplies sold by the
+// captions, tax spins, steps between the own planets, and a ship build
+// order opened, paid from and closed) run through the real screen; after
+// every move each planet's money, plus the supplies sold, plus the price of
+// what was bought (and of the parts the build order paid for) balance with
+// what it held at the start, in the working record and in the planet file.
+//
+// A failing sequence names its seed and its moves: rerun it with that seed.
+// New moves (another window's orders) are one more row of Moves().
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "planets/supply_sales.h"
+#include "planets/ui/frmPlanet.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/message_box.h"
+#include "shell/screen_openers.h"
+#include "starbases/build_workspace.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
+#include "support/ui/planet_screen_driver.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+constexpr int kRace = 3;
+constexpr int kMovesPerRun = 300;
+constexpr std::uint32_t kSeeds[] = {1, 2, 3, 20261215};
+// The own planets of the small universe (10 and 20 have starbases, 20 natives).
+constexpr std::int16_t kPlanets[] = {10, 20, 30};
+
+// What a planet started with and what left it other than by a sale.
+struct Ledger {
+    PlanetRecord start;
+    std::int64_t spentByOrder = 0;  // parts the ship build order paid for
+};
+
+// The price of the structures built since the start, in megacredits and supplies.
+StructurePrice PriceOfBuilt(const PlanetRecord& now, const PlanetRecord& start) {
+    StructurePrice total;
+    const std::pair<StructureKind, std::int32_t> built[] = {
+        {StructureKind::Mines, now.Mines - start.Mines},
+        {StructureKind::Factories, now.Factories - start.Factories},
+        {StructureKind::DefensePosts, now.DefensePosts - start.DefensePosts},
+    };
+    for (const auto& entry : built) {
+        const StructurePrice unit = PriceOf(entry.first);
+        total.megacredits += unit.megacredits * entry.second;
+        total.supplies += unit.supplies * entry.second;
+    }
+    return total;
+}
+
+class MoneyBalanceTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::ResetProgramState(); }
+    void TearDown() override {
+        if (frmMakeShip::IsLoaded()) frmMakeShip::UnloadDefault();
+        frmPlanet::UnloadDefault();
+        test::ProcessEvents();
+        loaded.reset();
+        test::ResetProgramState();
+    }
+
+    static test::Universe MakeUniverse() {
+        test::Universe universe = test::Universe::Small(kRace);
+        for (PlanetRecord& p : universe.planets) {
+            p.Supplies = 140 + 37 * p.Id;
+            p.Megacredits = 60 + 11 * p.Id;
+            p.Colonists = 400 + 5 * p.Id;  // maxima within reach
+        }
+        return universe;
+    }
+
+    void Load() {
+        loaded = std::make_unique<test::LoadedUniverse>(MakeUniverse());
+        driver = std::make_unique<test::PlanetScreenDriver>(loaded->gameFolder(), kRace);
+        for (std::int16_t id : kPlanets) {
+            planets::MakePlanetCurrent(id);
+            ledgers[id].start = CurrentRecords().WorkPlanet;
+        }
+        driver->OpenOn(kPlanets[0]);
+    }
+
+    static frmPlanet& Screen() { return frmPlanet::Default(); }
+    static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
+    static bool OrderOpen() { return IsOpen(Screen::BuildOrder); }
+    static bool HasBase() { return CurrentRaceTables().planets[static_cast<std::size_t>(Current())].BaseRecordIndex > 0; }
+
+    // The planet's true money: the order's workspace holds it while it is open.
+    static std::int64_t TrueMoney() {
+        return OrderOpen() ? CurrentShipBuildOrder().workspace().Megacredits : CurrentRecords().WorkPlanet.Megacredits;
+    }
+
+    // money + price of what was bought + parts paid == start money + supplies sold,
+    // where supplies sold = start supplies − supplies − supplies built into structures.
+    ::testing::AssertionResult Balances(std::int16_t id, const PlanetRecord& now, std::int64_t money,
+                                        const char* where) const {
+        const Ledger& ledger = ledgers.at(id);
+        const StructurePrice built = PriceOfBuilt(now, ledger.start);
+        const std::int64_t sold = std::int64_t{ledger.start.Supplies} - now.Supplies - built.supplies;
+        const std::int64_t left = money + built.megacredits + ledger.spentByOrder;
+        const std::int64_t right = std::int64_t{ledger.start.Megacredits} + sold;
+        if (left == right && now.Supplies >= 0 && money >= 0) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << where << " planet " << id << ": money " << money << " + bought " << built.megacredits
+               << " + parts " << ledger.spentByOrder << " = " << left << ", start money " << ledger.start.Megacredits
+               << " + sold " << sold << " = " << right << " (supplies " << now.Supplies << ")";
+    }
+
+    void CheckAll(const std::string& trail) {
+        const std::int16_t id = Current();
+        ASSERT_TRUE(Balances(id, CurrentRecords().WorkPlanet, TrueMoney(), "working record")) << trail;
+        const std::int32_t sold = test::PlanetScreenDriver::SuppliesSold(id);
+        ASSERT_GE(sold, 0) << trail;
+        ASSERT_EQ(Screen().cmdUNDOSELL->isHidden(), sold == 0) << trail;
+        if (OrderOpen()) return;  // the file catches up when the order commits
+        for (std::int16_t planet : kPlanets) {
+            const test::StoredPlanetFields f = driver->Stored(planet);
+            ASSERT_TRUE(f.checksumMatches) << "planet " << planet << trail;
+            PlanetRecord stored = ledgers.at(planet).start;
+            stored.Mines = f.mines;
+            stored.Factories = f.factories;
+            stored.DefensePosts = f.defense;
+            stored.Supplies = f.supplies;
+            ASSERT_TRUE(Balances(planet, stored, f.megacredits, "planet file")) << trail;
+        }
+    }
+
+    struct Move {
+        const char* name;
+        std::function<void(MoneyBalanceTest&, std::uint32_t roll)> run;
+    };
+
+    static std::vector<Move> Moves() {
+        using T = MoneyBalanceTest;
+        return {
+            {"sell all", [](T&, std::uint32_t) { Screen().cmdSellAll->Press(); }},
+            {"$", [](T&, std::uint32_t) { test::PlanetScreenDriver::Key('$'); }},
+            {"undo sell",
+             [](T&, std::uint32_t) {
+                 test::ScriptedMsgBox refusal({platform::MsgAnswer::Ok});  // while a ship is being built
+                 if (!Screen().cmdUNDOSELL->isHidden()) Screen().cmdUNDOSELL->Press();
+             }},
+            {"mine", [](T&, std::uint32_t) { test::PlanetScreenDriver::ClickCaption(0); }},
+            {"factory", [](T&, std::uint32_t) { test::PlanetScreenDriver::ClickCaption(1); }},
+            {"defence", [](T&, std::uint32_t) { test::PlanetScreenDriver::ClickCaption(2); }},
+            {"sell ten", [](T&, std::uint32_t) { test::PlanetScreenDriver::ClickCaption(7); }},
+            {"colonist tax",
+             [](T&, std::uint32_t roll) { roll % 2 ? Screen().spnCTR->PressUp() : Screen().spnCTR->PressDown(); }},
+            {"native tax",
+             [](T&, std::uint32_t roll) { roll % 2 ? Screen().spnNTR->PressUp() : Screen().spnNTR->PressDown(); }},
+            {"next planet", [](T&, std::uint32_t roll) { test::PlanetScreenDriver::Key(roll % 2 ? '+' : '-'); }},
+            {"open build order",
+             [](T&, std::uint32_t) {
+                 if (HasBase() && !OrderOpen()) starbases::ShowShipBuildOrder();
+             }},
+            {"part paid by the order",
+             [](T& t, std::uint32_t roll) {
+                 if (!OrderOpen()) return;
+                 std::int32_t& money = CurrentShipBuildOrder().workspace().Megacredits;
+                 const std::int32_t cost = std::min<std::int32_t>(money, static_cast<std::int32_t>(roll % 40));
+                 money -= cost;
+                 t.ledgers.at(Current()).spentByOrder += cost;
+             }},
+            {"close build order", [](T&, std::uint32_t) { starbases::CloseBuildOrderWindow(); }},
+        };
+    }
+
+    // What a move can change: a move that changes it counts as done.
+    static std::vector<std::int64_t> Snapshot() {
+        const PlanetRecord& p = CurrentRecords().WorkPlanet;
+        return {Current(), TrueMoney(), p.Supplies, p.Mines, p.Factories, p.DefensePosts, p.ColonistTax, p.NativeTax,
+                test::PlanetScreenDriver::SuppliesSold(Current()), OrderOpen() ? 1 : 0};
+    }
+
+    void Run(std::uint32_t seed) {
+        std::mt19937 random(seed);
+        const std::vector<Move> moves = Moves();
+        std::ostringstream trail;
+        trail << "\nseed " << seed << ", moves:";
+        for (int step = 0; step < kMovesPerRun; ++step) {
+            const Move& move = moves[random() % moves.size()];
+            const std::uint32_t roll = random();
+            trail << " " << move.name;
+            const auto before = Snapshot();
+            move.run(*this, roll);
+            if (Snapshot() != before) ++done[move.name];
+            CheckAll(trail.str());
+            if (HasFatalFailure()) return;
+        }
+        starbases::CloseBuildOrderWindow();
+        CheckAll(trail.str() + " [closed]");
+    }
+
+    std::unique_ptr<test::LoadedUniverse> loaded;
+    std::unique_ptr<test::PlanetScreenDriver> driver;
+    std::map<std::int16_t, Ledger> ledgers;
+    std::map<std::string, int> done;  // moves that changed something, by name
+};
+
+TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney) {
+    for (std::uint32_t seed : kSeeds) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        ledgers.clear();
+        Load();
+        Run(seed);
+        if (HasFatalFailure()) return;
+    }
+    // The sequences did sell, take back and buy, not only try to.
+    for (const char* name : {"sell all", "$", "undo sell", "mine", "factory", "defence", "sell ten", "colonist tax",
+                             "native tax", "next planet", "open build order", "part paid by the order"})
+        EXPECT_GT(done[name], 0) << name;
+}
+
+}  // namespace
+}  // namespace vk

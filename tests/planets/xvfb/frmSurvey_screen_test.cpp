@@ -1,0 +1,92 @@
+// The survey window on a real X server at 100 % and 150 % text size: its
+// gauges show their sectors on screen where the figures put them, and every
+// caption fits its control. VORKAND_SHOT_DIR keeps the pictures.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+#include "planets/ui/frmPlanet.h"
+#include "planets/ui/frmSurvey.h"
+#include "planets/ui/planet_screen_ops.h"
+#include "platform/console_colors.h"
+#include "store/preferences.h"
+#include "support/ui/caption_fit.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace {
+
+// The colour the shot shows at a point of a gauge.
+QColor At(const QImage& shot, const frmSurvey& survey, const platform::PictureBox& gauge, int x, int y) {
+    return shot.pixelColor(gauge.mapTo(&survey, QPoint(x, y)));
+}
+
+TEST(SurveyScreenGrab, GaugesShowTheirSectorsAndNoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    test::ResetProgramState();
+    const QFont normal = QApplication::font();
+    {
+        test::Universe universe = test::Universe::Small(3);
+        for (PlanetRecord& p : universe.planets) {
+            if (p.Id != 20) continue;  // natives
+            p.Neutronium = 2500;
+            p.GroundNeutronium = 2500;  // the right half hatched, the upper quarter solid
+            p.DensityNeutronium = 100;
+            p.Duranium = 99999;
+            p.GroundDuranium = 99999;
+            p.DensityDuranium = 50;
+            p.Tritanium = 0;
+            p.GroundTritanium = 0;
+            p.DensityTritanium = 0;
+            p.Molybdenum = 1234567;
+            p.GroundMolybdenum = 7654321;
+            p.DensityMolybdenum = 75;
+        }
+        test::LoadedUniverse loaded(universe);
+        CurrentPreferences().LastPlanetShown = 20;
+        for (int percent : {100, 150}) {
+            QFont font = normal;
+            font.setPointSizeF(normal.pointSizeF() * percent / 100.0);
+            QApplication::setFont(font);
+            planets::ShowPlanetScreen();
+            frmPlanet::Default().cmdSurvey->Press();
+            frmSurvey& survey = frmSurvey::Default();
+            ASSERT_TRUE(test::WaitFor([&] { return survey.isVisible(); }));
+            test::WaitFor([] { return false; }, 400);
+            EXPECT_EQ(test::CutCaptions(survey, survey), std::vector<std::string>{}) << percent << " %";
+            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(survey.winId()).toImage();
+            ASSERT_FALSE(shot.isNull());
+            if (const QString dir = qEnvironmentVariable("VORKAND_SHOT_DIR"); !dir.isEmpty())
+                shot.save(dir + QStringLiteral("/survey%1.png").arg(percent));
+
+            const QColor black = platform::ConsoleColor(0);
+            // Neutronium: solid between 12 and 3 o'clock near the rim, the grey density half inside.
+            EXPECT_EQ(At(shot, survey, *survey.picN, 55 + 18, 47 - 30), platform::ConsoleColor(12)) << percent;
+            EXPECT_EQ(At(shot, survey, *survey.picN, 55 + 10, 47 + 2), platform::ConsoleColor(8)) << percent;
+            EXPECT_EQ(At(shot, survey, *survey.picN, 55 - 30, 47), black) << percent;
+            // Duranium: the whole right half solid.
+            EXPECT_EQ(At(shot, survey, *survey.picD, 55 + 30, 47 + 25), platform::ConsoleColor(14)) << percent;
+            EXPECT_EQ(At(shot, survey, *survey.picD, 55 - 30, 47 + 25), black) << percent;
+            // Tritanium: slivers only.
+            EXPECT_EQ(At(shot, survey, *survey.picT, 55 + 30, 47), black) << percent;
+            // Molybdenum: full, in its own colour.
+            EXPECT_EQ(At(shot, survey, *survey.picM, 55 + 30, 47 + 10), platform::ConsoleColor(10)) << percent;
+            // The four gauges stand side by side, left to right.
+            EXPECT_LT(survey.picN->x(), survey.picD->x());
+            EXPECT_LT(survey.picD->x(), survey.picT->x());
+            EXPECT_LT(survey.picT->x(), survey.picM->x());
+            EXPECT_TRUE(frmSurvey::UnloadDefault());
+            EXPECT_TRUE(frmPlanet::UnloadDefault());
+            test::ProcessEvents();
+        }
+    }
+    QApplication::setFont(normal);
+    test::ResetProgramState();
+}
+
+}  // namespace
+}  // namespace vk
