@@ -10,6 +10,8 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -125,8 +127,9 @@ BENCHMARK(BM_MakeTurnFullRace)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MakeTurnFullRaceFreshState)->Unit(benchmark::kMillisecond);
 
 #ifdef TURNKIT_PATH
-// Runs turnkit with an argument list and waits for it; its exit code.
-int RunTurnkit(std::vector<std::string> args) {
+// Runs turnkit with an argument list and waits for it; its exit code, and
+// the processor time it took in `cpuMs` where given.
+int RunTurnkit(std::vector<std::string> args, double* cpuMs = nullptr) {
     args.insert(args.begin(), TURNKIT_PATH);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -134,7 +137,12 @@ int RunTurnkit(std::vector<std::string> args) {
     pid_t pid = 0;
     if (::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    if (cpuMs) {
+        const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+        *cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+    }
     return WEXITSTATUS(status);
 }
 
@@ -153,6 +161,57 @@ void BM_TurnkitMakeTurnProcess(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TurnkitMakeTurnProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// One turnkit run: milliseconds from start to exit, and of processor time.
+struct RunTimes {
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+RunTimes TimedTurnkitRun(const std::vector<std::string>& args, int expectedExit, benchmark::State& state) {
+    RunTimes times;
+    const auto start = std::chrono::steady_clock::now();
+    if (RunTurnkit(args, &times.cpuMs) != expectedExit) state.SkipWithError("turnkit ended unexpectedly");
+    times.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return times;
+}
+
+// `turnkit --help` and `turnkit maketurn` run in turns, so that both meet the
+// same load of a shared machine. The counters are medians over all runs, of
+// the time from start to exit and of the processor time (which a loaded
+// machine disturbs less): each process alone, and the difference within each
+// pair (what the compile adds to a process that only starts and ends).
+void BM_TurnkitMakeTurnBesideHelp(benchmark::State& state) {
+    const Folders folders;
+    const std::vector<std::string> make = {"maketurn", "--program", folders.program.string(), "--game",
+                                           folders.work.string(), "--turns", folders.turns.string(), "--race", "3"};
+    const std::vector<std::string> help = {"--help"};
+    if (RunTurnkit(make) != 0) state.SkipWithError("turnkit maketurn failed");  // makes the race's entries once
+    std::vector<double> helpWall, makeWall, addedWall, helpCpu, makeCpu, addedCpu;
+    for (auto _ : state) {
+        const RunTimes h = TimedTurnkitRun(help, 2, state);
+        const RunTimes m = TimedTurnkitRun(make, 0, state);
+        helpWall.push_back(h.wallMs);
+        makeWall.push_back(m.wallMs);
+        addedWall.push_back(m.wallMs - h.wallMs);
+        helpCpu.push_back(h.cpuMs);
+        makeCpu.push_back(m.cpuMs);
+        addedCpu.push_back(m.cpuMs - h.cpuMs);
+    }
+    state.counters["help_ms"] = Median(helpWall);
+    state.counters["maketurn_ms"] = Median(makeWall);
+    state.counters["added_ms"] = Median(addedWall);
+    state.counters["help_cpu_ms"] = Median(helpCpu);
+    state.counters["maketurn_cpu_ms"] = Median(makeCpu);
+    state.counters["added_cpu_ms"] = Median(addedCpu);
+}
+BENCHMARK(BM_TurnkitMakeTurnBesideHelp)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 #endif
 
 }  // namespace

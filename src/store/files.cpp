@@ -166,22 +166,59 @@ std::string EntryProblem(const fs::path& path, std::uintmax_t limit, bool* missi
     return SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
 }
 
+// Reads an open file to its end into `buffer`, which holds `held` bytes read
+// before; when the buffer is full, `grow` gives a larger one that holds the
+// same bytes. False on a read error or past `limit` bytes.
+template <class Grow>
+bool ReadToEnd(int fd, std::uintmax_t limit, std::span<std::uint8_t> buffer, std::size_t& held, Grow grow) {
+    for (;;) {
+        if (held == buffer.size()) buffer = grow(held);
+        const ssize_t n = ::read(fd, buffer.data() + held, buffer.size() - held);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        held += static_cast<std::size_t>(n);
+        if (held > limit) return false;
+    }
+}
+
 // Reads an open regular file of about `expected` bytes to its end, straight
 // into `out`, refusing more than `limit` bytes.
 bool ReadAllFrom(int fd, std::uintmax_t limit, std::size_t expected, Bytes& out) {
     out.resize(expected + 1);  // the read that finds the end needs no larger buffer
     std::size_t held = 0;
-    for (;;) {
-        if (held == out.size()) out.resize(out.size() + 65536);
-        const ssize_t n = ::read(fd, out.data() + held, out.size() - held);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) break;
-        held += static_cast<std::size_t>(n);
-        if (held > limit) return false;
-    }
+    const bool complete = ReadToEnd(fd, limit, out, held, [&out](std::size_t) {
+        out.resize(out.size() + 65536);
+        return std::span<std::uint8_t>(out);
+    });
     out.resize(held);
-    return true;
+    return complete;
+}
+
+// The checks of a whole-file read and the open: the descriptor of the regular
+// file at `path` and its size, or -1 with the reason in `out`.
+int OpenWholeFile(const fs::path& path, std::uintmax_t limit, std::size_t& size, bool& missing, std::string& error) {
+    error = EntryProblem(path, limit, &missing);
+    if (!error.empty()) return -1;
+    // Non-blocking, so that an entry swapped for a FIFO since the check cannot
+    // hang the program; the type and size are checked again on what was opened.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = Named(path) + " cannot be opened";
+        return -1;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        error = Named(path) + " cannot be read";
+    } else if (error = KindProblem(path, st); error.empty()) {
+        error = SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
+    }
+    if (!error.empty()) {
+        ::close(fd);
+        return -1;
+    }
+    size = static_cast<std::size_t>(st.st_size);
+    return fd;
 }
 
 // Writes all of `data` at the file's current offset.
@@ -218,30 +255,39 @@ bool CanCreateFilesIn(const fs::path& folder) {
 
 FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from) {
     FileRead out;
-    out.error = EntryProblem(path, limit, &out.missing);
-    if (!out.error.empty()) return out;
-    // Non-blocking, so that an entry swapped for a FIFO since the check cannot
-    // hang the program; the type and size are checked again on what was opened.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        out.error = Named(path) + " cannot be opened";
-        return out;
-    }
-    struct stat st{};
-    if (::fstat(fd, &st) != 0) {
-        out.error = Named(path) + " cannot be read";
-    } else if (out.error = KindProblem(path, st); out.error.empty()) {
-        out.error = SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
-    }
+    std::size_t size = 0;
+    const int fd = OpenWholeFile(path, limit, size, out.missing, out.error);
+    if (fd < 0) return out;
     Bytes data;
-    if (out.error.empty()) {
-        const auto size = static_cast<std::size_t>(st.st_size);
-        const bool placed = from == 0 || ::lseek(fd, static_cast<off_t>(from), SEEK_SET) >= 0;
-        if (!placed || !ReadAllFrom(fd, limit, size > from ? size - from : 0, data))
-            out.error = Named(path) + " cannot be read whole";
-    }
+    const bool placed = from == 0 || ::lseek(fd, static_cast<off_t>(from), SEEK_SET) >= 0;
+    if (!placed || !ReadAllFrom(fd, limit, size > from ? size - from : 0, data))
+        out.error = Named(path) + " cannot be read whole";
     ::close(fd);
     if (out.error.empty()) out.bytes = std::move(data);
+    return out;
+}
+
+FileView ReadFileChecked(const fs::path& path, std::uintmax_t limit, ScratchArena& memory) {
+    FileView out;
+    std::size_t size = 0;
+    const int fd = OpenWholeFile(path, limit, size, out.missing, out.error);
+    if (fd < 0) return out;
+    // One byte more than the file holds: the read that finds the end needs no larger buffer.
+    std::span<std::uint8_t> buffer = memory.take(size + 1);
+    std::size_t held = 0;
+    const bool complete = ReadToEnd(fd, limit, buffer, held, [&memory, &buffer](std::size_t kept) {
+        // The file grew since it was looked at.
+        const std::span<std::uint8_t> larger = memory.take(2 * buffer.size());
+        std::copy_n(buffer.data(), kept, larger.data());
+        buffer = larger;
+        return larger;
+    });
+    ::close(fd);
+    if (complete) {
+        out.bytes = std::span<const std::uint8_t>(buffer.first(held));
+    } else {
+        out.error = Named(path) + " cannot be read whole";
+    }
     return out;
 }
 

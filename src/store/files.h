@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/scratch_arena.h"
 
 namespace vk {
 
@@ -85,6 +86,17 @@ struct FileRead {
 // a FIFO, a dangling link, a larger file, a read error) gives no bytes and an
 // error naming the file.
 FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from = 0);
+
+// A whole-file read into working memory: the bytes, or why there are none.
+struct FileView {
+    std::optional<std::span<const std::uint8_t>> bytes;
+    bool missing = false;  // nothing at all stands at the path
+    std::string error;     // one line naming the file, when there are no bytes
+};
+
+// The same checks and outcomes as ReadFileChecked, the whole file read into a
+// block of `memory` (not zero-filled first; valid until the arena's reset).
+FileView ReadFileChecked(const fs::path& path, std::uintmax_t limit, ScratchArena& memory);
 
 // The whole file, or nothing when it cannot be read (see ReadFileChecked).
 std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = kDataFileReadLimit);

@@ -44,8 +44,8 @@ constexpr RecordLayout kPlanetLayout{RecordKind::Planet, "PDATA", kPlanetRecordS
 constexpr RecordLayout kBaseLayout{RecordKind::Starbase, "BDATA", kStarbaseRecordSize, 0, kMaxStarbaseId};
 constexpr RecordLayout kLayouts[] = {kShipLayout, kPlanetLayout, kBaseLayout};
 
-std::span<const std::uint8_t> RecordAt(const Bytes& file, const RecordLayout& layout, int k) {
-    return std::span<const std::uint8_t>(file).subspan(2 + static_cast<std::size_t>(k - 1) * layout.size, layout.size);
+std::span<const std::uint8_t> RecordAt(std::span<const std::uint8_t> file, const RecordLayout& layout, int k) {
+    return file.subspan(2 + static_cast<std::size_t>(k - 1) * layout.size, layout.size);
 }
 
 int RecordId(std::span<const std::uint8_t> record, const RecordLayout& layout) {
@@ -56,8 +56,8 @@ const RecordLayout& LayoutOf(RecordKind kind) { return kLayouts[static_cast<int>
 
 // The current and received files of one record kind, checked against their count.
 struct RecordPair {
-    Bytes current;
-    Bytes received;
+    std::span<const std::uint8_t> current;
+    std::span<const std::uint8_t> received;
     int count = 0;
 };
 
@@ -85,9 +85,7 @@ GenFields ReadTurnGenFields(const Bytes& file) {
 class RaceCompile {
 public:
     RaceCompile(const MakeTurnRequest& request, MakeTurnState& state)
-        : rq_(request), state_(state), commands_(state.commands) {
-        commands_.clear();
-    }
+        : rq_(request), state_(state), memory_(Memory(state)), commands_(&memory_) {}
 
     MakeTurnOutcome run();
 
@@ -109,6 +107,8 @@ private:
 
     fs::path work(std::string_view name) const { return ResolveFile(rq_.workFolder, name); }
     void readCurrentFiles();
+    // The state's working memory, emptied for this compile.
+    static ScratchArena& Memory(MakeTurnState& state);
 
     const MakeTurnRequest& rq_;
     MakeTurnState& state_;
@@ -116,13 +116,14 @@ private:
     fs::path turnPath_;
     std::string logFile_;
     Bytes checksums_;
-    TurnCommands& commands_;
+    ScratchArena& memory_;
+    TurnCommands commands_;
     // The current record files, read once: their sums are corrected first,
     // their records compiled later.
-    std::array<FileRead, 3> currentFiles_;
+    std::array<FileView, 3> currentFiles_;
     // The outgoing message file, read before the records so that the command
     // buffer can be sized for everything at once.
-    FileRead messageFile_;
+    FileView messageFile_;
     std::vector<OutgoingMessage> messages_;
 };
 
@@ -169,32 +170,32 @@ std::optional<RecordPair> RaceCompile::loadPair(const RecordLayout& layout, std:
     const std::string datName = RaceFileName(layout.stem, rq_.race, ".DAT");
     const std::string disName = RaceFileName(layout.stem, rq_.race, ".DIS");
     RecordPair pair;
-    FileRead& currentRead = currentFiles_[static_cast<std::size_t>(layout.kind) - 1];
+    const FileView& currentRead = currentFiles_[static_cast<std::size_t>(layout.kind) - 1];
     if (currentRead.missing) return pair;  // a missing current file holds no records
     if (!currentRead.bytes) {
         *error = "Error:  " + currentRead.error;
         return std::nullopt;
     }
-    auto& current = currentRead.bytes;
+    const auto& current = currentRead.bytes;
     const auto currentLayout = CheckRecordFileLayout(*current, layout.size, layout.maxCount, datName);
     if (!currentLayout) {
         *error = "Error:  " + datName + " is damaged!";
         return std::nullopt;
     }
-    FileRead receivedRead = ReadFileChecked(work(disName), kDataFileReadLimit);
+    const FileView receivedRead = ReadFileChecked(work(disName), kDataFileReadLimit, memory_);
     if (!receivedRead.bytes) {
         *error = "Error:  " + (receivedRead.missing ? disName + " is missing!" : receivedRead.error);
         return std::nullopt;
     }
-    auto& received = receivedRead.bytes;
+    const auto& received = receivedRead.bytes;
     // The received file was written with the same count.
     const auto receivedLayout = CheckRecordFileLayout(*received, layout.size, layout.maxCount, disName);
     if (!receivedLayout || receivedLayout->count != currentLayout->count) {
         *error = "Error:  " + disName + " is damaged!";
         return std::nullopt;
     }
-    pair.current = std::move(*current);
-    pair.received = std::move(*received);
+    pair.current = *current;
+    pair.received = *received;
     pair.count = currentLayout->count;
     return pair;
 }
@@ -265,7 +266,7 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     TurnLog("Compiling turn file: " + turnPath_.string());
     const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
     if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
-    TurnFileParts& image = state_.image;
+    TurnFileParts image(&memory_);
     BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
     const std::int32_t sum = image.sum;
 
@@ -311,7 +312,7 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
         if (!pair) return stopWithError(error, MakeTurnOutcome::DamagedData);
         pairs[static_cast<std::size_t>(layout.kind) - 1] = std::move(*pair);
     }
-    messageFile_ = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit);
+    messageFile_ = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit, memory_);
     if (messageFile_.bytes) messages_ = ReadOutgoingMessages(*messageFile_.bytes);
     reserveCommands(pairs);
     for (const RecordLayout& layout : kLayouts) {
@@ -333,8 +334,14 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
 void RaceCompile::readCurrentFiles() {
     for (const RecordLayout& layout : kLayouts) {
         currentFiles_[static_cast<std::size_t>(layout.kind) - 1] =
-            ReadFileChecked(work(RaceFileName(layout.stem, rq_.race, ".DAT")), kDataFileReadLimit);
+            ReadFileChecked(work(RaceFileName(layout.stem, rq_.race, ".DAT")), kDataFileReadLimit, memory_);
     }
+}
+
+ScratchArena& RaceCompile::Memory(MakeTurnState& state) {
+    if (!state.memory) state.memory = std::make_unique<ScratchArena>();
+    state.memory->reset();
+    return *state.memory;
 }
 
 MakeTurnOutcome RaceCompile::run() {
@@ -366,9 +373,8 @@ MakeTurnOutcome RaceCompile::run() {
     if (!contrl.bytes) return stopWithError("Error:  " + contrl.error, MakeTurnOutcome::UnreadableData);
     checksums_ = std::move(*contrl.bytes);
     readCurrentFiles();
-    std::array<const Bytes*, 3> current{};
-    for (std::size_t i = 0; i < current.size(); ++i)
-        current[i] = currentFiles_[i].bytes ? &*currentFiles_[i].bytes : nullptr;
+    std::array<std::span<const std::uint8_t>, 3> current{};
+    for (std::size_t i = 0; i < current.size(); ++i) current[i] = currentFiles_[i].bytes.value_or(current[i]);
     if (!FixChecksums(current, checksums_)) TurnLog(kFixChecksumsFailure);
 
     std::string missing;
@@ -415,15 +421,15 @@ MakeTurnState& CurrentMakeTurn() {
 
 std::string TurnLogText() { return CurrentMakeTurn().window.text(); }
 
-bool FixChecksums(const std::array<const Bytes*, 3>& currentFiles, Bytes& checksums) {
+bool FixChecksums(const std::array<std::span<const std::uint8_t>, 3>& currentFiles, Bytes& checksums) {
     bool allPlaced = true;
     for (const RecordLayout& layout : kLayouts) {
-        const Bytes* file = currentFiles[static_cast<std::size_t>(layout.kind) - 1];
-        if (!file || file->size() < 2) continue;
+        const std::span<const std::uint8_t> file = currentFiles[static_cast<std::size_t>(layout.kind) - 1];
+        if (file.size() < 2) continue;
         // The records the file holds, whatever its count word says.
-        const int held = static_cast<int>((file->size() - 2) / layout.size);
+        const int held = static_cast<int>((file.size() - 2) / layout.size);
         for (int k = 1; k <= held; ++k) {
-            const auto record = RecordAt(*file, layout, k);
+            const auto record = RecordAt(file, layout, k);
             const auto pos = ChecksumPosition(layout.kind, RecordId(record, layout));
             if (!pos) {
                 allPlaced = false;

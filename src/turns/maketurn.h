@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/scratch_arena.h"
 #include "turns/snooker.h"
 #include "turns/turn_file.h"
 
@@ -42,9 +44,10 @@ struct MakeTurnState {
     std::function<void(const std::string& text)> showLog;
     std::string gameName;                                     // the slot's game name (20 characters)
     bool busy = false;                                        // a compile is running
-    // Working memory kept from one race's compile to the next.
-    TurnCommands commands;
-    TurnFileParts image;
+    // Working memory kept from one race's compile to the next: the data
+    // files, the commands and the turn file are built in it (made at the
+    // first compile).
+    std::unique_ptr<ScratchArena> memory;
 };
 MakeTurnState& CurrentMakeTurn();
 
@@ -94,10 +97,10 @@ MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
 // --- the steps, each on its own inputs ------------------------------------
 
 // Rewrites every record sum of the race's current data files (ships,
-// planets, starbases; null for a file that could not be read) into
+// planets, starbases; empty for a file that could not be read) into
 // `checksums` (CONTRL<n>.DAT bytes). Returns false when a record's id has no
 // place (that record is skipped, the others are stored).
-bool FixChecksums(const std::array<const Bytes*, 3>& currentFiles, Bytes& checksums);
+bool FixChecksums(const std::array<std::span<const std::uint8_t>, 3>& currentFiles, Bytes& checksums);
 
 // 1 when SHIP<n>.DAT or SHIP<n>.DIS is absent, else 0; `missingName` names it.
 int ShipFilesMissing(const std::filesystem::path& workFolder, int race, std::string* missingName = nullptr);

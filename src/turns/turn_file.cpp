@@ -113,7 +113,8 @@ std::size_t MaxCommandBytes(std::span<const CommandRule> rules) {
     return total;
 }
 
-void AppendInt16(Bytes& out, std::int32_t value) {
+template <class Buffer>
+void AppendInt16(Buffer& out, std::int32_t value) {
     const std::size_t at = out.size();
     out.resize(at + 2);
     PutInt16(out, at + 1, value);
@@ -205,7 +206,8 @@ Bytes AssembleTurnFile(const TurnHeader& header, const TurnCommands& commands) {
 namespace {
 
 // The header and the position table into `file`, with room for `more` bytes after them.
-void AssembleTurnHead(const TurnHeader& header, const TurnCommands& commands, Bytes& file, std::size_t more) {
+template <class Buffer>
+void AssembleTurnHead(const TurnHeader& header, const TurnCommands& commands, Buffer& file, std::size_t more) {
     const std::size_t nc = commands.count();
     const std::size_t tableStart = kTurnHeaderSize + 2;  // position 30
     const std::size_t bodiesStart = tableStart + 4 * nc;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -79,6 +80,10 @@ inline constexpr const char* kTurnTrailerSignature = "VER3.500";
 // 1-based position of its code word among them.
 class TurnCommands {
 public:
+    // The commands' memory comes from `memory` (the ordinary heap by default).
+    explicit TurnCommands(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : bodies_(memory), positions_(memory) {}
+
     // Starts a command: its code and id; the payload follows through writePayload.
     void writeCommandHeader(TurnCode code, std::int16_t id);
     void writePayload(std::span<const std::uint8_t> payload);
@@ -90,12 +95,12 @@ public:
     void clear();
 
     std::size_t count() const { return positions_.size(); }
-    const Bytes& bodies() const { return bodies_; }
-    const std::vector<std::int32_t>& positions() const { return positions_; }
+    std::span<const std::uint8_t> bodies() const { return bodies_; }
+    std::span<const std::int32_t> positions() const { return positions_; }
 
 private:
-    Bytes bodies_;
-    std::vector<std::int32_t> positions_;
+    std::pmr::vector<std::uint8_t> bodies_;
+    std::pmr::vector<std::int32_t> positions_;
 };
 
 // The most body bytes one ship, planet or starbase record can give, and one
@@ -167,7 +172,10 @@ std::int32_t BuildTurnFile(const TurnHeader& header, const TurnCommands& command
 // bodies as `commands` holds them, and the trailer with the tail block.
 // `parts` refers to `commands` and must not outlive it.
 struct TurnFileParts {
-    Bytes head;
+    // The head's memory comes from `memory` (the ordinary heap by default).
+    explicit TurnFileParts(std::pmr::memory_resource* memory = std::pmr::get_default_resource()) : head(memory) {}
+
+    std::pmr::vector<std::uint8_t> head;
     std::span<const std::uint8_t> bodies;
     Bytes trailer;
     std::int32_t sum = 0;

@@ -6,7 +6,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "store/files.h"
+#include "store/scratch_arena.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -58,11 +61,40 @@ TEST(ReadFileCheckedTest, OnlyRegularFilesWithinTheLimitAreRead) {
         EXPECT_EQ(read.missing, c.missing);
         EXPECT_EQ(read.error, c.error);
         EXPECT_EQ(WholeFileProblem(dir / c.name, c.limit), c.error);
+        // Read into working memory: the same answers and the same bytes.
+        ScratchArena memory;
+        const FileView view = ReadFileChecked(dir / c.name, c.limit, memory);
+        EXPECT_EQ(view.bytes.has_value(), c.size.has_value());
+        if (view.bytes && read.bytes) {
+            EXPECT_TRUE(std::ranges::equal(*view.bytes, *read.bytes));
+        }
+        EXPECT_EQ(view.missing, c.missing);
+        EXPECT_EQ(view.error, c.error);
         const bool odd = std::string_view(c.name) == "folder.dat" || std::string_view(c.name) == "pipe.dat" ||
                          std::string_view(c.name) == "dangling.dat";
         EXPECT_EQ(IsOddEntry(dir / c.name), odd);
     }
     EXPECT_FALSE(ReadWholeFile(dir / "sparse.dat").has_value()) << "the default limit is the data-file one";
+}
+
+// Files read one after the other into one arena keep their own bytes; after
+// a reset the same memory serves again.
+TEST(ReadFileCheckedTest, FilesReadIntoWorkingMemoryKeepTheirBytes) {
+    test::TempDir dir;
+    std::string large(300000, ' ');
+    for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>('a' + i % 26);
+    test::WriteFile(dir / "large.dat", large);
+    test::WriteFile(dir / "small.dat", "xyz");
+    ScratchArena memory;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        memory.reset();
+        const FileView first = ReadFileChecked(dir / "large.dat", kDataFileReadLimit, memory);
+        const FileView second = ReadFileChecked(dir / "small.dat", kDataFileReadLimit, memory);
+        ASSERT_TRUE(first.bytes && second.bytes);
+        EXPECT_EQ(std::string(first.bytes->begin(), first.bytes->end()), large);
+        EXPECT_EQ(std::string(second.bytes->begin(), second.bytes->end()), "xyz");
+    }
 }
 
 // A bound local socket at `path`.

@@ -100,6 +100,43 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
     return a;
 }
 
+// The compiler's working memory is reused from one compile to the next and
+// never cleared: a large compile, a small one and the large one again each
+// write exactly what a compiler of their own writes.
+TEST_F(MakeTurnTest, KeptCompilerWritesWhatAFreshOneWrites) {
+    const auto changed = [](Bytes record) {
+        for (std::size_t i = 4; i < record.size(); ++i) record[i] = static_cast<std::uint8_t>(record[i] * 7 + 1);
+        return record;
+    };
+    test::RaceFolderFixture large = fixture;
+    large.receivedShips = large.ships;
+    large.receivedPlanets = large.planets;
+    large.receivedBases = large.bases;
+    for (int id = 1; id <= 200; ++id) {
+        large.ships.push_back(FixtureShip(id + 600, 3));
+        large.receivedShips.push_back(changed(large.ships.back()));
+        large.planets.push_back(FixturePlanet(id + 100, 3));
+        large.receivedPlanets.push_back(changed(large.planets.back()));
+        large.bases.push_back(FixtureBase(id + 100, 3));
+        large.receivedBases.push_back(changed(large.bases.back()));
+    }
+    large.messages = {{true, "111111111111", "To all", 600}};
+    const auto compileWith = [&](const test::RaceFolderFixture& race, MakeTurnState& compiler) {
+        fs::remove_all(work);
+        fs::create_directories(work);
+        race.write(work);
+        EXPECT_EQ(MakeTurnFile(Request(), compiler), MakeTurnOutcome::Written);
+        return std::pair(Turn(), ReadFile(work / "CONTRL3.DAT"));
+    };
+    MakeTurnState freshLarge, freshSmall;
+    const auto largeFiles = compileWith(large, freshLarge);
+    const auto smallFiles = compileWith(fixture, freshSmall);
+    ASSERT_GT(largeFiles.first.size(), 20000u);
+    EXPECT_EQ(compileWith(large, state), largeFiles);
+    EXPECT_EQ(compileWith(fixture, state), smallFiles);
+    EXPECT_EQ(compileWith(large, state), largeFiles);
+}
+
 TEST_F(MakeTurnTest, UnchangedRaceCompilesToTheMinimalFile) {
     fixture.write(work);
     ASSERT_EQ(Compile(), MakeTurnOutcome::Written);
