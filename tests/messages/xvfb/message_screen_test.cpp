@@ -46,9 +46,14 @@ std::vector<std::string> CutCaptions(const QWidget& window) {
     return cut;
 }
 
-QImage Grab(const QWidget& window) {
-    test::WaitFor([] { return false; }, 300);
-    return QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+// The window's picture once the window manager has framed it, no caption is
+// cut and `ready` holds for the picture, each waited for within a limit: a
+// busy display server gives no false fault, and a real one still shows in the
+// checks that follow.
+QImage Grab(const QWidget& window, const std::function<bool(const QImage&)>& ready = test::ShowsSomething) {
+    test::WaitForFrame(window);
+    test::WaitFor([&] { return CutCaptions(window).empty(); });
+    return test::GrabWhen(window, ready);
 }
 
 void Keep(const QImage& shot, const QString& name) {
@@ -86,10 +91,12 @@ TEST_F(MessageScreenTest, ReaderShowsAMessageWithItsPicture) {
         reader.vsbMess->SetValue(1);
         reader.vsbMess->SetValue(1);  // message 1: a "Ships" message with picture 8
         ASSERT_TRUE(test::WaitFor([&] { return reader.isVisible(); }));
-        const QImage shot = Grab(reader);
+        const QPoint centre = reader.imgMess->mapTo(&reader, reader.imgMess->rect().center());
+        const QImage shot = Grab(reader, [&](const QImage& grabbed) {
+            return grabbed.rect().contains(centre) && grabbed.pixelColor(centre) == QColor(0, 200, 0);
+        });
         ASSERT_FALSE(shot.isNull());
         Keep(shot, QStringLiteral("reader%1.png").arg(percent));
-        const QPoint centre = reader.imgMess->mapTo(&reader, reader.imgMess->rect().center());
         EXPECT_EQ(shot.pixelColor(centre), QColor(0, 200, 0)) << percent << " %";
         EXPECT_TRUE(reader.txtMess->isVisible());
         EXPECT_EQ(CutCaptions(reader), std::vector<std::string>{}) << percent << " %";
@@ -119,6 +126,7 @@ TEST_F(MessageScreenTest, EditorAndNotesKeepTheirCaptions) {
         messages::ShowShipNoteWindow(5);
         frmNote& planet = frmNote::Default();
         frmNoteS& ship = frmNoteS::Default();
+        Grab(planet);
         Grab(ship);
         EXPECT_EQ(CutCaptions(planet), std::vector<std::string>{}) << percent << " %";
         EXPECT_EQ(CutCaptions(ship), std::vector<std::string>{}) << percent << " %";

@@ -76,19 +76,26 @@ TEST(PlanetScreenGrab, NoCaptionIsCutAndTheMapIsDrawnAtOneHundredAndOneHundredFi
         for (int percent : {100, 150}) {
             CurrentPreferences().WindowScalePercents[3] = static_cast<std::int16_t>(percent);
             screen.cmdNorm->Press();
-            test::WaitFor([] { return false; }, 400);
+            // The layout once the window manager has settled the size: waits
+            // (within a limit) until no caption is cut, so a busy display
+            // server gives no false fault and a real one still shows.
+            test::WaitForFrame(screen);
+            test::WaitFor([&] { return CutCaptions(screen).empty(); });
             EXPECT_EQ(CutCaptions(screen), std::vector<std::string>{}) << percent << " %";
             EXPECT_EQ(screen.frStructures->geometry().right() + 2, screen.ScaleWidth()) << percent << " %";
             EXPECT_LT(screen.PicMap->geometry().right(), screen.frStructures->x()) << percent << " %";
             EXPECT_LE(screen.frButtons->geometry().bottom(), screen.ScaleHeight()) << percent << " %";
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(screen.winId()).toImage();
-            ASSERT_FALSE(shot.isNull());
             // The map shows more than its black background.
             const QRect map = screen.PicMap->geometry();
-            bool drawn = false;
-            for (int y = map.top(); y < map.bottom() && !drawn; y += 2)
-                for (int x = map.left(); x < map.right() && !drawn; ++x) drawn = QColor(shot.pixel(x, y)) != Qt::black;
-            EXPECT_TRUE(drawn) << percent << " %";
+            const auto mapDrawn = [&](const QImage& picture) {
+                for (int y = map.top(); y < map.bottom(); y += 2)
+                    for (int x = map.left(); x < map.right(); ++x)
+                        if (QColor(picture.pixel(x, y)) != Qt::black) return true;
+                return false;
+            };
+            const QImage shot = test::GrabWhen(screen, mapDrawn);
+            ASSERT_FALSE(shot.isNull());
+            EXPECT_TRUE(mapDrawn(shot)) << percent << " %";
             if (const QString dir = qEnvironmentVariable("VORKAND_SHOT_DIR"); !dir.isEmpty())
                 shot.save(dir + QStringLiteral("/planet%1.png").arg(percent));
         }

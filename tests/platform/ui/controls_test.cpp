@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/ansi_text.h"
@@ -248,6 +249,17 @@ TEST(FolderLists, ListSubfoldersAndFollowDoubleClicks) {
     EXPECT_GE(drive1.count(), 1);
 }
 
+// Lets a plain Qt timer of the given interval tick a few times: the time in
+// which a running timer of that interval would have ticked, counted in the
+// event loop's own ticks rather than in milliseconds.
+void LetIntervalsPass(int interval, int count = 3) {
+    QTimer reference;
+    int ticks = 0;
+    QObject::connect(&reference, &QTimer::timeout, [&] { ++ticks; });
+    reference.start(interval);
+    EXPECT_TRUE(test::WaitFor([&] { return ticks >= count; }));
+}
+
 TEST(Timers, TickEveryIntervalWhileEnabled) {
     Timer timer(nullptr, "server", 5);
     int ticks = 0;
@@ -255,11 +267,11 @@ TEST(Timers, TickEveryIntervalWhileEnabled) {
     ASSERT_TRUE(test::WaitFor([&] { return ticks >= 2; }));
     timer.SetEnabled(false);
     const int stopped = ticks;
-    test::WaitFor([] { return false; }, 30);
+    LetIntervalsPass(5);
     EXPECT_EQ(ticks, stopped);
     timer.SetEnabled(true);
     timer.SetInterval(0);
-    test::WaitFor([] { return false; }, 30);
+    LetIntervalsPass(5);
     EXPECT_EQ(ticks, stopped);
 }
 
@@ -271,7 +283,7 @@ TEST(Timers, HandClockHoldsEveryTimerBack) {
         HandClock hand;
         Timer during(nullptr, "during", 5);
         QObject::connect(&during, &Timer::Tick, [&] { ++ticks; });
-        test::WaitFor([] { return false; }, 40);
+        LetIntervalsPass(5);
         EXPECT_EQ(ticks, 0) << "neither a running timer nor a new one ticks by itself";
         EXPECT_TRUE(during.Enabled());
         EXPECT_EQ(during.Interval(), 5);

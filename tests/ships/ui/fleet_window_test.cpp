@@ -2,7 +2,6 @@
 // written into SHIP<n>.DAT with their checksums (the current ship left as it
 // was), the warp question with every answer of the number dialog, the
 // friendly code box, pasting waypoints, keys and closing.
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "shell/shell_state.h"
@@ -151,13 +150,13 @@ TEST_F(FleetWindowTest, TheNumberDialogAnswersOnEnterOnly) {
     frmFleet& fleet = Open(7);
     Select(fleet, 7);
     const auto answer = [](const QString& typed, bool enter) {
-        QTimer::singleShot(50, [typed, enter] {
-            frmGetInt& dialog = frmGetInt::Default();
-            EXPECT_EQ(dialog.lblText->Caption(), "Enter Warp Factor (0-9)");
-            dialog.number->SetText(typed);
-            if (enter) dialog.cmdEnter->Press();
-            else dialog.close();
-        });
+        test::WhenModal<frmGetInt>(
+            [](frmGetInt& dialog) { return dialog.lblText->Caption() == "Enter Warp Factor (0-9)"; },
+            [typed, enter](frmGetInt& dialog) {
+                dialog.number->SetText(typed);
+                if (enter) dialog.cmdEnter->Press();
+                else dialog.close();
+            });
     };
     answer("7", true);
     fleet.cmdWarp->Press();
@@ -183,11 +182,11 @@ TEST_F(FleetWindowTest, MissionsWithTowAndInterceptTargets) {
     ExpectCurrentShipKept();
 
     typed = 21;  // known, elsewhere
-    QTimer::singleShot(50, [] {
-        ASSERT_TRUE(frmWarning::IsLoaded());
-        EXPECT_EQ(frmWarning::Default().lblText->Caption(), "Ship ID#21 is not in the area");
-        frmWarning::Default().cmdClose->Press();
-    });
+    test::WhenModal<frmWarning>([](frmWarning& warning) { return !warning.lblText->Caption().isEmpty(); },
+                                [](frmWarning& warning) {
+                                    EXPECT_EQ(warning.lblText->Caption(), "Ship ID#21 is not in the area");
+                                    warning.cmdClose->Press();
+                                });
     fleet.cmdMission->Press();
     EXPECT_EQ(Stored(9).Mission, 0);
     EXPECT_EQ(Stored(9).TowTarget, 0);

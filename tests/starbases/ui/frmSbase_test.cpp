@@ -295,6 +295,23 @@ TEST_F(BaseScreenWindowTest, WithNoBaseLeftTheScreenHidesAndTheBuildWindowCloses
     EXPECT_EQ(Current(), test::kHome);
 }
 
+// The Starbase button writes the current planet's base back before it looks
+// for a base to show: a race that has just lost its last base (the home
+// planet taken, the outpost's base destroyed) still gets its edit on disk,
+// and no screen opens.
+TEST_F(BaseScreenWindowTest, ARaceWithoutBasesStillHasTheCurrentBaseWritten) {
+    Load();
+    test::SelectBase(test::kHome);
+    CurrentRecords().WorkBase.Mission = 3;
+    auto& planets = CurrentRaceTables().planets;
+    planets[test::kHome].Owner = static_cast<std::int16_t>(CurrentSession().race % 11 + 1);
+    planets[test::kOutpost].BaseRecordIndex = 0;
+    starbases::ShowBaseScreen();
+    EXPECT_NE(OpenState(Screen::Starbase), ScreenState::Open);
+    EXPECT_FALSE(frmSbase::IsLoaded() && frmSbase::Default().isVisible());
+    EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 3);
+}
+
 TEST_F(BaseScreenWindowTest, DefenceButtonsAndKeysStopAtTwoHundred) {
     Load();
     frmSbase& screen = Open();

@@ -46,13 +46,17 @@ TEST(BaseScreenGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
             starbases::ShowBaseScreen();
             frmSbase& screen = frmSbase::Default();
             screen.cmdNorm->Press();
-            ASSERT_TRUE(test::WaitFor([&] { return screen.isVisible(); }));
-            test::WaitFor([] { return false; }, 400);
+            ASSERT_TRUE(test::WaitForFrame(screen));
+            // The layout once the window manager has settled the size: waits
+            // (within a limit) until no caption is cut, so a busy display
+            // server gives no false fault and a real one still shows.
+            test::WaitFor([&] { return CutCaptions(screen).empty(); });
             EXPECT_EQ(CutCaptions(screen), std::vector<std::string>{}) << percent << " %";
             EXPECT_LT(screen.PicMap->geometry().right(), screen.frOrders->x()) << percent << " %";
             EXPECT_GT(screen.PicMap->width(), 100) << percent << " %";
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(screen.winId()).toImage();
+            const QImage shot = test::GrabWhen(screen, test::ShowsSomething);
             ASSERT_FALSE(shot.isNull());
+            EXPECT_TRUE(test::ShowsSomething(shot)) << percent << " %";
             if (const QByteArray dir = qgetenv("VORKAND_SHOT_DIR"); !dir.isEmpty())
                 shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/starbase%1.png").arg(percent));
             EXPECT_TRUE(frmSbase::UnloadDefault());

@@ -21,8 +21,16 @@
 namespace vk {
 namespace {
 
+// Waits (within a limit) until the window manager has framed the window and
+// no caption is cut: a busy display server gives no false fault, and a real
+// one still shows in the checks that follow.
+void SettleLayout(const QWidget& window) {
+    test::WaitForFrame(window);
+    test::WaitFor([&] { return test::CutCaptions(window, window, 4).empty(); });
+}
+
 void Shoot(QWidget& window, const QString& name) {
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+    const QImage shot = test::GrabWhen(window, test::ShowsSomething);
     ASSERT_FALSE(shot.isNull());
     if (const QByteArray dir = qgetenv("VORKAND_SHOT_DIR"); !dir.isEmpty())
         shot.save(QString::fromLocal8Bit(dir) + "/" + name);
@@ -44,7 +52,7 @@ TEST(BuildOrderGrab, HullSlotsAndFuelGaugesAtOneHundredAndOneHundredFiftyPercent
             frmMakeShip& window = frmMakeShip::Default();
             ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
             window.lblHull_Click(1);
-            test::WaitFor([] { return false; }, 300);
+            SettleLayout(window);
             EXPECT_EQ(test::CutCaptions(window, window, 4), std::vector<std::string>{}) << percent << " %";
             for (int s = 1; s <= kTrueHullSlots; ++s) {
                 if (!window.lblHull(s)->Caption().isEmpty()) {
@@ -60,7 +68,7 @@ TEST(BuildOrderGrab, HullSlotsAndFuelGaugesAtOneHundredAndOneHundredFiftyPercent
                 timer->stop();
                 timer->deleteLater();
                 frmMakeEng& factory = frmMakeEng::Default();
-                test::WaitFor([] { return false; }, 300);
+                SettleLayout(factory);
                 shown = true;
                 EXPECT_EQ(test::CutCaptions(factory, factory, 4), std::vector<std::string>{}) << percent << " %";
                 for (int w = 1; w <= 9; ++w) EXPECT_GT(factory.gagW(w)->height(), 40) << w;

@@ -151,6 +151,34 @@ void WhenShown(std::function<void(Window&)> act) {
     timer->start(5);
 }
 
+// Runs `act` on a modal window once it is the application's active modal
+// widget (its modal loop is waiting) and `ready` holds for it, for instance
+// its prompt is shown. A dialog shown again gets no second activation on
+// every platform, so the test waits on what the dialog shows, not on an
+// activation or a time. Past the time allowed the test fails and the window
+// is hidden (ending its loop).
+template <class Window>
+void WhenModal(std::function<bool(Window&)> ready, std::function<void(Window&)> act, int milliseconds = 30000) {
+    auto* timer = new QTimer;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, ready, act, milliseconds] {
+        const bool loaded = Window::IsLoaded();
+        const bool modal = loaded && QApplication::activeModalWidget() == &Window::Default();
+        if (modal && ready(Window::Default())) {
+            act(Window::Default());
+        } else if (clock.elapsed() > milliseconds) {
+            ADD_FAILURE() << "the modal window was never ready";
+            if (loaded) Window::Default().Hide();
+        } else {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start(5);
+}
+
 // Records EndProgram calls (exit codes) instead of ending the test program.
 class EndProgramRecorder {
 public:

@@ -69,7 +69,13 @@ bool Painted(const QWidget& window) {
     return false;
 }
 
-void Settle() { test::WaitFor([] { return false; }, 300); }
+// Waits (within a limit) until the window manager has framed the window, no
+// caption is cut and the window is painted: a busy display server gives no
+// false fault, and a real one still shows in the checks that follow.
+void Settle(const QWidget& window) {
+    test::WaitForFrame(window);
+    test::WaitFor([&] { return CutCaptions(window).empty() && Painted(window); });
+}
 
 TEST(ToolWindowsScreen, EveryWindowIsPaintedAndNoCaptionIsCut) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
@@ -80,7 +86,7 @@ TEST(ToolWindowsScreen, EveryWindowIsPaintedAndNoCaptionIsCut) {
         tools::ShowFinder();
         frmFind& find = frmFind::Default();
         find.lstObject->SetListIndex(0);  // the picked object's buttons and label
-        Settle();
+        Settle(find);
         EXPECT_EQ(CutCaptions(find), std::vector<std::string>{});
         EXPECT_TRUE(Painted(find));
 
@@ -89,7 +95,7 @@ TEST(ToolWindowsScreen, EveryWindowIsPaintedAndNoCaptionIsCut) {
         automation.optGreat->click();
         for (int page = 0; page < 3; ++page) {
             automation.SSTab1->SetTab(page);
-            Settle();
+            Settle(automation);
             EXPECT_EQ(CutCaptions(automation), std::vector<std::string>{}) << "page " << page;
             EXPECT_TRUE(Painted(automation)) << "page " << page;
         }
@@ -98,7 +104,7 @@ TEST(ToolWindowsScreen, EveryWindowIsPaintedAndNoCaptionIsCut) {
         CurrentNotesAuto().WorkShipAuto.Task[0] = 2;
         tools::ShowTaskWindow();
         frmTask& task = frmTask::Default();
-        Settle();
+        Settle(task);
         EXPECT_TRUE(task.panNum->isVisibleTo(&task));
         EXPECT_EQ(CutCaptions(task), std::vector<std::string>{});
         EXPECT_TRUE(Painted(task));
