@@ -38,8 +38,6 @@ void SetFontSize(QWidget& widget, double points) {
     widget.setFont(font);
 }
 
-namespace {
-
 QRect CaptionRoom(const QAbstractButton& button) {
     QStyleOptionButton option;
     option.initFrom(&button);
@@ -51,6 +49,8 @@ QRect CaptionRoom(const QAbstractButton& button) {
     if (qobject_cast<const QRadioButton*>(&button)) element = QStyle::SE_RadioButtonContents;
     return button.style()->subElementRect(element, &option, &button);
 }
+
+namespace {
 
 bool LinesFit(const QFontMetrics& metrics, const QString& text, const QRect& room) {
     if (text.isEmpty()) return true;

@@ -5,10 +5,13 @@
 #include <QRect>
 #include <optional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace vk::platform {
 
+// The room a button, check box or option button leaves for its caption.
+QRect CaptionRoom(const QAbstractButton& button);
 // Whether a button's or label's caption fits the room the control leaves for
 // it at the control's font (other controls always fit).
 bool CaptionFits(const QWidget& widget);

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/fit.h"
 
 namespace vk::test {
 
@@ -58,19 +59,6 @@ inline Faults OpensOutsideParent(const QWidget& dialog, const QWidget& parent) {
             RectText(ActualFrame(parent))};
 }
 
-// The room a button, check box or option button leaves for its caption.
-inline QRect CaptionRoom(const QAbstractButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    option.text = button.text();
-    option.icon = button.icon();
-    option.iconSize = button.iconSize();
-    QStyle::SubElement element = QStyle::SE_PushButtonContents;
-    if (qobject_cast<const QCheckBox*>(&button)) element = QStyle::SE_CheckBoxContents;
-    if (qobject_cast<const QRadioButton*>(&button)) element = QStyle::SE_RadioButtonContents;
-    return button.style()->subElementRect(element, &option, &button);
-}
-
 // Whether the caption fits the room: one line, or wrapped lines where the
 // label wraps.
 inline bool Fits(const QFontMetrics& metrics, const QString& text, const QRect& room, bool wraps) {
@@ -89,7 +77,7 @@ inline Faults CutCaption(const QWidget& widget) {
     const QFontMetrics metrics(widget.font());
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
         const QString caption = platform::StripAccessMarks(button->text());
-        if (!Fits(metrics, caption, CaptionRoom(*button), false))
+        if (!Fits(metrics, caption, platform::CaptionRoom(*button), false))
             return {Name(widget) + ": caption '" + caption.toStdString() + "' cut in " + RectText(button->geometry())};
     } else if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
         const QString caption = label->text();
