@@ -7,9 +7,9 @@
 #include <exception>
 #include <functional>
 
-namespace vk {
+#include "store/config.h"
 
-std::string SpacedNumber(std::int64_t value) { return (value >= 0 ? " " : "") + std::to_string(value); }
+namespace vk {
 
 std::string NativeRaceText(int race) {
     static const std::array<const char*, 10> names = {"",          "Humanoid",  "Bovinoid",  "Reptilian", "Avian",

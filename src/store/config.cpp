@@ -196,6 +196,12 @@ std::string FormatThousands(std::string& text) {
 
 std::string FormatThousands(std::int64_t value) { return FormatThousands(std::string_view(std::to_string(value))); }
 
+std::string SpacedNumber(std::int64_t value) {
+    std::string text = std::to_string(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
+}
+
 bool RewriteFileStart(const std::filesystem::path& path, std::vector<std::uint8_t> head) {
     if (const auto old = ReadWholeFile(path); old && old->size() > head.size()) {
         head.insert(head.end(), old->begin() + static_cast<std::ptrdiff_t>(head.size()), old->end());

@@ -79,6 +79,9 @@ std::uint8_t AnsiToOemChar(std::uint8_t c);
 std::string FormatThousands(std::string& text);
 std::string FormatThousands(std::string_view text);
 std::string FormatThousands(std::int64_t value);
+// A number as the program writes it after a label or in a log: a blank
+// before a number that is not negative (" 12", "-3").
+std::string SpacedNumber(std::int64_t value);
 
 // Replaces a file atomically with `head` followed by whatever an older,
 // longer file held beyond it (a whole rewrite that does not shorten).

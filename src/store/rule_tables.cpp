@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "store/config.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -22,10 +23,6 @@ std::string NameAt(const std::array<std::string_view, N>& table, std::int32_t n)
     return std::string(table[static_cast<std::size_t>(n)]);
 }
 
-// A number as the program shows it after a label: a blank, then the digits.
-std::string Spaced(std::int32_t n) {
-    return (n >= 0 ? " " : "") + std::to_string(n);
-}
 
 constexpr std::array<std::string_view, 12> kRaceSpecialMissions = {
     "",                  "SUPER REFIT",    "Hssssss!",    "SUPER SPY",
@@ -120,7 +117,7 @@ std::int16_t SaturatedSum(std::int32_t a, std::int32_t b) {
 }
 
 std::string CancelNotice(std::int16_t currentShipId, const char* targetKind, std::int16_t targetId) {
-    return "From ship ID# " + Spaced(currentShipId) + " The transfer to " + targetKind + " ID " + Spaced(targetId) +
+    return "From ship ID# " + SpacedNumber(currentShipId) + " The transfer to " + targetKind + " ID " + SpacedNumber(targetId) +
            " has been canceled by these new transport orders";
 }
 
@@ -138,8 +135,8 @@ std::string ShipMissionLongText(std::int16_t mission, const MissionShip& ship, c
     if (IsExtendedMission(mission)) return ExtendedMissionText(ship);
     switch (mission) {
     case 1: return ExplorationText(who);
-    case 7: return ship.towTarget > 0 ? "TOWING Ship" + Spaced(ship.towTarget) : "TOW";
-    case 8: return ship.interceptTarget > 0 ? "INTERCEPT Ship" + Spaced(ship.interceptTarget) : "INTERCEPT";
+    case 7: return ship.towTarget > 0 ? "TOWING Ship" + SpacedNumber(ship.towTarget) : "TOW";
+    case 8: return ship.interceptTarget > 0 ? "INTERCEPT Ship" + SpacedNumber(ship.interceptTarget) : "INTERCEPT";
     case 9: return RaceSpecialMissionName(who.raceKind);
     case 10: return HullCanCloak(ship.hull) ? "CLOAK!" : "nul";
     default: return {};

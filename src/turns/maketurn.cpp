@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "store/bytes.h"
+#include "store/config.h"
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/files.h"
@@ -22,8 +23,6 @@ namespace fs = std::filesystem;
 constexpr int kProtectedId = 500;  // its sum is never checked
 constexpr const char* kFixChecksumsFailure = "An error occured while correcting the checksum.\r\nPlease try again";
 
-// A number the way the log writes it: a blank before a number that is not negative.
-std::string Str(long long n) { return (n >= 0 ? " " : "") + std::to_string(n); }
 
 std::string FolderText(const fs::path& folder) {
     std::string text = folder.string();
@@ -204,7 +203,7 @@ void RaceCompile::verify(RecordKind kind, std::span<const std::uint8_t> record) 
     if (VerifyRecordChecksum(kind, record, checksums_)) return;
     TurnLog("ERROR! : FATAL DATA ERROR!");
     TurnLog("ERROR! : DATA ENCRIPT ERROR!");
-    TurnLog("ERROR! : NUMBER " + Str(static_cast<int>(kind)));
+    TurnLog("ERROR! : NUMBER " + SpacedNumber(static_cast<int>(kind)));
     closeLog();
     RaiseFatal("ERROR!: DATA ENCRIPT ERROR!");
 }
@@ -265,7 +264,7 @@ bool RaceCompile::CompileMessageCommands(std::string* error) {
 MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     TurnLog("Compiling turn file: " + turnPath_.string());
     const TurnHeader header{static_cast<std::int16_t>(rq_.race), gen.timestamp, gen.checkWord};
-    if (commands_.count() > 0) TurnLog("NC = " + Str(static_cast<long long>(commands_.count())));
+    if (commands_.count() > 0) TurnLog("NC = " + SpacedNumber(static_cast<long long>(commands_.count())));
     TurnFileParts image(&memory_);
     BuildTurnFile(header, commands_, rq_.trailer, MakeTurnFiller(rq_.random), rq_.tail, image);
     const std::int32_t sum = image.sum;
@@ -302,7 +301,7 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
 
 MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
     TurnLog(" ");
-    TurnLog("Player " + Str(rq_.race));
+    TurnLog("Player " + SpacedNumber(rq_.race));
     TurnLog(" data files have been found...");
     static constexpr const char* kCountWords[] = {" ships", " planets", " bases"};
     std::array<RecordPair, 3> pairs;
@@ -317,7 +316,7 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
     reserveCommands(pairs);
     for (const RecordLayout& layout : kLayouts) {
         const RecordPair& pair = pairs[static_cast<std::size_t>(layout.kind) - 1];
-        TurnLog(Str(pair.count) + kCountWords[static_cast<int>(layout.kind) - 1]);
+        TurnLog(SpacedNumber(pair.count) + kCountWords[static_cast<int>(layout.kind) - 1]);
         compileRecords(layout, pair);
     }
     CompilePasswordCommand(gen);
@@ -360,7 +359,7 @@ MakeTurnOutcome RaceCompile::run() {
     }
     TurnLog("Reading data files in:");
     TurnLog(FolderText(rq_.workFolder) + "   ");
-    TurnLog("For Race Number: " + Str(rq_.race));
+    TurnLog("For Race Number: " + SpacedNumber(rq_.race));
     TurnLog("( " + rq_.raceFullName + " )");
     TurnLog(" Game: " + PadText(rq_.gameName, 20));
 
