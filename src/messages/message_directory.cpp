@@ -20,7 +20,6 @@ constexpr std::array<std::string_view, kMessageCategoryCount + 1> kCategoryNames
 
 constexpr char kCR = '\r';
 constexpr char kLF = '\n';
-constexpr std::size_t kHeaderLength = 8;
 constexpr std::size_t kSubjectStart = 8;  // 0-based: character 9
 constexpr int kNoCandidateAbove = 30;
 

@@ -16,10 +16,9 @@ namespace vk {
 namespace {
 
 constexpr std::size_t kEmptyPreferencesSize = 10;  // a file this short takes the defaults
-constexpr std::size_t kColorBlockSize = 1155;       // planet colours, names, race colours, reserved
 constexpr std::size_t kColorNamesStart = 501;
 constexpr std::size_t kRaceColorsBefore = 1140;      // race r at 1140 + r
-constexpr std::size_t kHullMemoryStart = 1156;
+constexpr std::size_t kHullMemoryStart = 1156;      // after the colour block: planet colours, names, race colours, reserved
 constexpr int kPlanets = 500;
 constexpr int kShips = 999;
 constexpr int kRaces = 11;

@@ -50,8 +50,6 @@ constexpr CargoKind kMegacredits{kTaskMegacredits, &ShipRecord::Megacredits, &Pl
 // The order in which cargo is beamed down and up at an own planet.
 constexpr std::array<CargoKind, 7> kBeamOrder{kNeutronium, kDuranium, kTritanium, kMolybdenum,
                                               kSupplies,   kColonists, kMegacredits};
-// Kinds between neutronium and megacredits take cargo room.
-constexpr std::array<CargoKind, 5> kRoomTakers{kDuranium, kTritanium, kMolybdenum, kSupplies, kColonists};
 
 std::int32_t AmountOf(const TaskRecord& task, TaskAmount amount) { return task.Amounts[amount]; }
 

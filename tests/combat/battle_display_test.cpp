@@ -14,7 +14,7 @@ namespace {
 
 using test::VcrSideBuilder;
 
-constexpr int kRed = 12, kGreen = 10, kYellow = 14, kWhite = 15, kBlack = 0;
+constexpr int kRed = 12, kGreen = 10, kWhite = 15, kBlack = 0;
 
 // A battle with its display on a recording output.
 struct Shown {

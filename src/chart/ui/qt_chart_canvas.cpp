@@ -25,8 +25,7 @@ std::optional<PixelRaster> DirectRaster(QImage& image, bool wanted) {
 }  // namespace
 
 QtChartCanvas::QtChartCanvas(QImage& image, QColor background, bool directPixels)
-    : image_(image),
-      raster_(DirectRaster(image, directPixels)),
+    : raster_(DirectRaster(image, directPixels)),
       painter_(&image),
       width_(static_cast<std::int32_t>(std::lround(image.width() / image.devicePixelRatio()))),
       height_(static_cast<std::int32_t>(std::lround(image.height() / image.devicePixelRatio()))),

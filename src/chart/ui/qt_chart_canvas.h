@@ -60,7 +60,6 @@ private:
 
     std::uint32_t PenValue() const { return penValue_; }
 
-    QImage& image_;
     std::optional<PixelRaster> raster_;  // set while pixels are written directly
     QPainter painter_;
     std::int32_t width_, height_;
