@@ -165,8 +165,8 @@ BuildForecastView DescribeBuildForecast(const PlanetRecord& planet, std::int16_t
         view.lblNEst.caption = ThousandsForm(NativeIncome(taxed)) + " mc";
         view.vsbNTR.enabled = true;
     }
-    for (ControlState* state : {&view.lblNEst, &view.lblNLove, &view.lblNHappy, &view.Label12, &view.lblNTR, &view.vsbNTR})
-        state->visible = natives;
+    view.lblNEst.visible = view.lblNLove.visible = view.lblNHappy.visible = natives;
+    view.Label12.visible = view.lblNTR.visible = view.vsbNTR.visible = natives;
     return view;
 }
 
