@@ -61,7 +61,11 @@ TEST(StructuresWindowGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) 
             frmPlanet::Default().cmdB->Press();
             frmBuild& window = frmBuild::Default();
             ASSERT_TRUE(test::WaitForFrame(window));
-            test::WaitFor([] { return false; }, 300);
+            // The layout settles over a few events; wait for it rather than for a fixed time.
+            test::WaitFor([&] {
+                return window.lblNLove->isVisible() && test::CutCaptions(window, window, 4).empty() &&
+                       CutCheckBoxes(window).empty();
+            });
             EXPECT_TRUE(window.lblNLove->isVisible()) << percent << " %";
             EXPECT_TRUE(window.vsbNTR->isVisible()) << percent << " %";
             EXPECT_FALSE(window.lblCLove->Caption().isEmpty());

@@ -7,6 +7,9 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/frmSurvey.h"
 #include "planets/ui/planet_screen_ops.h"
@@ -56,25 +59,38 @@ TEST(SurveyScreenGrab, GaugesShowTheirSectorsAndNoCaptionIsCutAtOneHundredAndOne
             frmPlanet::Default().cmdSurvey->Press();
             frmSurvey& survey = frmSurvey::Default();
             ASSERT_TRUE(test::WaitFor([&] { return survey.isVisible(); }));
-            test::WaitFor([] { return false; }, 400);
-            EXPECT_EQ(test::CutCaptions(survey, survey), std::vector<std::string>{}) << percent << " %";
-            const QImage shot = QGuiApplication::primaryScreen()->grabWindow(survey.winId()).toImage();
+            const QColor black = platform::ConsoleColor(0);
+            struct Probe {
+                const platform::PictureBox* gauge;
+                int x, y;
+                QColor colour;
+                const char* what;
+            };
+            const std::vector<Probe> probes = {
+                // Neutronium: solid between 12 and 3 o'clock near the rim, the grey density half inside.
+                {survey.picN, 55 + 18, 47 - 30, platform::ConsoleColor(12), "neutronium rim"},
+                {survey.picN, 55 + 10, 47 + 2, platform::ConsoleColor(8), "neutronium density"},
+                {survey.picN, 55 - 30, 47, black, "neutronium empty half"},
+                // Duranium: the whole right half solid.
+                {survey.picD, 55 + 30, 47 + 25, platform::ConsoleColor(14), "duranium right half"},
+                {survey.picD, 55 - 30, 47 + 25, black, "duranium left half"},
+                // Tritanium: slivers only.
+                {survey.picT, 55 + 30, 47, black, "tritanium"},
+                // Molybdenum: full, in its own colour.
+                {survey.picM, 55 + 30, 47 + 10, platform::ConsoleColor(10), "molybdenum"},
+            };
+            // Grab until the gauges are painted; a machine under load paints late.
+            const QImage shot = test::GrabWhen(survey, [&](const QImage& image) {
+                return std::all_of(probes.begin(), probes.end(), [&](const Probe& probe) {
+                    return At(image, survey, *probe.gauge, probe.x, probe.y) == probe.colour;
+                });
+            });
             ASSERT_FALSE(shot.isNull());
             if (const QString dir = qEnvironmentVariable("VORKAND_SHOT_DIR"); !dir.isEmpty())
                 shot.save(dir + QStringLiteral("/survey%1.png").arg(percent));
-
-            const QColor black = platform::ConsoleColor(0);
-            // Neutronium: solid between 12 and 3 o'clock near the rim, the grey density half inside.
-            EXPECT_EQ(At(shot, survey, *survey.picN, 55 + 18, 47 - 30), platform::ConsoleColor(12)) << percent;
-            EXPECT_EQ(At(shot, survey, *survey.picN, 55 + 10, 47 + 2), platform::ConsoleColor(8)) << percent;
-            EXPECT_EQ(At(shot, survey, *survey.picN, 55 - 30, 47), black) << percent;
-            // Duranium: the whole right half solid.
-            EXPECT_EQ(At(shot, survey, *survey.picD, 55 + 30, 47 + 25), platform::ConsoleColor(14)) << percent;
-            EXPECT_EQ(At(shot, survey, *survey.picD, 55 - 30, 47 + 25), black) << percent;
-            // Tritanium: slivers only.
-            EXPECT_EQ(At(shot, survey, *survey.picT, 55 + 30, 47), black) << percent;
-            // Molybdenum: full, in its own colour.
-            EXPECT_EQ(At(shot, survey, *survey.picM, 55 + 30, 47 + 10), platform::ConsoleColor(10)) << percent;
+            EXPECT_EQ(test::CutCaptions(survey, survey), std::vector<std::string>{}) << percent << " %";
+            for (const Probe& probe : probes)
+                EXPECT_EQ(At(shot, survey, *probe.gauge, probe.x, probe.y), probe.colour) << probe.what << ", " << percent;
             // The four gauges stand side by side, left to right.
             EXPECT_LT(survey.picN->x(), survey.picD->x());
             EXPECT_LT(survey.picD->x(), survey.picT->x());
