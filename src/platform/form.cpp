@@ -241,8 +241,11 @@ void Form::SetHeight(int twips) {
 // The frame's size is known only once the window is shown: until then the
 // asked-for outer size is kept and applied again when it shows.
 void Form::ApplyOuterSize() {
-    const int frameWidth = frameGeometry().width() - width();
-    const int frameHeight = frameGeometry().height() - height();
+    // The margins the window manager drew (none before it framed the window);
+    // the frame geometry Qt keeps can lag behind a resize just asked for.
+    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const int frameWidth = margins.left() + margins.right();
+    const int frameHeight = margins.top() + margins.bottom();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
     if (isVisible()) outerWidth_ = outerHeight_ = -1;
@@ -311,6 +314,25 @@ void Form::KeepFrameOnScreen() {
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     if (isVisible()) keepOnScreen_ = false;
     if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
+}
+
+// A resize asked for before Qt has heard where the window manager framed
+// the window places the window by its inner corner: a window at the screen's
+// corner then has its title bar pushed above the screen. Where only the
+// frame's decoration has left the screen (the inner part still lies on it),
+// the frame is moved back onto it.
+void Form::KeepDecorationOnScreen() {
+    const QScreen* on = screen();
+    if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) return;
+    const QRect inner = geometry();
+    const QRect frame = inner.marginsAdded(margins);
+    const QRect area = on->availableGeometry();
+    const bool pokesLeft = frame.left() < area.left() && inner.left() >= area.left();
+    const bool pokesAbove = frame.top() < area.top() && inner.top() >= area.top();
+    if (!pokesLeft && !pokesAbove) return;
+    MoveFrameTo(*this, QPoint(pokesLeft ? area.left() : frame.left(), pokesAbove ? area.top() : frame.top()));
 }
 
 void Form::Move(int left, int top) { MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
@@ -405,6 +427,7 @@ bool Form::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::Paint:  // the first paint follows the framing; no move may come after it
         if (keepOnScreen_) KeepFrameOnScreen();
+        else KeepDecorationOnScreen();
         break;
     case QEvent::Hide:
         keepOnScreen_ = false;

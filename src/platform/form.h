@@ -119,6 +119,7 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
+    void KeepDecorationOnScreen();
 
     // Set from showing until the window manager has framed the window: the
     // frame is pulled onto the screen once its size is known.
