@@ -14,6 +14,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -47,6 +48,7 @@ constexpr int kHelpTopic = 12;
 constexpr int kMinimumWidth = 8000;   // twips
 constexpr int kMinimumHeight = 8835;  // twips
 constexpr int kFrameWidth = 364;      // pixels at 100 % text size
+constexpr int kDesignColumnHeight = 626;  // the column of frames at 100 %, pixels
 constexpr int kBarTop = 501;          // vsbPlanet: 501 at the top, 0 at the bottom
 constexpr int kBarBottom = 0;
 constexpr int kScanSound = 14;
@@ -126,8 +128,7 @@ frmPlanet::frmPlanet()
     KeyPreview = true;
     BuildControls();
     ConnectHandlers();
-    for (QWidget* widget : findChildren<QWidget*>()) design_.push_back({widget, widget->geometry()});
-    designPoints_ = font().pointSizeF();
+    design_.Record(*this);
 }
 
 // --- controls -----------------------------------------------------------------------
@@ -440,22 +441,16 @@ void frmPlanet::cmdNorm_Click() {
     cmdResize_Click();
 }
 
-// Controls and font at the text size of the options: every control keeps its
-// design place scaled, so a caption that fits at 100 % fits at any size.
-void frmPlanet::ScaleToTextSize(int percent) {
-    if (percent <= 0) percent = 100;
-    if (percent == scaledPercent_) return;
-    scaledPercent_ = percent;
-    const double f = percent / 100.0;
-    QFont scaled = font();
-    scaled.setPointSizeF(designPoints_ * f);
-    setFont(scaled);
-    for (const DesignPlace& place : design_) {
-        const QRect r = place.rect;
-        place.widget->setGeometry(static_cast<int>(std::lround(r.x() * f)), static_cast<int>(std::lround(r.y() * f)),
-                                  static_cast<int>(std::lround(r.width() * f)),
-                                  static_cast<int>(std::lround(r.height() * f)));
+// The text size of the options, as far as the screen's height lets the
+// column of frames grow with it.
+double frmPlanet::TextFactor() const {
+    const int percent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
+    double factor = (percent > 0 ? percent : 100) / 100.0;
+    if (const auto room = platform::ScreenRoom(*this)) {
+        const int titleBar = frameGeometry().height() - height();
+        factor = std::min(factor, (room->height() - titleBar - 4) / static_cast<double>(kDesignColumnHeight));
     }
+    return std::max(0.5, factor);
 }
 
 void frmPlanet::cmdResize_Click() {
@@ -463,8 +458,8 @@ void frmPlanet::cmdResize_Click() {
         LayoutArmed = 1;
         return;
     }
-    ScaleToTextSize(CurrentPreferences().WindowScalePercents[traits().scaleIndex]);
-    LayoutPercent = scaledPercent_;
+    design_.Apply(*this, TextFactor());
+    LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
     platform::Frame* frames[] = {frImageButtons, frPopulation, frResources, frStructures, frButtons};
     // The frames' column must fit as well as the Part's least size.
     const int column = frButtons->y() + frButtons->height() + 2;

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "planets/planet_screen.h"
 #include "platform/controls.h"
+#include "shell/ui/design_scale.h"
 #include "shell/ui/window_placement.h"
 
 namespace vk {
@@ -192,7 +192,8 @@ private:
     void BuildPopulation();
     void BuildButtons();
     void ConnectHandlers();
-    void ScaleToTextSize(int percent);
+    // The factor the controls and text are laid out at (the text size, as far as the screen allows).
+    double TextFactor() const;
     void StepPlanet();
     void GoToPlanet();
     void ChangeTax(std::int16_t PlanetRecord::*tax, int step);
@@ -208,14 +209,7 @@ private:
     std::int16_t SizingInProgress = 0;
     std::int16_t StepGuard = 0;
 
-    // Each control's place and the window's font at 100 % text size.
-    struct DesignPlace {
-        QWidget* widget;
-        QRect rect;
-    };
-    std::vector<DesignPlace> design_;
-    double designPoints_ = 0;
-    int scaledPercent_ = 100;
+    DesignScale design_;  // the controls' places at 100 % text size
 };
 
 }  // namespace vk
