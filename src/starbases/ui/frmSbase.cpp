@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
@@ -15,6 +16,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -377,6 +379,33 @@ void frmSbase::ConnectControls() {
 
 // --- loading, layout, closing ---------------------------------------------------------
 
+// The column's frames at their hint heights, the defence and scan frames side by side.
+int frmSbase::ColumnHeight() const {
+    int height = std::max(HintHeight(frDefense), HintHeight(frPlanetScan));
+    for (const auto* frame : {frImageButtons, frTechLevel, frResources, frOrders, frBuild, frButtons})
+        height += HintHeight(frame);
+    return height;
+}
+
+void frmSbase::SetColumnTextPoints(double points) {
+    for (auto* frame : {frImageButtons, frPlanetScan, frDefense, frTechLevel, frResources, frOrders, frBuild,
+                        frButtons}) {
+        QFont text = font();
+        text.setPointSizeF(points);
+        frame->setFont(text);
+    }
+}
+
+// On a screen too low for the column (a large display scale), its text is
+// set smaller, half a point at a time, until the column fits the height.
+void frmSbase::FitColumnToHeight(int height) {
+    constexpr double kLeastPoints = 6;
+    for (double points = font().pointSizeF(); ColumnHeight() > height && points > kLeastPoints;) {
+        points = std::max(kLeastPoints, points - 0.5);
+        SetColumnTextPoints(points);
+    }
+}
+
 void frmSbase::Form_Load() {
     if (PlaceSizableScreen(*this, PlacementSlot(), SizingInProgress).stored) cmdResize_Click();
     const Preferences& prefs = CurrentPreferences();
@@ -415,6 +444,9 @@ void frmSbase::cmdResize_Click() {
                                  frResources,    frOrders,     frBuild,   frButtons};
     const int edge = platform::TwipsToPixels(kEdge);
     const int gap = platform::TwipsToPixels(kMapGap);
+    const std::optional<QRect> room = platform::ScreenRoom(*this);
+    SetColumnTextPoints(font().pointSizeF());
+    if (room) FitColumnToHeight(room->height() - (frameGeometry().height() - height()) - 2);
     int column = platform::TwipsToPixels(kColumnWidth);
     for (auto* frame : frames) {
         if (frame != frDefense && frame != frPlanetScan) column = std::max(column, frame->sizeHint().width());
@@ -422,16 +454,18 @@ void frmSbase::cmdResize_Click() {
     const int scanWidth = std::max(platform::TwipsToPixels(kPlanetScanWidth), frPlanetScan->sizeHint().width());
     column = std::max(column, frDefense->sizeHint().width() + scanWidth);
     const int rowHeight = std::max(HintHeight(frDefense), HintHeight(frPlanetScan));
-    int columnHeight = rowHeight;
-    for (auto* frame : {frImageButtons, frTechLevel, frResources, frOrders, frBuild, frButtons})
-        columnHeight += HintHeight(frame);
+    const int columnHeight = ColumnHeight();
 
     // Below the least size the window is set back to it.
     const int outerWidth = Width() - platform::PixelsToTwips(ScaleWidth());
     const int outerHeight = Height() - platform::PixelsToTwips(ScaleHeight());
-    const int leastWidth = std::max(
+    int leastHeight = std::max(kMinimumHeight, outerHeight + platform::PixelsToTwips(columnHeight + 2));
+    int leastWidth = std::max(
         kMinimumWidth, outerWidth + platform::PixelsToTwips(column + gap + edge + lblPlanet->minimumWidth()));
-    const int leastHeight = std::max(kMinimumHeight, outerHeight + platform::PixelsToTwips(columnHeight + 2));
+    if (room) {  // on a screen lower or narrower than the least size, the screen's room is the least
+        leastHeight = std::min(leastHeight, platform::PixelsToTwips(room->height()));
+        leastWidth = std::min(leastWidth, platform::PixelsToTwips(room->width()));
+    }
     // Compared in whole pixels, as the window is sized.
     const auto below = [](int twips, int least) {
         return platform::TwipsToPixels(twips) < platform::TwipsToPixels(least);
@@ -439,6 +473,10 @@ void frmSbase::cmdResize_Click() {
     SizingInProgress = 1;
     if (below(Height(), leastHeight)) SetHeight(leastHeight);
     if (below(Width(), leastWidth)) SetWidth(leastWidth);
+    if (room) {  // never larger than the screen
+        if (Height() > platform::PixelsToTwips(room->height())) SetHeight(platform::PixelsToTwips(room->height()));
+        if (Width() > platform::PixelsToTwips(room->width())) SetWidth(platform::PixelsToTwips(room->width()));
+    }
     SizingInProgress = 0;
 
     for (auto* frame : frames) frame->setVisible(false);

@@ -164,6 +164,12 @@ private:
     platform::HScrollBar* BarOf(TechKind kind) const;
     platform::Label* LevelLabelOf(TechKind kind) const;
 
+    // The layout's column: its height at the frames' hints, their text size,
+    // and its text made smaller until it fits a height.
+    int ColumnHeight() const;
+    void SetColumnTextPoints(double points);
+    void FitColumnToHeight(int height);
+
     bool layoutArmed_ = false;
 };
 
