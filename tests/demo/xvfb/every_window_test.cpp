@@ -20,7 +20,15 @@
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
+#include "planets/ui/frmBuild.h"
+#include "planets/ui/frmMDetect.h"
+#include "planets/ui/frmPlanet.h"
+#include "planets/ui/frmSurvey.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "shell/shell_state.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmSbase.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/race_link.h"
@@ -85,6 +93,80 @@ test::Faults DialogFaults(const char* form, const QWidget* opener, const std::fu
     test::ProcessEvents();
     if (!seen) faults.push_back(std::string(form) + ": never shown");
     return faults;
+}
+
+using Note = std::function<void(const test::Faults&)>;
+
+// A window that keeps a place of its own, once it is framed and settled.
+void NoteShown(const Note& note, const QWidget& window) { note(Settled(window)); }
+
+// The planet screen, the structures, survey and mineral windows beside it,
+// the friendly code asked from it and the planet-side transporter.
+void VisitPlanetScreen(const Note& note) {
+    planets::ShowPlanetScreen();
+    frmPlanet& planet = frmPlanet::Default();
+    test::WaitForFrame(planet);
+    planet.cmdNorm->Press();
+    NoteShown(note, planet);
+    planets::OpenStructures();
+    NoteShown(note, frmBuild::Default());
+    planets::CloseStructures();
+    planets::ShowSurvey();
+    NoteShown(note, frmSurvey::Default());
+    planets::CloseSurvey();
+    planets::ShowMineralDetection(CurrentRecords().CurrentPlanetId);
+    NoteShown(note, frmMDetect::Default());
+    planets::CloseMineralDetection();
+    planet.activateWindow();
+    test::WaitFor([&] { return planet.isActiveWindow(); });
+    note(DialogFaults("frmFcode", &planet,
+                      [&] { ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", &planet); }));
+    note(DialogFaults("frmPTrans", nullptr, [&] { planet.cmdT->Press(); }));
+    planets::ClosePlanetScreen();
+}
+
+// The starbase screen, the friendly code asked from it, the ship build order
+// with its part pickers and factories, and torpedo and fighter building.
+void VisitStarbaseScreen(const Note& note) {
+    starbases::ShowBaseScreen();
+    frmSbase& base = frmSbase::Default();
+    test::WaitForFrame(base);
+    base.cmdNorm->Press();
+    NoteShown(note, base);
+    const auto fromBase = [&](const char* form, const QWidget* opener, const std::function<void()>& show) {
+        base.activateWindow();
+        test::WaitFor([&] { return base.isActiveWindow(); });
+        note(DialogFaults(form, opener, show));
+    };
+    fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
+    fromBase("frmMakeTorp", nullptr, [] { starbases::ShowAmmunitionBuilding(); });
+
+    // A hull in storage that the base's tech allows: the part pickers then open.
+    CurrentRecords().WorkBase.HullStock[0] = 1;
+    CurrentRecords().WorkBase.HullTech = 10;
+    starbases::ShowShipBuildOrder();
+    frmMakeShip& order = frmMakeShip::Default();
+    NoteShown(note, order);
+    order.lblHull_Click(1);
+    const struct {
+        const char* form;
+        platform::CommandButton* button;
+    } parts[] = {{"frmPickEngine", order.cmdEngine},   {"frmPickBeam", order.cmdBeam},
+                 {"frmPickTorp", order.cmdTorp},       {"frmMakeHull", order.cmdMakeHull},
+                 {"frmMakeEng", order.cmdMakeEngine},  {"frmMakeWeap", order.cmdMakeBeam}};
+    for (const auto& part : parts) {
+        order.activateWindow();
+        test::WaitFor([&] { return order.isActiveWindow(); });
+        note(DialogFaults(part.form, &order, [&] { part.button->Press(); }));
+    }
+    starbases::CloseBuildOrderWindow();
+    starbases::CloseBaseScreen();
+}
+
+// Every planet and starbase window the demo reaches.
+void VisitPlanetWindows(const Note& note) {
+    VisitPlanetScreen(note);
+    VisitStarbaseScreen(note);
 }
 
 class EveryWindow : public ::testing::Test {
@@ -159,6 +241,8 @@ protected:
                 note({"frmChartPan: behind the chart after a click on the chart"});
             panel.cmdClose->Press();
             test::ProcessEvents();
+
+            VisitPlanetWindows(note);
         }
         return report;
     }
