@@ -241,11 +241,14 @@ void Form::SetHeight(int twips) {
 // The frame's size is known only once the window is shown: until then the
 // asked-for outer size is kept and applied again when it shows.
 void Form::ApplyOuterSize() {
-    // The margins the window manager drew (none before it framed the window);
-    // the frame geometry Qt keeps can lag behind a resize just asked for.
+    // The margins the window manager drew, else what Qt last knew of the
+    // frame; that can lag behind a resize just asked for, and a frame is
+    // never narrower than the window inside it.
     const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int frameWidth = margins.left() + margins.right();
-    const int frameHeight = margins.top() + margins.bottom();
+    const int frameWidth = margins.isNull() ? std::max(0, frameGeometry().width() - width())
+                                            : margins.left() + margins.right();
+    const int frameHeight = margins.isNull() ? std::max(0, frameGeometry().height() - height())
+                                             : margins.top() + margins.bottom();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
     if (isVisible()) outerWidth_ = outerHeight_ = -1;
