@@ -122,6 +122,20 @@ void VisitPlanetScreen(const Note& note) {
     note(DialogFaults("frmFcode", &planet,
                       [&] { ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", &planet); }));
     note(DialogFaults("frmPTrans", nullptr, [&] { planet.cmdT->Press(); }));
+    // An own planet without a starbase offers to found one.
+    const std::int16_t home = CurrentRecords().CurrentPlanetId;
+    std::int16_t bare = 1;
+    const auto hasNoBase = [](std::int16_t id) {
+        const auto& entry = CurrentRaceTables().planets[static_cast<std::size_t>(id)];
+        return entry.PlanetRecordIndex > 0 && entry.BaseRecordIndex == 0;
+    };
+    while (bare < kMaxPlanetId && !hasNoBase(bare)) ++bare;
+    planets::MakePlanetCurrent(bare);
+    planets::RefreshPlanetScreen();
+    planet.activateWindow();
+    test::WaitFor([&] { return planet.isActiveWindow(); });
+    note(DialogFaults("frmBuildSB", &planet, [&] { planet.cmdSBase->Press(); }));
+    planets::MakePlanetCurrent(home);
     planets::ClosePlanetScreen();
 }
 
@@ -140,6 +154,13 @@ void VisitStarbaseScreen(const Note& note) {
     };
     fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
     fromBase("frmMakeTorp", nullptr, [] { starbases::ShowAmmunitionBuilding(); });
+    CurrentRecords().WorkShip.FighterBays = 2;  // the ship the transporter left current, at the base, as a carrier
+    fromBase("frmLoadTorp", &base, [] { starbases::ShowLoadTorpedoes(); });
+    // An order under construction: the build order window first asks about it.
+    CurrentRecords().WorkBase.BuildOrder.HullSlot = 1;
+    fromBase("frmCancelShip", &base, [] { starbases::ShowShipBuildOrder(); });
+    starbases::CloseBuildOrderWindow();
+    CurrentRecords().WorkBase.BuildOrder.HullSlot = 0;
 
     // A hull in storage that the base's tech allows: the part pickers then open.
     CurrentRecords().WorkBase.HullStock[0] = 1;
