@@ -174,7 +174,8 @@ void VisitStarbaseScreen(const Note& note) {
         platform::CommandButton* button;
     } parts[] = {{"frmPickEngine", order.cmdEngine},   {"frmPickBeam", order.cmdBeam},
                  {"frmPickTorp", order.cmdTorp},       {"frmMakeHull", order.cmdMakeHull},
-                 {"frmMakeEng", order.cmdMakeEngine},  {"frmMakeWeap", order.cmdMakeBeam}};
+                 {"frmMakeEng", order.cmdMakeEngine},  {"frmMakeWeap", order.cmdMakeBeam},
+                 {"frmMakeWeap", order.cmdMakeTorp}};
     for (const auto& part : parts) {
         order.activateWindow();
         test::WaitFor([&] { return order.isActiveWindow(); });
