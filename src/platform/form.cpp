@@ -430,7 +430,7 @@ bool Form::event(QEvent* event) {
     case QEvent::Resize:
     case QEvent::Paint:  // the first paint follows the framing; no move may come after it
         if (keepOnScreen_) KeepFrameOnScreen();
-        else KeepDecorationOnScreen();
+        else if (event->type() == QEvent::Move) KeepDecorationOnScreen();
         break;
     case QEvent::Hide:
         keepOnScreen_ = false;
