@@ -387,25 +387,6 @@ int frmSbase::ColumnHeight() const {
     return height;
 }
 
-void frmSbase::SetColumnTextPoints(double points) {
-    for (auto* frame : {frImageButtons, frPlanetScan, frDefense, frTechLevel, frResources, frOrders, frBuild,
-                        frButtons}) {
-        QFont text = font();
-        text.setPointSizeF(points);
-        frame->setFont(text);
-    }
-}
-
-// On a screen too low for the column (a large display scale), its text is
-// set smaller, half a point at a time, until the column fits the height.
-void frmSbase::FitColumnToHeight(int height) {
-    constexpr double kLeastPoints = 6;
-    for (double points = font().pointSizeF(); ColumnHeight() > height && points > kLeastPoints;) {
-        points = std::max(kLeastPoints, points - 0.5);
-        SetColumnTextPoints(points);
-    }
-}
-
 void frmSbase::Form_Load() {
     if (PlaceSizableScreen(*this, PlacementSlot(), SizingInProgress).stored) cmdResize_Click();
     const Preferences& prefs = CurrentPreferences();
@@ -445,8 +426,6 @@ void frmSbase::cmdResize_Click() {
     const int edge = platform::TwipsToPixels(kEdge);
     const int gap = platform::TwipsToPixels(kMapGap);
     const std::optional<QRect> room = platform::ScreenRoom(*this);
-    SetColumnTextPoints(font().pointSizeF());
-    if (room) FitColumnToHeight(room->height() - (frameGeometry().height() - height()) - 2);
     int column = platform::TwipsToPixels(kColumnWidth);
     for (auto* frame : frames) {
         if (frame != frDefense && frame != frPlanetScan) column = std::max(column, frame->sizeHint().width());

@@ -164,11 +164,8 @@ private:
     platform::HScrollBar* BarOf(TechKind kind) const;
     platform::Label* LevelLabelOf(TechKind kind) const;
 
-    // The layout's column: its height at the frames' hints, their text size,
-    // and its text made smaller until it fits a height.
+    // The layout's column: its height at the frames' hints.
     int ColumnHeight() const;
-    void SetColumnTextPoints(double points);
-    void FitColumnToHeight(int height);
 
     bool layoutArmed_ = false;
 };
