@@ -15,7 +15,7 @@
 namespace vk {
 namespace {
 
-SpecTables Specs() {
+SpecTables WorkspaceSpecs() {
     SpecTables specs = test::SpecFileSet::Standard().asTables();
     for (int slot = 1; slot <= 16; ++slot) specs.TrueHullTable[slot] = static_cast<std::int16_t>((21 + slot * 3) % 105 + 1);
     return specs;
@@ -68,7 +68,7 @@ TEST(BuildWorkspace, FilledFromAndCommittedIntoItsOwnPlanetOnly) {
 }
 
 TEST(ComponentRules, CostsTechAndRanges) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     const HullSpec& hull = specs.HullSpecTable[25];  // race 3's slot 1
     EXPECT_EQ(CostOfComponent(ComponentKind::Hull, 1, specs),
               (ComponentCost{hull.Cost, hull.Tritanium, hull.Duranium, hull.Molybdenum, hull.TechLevel}));
@@ -101,7 +101,7 @@ TEST(ComponentRules, CostsTechAndRanges) {
 }
 
 TEST(ComponentRules, BuildingOneUnit) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     BuildWorkspace w;
     w.Megacredits = 10, w.Tritanium = 2, w.Duranium = 3, w.Molybdenum = 4;
     EXPECT_EQ(BuildComponent(w, ComponentKind::Beam, 2, specs, 2), BuildOutcome::Built);
@@ -128,7 +128,7 @@ TEST(ComponentRules, BuildingOneUnit) {
 }
 
 TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     const StarbaseBuildOrder old{3, 2, 1, 1, 0, 0, 0};
     StarbaseRecord base = Base(10, 10);
     base.BuildOrder = old;
@@ -162,7 +162,7 @@ TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
 }
 
 TEST(ShipBuildOrder, HullChoiceClearsThePartsAndBuildShipWritesSevenWords) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     StarbaseRecord base = Base(10, 5);
     base.HullStock[0] = 1;  // slot 1: hull 25, tech 6: beyond the base
     base.HullStock[1] = 1;  // slot 2: hull 28, tech 9
