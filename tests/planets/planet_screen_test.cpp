@@ -14,7 +14,7 @@ namespace {
 constexpr std::int16_t kScreenPlayer = 3;
 constexpr ChartColor Console(int i) { return ChartColor::Console(i); }
 
-PlanetRecord Settled() {
+PlanetRecord SettledScreenPlanet() {
     PlanetRecord p;
     p.Owner = kScreenPlayer;
     p.Id = 17;
@@ -27,7 +27,7 @@ PlanetRecord Settled() {
 }
 
 PlanetRecord WithNatives() {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Natives = 123;
     p.NativeRace = 4;
     p.NativeGovernment = 5;
@@ -91,7 +91,7 @@ TEST(PlanetPanels, MineralsMoneyAndSupplies) {
 }
 
 TEST(PlanetPanels, PopulationWithoutNativesReadsNotAvailable) {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     PlanetScreenView view;
     DescribePopulation(p, kScreenPlayer, false, view);
     for (const ControlState* label : {&view.lblNRace, &view.lblNGov, &view.lblNPop, &view.lblNTaxRate,
@@ -143,7 +143,7 @@ TEST(PlanetForecast, WordsColoursAndIncomes) {
         {0, 5, "Love you!", 10},
     };
     for (const Case& c : cases) {
-        PlanetRecord p = Settled();
+        PlanetRecord p = SettledScreenPlanet();
         p.Mines = c.mines;
         p.ColonistTax = c.tax;
         PlanetScreenView view;
@@ -153,7 +153,7 @@ TEST(PlanetForecast, WordsColoursAndIncomes) {
         EXPECT_EQ(view.lblTaxRate.foreColour, Console(c.colour)) << c.word;
         EXPECT_EQ(view.lblTaxRate.caption, TaxRateText(c.tax));
     }
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     PlanetScreenView closed;
     DescribeForecast(p, kScreenPlayer, false, closed);
     EXPECT_FALSE(closed.lblTaxRate.caption) << "the tax label is written only while the screen is open";
@@ -200,14 +200,14 @@ TEST(PlanetForecast, WordsAndPointsToggle) {
     EXPECT_EQ(view.lblHappy.caption, HappinessText(85));
     EXPECT_EQ(view.lblNHappy.caption, HappinessText(60));
     PlanetScreenView none;
-    DescribeHappiness(Settled(), true, none);
+    DescribeHappiness(SettledScreenPlanet(), true, none);
     EXPECT_FALSE(none.lblNHappy.caption);
 }
 
 TEST(PlanetForecast, TaxLabelsShowTheOneIncomeRule) {
     // 230 clans at 100 %: 23 MC exactly (the floating-point wording gives 22),
     // and a refresh's later tax panel writes the same text as the forecast.
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Colonists = 230;
     p.ColonistTax = 100;
     p.Natives = 230;
@@ -231,7 +231,7 @@ TEST(PlanetForecast, TaxLabelsShowTheOneIncomeRule) {
 }
 
 TEST(PlanetResources, PanelTextsAndFormulas) {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Owner = 2;
     p.Mines = 100;
     p.Colonists = 1000;  // up to 228 mines
@@ -316,7 +316,7 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
     for (const Temperature& t : {Temperature{15, "85", kScreenRed}, Temperature{85, "15", kScreenBlue},
                                  Temperature{84, "16", kScreenGreen}, Temperature{120, "-20", kScreenBlue}}) {
         Scene s;
-        PlanetRecord p = Settled();
+        PlanetRecord p = SettledScreenPlanet();
         p.Temperature = t.stored;
         const auto view = DescribePlanetScreen(p, {17, kScreenPlayer, s.tables, "", "", false, false, true, {}});
         EXPECT_EQ(view.lblTemp.caption, t.shown);
@@ -326,7 +326,7 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
     Scene s;
     s.tables.ships[3] = {1000, 1000, 6};  // a foreign ship at the planet does not enable the transfer
     s.tables.shipCount = 3;
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.BuildBase = 1;
     auto view = DescribePlanetScreen(p, {17, kScreenPlayer, s.tables, "", "", false, false, true, {}});
     EXPECT_EQ(view.cmdSBase.caption, "Building SB");
