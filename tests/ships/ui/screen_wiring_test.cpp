@@ -238,11 +238,11 @@ TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
 // map: the open waypoint window centres on it and leaves the automatic
 // waypoint it showed for the main one.
 TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindowToIt) {
-    struct Route {
+    struct WaypointRoute {
         const char* what;
         std::function<void(frmShip&)> choose7;
     };
-    const Route routes[] = {
+    const WaypointRoute routes[] = {
         {"chart jump",
          [](frmShip&) {
              chart::ShowStarChart();
@@ -259,7 +259,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
              ClickMap(*screen.PicMap, Qt::LeftButton, Qt::NoModifier, centre.cw - 100, centre.ch - 100);
          }},
     };
-    for (const Route& route : routes) {
+    for (const WaypointRoute& route : routes) {
         SCOPED_TRACE(route.what);
         CurrentRecords().CurrentShipId = 120;
         frmShip& screen = test::OpenShipScreen();

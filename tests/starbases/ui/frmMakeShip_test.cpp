@@ -102,17 +102,12 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     const auto slots = DescribeOrderHullSlots(Workspace(), 10, 0, Specs());
     for (int s = 1; s <= kTrueHullSlots; ++s) {
         const auto& slot = slots[static_cast<std::size_t>(s - 1)];
-<<<<<<< HEAD
         if (slot.caption) {
-            EXPECT_EQ(Text(w.lblHull(s)), *slot.caption) << s;
+            EXPECT_EQ(MakeShipText(w.lblHull(s)), *slot.caption) << s;
         }
         if (slot.foreColour) {
             EXPECT_EQ(Fore(w.lblHull(s)), platform::ConsoleColor(*slot.foreColour)) << s;
         }
-=======
-        if (slot.caption) EXPECT_EQ(MakeShipText(w.lblHull(s)), *slot.caption) << s;
-        if (slot.foreColour) EXPECT_EQ(Fore(w.lblHull(s)), platform::ConsoleColor(*slot.foreColour)) << s;
->>>>>>> 329f783 (Test programs compile in unity batches of 8 sources: one compiler process per batch loads the precompiled header once instead of once per file)
     }
     EXPECT_EQ(Fore(w.lblHull(2)), platform::ConsoleColor(10));  // two in storage
 
