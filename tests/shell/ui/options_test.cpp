@@ -31,7 +31,7 @@ using platform::CheckBox;
 using test::ProcessEvents;
 using test::WaitFor;
 
-struct RecordingAudio : AudioOutput {
+struct OptionsAudio : AudioOutput {
     std::vector<std::string> played;
     void PlayEffect(const std::string& file, bool) override { played.push_back(fs::path(file).filename().string()); }
     void StartMusic(const std::string&) override {}
@@ -39,9 +39,9 @@ struct RecordingAudio : AudioOutput {
 };
 
 // A window of another part of the program with a button of its own.
-class NamedWindow : public platform::Form {
+class OptionsWindow : public platform::Form {
 public:
-    explicit NamedWindow(const QString& name) : Form(name) { Load(); }
+    explicit OptionsWindow(const QString& name) : Form(name) { Load(); }
 };
 
 class Options : public ::testing::Test {
@@ -74,7 +74,7 @@ protected:
     }
 
     test::TempDir dir;
-    RecordingAudio audio;
+    OptionsAudio audio;
 };
 
 TEST_F(Options, OpeningFillsTheControlsFromTheOptions) {
