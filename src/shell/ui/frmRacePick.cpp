@@ -31,7 +31,7 @@ constexpr int kUnpackedColour = 10;  // light green
 constexpr int kNotUnpackedColour = 12;  // light red
 constexpr int kRaceSound = 5;
 constexpr int kUnpackSound = 4;
-constexpr int kHelpTopic = 149;
+constexpr int kRacePickHelpTopic = 149;
 
 const char* const kCredits = "\rA client for the play-by-file space game\rResults in, turns out";
 
@@ -191,7 +191,7 @@ void frmRacePick::cmdGLIST_Click() {
     Hide();
 }
 
-void frmRacePick::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
+void frmRacePick::cmdHelp_Click() { ShowHelpContents(kRacePickHelpTopic); }
 
 // The close box leaves the program as Exit does, instead of leaving it
 // running without a window.
