@@ -323,7 +323,7 @@ void Form::KeepFrameOnScreen() {
 // the window places the window by its inner corner: a window at the screen's
 // corner then has its title bar pushed above the screen. Where only the
 // frame's decoration has left the screen (the inner part still lies on it),
-// the frame is moved back onto it.
+// the frame is moved back onto it when the window moves or is activated.
 void Form::KeepDecorationOnScreen() {
     const QScreen* on = screen();
     if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
@@ -421,6 +421,7 @@ bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         if (keepOnScreen_) KeepFrameOnScreen();
+        else KeepDecorationOnScreen();
         if (!unloaded_) Form_Activate();
         break;
     case QEvent::WindowDeactivate:

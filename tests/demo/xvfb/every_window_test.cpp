@@ -95,6 +95,9 @@ test::Faults DialogFaults(const char* form, const QWidget* opener, const std::fu
     return faults;
 }
 
+// The planet and starbase windows' visit.
+namespace every_window_test {
+
 using Note = std::function<void(const test::Faults&)>;
 
 // A window that keeps a place of its own, once it is framed and settled.
@@ -191,6 +194,8 @@ void VisitPlanetWindows(const Note& note) {
     VisitStarbaseScreen(note);
 }
 
+}  // namespace every_window_test
+
 class EveryWindow : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -264,7 +269,7 @@ protected:
             panel.cmdClose->Press();
             test::ProcessEvents();
 
-            VisitPlanetWindows(note);
+            every_window_test::VisitPlanetWindows(note);
         }
         return report;
     }

@@ -49,6 +49,9 @@ platform::Form* ShownForm(const QString& name) {
     return nullptr;
 }
 
+// The starbase and planet dialogs' openers, as their windows call them.
+namespace dialog_keys_test {
+
 // The planet (with its starbase, when it has one) and the ship orbiting it
 // become current, as the planet and starbase screens leave them.
 void AtPlanet(std::int16_t planetId, std::int16_t shipId = 0) {
@@ -76,6 +79,8 @@ std::string FoundStarbase() {
     starbases::ShowStarbaseFounding();
     return std::to_string(CurrentRecords().WorkPlanet.BuildBase);
 }
+
+}  // namespace dialog_keys_test
 
 struct DialogCase {
     const char* what;
@@ -105,6 +110,7 @@ private:
 };
 
 TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
+    namespace at = dialog_keys_test;
     const std::vector<DialogCase> cases = {
         {"number: Return", "frmGetInt", [] { return Shown(shell::AskNumber("How many?")); },
          {Typed('4'), Typed('2'), kReturn}, "42"},
@@ -139,20 +145,21 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          {kEscape}, "0"},
         {"planet friendly code: Return", "frmFcode",
          [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", nullptr)); }, {kReturn}, "\"abc\""},
-        {"order under construction: Return on the focused Continue", "frmCancelShip", AskAboutOrder, {kReturn},
+        {"order under construction: Return on the focused Continue", "frmCancelShip", at::AskAboutOrder, {kReturn},
          "keep"},
-        {"order under construction: Escape keeps it", "frmCancelShip", AskAboutOrder, {kEscape}, "keep"},
-        {"engine picker: Escape is its Close", "frmPickEngine", PickEngine, {kEscape}, "0"},
-        {"hull factory: Escape is its Close", "frmMakeHull", [] { AtPlanet(10); ShowHullFactory(); return std::string("closed"); },
-         {kEscape}, "closed"},
+        {"order under construction: Escape keeps it", "frmCancelShip", at::AskAboutOrder, {kEscape}, "keep"},
+        {"engine picker: Escape is its Close", "frmPickEngine", at::PickEngine, {kEscape}, "0"},
+        {"hull factory: Escape is its Close", "frmMakeHull",
+         [] { at::AtPlanet(10); ShowHullFactory(); return std::string("closed"); }, {kEscape}, "closed"},
         {"torpedo building: Escape as the close box", "frmMakeTorp",
-         [] { AtPlanet(10); starbases::ShowAmmunitionBuilding(); return std::string("closed"); }, {kEscape}, "closed"},
-        {"starbase founding: Escape is Cancel", "frmBuildSB", FoundStarbase, {kEscape}, "0"},
-        {"starbase mission: Escape chooses nothing", "frmSBMission", [] { AtPlanet(10); return Shown(AskBaseMission()); },
-         {kEscape}, "nothing"},
+         [] { at::AtPlanet(10); starbases::ShowAmmunitionBuilding(); return std::string("closed"); }, {kEscape},
+         "closed"},
+        {"starbase founding: Escape is Cancel", "frmBuildSB", at::FoundStarbase, {kEscape}, "0"},
+        {"starbase mission: Escape chooses nothing", "frmSBMission",
+         [] { at::AtPlanet(10); return Shown(AskBaseMission()); }, {kEscape}, "nothing"},
         {"loading fighters: Escape as the close box", "frmLoadTorp",
          [] {
-             AtPlanet(10, 5);
+             at::AtPlanet(10, 5);
              CurrentRecords().WorkShip.FighterBays = 2;  // a carrier orbiting the base
              starbases::ShowLoadTorpedoes();
              return std::string("closed");
@@ -160,7 +167,7 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          {kEscape}, "closed"},
         {"planet transporter: Escape as the close box", "frmPTrans",
          [] {
-             AtPlanet(10, 5);
+             at::AtPlanet(10, 5);
              ships::ShowPlanetTransporter();
              return std::to_string(static_cast<int>(OpenState(Screen::PlanetTransfer)));
          },
