@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -253,6 +254,8 @@ void Form::showEvent(QShowEvent* event) {
     if (outerWidth_ >= 0 || outerHeight_ >= 0) ApplyOuterSize();
     if (event->spontaneous()) return;
     keepOnScreen_ = true;
+    settling_ = false;
+    ++timesShown_;
     KeepFrameOnScreen();
 }
 
@@ -309,8 +312,20 @@ void Form::KeepFrameOnScreen() {
     const QRect area = on->availableGeometry();
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (isVisible()) keepOnScreen_ = false;
+    if (isVisible()) StopKeepingOnScreenSoon();
     if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
+}
+
+// The manager can still move a framed window while it settles it (Qt hears
+// of the place it gave a moment later): the frame is kept on the screen for
+// a short while after it was first seen, then left where the player puts it.
+void Form::StopKeepingOnScreenSoon() {
+    constexpr int kSettleMs = 1000;
+    if (settling_) return;
+    settling_ = true;
+    QTimer::singleShot(kSettleMs, this, [this, shown = timesShown_] {
+        if (shown == timesShown_) keepOnScreen_ = false;
+    });
 }
 
 void Form::Move(int left, int top) { MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top))); }

@@ -119,10 +119,13 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
+    void StopKeepingOnScreenSoon();
 
-    // Set from showing until the window manager has framed the window: the
-    // frame is pulled onto the screen once its size is known.
+    // Set from showing until a moment after the window manager has framed
+    // the window: the frame is pulled onto the screen once its size is known.
     bool keepOnScreen_ = false;
+    bool settling_ = false;  // the frame was seen: it is kept on the screen a little longer
+    int timesShown_ = 0;
 
     // Outer size in pixels asked for while the frame was not known yet.
     int outerWidth_ = -1;
