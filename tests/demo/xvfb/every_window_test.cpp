@@ -164,7 +164,10 @@ void VisitReportWindows(const Note& note) {
     frmRace& race = frmRace::Default();
 
     messages::ShowMessageReader();
-    note(WindowFaults(frmReadMess::Default()));
+    frmReadMess& reader = frmReadMess::Default();
+    note(Named(reader, Settled(reader)));
+    reader.cmdSubject->Press();  // the list of subjects
+    note(WindowFaults(reader));
     messages::ShowMessageEditor();
     note(WindowFaults(frmSendMess::Default()));
     messages::ShowShipNoteWindow(CurrentRecords().CurrentShipId);
@@ -175,6 +178,12 @@ void VisitReportWindows(const Note& note) {
     combat::ShowCombatPlayer();
     frmVCR& player = frmVCR::Default();
     note(Named(player, Settled(player)));
+    player.lstVCR->SetListIndex(0);  // the first battle, played and paused: the view with both sides
+    player.lstVCR_Click();
+    player.cmdPlay->Press();
+    player.cmdPause->Press();
+    note(Named(player, Settled(player)));
+    player.cmdStop->Press();
     player.cmdSIM->Press();
     note(WindowFaults(frmSIM::Default()));
     note(WindowFaults(player));
