@@ -226,15 +226,25 @@ int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
 int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
 int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
 
-void Form::SetLeft(int twips) { move(TwipsToPixels(twips), frameGeometry().y()); }
-void Form::SetTop(int twips) { move(frameGeometry().x(), TwipsToPixels(twips)); }
+// The program's own moves and sizes stand: a window it places is no longer
+// settling.
+void Form::SetLeft(int twips) {
+    settling_ = false;
+    move(TwipsToPixels(twips), frameGeometry().y());
+}
+void Form::SetTop(int twips) {
+    settling_ = false;
+    move(frameGeometry().x(), TwipsToPixels(twips));
+}
 
 void Form::SetWidth(int twips) {
+    settling_ = false;
     outerWidth_ = std::max(0, TwipsToPixels(twips));
     ApplyOuterSize();
 }
 
 void Form::SetHeight(int twips) {
+    settling_ = false;
     outerHeight_ = std::max(0, TwipsToPixels(twips));
     ApplyOuterSize();
 }
@@ -254,7 +264,7 @@ void Form::showEvent(QShowEvent* event) {
     if (outerWidth_ >= 0 || outerHeight_ >= 0) ApplyOuterSize();
     if (event->spontaneous()) return;
     keepOnScreen_ = true;
-    settling_ = false;
+    settleStarted_ = settling_ = false;
     ++timesShown_;
     KeepFrameOnScreen();
 }
@@ -312,23 +322,30 @@ void Form::KeepFrameOnScreen() {
     const QRect area = on->availableGeometry();
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (isVisible()) StopKeepingOnScreenSoon();
+    if (isVisible()) {
+        keepOnScreen_ = false;
+        SettleForAMoment();
+    }
     if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
 }
 
 // The manager can still move a framed window while it settles it (Qt hears
-// of the place it gave a moment later): the frame is kept on the screen for
-// a short while after it was first seen, then left where the player puts it.
-void Form::StopKeepingOnScreenSoon() {
+// of the place it gave a moment later): for a short while after the frame
+// was first seen, a move from the window system is checked again, until the
+// program places or sizes the window itself.
+void Form::SettleForAMoment() {
     constexpr int kSettleMs = 1000;
-    if (settling_) return;
-    settling_ = true;
+    if (settleStarted_) return;
+    settleStarted_ = settling_ = true;
     QTimer::singleShot(kSettleMs, this, [this, shown = timesShown_] {
-        if (shown == timesShown_) keepOnScreen_ = false;
+        if (shown == timesShown_) settling_ = false;
     });
 }
 
-void Form::Move(int left, int top) { MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
+void Form::Move(int left, int top) {
+    settling_ = false;
+    MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top)));
+}
 
 void Form::Move(int left, int top, int width, int height) {
     Move(left, top);
@@ -418,11 +435,14 @@ bool Form::event(QEvent* event) {
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Paint:  // the first paint follows the framing; no move may come after it
+        if (settling_ && event->spontaneous()) keepOnScreen_ = true;
+        if (keepOnScreen_) KeepFrameOnScreen();
+        break;
+    case QEvent::Paint:  // the first paint usually follows the framing
         if (keepOnScreen_) KeepFrameOnScreen();
         break;
     case QEvent::Hide:
-        keepOnScreen_ = false;
+        keepOnScreen_ = settling_ = false;
         break;
     case QEvent::WindowStateChange: {
         // Minimising or restoring from minimised keeps the size, so no resize

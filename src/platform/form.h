@@ -119,12 +119,15 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
-    void StopKeepingOnScreenSoon();
+    void SettleForAMoment();
 
-    // Set from showing until a moment after the window manager has framed
-    // the window: the frame is pulled onto the screen once its size is known.
+    // Set from showing until the window manager has framed the window: the
+    // frame is pulled onto the screen once its size is known.
     bool keepOnScreen_ = false;
-    bool settling_ = false;  // the frame was seen: it is kept on the screen a little longer
+    // A moment after the frame was first seen: the manager's own moves are
+    // checked again.
+    bool settling_ = false;
+    bool settleStarted_ = false;
     int timesShown_ = 0;
 
     // Outer size in pixels asked for while the frame was not known yet.
