@@ -213,7 +213,7 @@ void VisitReportWindows(const Note& note) {
     shell::ShowColourPalette(shell::PaletteFor::MapOptions);
     note(WindowFaults(frmColor::Default(), &map));
     note(WindowFaults(map));
-    note(DialogFaults("frmNewPass", &options, [] { shell::AskNewPassword(); }));
+    note(DialogFaults("frmNewPass", &race, [] { shell::AskNewPassword(); }));
     note(WindowFaults(options));
 
     race.cmdFlip->Press();

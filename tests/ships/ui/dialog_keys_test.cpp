@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_view.h"
+#include "chart/ui/frmPickOBJ.h"
+#include "chart/ui/frmPlotMineral.h"
 #include "platform/form.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -41,6 +44,22 @@ platform::Form* ShownForm(const QString& name) {
     for (platform::Form* form : platform::LoadedForms())
         if (form->objectName() == name && form->isVisible()) return form;
     return nullptr;
+}
+
+// A dialog its callers show modally and read through the program's state.
+template <class Dialog>
+std::string ShownModally() {
+    Dialog::Default().Show(platform::ShowMode::Modal);
+    Dialog::UnloadDefault();
+    return "closed";
+}
+
+// A window that is not modal: shown, then waited for until the keys (or the
+// close box after them) have closed it.
+std::string UntilClosed(const char* form, const std::function<void()>& show) {
+    show();
+    const bool closed = test::WaitFor([form] { return ShownForm(QString::fromLatin1(form)) == nullptr; });
+    return closed ? "closed" : "open";
 }
 
 struct DialogCase {
@@ -103,6 +122,24 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          [] { return std::to_string(ships::AskMission().mission); }, {kEscape}, "0"},
         {"primary enemy: Escape chooses none", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
          {kEscape}, "0"},
+        {"password: Return takes the entry, then its confirmation", "frmNewPass",
+         [] { return std::to_string(static_cast<int>(shell::AskNewPassword())); },
+         {Typed('a'), Typed('b'), kReturn, Typed('a'), Typed('b'), kReturn}, "1"},
+        {"object picker: Return chooses as OK", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); }, {kReturn},
+         "closed"},
+        {"object picker: Escape closes as Close", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); },
+         {kEscape}, "closed"},
+        {"resource plot: Escape closes as its close box, computing nothing", "frmPlotMineral",
+         [] {
+             ShownModally<frmPlotMineral>();
+             return std::to_string(CurrentChart().plot.PlotMode);
+         },
+         {kEscape}, "9"},
+        {"map options: Escape closes as its close box", "frmOptionMap",
+         [] { return UntilClosed("frmOptionMap", [] { shell::ShowMapOptions(); }); }, {kEscape}, "closed"},
+        {"colours: Escape closes as its close box", "frmColor",
+         [] { return UntilClosed("frmColor", [] { shell::ShowColourPalette(shell::PaletteFor::MapOptions); }); },
+         {kEscape}, "closed"},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
