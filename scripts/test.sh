@@ -8,6 +8,20 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# Builds a configured folder. The test programs are compiled in unity batches
+# (CMakeLists.txt): should two test files of one batch declare the same
+# file-local name, the batch fails to compile. The build then says so and is
+# done again without batches: a clash costs time, never a run, and is mended
+# by renaming one of the two names.
+build() {
+  if ! cmake --build "$1" -j"$jobs"; then
+    echo "test.sh: the unity build of $1 failed; rebuilding without unity batches" \
+      "(a name clash between test files of one program is fixed by renaming)" >&2
+    cmake -DVORKAND_UNITY=OFF "$1"
+    cmake --build "$1" -j"$jobs"
+  fi
+}
+
 # The plain build reads the sources through a path below a folder named "ui",
 # so that a configure that depended on where the clone lies would fail here.
 mkdir -p build/ui
@@ -15,12 +29,12 @@ ln -sfn ../.. build/ui/vorkand
 # Line tables are all the debug information a failure's backtrace needs.
 cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
-cmake --build build/test -j"$jobs"
+build build/test
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 
 cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
-cmake --build build/test-asan -j"$jobs"
+build build/test-asan
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -5,16 +5,12 @@
 
 #include "store/number_text.h"
 #include "store/rule_tables.h"
+#include "store/console_colors.h"
 
 namespace vk {
 
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
-constexpr int kYellow = 14;
-constexpr int kWhite = 15;
 
 constexpr int kStarCount = 100;
 constexpr std::int16_t kIconTop = 100;

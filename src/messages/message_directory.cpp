@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "store/number_text.h"
+#include "turns/message_text.h"
 #include "store/config.h"
 #include "store/files.h"
 
@@ -18,8 +19,6 @@ constexpr std::array<std::string_view, kMessageCategoryCount + 1> kCategoryNames
     "Ships",      "Ship Emergency", "Ion Storms",  "Web Mines",      "Space dock",       "Sensor scan",
     "Meteors",    "Intercepted",   "Alt Messages", "Unsorted"};
 
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 constexpr std::size_t kSubjectStart = 8;  // 0-based: character 9
 constexpr int kNoCandidateAbove = 30;
 

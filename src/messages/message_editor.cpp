@@ -8,8 +8,6 @@
 namespace vk {
 namespace {
 
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 
 bool IsBlankOrBreak(char c) { return c == ' ' || c == kCR || c == kLF; }
 

@@ -19,7 +19,7 @@ std::string HappinessWithPoints(std::int16_t happiness) {
     return HappinessText(happiness) + " (" + StrForm(happiness) + " )";
 }
 
-std::string Kilotons(std::int64_t amount) { return ThousandsForm(amount) + " kt"; }
+std::string DetailKilotons(std::int64_t amount) { return ThousandsForm(amount) + " kt"; }
 std::string Megacredits(std::int64_t amount) { return ThousandsForm(amount) + " mc"; }
 
 struct MineralFields {
@@ -97,7 +97,7 @@ DetailTexts DescribeDetectedPlanet(const PlanetRecord& planet) {
     texts[kDetailColonistTax] = TaxRateText(planet.ColonistTax);
     DescribeNatives(planet, texts);
     texts[kDetailMegacredits] = Megacredits(planet.Megacredits);
-    texts[kDetailSupplies] = Kilotons(planet.Supplies);
+    texts[kDetailSupplies] = DetailKilotons(planet.Supplies);
     texts[kDetailClimate] = StrForm(100 - static_cast<std::int64_t>(planet.Temperature));
     texts[kDetailMines] = StrForm(planet.Mines);
     texts[kDetailFactories] = StrForm(planet.Factories);
@@ -133,7 +133,7 @@ std::optional<DetailCargoText> DescribeDetailCargo(int row, std::int32_t planetA
         case 2: return DetailCargoText{kDetailDuranium, ThousandsForm(planetAmount)};
         case 3: return DetailCargoText{kDetailTritanium, ThousandsForm(planetAmount)};
         case 4: return DetailCargoText{kDetailMolybdenum, ThousandsForm(planetAmount)};
-        case 5: return DetailCargoText{kDetailSupplies, Kilotons(planetAmount)};
+        case 5: return DetailCargoText{kDetailSupplies, DetailKilotons(planetAmount)};
         case 6: return DetailCargoText{kDetailColonists, PersonsText(planetAmount)};
         case 7: return DetailCargoText{kDetailMegacredits, Megacredits(planetAmount)};
         default: return std::nullopt;

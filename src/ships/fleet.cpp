@@ -18,12 +18,8 @@ constexpr std::int16_t kMissionIntercept = 8;
 constexpr std::int16_t kLastPlainMission = 19;
 constexpr std::int16_t kHighestWarp = 9;
 
-const ShipEntry& EntryOf(const ShipTable& ships, std::int16_t id) {
-    return ships[static_cast<std::size_t>(FitsShipTable(id) ? id : 0)];
-}
-
 bool IsKnownOtherShip(const ShipTable& ships, std::int16_t target, std::int16_t self) {
-    return IsShipId(target) && target != self && EntryOf(ships, target).Owner >= 1;
+    return IsShipId(target) && target != self && ShipEntryOf(ships, target).Owner >= 1;
 }
 
 std::string WaypointColumn(const ShipRecord& ship) {
@@ -113,7 +109,7 @@ std::optional<std::string> ApplyFleetTowTarget(ShipRecord& ship, std::int16_t ty
     ship.TowTarget = 0;
     std::optional<std::string> warning;
     if (IsKnownOtherShip(ships, typed, ship.Id)) {
-        const ShipEntry& target = EntryOf(ships, typed);
+        const ShipEntry& target = ShipEntryOf(ships, typed);
         if (target.X == ship.X && target.Y == ship.Y) ship.TowTarget = typed;
         else warning = "Ship ID#" + PlainForm(typed) + " is not in the area";
     }
@@ -125,7 +121,7 @@ bool ApplyFleetInterceptTarget(ShipRecord& ship, std::int16_t typed, ShipTable& 
     ship.InterceptTarget = 0;
     if (IsKnownOtherShip(ships, typed, ship.Id)) {
         ship.InterceptTarget = typed;
-        const ShipEntry& target = EntryOf(ships, typed);
+        const ShipEntry& target = ShipEntryOf(ships, typed);
         SetWaypointTo(ship, target.X, target.Y, ships);
         return true;
     }

@@ -12,13 +12,13 @@ ShipMapState& CurrentShipMap() {
 
 namespace {
 
-constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+constexpr int kMapKeyLeft = 37, kMapKeyUp = 38, kMapKeyRight = 39, kMapKeyDown = 40;
 constexpr int kShiftOnly = 1;
 constexpr std::int32_t kMaxWaypointOffset = 999;
 constexpr std::int64_t kPickDistanceLimit = 3000;
 constexpr std::int64_t kSettleDistanceLimit = 1000;
 constexpr std::int64_t kMarkerSquaredLimit = 10000;
-constexpr int kHighestWarp = 9;
+constexpr int kMapHighestWarp = 9;
 constexpr int kFirstCircleWarp = 4;
 constexpr int kWebMineOwner = 12;
 
@@ -153,7 +153,7 @@ void DrawWarpCircles(ChartCanvas& canvas, const ShipRecord& ship, int id, ChartC
         if (w.allShips && !w.onlyOdd) Ring(canvas, px, py, ship.Warp * ship.Warp * f, c);
         return;
     }
-    for (int warp = kFirstCircleWarp; warp <= kHighestWarp; ++warp) {
+    for (int warp = kFirstCircleWarp; warp <= kMapHighestWarp; ++warp) {
         if (w.onlyOdd && warp % 2 == 0 && warp != ship.Warp) continue;
         Ring(canvas, px, py, warp * warp * f, warp == ship.Warp ? kCircleOwnWarp : kCircleGrey);
     }
@@ -174,10 +174,10 @@ int EffectiveButtons(int buttons, int shift) { return shift == kShiftOnly ? kMid
 std::optional<Offset> ArrowKeyStep(int keyCode, int shift) {
     const std::int32_t step = shift == kShiftOnly ? 10 : 1;
     switch (keyCode) {
-        case kKeyLeft: return Offset{-step, 0};
-        case kKeyUp: return Offset{0, step};
-        case kKeyRight: return Offset{step, 0};
-        case kKeyDown: return Offset{0, -step};
+        case kMapKeyLeft: return Offset{-step, 0};
+        case kMapKeyUp: return Offset{0, step};
+        case kMapKeyRight: return Offset{step, 0};
+        case kMapKeyDown: return Offset{0, -step};
         default: return std::nullopt;
     }
 }

@@ -17,10 +17,6 @@ constexpr double kDegreesPerRadian = 57.296;
 constexpr int kHullWithPicture152 = 104;
 constexpr int kHullWithPicture153 = 105;
 
-const ShipEntry& EntryOf(const ShipTable& ships, std::int16_t id) {
-    return ships[static_cast<std::size_t>(FitsShipTable(id) ? id : 0)];
-}
-
 std::string MassText(std::int64_t mass, bool unknownBelowOne) {
     if (unknownBelowOne && mass < 1) return "MASS: ?";
     return "MASS:" + FormatThousands(mass) + " kt";
@@ -77,7 +73,7 @@ int ScanPictureNumber(int hull, int tablePicture) {
 
 ScannedShipView DescribeScannedShip(std::int16_t id, const ScanSources& sources) {
     ScannedShipView view;
-    const ShipEntry& entry = EntryOf(sources.ships, id);
+    const ShipEntry& entry = ShipEntryOf(sources.ships, id);
     if (entry.Owner != sources.player) {
         const TargetRecord* contact = FindContact(sources.contacts, id);
         if (!contact) {
@@ -117,7 +113,7 @@ int CountKnownShipsAt(const ShipTable& ships, std::int16_t shipCount, std::int16
 }
 
 std::int16_t NextShipAtPoint(const ShipTable& ships, std::int16_t from) {
-    const ShipEntry& origin = EntryOf(ships, from);
+    const ShipEntry& origin = ShipEntryOf(ships, from);
     int id = from;
     for (int step = 0; step < kMaxShipId; ++step) {
         id = id >= kMaxShipId ? 1 : id + 1;

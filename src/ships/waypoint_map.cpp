@@ -11,13 +11,12 @@
 #include "store/record_access.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
+#include "store/console_colors.h"
 
 namespace vk {
 namespace {
 
 constexpr int kCentre = 200;
-constexpr int kYellow = 14, kGreen = 10, kLightRed = 12, kWhite = 15, kMagenta = 13, kBrown = 6;
-constexpr int kBlue = 9, kCyan = 11;
 constexpr int kMaxMarkerRadius = 3000;
 
 // Figures in console colours on the chart's canvas.
@@ -46,7 +45,6 @@ private:
 // How the two views differ in drawing planets and ships.
 enum class MapStyle { Main, Auto };
 
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 ShipEntry& ShipEntryOf(std::int16_t id) {
     return CurrentRaceTables().ships[static_cast<std::size_t>(IsShipId(id) ? id : 0)];
@@ -66,7 +64,7 @@ void DrawMinefields(MapPen& canvas, MapPoint centre) {
     for (int m = 1; m <= objects.minefieldCount && m <= kMaxMinefields; ++m) {
         const auto& field = objects.minefields[static_cast<std::size_t>(m)];
         if (field.Radius <= 0 || field.Owner <= 0 || !Reaches(field.X, field.Y, field.Radius, centre)) continue;
-        const int colour = field.Owner == 12 ? kMagenta : field.Owner == Player() ? kGreen : kLightRed;
+        const int colour = field.Owner == 12 ? kLightMagenta : field.Owner == CurrentPlayer() ? kLightGreen : kLightRed;
         const MapPoint at = MapPixel({field.X, field.Y}, centre);
         canvas.circle(at.x, at.y, field.Radius, colour, MineFill(), colour);
     }
@@ -119,9 +117,9 @@ void DrawPlanets(MapPen& canvas, MapPoint centre, MapStyle style) {
             canvas.pixel(p.x, p.y, kWhite);
             canvas.pixel(p.x, p.y + 1, kWhite);
         }
-        if (planet.Owner == Player()) {
-            canvas.circle(p.x, p.y, 4, kBlue);
-            if (planet.BaseRecordIndex > 0) canvas.circle(p.x, p.y, 6, kCyan);
+        if (planet.Owner == CurrentPlayer()) {
+            canvas.circle(p.x, p.y, 4, kLightBlue);
+            if (planet.BaseRecordIndex > 0) canvas.circle(p.x, p.y, 6, kLightCyan);
         }
     }
 }
@@ -144,14 +142,14 @@ std::optional<MapPoint> DrawShips(MapPen& canvas, MapPoint centre, MapStyle styl
             mainPixel = w;
         }
         if (ship.Owner == 0 || std::abs(ship.X - centre.x) > 200 || std::abs(ship.Y - centre.y) > 200) continue;
-        const bool own = ship.Owner == Player();
-        int colour = own ? kGreen : kLightRed;
+        const bool own = ship.Owner == CurrentPlayer();
+        int colour = own ? kLightGreen : kLightRed;
         if (style == MapStyle::Auto)
             colour = ship.Owner < 12 ? CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(ship.Owner)] : kLightRed;
         if (ship.AtPlanetMark == 1) {
             canvas.circle(p.x, p.y, 7, style == MapStyle::Main ? kLightRed : colour);
         } else if (own && ship.AtPlanetMark == 2) {
-            canvas.circle(p.x, p.y, 5, style == MapStyle::Main ? kGreen : colour);
+            canvas.circle(p.x, p.y, 5, style == MapStyle::Main ? kLightGreen : colour);
         } else {
             canvas.pixel(p.x, p.y, colour);
             canvas.pixel(p.x + 1, p.y, colour);
@@ -178,10 +176,10 @@ std::optional<std::int64_t> DrawAutoChain(MapPen& canvas, MapPoint centre, MapPo
         if (record.Y[i] < 0) record.Y[i] = 0;
         const MapPoint q = MapPixel({record.X[i], record.Y[i]}, centre);
         const bool on = record.On[i] == 1;
-        DrawCross(canvas, q, on ? kGreen : kLightRed);
-        labels.autoCaptionColour[static_cast<std::size_t>(k)] = on ? kGreen : kLightRed;
+        DrawCross(canvas, q, on ? kLightGreen : kLightRed);
+        labels.autoCaptionColour[static_cast<std::size_t>(k)] = on ? kLightGreen : kLightRed;
         if (!on) continue;
-        canvas.line(previous.x, previous.y, q.x, q.y, kGreen);
+        canvas.line(previous.x, previous.y, q.x, q.y, kLightGreen);
         if (k == shown) {
             const double lx = q.x - previous.x, ly = q.y - previous.y;
             leg = static_cast<std::int64_t>(std::floor(std::sqrt(lx * lx + ly * ly)));
@@ -202,7 +200,7 @@ void RequestWaypointRedraw() {
 
 std::string ShipLabel(std::int16_t id) {
     const auto& entry = ShipEntryOf(id);
-    if (entry.Owner == Player()) {
+    if (entry.Owner == CurrentPlayer()) {
         ReadShip2(CurrentRecords(), entry.RecordIndex);
         return ShipAtWaypointText(CurrentRecords().WorkShip2.Name, id, entry.Mass, true);
     }
@@ -260,7 +258,7 @@ WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool 
         }
     }
     if (mode == 0 && lock == WaypointLock::Ship) {
-        if (const std::int16_t s = NearestShip(tables.ships, tables.shipCount, tables.planets, Player(), ship,
+        if (const std::int16_t s = NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), ship,
                                                MainWaypoint(), true)) {
             const auto& entry = ShipEntryOf(s);
             SetMainWaypointOffset(entry.X - ship.x, entry.Y - ship.y);
@@ -322,7 +320,7 @@ WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& chartCanvas) {
         labels.objectName = PlanetAtWaypointText(GetPlanetName(found), found);
     }
     if (lock == WaypointLock::Ship &&
-        (found = NearestShip(tables.ships, tables.shipCount, tables.planets, Player(), waypoint, waypoint, false)) != 0) {
+        (found = NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), waypoint, waypoint, false)) != 0) {
         const auto& entry = ShipEntryOf(found);
         record.X[i] = entry.X;
         record.Y[i] = entry.Y;

@@ -55,7 +55,7 @@ bool BuildOne(AmmunitionWorkspace& w, const SpecTables& specs) {
     return true;
 }
 
-std::string Kilotons(int n) { return PlainForm(n) + " kt"; }
+std::string AmmunitionKilotons(int n) { return PlainForm(n) + " kt"; }
 std::string Gigawatts(int n) { return PlainForm(n) + " gw"; }
 
 // The amount both counts allow, never taking the receiving count past 32767.
@@ -119,11 +119,11 @@ int BuildAmmunition(AmmunitionWorkspace& w, int count, std::int16_t torpedoTech,
 AmmunitionDetails DescribeAmmunition(std::int16_t kind, const SpecTables& specs) {
     if (!IsTorpedoType(kind)) {
         const AmmunitionCost f = FighterCost();
-        return {Kilotons(f.duranium), Kilotons(f.tritanium), Kilotons(f.molybdenum), PlainForm(f.megacredits) + " mc",
+        return {AmmunitionKilotons(f.duranium), AmmunitionKilotons(f.tritanium), AmmunitionKilotons(f.molybdenum), PlainForm(f.megacredits) + " mc",
                 Gigawatts(1), Gigawatts(1), true};
     }
     const TorpedoSpec& t = TorpedoSpecOf(specs, kind);
-    return {Kilotons(1), Kilotons(1), Kilotons(1), PlainForm(t.TorpedoCost) + " mc",
+    return {AmmunitionKilotons(1), AmmunitionKilotons(1), AmmunitionKilotons(1), PlainForm(t.TorpedoCost) + " mc",
             Gigawatts(t.KillPower), Gigawatts(t.DamagePower), false};
 }
 

@@ -25,7 +25,7 @@ int Wrapped(int id) {
     return id;
 }
 
-std::string Kilotons(std::int64_t amount) { return PlainForm(amount) + " kT"; }
+std::string BaseKilotons(std::int64_t amount) { return PlainForm(amount) + " kT"; }
 
 bool FitsInt16(std::int64_t v) {
     return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
@@ -122,10 +122,10 @@ BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseReco
     v.scrollEngines = base.EngineTech;
     v.scrollWeapon = base.BeamTech;
     v.scrollTorpedoes = base.TorpedoTech;
-    v.lblEleN = Kilotons(planet.Neutronium);
-    v.lblEleD = Kilotons(planet.Duranium);
-    v.lblEleT = Kilotons(planet.Tritanium);
-    v.lblEleM = Kilotons(planet.Molybdenum);
+    v.lblEleN = BaseKilotons(planet.Neutronium);
+    v.lblEleD = BaseKilotons(planet.Duranium);
+    v.lblEleT = BaseKilotons(planet.Tritanium);
+    v.lblEleM = BaseKilotons(planet.Molybdenum);
     v.shipyard = DescribeShipyard(base, s.tables.ships, [&](std::int16_t id) { return s.ownShip(id).Name; });
     v.missionIndex = BaseMissionIndex(base);
     v.lblMoney = BaseMoneyText(planet.Megacredits);

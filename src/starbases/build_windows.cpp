@@ -6,16 +6,11 @@
 #include "store/bytes.h"
 #include "store/number_text.h"
 #include "store/rule_tables.h"
+#include "store/console_colors.h"
 
 namespace vk {
 namespace {
 
-constexpr int kBlack = 0;
-constexpr int kBrown = 6;
-constexpr int kLightGrey = 7;
-constexpr int kDarkGrey = 8;
-constexpr int kLightGreen = 10;
-constexpr int kLightRed = 12;
 constexpr int kGaugeTop = 150;
 
 constexpr int kRacePictures[] = {0, 21, 48, 52, 71, 83, 93, 94, 115, 126, 138, 151};

@@ -11,7 +11,7 @@ namespace {
 
 constexpr ChartColor kGreen = ChartColor::Rgb(0, 255, 0);
 constexpr ChartColor kRed = ChartColor::Rgb(255, 0, 0);
-constexpr ChartColor kBlack = ChartColor::Rgb(0, 0, 0);
+constexpr ChartColor kFoundingBlack = ChartColor::Rgb(0, 0, 0);
 
 constexpr const char* kNeededTexts[kFoundingRows] = {"900 ", "120", "402", "340"};
 
@@ -63,7 +63,7 @@ FoundingView DescribeFounding(const PlanetRecord& planet, const FoundingIncome& 
         r.needed = kNeededTexts[row];
         r.inStore = PlainForm(amount);
         r.inStoreBack = enough ? kGreen : kRed;
-        r.inStoreFore = enough ? kBlack : kGreen;
+        r.inStoreFore = enough ? kFoundingBlack : kGreen;
         const std::optional<std::int64_t> turns = TurnsNeeded(kStarbaseCost[row], amount, income.perTurn[row]);
         r.turns = turns ? PlainForm(*turns) : "Never";
         r.turnsFore = kGreen;

@@ -1,3 +1,4 @@
+#include "store/race_tables.h"
 #include "store/contacts.h"
 
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <stdexcept>
 
 #include "store/field_io.h"
+#include "store/number_text.h"
 #include "store/record_file.h"
 #include "store/host_settings.h"
 
@@ -26,13 +28,6 @@ void TargetFields(Rec& t, const Io& io) {
 
 constexpr auto TargetTable = [](auto& t, const auto& io) { TargetFields(t, io); };
 
-std::int16_t RoundToInt16(double value) {
-    const double rounded = std::nearbyint(value);  // the default mode rounds halves to even
-    return static_cast<std::int16_t>(std::clamp<double>(rounded, std::numeric_limits<std::int16_t>::min(),
-                                                        std::numeric_limits<std::int16_t>::max()));
-}
-
-std::size_t Index(std::int32_t id) { return static_cast<std::size_t>(id); }
 
 }  // namespace
 

@@ -30,6 +30,11 @@ std::string TempSuffix() {
     return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gen() % 1000000);
 }
 
+}  // namespace
+
+// The listings are named (not file-local) types: FolderListingScope holds them.
+namespace folder_listing {
+
 // One folder's entries as listed once: names in listing order, whether each
 // is a regular file (links followed), and the names by their exact spelling.
 struct FolderListing {
@@ -60,7 +65,9 @@ struct FolderListing {
 // The key of a folder in the listings: "dir/" and "dir" are one folder.
 fs::path FolderKey(const fs::path& folder) { return (folder / "x").parent_path(); }
 
-}  // namespace
+}  // namespace folder_listing
+using folder_listing::FolderKey;
+using folder_listing::FolderListing;
 
 struct FolderListingScope::Listings {
     std::map<fs::path, FolderListing> folders;

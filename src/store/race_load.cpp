@@ -1,3 +1,4 @@
+#include "store/race_tables.h"
 #include "store/race_load.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@
 namespace vk {
 namespace {
 
-std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
 std::string UpperCase(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

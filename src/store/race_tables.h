@@ -58,5 +58,11 @@ inline bool IsPlanetId(int id) { return id >= 1 && id <= kMaxPlanetId; }
 // In range of a table (entry 0 included).
 inline bool FitsShipTable(int id) { return id >= 0 && id <= kMaxShipId; }
 inline bool FitsPlanetTable(int id) { return id >= 0 && id <= kMaxPlanetId; }
+// The place of an object id in a table indexed by id.
+inline std::size_t Index(int id) { return static_cast<std::size_t>(id); }
+// A ship's entry; entry 0 (no ship) for an id outside the table.
+inline const ShipEntry& ShipEntryOf(const ShipTable& ships, int id) {
+    return ships[static_cast<std::size_t>(FitsShipTable(id) ? id : 0)];
+}
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 // the current game slot and race, the turn being played.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -19,5 +20,8 @@ struct Session {
 
 // The one session of the program.
 Session& CurrentSession();
+
+// The loaded race: the player whose turn is being played.
+inline std::int16_t CurrentPlayer() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 }  // namespace vk

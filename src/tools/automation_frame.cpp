@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "store/race_tables.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/record_file.h"
@@ -11,7 +12,6 @@
 namespace vk {
 namespace {
 
-std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
 const PlanetEntry& PlanetOf(const AutomationRace& race, int id) { return race.tables.planets[Index(id)]; }
 const ShipEntry& ShipOf(const AutomationRace& race, int id) { return race.tables.ships[Index(id)]; }

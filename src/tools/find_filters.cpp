@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "planets/planet_rules.h"
+#include "store/race_tables.h"
 #include "store/contacts.h"
 #include "store/notes_auto.h"
 #include "store/record_file.h"
@@ -13,7 +14,6 @@
 namespace vk {
 namespace {
 
-std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
 // Web mine fields: owner 12, laid by race 7.
 constexpr std::int16_t kWebMineOwner = 12;

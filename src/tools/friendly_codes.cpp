@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "store/race_tables.h"
 #include "store/bytes.h"
 
 namespace vk {
@@ -33,7 +34,6 @@ bool Holds(const std::array<std::string_view, N>& list, std::string_view text) {
     return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
 }  // namespace
 

@@ -6,13 +6,13 @@
 #include <limits>
 #include <optional>
 
+#include "store/race_tables.h"
 #include "store/rule_tables.h"
 
 namespace vk {
 namespace {
 
 std::size_t Slot(int k) { return static_cast<std::size_t>(k - 1); }
-std::size_t Index(int id) { return static_cast<std::size_t>(id); }
 
 std::int16_t ToInt16(std::int64_t value) {
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),

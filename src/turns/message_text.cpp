@@ -7,8 +7,6 @@
 namespace vk {
 namespace {
 
-constexpr char kCR = '\r';
-constexpr char kLF = '\n';
 constexpr std::size_t kRecordStride = 616;
 constexpr std::size_t kLiveOffset = 21;
 constexpr std::size_t kRecipientsOffset = 22;

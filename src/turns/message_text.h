@@ -15,6 +15,10 @@
 
 namespace vk {
 
+// The line breaks of message text as the files store it.
+inline constexpr char kCR = '\r';
+inline constexpr char kLF = '\n';
+
 inline constexpr std::size_t kMessageTextLength = 600;
 inline constexpr int kMessageWrapWidth = 39;
 inline constexpr int kMessageRecipientCount = 12;  // 1..11 races, 12 the host

@@ -254,7 +254,7 @@ TEST(BattleEnd, BeatenSidesLoseTheirFighters) {
 }
 
 // Everything a battle shows, step by step, is the same on every replay.
-class EventLog : public CombatObserver {
+class ScenarioEventLog : public CombatObserver {
 public:
     void onCombatEvent(const CombatEvent& e) override { events.push_back(e); }
     std::vector<CombatEvent> events;
@@ -268,7 +268,7 @@ TEST(BattleReplay, SameRecordSameTraceAndEvents) {
         VcrSideBuilder("Beta").owner(9).beams(8, 4).fighters(8, 40).shield(90).mass(450));
     const auto replay = [&] {
         std::vector<std::array<int, 4>> trace;
-        EventLog log;
+        ScenarioEventLog log;
         CombatState state;
         state.record = record;
         state.view = {1, -1, -1, false};

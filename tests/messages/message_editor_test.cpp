@@ -5,7 +5,7 @@
 namespace vk {
 namespace {
 
-constexpr int kShift = 13;
+constexpr int kEditorShift = 13;
 
 std::string Lines(int n, const std::string& line) {
     std::string out;
@@ -44,11 +44,11 @@ TEST(EditorLineRule, ThirteenEndedLinesAtMost) {
 
 TEST(EditorSend, ShowsTheTextWrappedAsItWillBeSent) {
     const std::string text = "We come in peace and wish to trade minerals with your fine race";
-    const std::string shown = SendPreviewText(text, kShift);
+    const std::string shown = SendPreviewText(text, kEditorShift);
     // Wrapped at 39 with CR LF, blank padding kept as far as the line rule lets it.
     EXPECT_EQ(shown.substr(0, 41), "We come in peace and wish to trade \r\nmine");
     EXPECT_FALSE(CutToEditorLines(shown));
-    EXPECT_EQ(SendPreviewText("", kShift).find_first_not_of(" \r\n"), std::string::npos);
+    EXPECT_EQ(SendPreviewText("", kEditorShift).find_first_not_of(" \r\n"), std::string::npos);
 }
 
 TEST(EditorSend, NeverDropsWords) {
@@ -60,9 +60,9 @@ TEST(EditorSend, NeverDropsWords) {
     for (int i = 0; i < 109; ++i) words += "abcd ";
     ASSERT_EQ(words.size(), 545u);
     ASSERT_FALSE(CutToEditorLines(words));
-    EXPECT_EQ(SendPreviewText(words, kShift), words);
+    EXPECT_EQ(SendPreviewText(words, kEditorShift), words);
     // Few words: only blank padding is cut.
-    const std::string shown = SendPreviewText(Lines(12, "ab") + std::string(30, 'x') + " " + std::string(30, 'y'), kShift);
+    const std::string shown = SendPreviewText(Lines(12, "ab") + std::string(30, 'x') + " " + std::string(30, 'y'), kEditorShift);
     EXPECT_NE(shown.find(std::string(30, 'y')), std::string::npos);
     EXPECT_FALSE(CutToEditorLines(shown));
 }

@@ -12,7 +12,7 @@
 namespace vk {
 namespace {
 
-constexpr int kShift = 13;
+constexpr int kOutgoingShift = 13;
 namespace fs = std::filesystem;
 
 Recipients Chosen(std::initializer_list<int> ids) {
@@ -25,7 +25,7 @@ std::string Slice(const Bytes& b, std::size_t pos, std::size_t length) { return 
 
 class OutgoingFile : public ::testing::Test {
 protected:
-    OutgoingMessageFile File(bool translate = false) const { return {dir / "MESS353.DAT", kShift, translate}; }
+    OutgoingMessageFile File(bool translate = false) const { return {dir / "MESS353.DAT", kOutgoingShift, translate}; }
     Bytes Bytes_() const { return test::ReadFile(dir / "MESS353.DAT"); }
 
     test::TempDir dir;
@@ -42,24 +42,24 @@ TEST_F(OutgoingFile, SlotLayout) {
     EXPECT_EQ(Slice(b, p, 1), "1");
     EXPECT_EQ(Slice(b, p + 1, 12), "010010000001");
     EXPECT_EQ(GetInt16(b, p + 13), 600);
-    EXPECT_EQ(b[p + 15 - 1], 'H' + kShift);
-    EXPECT_EQ(b[p + 15 + 5 - 1], ' ' + kShift);
-    EXPECT_EQ(b[p + 614 - 1], ' ' + kShift);
+    EXPECT_EQ(b[p + 15 - 1], 'H' + kOutgoingShift);
+    EXPECT_EQ(b[p + 15 + 5 - 1], ' ' + kOutgoingShift);
+    EXPECT_EQ(b[p + 614 - 1], ' ' + kOutgoingShift);
     EXPECT_EQ(file.count(), 2);
     EXPECT_EQ(OutgoingSlotPosition(1), 21u);
     EXPECT_EQ(OutgoingSlotPosition(3), 21u + 2 * 616);
 }
 
 TEST_F(OutgoingFile, TextsAreCutPaddedShiftedAndCapped) {
-    EXPECT_EQ(StoredOutgoingText(std::string(700, 'a'), kShift, false), Bytes(600, 'a' + kShift));
-    EXPECT_EQ(StoredOutgoingText("", kShift, false), Bytes(600, ' ' + kShift));
-    EXPECT_EQ(StoredOutgoingText("\xFA", kShift, false)[0], 255);
+    EXPECT_EQ(StoredOutgoingText(std::string(700, 'a'), kOutgoingShift, false), Bytes(600, 'a' + kOutgoingShift));
+    EXPECT_EQ(StoredOutgoingText("", kOutgoingShift, false), Bytes(600, ' ' + kOutgoingShift));
+    EXPECT_EQ(StoredOutgoingText("\xFA", kOutgoingShift, false)[0], 255);
 
     const auto file = File();
     ASSERT_TRUE(file.write(1, 1, {Chosen({1}), "ten chars!"}));
     EXPECT_EQ(file.read(1).text, "ten chars!" + std::string(590, ' '));
     ASSERT_TRUE(file.write(1, 1, {Chosen({1}), "\xFA"}));
-    EXPECT_EQ(static_cast<unsigned char>(file.read(1).text[0]), 255 - kShift);
+    EXPECT_EQ(static_cast<unsigned char>(file.read(1).text[0]), 255 - kOutgoingShift);
     EXPECT_EQ(file.read(1).recipients, Chosen({1}));
 }
 
@@ -67,8 +67,8 @@ TEST_F(OutgoingFile, CodePageTranslation) {
     const auto file = File(true);
     ASSERT_TRUE(file.write(1, 1, {Chosen({3}), "Gr\xFC\xDF" "e \xE4"}));  // Grüße ä in Windows-1252
     const Bytes b = Bytes_();
-    EXPECT_EQ(b[21 + 15 + 2 - 1], 129 + kShift);  // ü in code page 437
-    EXPECT_EQ(b[21 + 15 + 6 - 1], 132 + kShift);  // ä
+    EXPECT_EQ(b[21 + 15 + 2 - 1], 129 + kOutgoingShift);  // ü in code page 437
+    EXPECT_EQ(b[21 + 15 + 6 - 1], 132 + kOutgoingShift);  // ä
     EXPECT_EQ(file.read(1).text.substr(0, 7), "Gr\xFC\xDF" "e \xE4");
     EXPECT_EQ(File(false).read(1).text.substr(0, 3), "Gr\x81");
 }
@@ -137,7 +137,7 @@ Bytes FileWithFlags(const std::string& flags) {
         slot[0] = static_cast<std::uint8_t>(flags[k - 1]);
         for (int i = 0; i < 12; ++i) slot[1 + i] = (i == static_cast<int>(k % 11)) ? '1' : '0';
         PutInt16(slot, 14, 600);
-        const Bytes text = StoredOutgoingText("message " + std::to_string(k), kShift, false);
+        const Bytes text = StoredOutgoingText("message " + std::to_string(k), kOutgoingShift, false);
         std::copy(text.begin(), text.end(), slot.begin() + 15);
         f.insert(f.end(), slot.begin(), slot.end());
     }
@@ -157,12 +157,12 @@ TEST(OutgoingCompaction, KeepsEveryLiveMessageWhateverItsGaps) {
         }
         ASSERT_EQ(live, static_cast<int>(liveSlots.size())) << flags;
         EXPECT_EQ(GetInt16(image, 1), live) << flags;
-        OutgoingMessageFile unused("", kShift, false);
+        OutgoingMessageFile unused("", kOutgoingShift, false);
         for (int k = 1; k <= live; ++k) {
             const std::size_t p = OutgoingSlotPosition(k);
             const int from = liveSlots[static_cast<std::size_t>(k - 1)];
             EXPECT_EQ(image[p - 1], '1') << flags << " slot " << k;
-            EXPECT_EQ(PlainOutgoingText(std::span(image).subspan(p + 14, 600), kShift, false).substr(0, 12),
+            EXPECT_EQ(PlainOutgoingText(std::span(image).subspan(p + 14, 600), kOutgoingShift, false).substr(0, 12),
                       PadText("message " + std::to_string(from), 12))
                 << flags << " slot " << k;
             EXPECT_EQ(image[p + static_cast<std::size_t>(from % 11)], '1') << flags << " slot " << k;
@@ -225,7 +225,7 @@ TEST_F(OutgoingFile, FilesThatCannotBeRewrittenAreLeftAlone) {
 
 TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
     test::TempDir dir;
-    OutgoingEditor editor({dir / "MESS357.DAT", kShift, false});
+    OutgoingEditor editor({dir / "MESS357.DAT", kOutgoingShift, false});
     editor.load();
     EXPECT_EQ(editor.count(), 0);
     EXPECT_EQ(editor.current(), 0);
@@ -235,7 +235,7 @@ TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
     EXPECT_EQ(editor.count(), 1);
     EXPECT_EQ(editor.current(), 1);
     EXPECT_EQ(editor.message().text, "");
-    EXPECT_EQ(OutgoingMessageFile(dir / "MESS357.DAT", kShift, false).count(), 1);  // written blank at once
+    EXPECT_EQ(OutgoingMessageFile(dir / "MESS357.DAT", kOutgoingShift, false).count(), 1);  // written blank at once
     editor.toggleRecipient(12);
     EXPECT_FALSE(editor.sendAllowed());  // the host alone
     editor.toggleRecipient(2);
@@ -280,7 +280,7 @@ TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
     EXPECT_EQ(editor.message().text, "hand over");
     EXPECT_EQ(editor.message().recipients, Recipients{});
     editor.store();
-    OutgoingEditor again({dir / "MESS357.DAT", kShift, false});
+    OutgoingEditor again({dir / "MESS357.DAT", kOutgoingShift, false});
     again.load();
     EXPECT_EQ(again.count(), 2);
     EXPECT_EQ(again.current(), 1);
@@ -295,7 +295,7 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     fixture.ships = {test::FixtureShip(5, 3)};
     fixture.write(work);
 
-    OutgoingEditor editor({work / OutgoingMessageFileName(3), kShift, false});
+    OutgoingEditor editor({work / OutgoingMessageFileName(3), kOutgoingShift, false});
     editor.load();
     editor.newMessage();
     editor.setText("Peace?\r\nWe offer a treaty.");
@@ -317,7 +317,7 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     rq.race = 3;
     for (int j = 1; j <= 12; ++j) rq.adjectives[static_cast<std::size_t>(j)] = "Race" + std::to_string(j);
     rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
-    rq.messageShift = kShift;
+    rq.messageShift = kOutgoingShift;
     rq.random = [] { return 0.5; };
     MakeTurnState state;
     ASSERT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
@@ -330,9 +330,9 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
         recipients.push_back(test::PayloadInt16(c.payload, 2));
     }
     EXPECT_EQ(recipients, (std::vector<int>{2, 12, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
-    const std::string first = UnshiftMessageText(test::PayloadText(sent[0].payload, 4, 600), kShift);
+    const std::string first = UnshiftMessageText(test::PayloadText(sent[0].payload, 4, 600), kOutgoingShift);
     EXPECT_EQ(first.substr(0, 27), "Peace?\rWe offer a treaty.  ");
-    const std::string last = UnshiftMessageText(test::PayloadText(sent.back().payload, 4, 600), kShift);
+    const std::string last = UnshiftMessageText(test::PayloadText(sent.back().payload, 4, 600), kOutgoingShift);
     EXPECT_EQ(last.substr(0, 14), "To all others ");
 }
 

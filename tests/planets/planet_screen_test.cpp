@@ -11,12 +11,12 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kScreenPlayer = 3;
 constexpr ChartColor Console(int i) { return ChartColor::Console(i); }
 
-PlanetRecord Settled() {
+PlanetRecord SettledScreenPlanet() {
     PlanetRecord p;
-    p.Owner = kPlayer;
+    p.Owner = kScreenPlayer;
     p.Id = 17;
     p.FriendlyCode = "xyz";
     p.Colonists = 10000;
@@ -27,7 +27,7 @@ PlanetRecord Settled() {
 }
 
 PlanetRecord WithNatives() {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Natives = 123;
     p.NativeRace = 4;
     p.NativeGovernment = 5;
@@ -91,9 +91,9 @@ TEST(PlanetPanels, MineralsMoneyAndSupplies) {
 }
 
 TEST(PlanetPanels, PopulationWithoutNativesReadsNotAvailable) {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     PlanetScreenView view;
-    DescribePopulation(p, kPlayer, false, view);
+    DescribePopulation(p, kScreenPlayer, false, view);
     for (const ControlState* label : {&view.lblNRace, &view.lblNGov, &view.lblNPop, &view.lblNTaxRate,
                                       &view.lblNHappy, &view.lblTaxAmountNat})
         EXPECT_EQ(label->caption, "N.A.");
@@ -114,7 +114,7 @@ TEST(PlanetPanels, PopulationWithoutNativesReadsNotAvailable) {
 TEST(PlanetPanels, PopulationWithNatives) {
     PlanetRecord p = WithNatives();
     PlanetScreenView view;
-    DescribePopulation(p, kPlayer, false, view);
+    DescribePopulation(p, kScreenPlayer, false, view);
     EXPECT_EQ(view.buttonSaveNativeTaxRate.enabled, true);
     EXPECT_EQ(view.lblNRace.caption, "Avian");
     EXPECT_EQ(view.lblNGov.caption, "Feudal");
@@ -143,26 +143,26 @@ TEST(PlanetForecast, WordsColoursAndIncomes) {
         {0, 5, "Love you!", 10},
     };
     for (const Case& c : cases) {
-        PlanetRecord p = Settled();
+        PlanetRecord p = SettledScreenPlanet();
         p.Mines = c.mines;
         p.ColonistTax = c.tax;
         PlanetScreenView view;
-        DescribeForecast(p, kPlayer, true, view);
+        DescribeForecast(p, kScreenPlayer, true, view);
         EXPECT_EQ(view.lblHappy.caption, c.word);
         EXPECT_EQ(view.lblHappy.foreColour, Console(c.colour)) << c.word;
         EXPECT_EQ(view.lblTaxRate.foreColour, Console(c.colour)) << c.word;
         EXPECT_EQ(view.lblTaxRate.caption, TaxRateText(c.tax));
     }
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     PlanetScreenView closed;
-    DescribeForecast(p, kPlayer, false, closed);
+    DescribeForecast(p, kScreenPlayer, false, closed);
     EXPECT_FALSE(closed.lblTaxRate.caption) << "the tax label is written only while the screen is open";
     EXPECT_FALSE(closed.lblNHappy.caption) << "no natives: the native part is skipped";
     EXPECT_FALSE(closed.lblTaxAmountNat.caption);
 
     p.ColonistHappiness = 29;
     PlanetScreenView unhappy;
-    DescribeForecast(p, kPlayer, true, unhappy);
+    DescribeForecast(p, kScreenPlayer, true, unhappy);
     EXPECT_EQ(unhappy.lblTaxAmountCol.caption, " 0 mc");
     p.ColonistHappiness = 70;
     PlanetScreenView feds;
@@ -200,14 +200,14 @@ TEST(PlanetForecast, WordsAndPointsToggle) {
     EXPECT_EQ(view.lblHappy.caption, HappinessText(85));
     EXPECT_EQ(view.lblNHappy.caption, HappinessText(60));
     PlanetScreenView none;
-    DescribeHappiness(Settled(), true, none);
+    DescribeHappiness(SettledScreenPlanet(), true, none);
     EXPECT_FALSE(none.lblNHappy.caption);
 }
 
 TEST(PlanetForecast, TaxLabelsShowTheOneIncomeRule) {
     // 230 clans at 100 %: 23 MC exactly (the floating-point wording gives 22),
     // and a refresh's later tax panel writes the same text as the forecast.
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Colonists = 230;
     p.ColonistTax = 100;
     p.Natives = 230;
@@ -216,22 +216,22 @@ TEST(PlanetForecast, TaxLabelsShowTheOneIncomeRule) {
     p.NativeRace = 1;
     p.NativeHappiness = 50;
     PlanetScreenView forecast;
-    DescribeForecast(p, kPlayer, true, forecast);
+    DescribeForecast(p, kScreenPlayer, true, forecast);
     PlanetScreenView taxes;
-    DescribeTaxes(p, kPlayer, taxes);
+    DescribeTaxes(p, kScreenPlayer, taxes);
     EXPECT_EQ(forecast.lblTaxAmountCol.caption, " 23 mc");
     EXPECT_EQ(taxes.lblTaxAmountCol.caption, forecast.lblTaxAmountCol.caption);
     EXPECT_EQ(forecast.lblTaxAmountNat.caption, " 23 mc");
     EXPECT_EQ(taxes.lblTaxAmountNat.caption, forecast.lblTaxAmountNat.caption);
     p.Natives = 0;
     PlanetScreenView without;
-    DescribeTaxes(p, kPlayer, without);
+    DescribeTaxes(p, kScreenPlayer, without);
     EXPECT_EQ(without.lblTaxAmountNat.caption, "N.A.");
     EXPECT_EQ(without.lblHappyPointsNat.caption, "N.A.");
 }
 
 TEST(PlanetResources, PanelTextsAndFormulas) {
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.Owner = 2;
     p.Mines = 100;
     p.Colonists = 1000;  // up to 228 mines
@@ -272,7 +272,7 @@ struct Scene {
     ContactTable contacts{};
 
     Scene() {
-        tables.planets[17] = {1000, 1000, kPlayer, 4, 0, 0};
+        tables.planets[17] = {1000, 1000, kScreenPlayer, 4, 0, 0};
         tables.planets[18] = {1100, 1000, 6, 0, 0, 0};
     }
 };
@@ -281,12 +281,12 @@ TEST(PlanetRefresh, TheWholeScreen) {
     Scene s;
     s.tables.planets[17].BaseRecordIndex = 2;
     s.tables.planets[17].SuppliesSold = 5;
-    s.tables.ships[40] = {1000, 1000, kPlayer};
+    s.tables.ships[40] = {1000, 1000, kScreenPlayer};
     s.tables.shipCount = 40;
     PlanetRecord p = WithNatives();
     p.Temperature = 15;
     p.BuildBase = 0;
-    const PlanetScreenSources sources{17, kPlayer, s.tables, "Vorlon Prime", "pics/qrx1.BMP", true, false, true, {}};
+    const PlanetScreenSources sources{17, kScreenPlayer, s.tables, "Vorlon Prime", "pics/qrx1.BMP", true, false, true, {}};
     const PlanetScreenView view = DescribePlanetScreen(p, sources);
     EXPECT_EQ(view.lblName.caption, "Vorlon Prime");
     EXPECT_EQ(view.lblID.caption, "#  17");
@@ -316,9 +316,9 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
     for (const Temperature& t : {Temperature{15, "85", kScreenRed}, Temperature{85, "15", kScreenBlue},
                                  Temperature{84, "16", kScreenGreen}, Temperature{120, "-20", kScreenBlue}}) {
         Scene s;
-        PlanetRecord p = Settled();
+        PlanetRecord p = SettledScreenPlanet();
         p.Temperature = t.stored;
-        const auto view = DescribePlanetScreen(p, {17, kPlayer, s.tables, "", "", false, false, true, {}});
+        const auto view = DescribePlanetScreen(p, {17, kScreenPlayer, s.tables, "", "", false, false, true, {}});
         EXPECT_EQ(view.lblTemp.caption, t.shown);
         EXPECT_EQ(view.gaugeColour, t.colour) << t.shown;
     }
@@ -326,9 +326,9 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
     Scene s;
     s.tables.ships[3] = {1000, 1000, 6};  // a foreign ship at the planet does not enable the transfer
     s.tables.shipCount = 3;
-    PlanetRecord p = Settled();
+    PlanetRecord p = SettledScreenPlanet();
     p.BuildBase = 1;
-    auto view = DescribePlanetScreen(p, {17, kPlayer, s.tables, "", "", false, false, true, {}});
+    auto view = DescribePlanetScreen(p, {17, kScreenPlayer, s.tables, "", "", false, false, true, {}});
     EXPECT_EQ(view.cmdSBase.caption, "Building SB");
     EXPECT_EQ(view.cmdSBase.enabled, false);
     EXPECT_EQ(view.cmdSBase.visible, true);
@@ -337,7 +337,7 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
     EXPECT_EQ(view.spnNTR.enabled, false);
     EXPECT_EQ(view.ledNOTE.visible, false);
     p.BuildBase = 0;
-    view = DescribePlanetScreen(p, {17, kPlayer, s.tables, "", "", false, false, true, {}});
+    view = DescribePlanetScreen(p, {17, kScreenPlayer, s.tables, "", "", false, false, true, {}});
     EXPECT_EQ(view.cmdSBase.caption, "B&uild SB");
     EXPECT_EQ(view.cmdSBase.enabled, true);
     EXPECT_EQ(view.cmdSBase.visible, true);
@@ -345,16 +345,16 @@ TEST(PlanetRefresh, TemperatureBuildButtonAndOrbit) {
 }
 
 ShipLookup LookupOf(const Scene& s, std::function<std::optional<ShipRecord>(std::int16_t)> read) {
-    return {s.tables.ships, s.contacts, kPlayer, std::move(read), [](std::int16_t) { return std::string("Alien"); }};
+    return {s.tables.ships, s.contacts, kScreenPlayer, std::move(read), [](std::int16_t) { return std::string("Alien"); }};
 }
 
 TEST(ShipsAtPlanet, OwnOnlyOrEveryShipWithItsOwner) {
     Scene s;
-    s.tables.ships[4] = {1000, 1000, kPlayer, 1234, 1};
+    s.tables.ships[4] = {1000, 1000, kScreenPlayer, 1234, 1};
     s.tables.ships[9] = {1000, 1000, 6, 80, 0};
-    s.tables.ships[12] = {1000, 1000, kPlayer, 95, 2};
-    s.tables.ships[13] = {1000, 1001, kPlayer, 95, 3};  // next door
-    s.tables.ships[20] = {1000, 1000, kPlayer, 50, 4};  // beyond ShipCount
+    s.tables.ships[12] = {1000, 1000, kScreenPlayer, 95, 2};
+    s.tables.ships[13] = {1000, 1001, kScreenPlayer, 95, 3};  // next door
+    s.tables.ships[20] = {1000, 1000, kScreenPlayer, 50, 4};  // beyond ShipCount
     s.tables.shipCount = 13;
     s.contacts.entries[1] = {9, 6, 0, 1000, 1000, 15, -1, "Raider (7)          "};
     s.contacts.count = 1;
@@ -382,18 +382,18 @@ TEST(ShipsAtPlanet, OwnOnlyOrEveryShipWithItsOwner) {
 }
 
 PointSources PointsOf(const Scene& s) {
-    return {s.tables, s.contacts, kPlayer, [](int id) { return "Planet " + std::to_string(id) + "  "; },
+    return {s.tables, s.contacts, kScreenPlayer, [](int id) { return "Planet " + std::to_string(id) + "  "; },
             [](std::int16_t race) { return race == 6 ? std::string("Cyborg") : std::string("Fed"); },
             [](std::int16_t id) { return "  Own " + std::to_string(id) + "   "; }};
 }
 
 TEST(ScanPoint, WhatLiesThereAndHowFar) {
     Scene s;
-    s.tables.ships[5] = {1100, 1000, kPlayer, 100, 7};
-    s.tables.ships[6] = {1030, 1040, kPlayer, 100, 8};
+    s.tables.ships[5] = {1100, 1000, kScreenPlayer, 100, 7};
+    s.tables.ships[6] = {1030, 1040, kScreenPlayer, 100, 8};
     s.tables.ships[8] = {1030, 1040, 6, 100, 0};
-    s.tables.ships[9] = {1003, 1004, kPlayer, 100, 9};
-    s.tables.ships[10] = {1003, 1004, kPlayer, 100, 0};  // own without a record: not read
+    s.tables.ships[9] = {1003, 1004, kScreenPlayer, 100, 9};
+    s.tables.ships[10] = {1003, 1004, kScreenPlayer, 100, 0};  // own without a record: not read
     s.tables.shipCount = 10;
     s.contacts.entries[1] = {77, 6, 0, 1050, 1000, 15, -1, "Stranger            "};
     s.contacts.count = 1;

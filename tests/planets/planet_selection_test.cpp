@@ -13,13 +13,13 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kSelectingPlayer = 3;
 
 RaceTables Owning(std::initializer_list<int> own, std::initializer_list<int> withoutRecord = {}) {
     RaceTables t{};
     std::int16_t record = 1;
-    for (int id : own) t.planets[static_cast<std::size_t>(id)] = {0, 0, kPlayer, record++, 0, 0};
-    for (int id : withoutRecord) t.planets[static_cast<std::size_t>(id)] = {0, 0, kPlayer, 0, 0, 0};
+    for (int id : own) t.planets[static_cast<std::size_t>(id)] = {0, 0, kSelectingPlayer, record++, 0, 0};
+    for (int id : withoutRecord) t.planets[static_cast<std::size_t>(id)] = {0, 0, kSelectingPlayer, 0, 0, 0};
     return t;
 }
 
@@ -35,11 +35,11 @@ TEST(PlanetChoice, CurrentThenRememberedThenTheHighestOwn) {
         {-3, 5, 230}, {501, 5, 230}, {0, 999, 230},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseShownPlanet(t, kPlayer, c.current, c.last), c.chosen) << c.current << " / " << c.last;
-    EXPECT_EQ(ChooseShownPlanet(Owning({}, {300}), kPlayer, 0, 300), 0) << "no own planet with a record";
-    EXPECT_FALSE(IsShownPlanet(t, kPlayer, 300));
-    EXPECT_FALSE(IsShownPlanet(t, kPlayer, 40));
-    EXPECT_TRUE(IsShownPlanet(t, kPlayer, 17));
+        EXPECT_EQ(ChooseShownPlanet(t, kSelectingPlayer, c.current, c.last), c.chosen) << c.current << " / " << c.last;
+    EXPECT_EQ(ChooseShownPlanet(Owning({}, {300}), kSelectingPlayer, 0, 300), 0) << "no own planet with a record";
+    EXPECT_FALSE(IsShownPlanet(t, kSelectingPlayer, 300));
+    EXPECT_FALSE(IsShownPlanet(t, kSelectingPlayer, 40));
+    EXPECT_TRUE(IsShownPlanet(t, kSelectingPlayer, 17));
     EXPECT_TRUE(HasPlanetRecord(t, 40));
     EXPECT_FALSE(HasPlanetRecord(t, 0));
 }
@@ -61,23 +61,23 @@ TEST(PlanetStep, TargetsWrapBothWays) {
         {17, 250, 5},                   // up from 250: none to 500, wrap from 1
         {230, 100, 17},
     };
-    for (const Case& c : cases) EXPECT_EQ(StepTarget(t.planets, kPlayer, c.bar, c.current), c.target) << c.current << " to " << c.bar;
+    for (const Case& c : cases) EXPECT_EQ(StepTarget(t.planets, kSelectingPlayer, c.bar, c.current), c.target) << c.current << " to " << c.bar;
     const RaceTables single = Owning({1});
-    EXPECT_EQ(StepTarget(single.planets, kPlayer, 1, 7), 1) << "planet 1 is reached at 1 when it is the only one";
+    EXPECT_EQ(StepTarget(single.planets, kSelectingPlayer, 1, 7), 1) << "planet 1 is reached at 1 when it is the only one";
     const RaceTables only = Owning({17});
-    EXPECT_EQ(StepTarget(only.planets, kPlayer, 18, 17), 17) << "the only planet finds itself again";
+    EXPECT_EQ(StepTarget(only.planets, kSelectingPlayer, 18, 17), 17) << "the only planet finds itself again";
 }
 
 class PlanetRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        test::Universe u = test::Universe::Small(kPlayer);
+        test::Universe u = test::Universe::Small(kSelectingPlayer);
         loaded = std::make_unique<test::LoadedUniverse>(u);
         CurrentRecords().CurrentPlanetId = 0;
     }
     void TearDown() override { loaded.reset(); }
 
-    Bytes File(const char* stem) const { return test::ReadFile(loaded->gameFolder() / test::DataFileName(stem, kPlayer)); }
+    Bytes File(const char* stem) const { return test::ReadFile(loaded->gameFolder() / test::DataFileName(stem, kSelectingPlayer)); }
     PlanetRecord StoredPlanet(int id) const {
         const Bytes file = File("PDATA");
         const int k = CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex;

@@ -12,18 +12,18 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kSurveyPlayer = 3;
 const std::filesystem::path kPictures = "/no/such/pictures";
 
 SurveySources Sources(std::int16_t id = 57) {
-    return {id, kPlayer, "Fixture Prime", kPictures, 5, 100};
+    return {id, kSurveyPlayer, "Fixture Prime", kPictures, 5, 100};
 }
 
 // An own planet with plenty of colonists and no natives.
 PlanetRecord OwnPlanet() {
     PlanetRecord p;
     p.Id = 57;
-    p.Owner = kPlayer;
+    p.Owner = kSurveyPlayer;
     p.FriendlyCode = "a1z";
     p.Colonists = 1234;  // room for 232 mines
     p.Temperature = 50;
@@ -209,7 +209,7 @@ TEST(SurveyReport, EachRowShowsItsOwnMineral) {
 TEST(SurveyReport, TheSpinnerShowsForOwnPlanetsOnly) {
     PlanetRecord p = OwnPlanet();
     EXPECT_TRUE(DescribeSurvey(p, Sources()).spinner);
-    p.Owner = kPlayer + 1;
+    p.Owner = kSurveyPlayer + 1;
     EXPECT_FALSE(DescribeSurvey(p, Sources()).spinner);
     p.Owner = 0;
     EXPECT_FALSE(DescribeSurvey(p, Sources()).spinner);

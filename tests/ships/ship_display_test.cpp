@@ -9,19 +9,19 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kDisplayPlayer = 3;
 
 class ShipDisplayTest : public ::testing::Test {
 protected:
     ShipDisplayTest() {
         tables.shipCount = 200;
         ship.Id = 5;
-        ship.Owner = kPlayer;
+        ship.Owner = kDisplayPlayer;
         ship.X = 1000;
         ship.Y = 1000;
         ship.Name = PadText("Scout", kShipNameLength);
         ship.FriendlyCode = "abc";
-        entry(5) = {1000, 1000, kPlayer, 0, 1};
+        entry(5) = {1000, 1000, kDisplayPlayer, 0, 1};
         specs.hull.Name = PadText("SMALL FREIGHTER", 30);
         specs.hull.Mass = 30;
         specs.hull.Cargo = 200;
@@ -37,7 +37,7 @@ protected:
 
     ShipEntry& entry(int id) { return tables.ships[static_cast<std::size_t>(id)]; }
     PlanetEntry& planet(int id) { return tables.planets[static_cast<std::size_t>(id)]; }
-    ShipSurroundings where() const { return {tables, kPlayer, 5}; }
+    ShipSurroundings where() const { return {tables, kDisplayPlayer, 5}; }
     ShipPanelTexts panel(bool note = false) const { return DescribeShipPanel(ship, specs, where(), "EXPLORATION", note); }
 
     NavigationTexts navigation() {
@@ -151,7 +151,7 @@ TEST_F(ShipDisplayTest, ButtonsFollowThePlace) {
     EXPECT_FALSE(t.transferToShip);
     EXPECT_FALSE(t.transferPending);
 
-    planet(9) = {1000, 1000, kPlayer, 1, 0};
+    planet(9) = {1000, 1000, kDisplayPlayer, 1, 0};
     entry(77) = {1000, 1000, 6};
     ship.Neutronium = 10;
     ship.ShipTransfer.TargetId = 77;
@@ -292,7 +292,7 @@ TEST_F(ShipDisplayTest, WaypointTextTakesTheLastMatchInScanOrder) {
     EXPECT_EQ(t.waypoint, "A Race6 ship ( 10 , -20 ) ");
     EXPECT_FALSE(t.scanAtWaypoint);
 
-    entry(31) = {1010, 980, kPlayer, 0, 2};
+    entry(31) = {1010, 980, kDisplayPlayer, 0, 2};
     t = navigation();
     EXPECT_EQ(t.waypoint, "Own 31 ( 10 , -20 ) ");
     EXPECT_TRUE(t.scanAtWaypoint);
@@ -318,8 +318,8 @@ TEST_F(ShipDisplayTest, NavigationButtonsFollowThePlace) {
     NavigationTexts t = navigation();
     EXPECT_FALSE(t.starbaseHere || t.otherOwnShipHere || t.ownPlanetHere || t.somethingElseHere ||
                  t.planetRecordHere || t.lockOffered || t.autoWaypointOn);
-    planet(9) = {1000, 1000, kPlayer, 4, 2};
-    entry(40) = {1000, 1000, kPlayer};
+    planet(9) = {1000, 1000, kDisplayPlayer, 4, 2};
+    entry(40) = {1000, 1000, kDisplayPlayer};
     shipAuto.On[3] = 1;
     cursor = std::array<std::int32_t, 2>{701, 3299};
     t = navigation();

@@ -10,7 +10,7 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kMapPlayer = 3;
 
 // A recorded figure in the maps' terms: a circle as its centre and radius
 // (with its fill), a pixel as one point.
@@ -67,12 +67,12 @@ TEST(ShipMapKeys, ArrowsStepTheWaypointUntilItIsAThousandAway) {
 
 TEST(ShipMapPick, NearestOwnShipAndMarker) {
     ShipTable ships{};
-    ships[4] = {1100, 1000, kPlayer};
-    ships[6] = {900, 1000, kPlayer};
+    ships[4] = {1100, 1000, kMapPlayer};
+    ships[6] = {900, 1000, kMapPlayer};
     ships[8] = {1000, 1001, 5};
-    EXPECT_EQ(NearestOwnShip(ships, 8, kPlayer, 1000, 1000), 4) << "equal distances keep the lower id";
-    EXPECT_EQ(NearestOwnShip(ships, 5, kPlayer, 880, 1000), 4) << "ships above ShipCount are not looked at";
-    EXPECT_EQ(NearestOwnShip(ships, 8, kPlayer, 4100, 1000), 0) << "3000 away is too far";
+    EXPECT_EQ(NearestOwnShip(ships, 8, kMapPlayer, 1000, 1000), 4) << "equal distances keep the lower id";
+    EXPECT_EQ(NearestOwnShip(ships, 5, kMapPlayer, 880, 1000), 4) << "ships above ShipCount are not looked at";
+    EXPECT_EQ(NearestOwnShip(ships, 8, kMapPlayer, 4100, 1000), 0) << "3000 away is too far";
 
     MapObjects objects;
     objects.ufoCount = 3;
@@ -99,17 +99,17 @@ protected:
         tables.shipCount = 30;
         tables.raceLoaded = 1;
         ship.Id = 1;
-        ship.Owner = kPlayer;
+        ship.Owner = kMapPlayer;
         ship.X = 2000;
         ship.Y = 2000;
         ship.Warp = 6;
-        tables.ships[1] = {2000, 2000, kPlayer, 0, 1};
-        raceColors[kPlayer] = 10;
+        tables.ships[1] = {2000, 2000, kMapPlayer, 0, 1};
+        raceColors[kMapPlayer] = 10;
         raceColors[5] = 20;
     }
 
     ScanMapScene Scene() {
-        return {tables, planetColors, raceColors, objects, kPlayer, 1, showMines, fillMines, circles,
+        return {tables, planetColors, raceColors, objects, kMapPlayer, 1, showMines, fillMines, circles,
                 [this](std::int16_t id) { return id == doubleSpeedShip; }, [this] { ++navigations; }};
     }
 
@@ -157,7 +157,7 @@ TEST_F(ScanMapTest, WarpCirclesOfTheCurrentShip) {
 TEST_F(ScanMapTest, OtherShipsGetTheCurrentWarpCircleAndTheirSymbols) {
     tables.ships[7] = {2050, 2020, 5, 0, 0, 0, 0, 0, 0};   // foreign in space; colour 20 draws as 0
     tables.ships[8] = {1950, 1980, 5, 0, 0, 0, 0, 0, 1};   // foreign at a planet
-    tables.ships[9] = {1900, 2100, kPlayer, 0, 2, 0, 0, 0, 2};  // own at a planet
+    tables.ships[9] = {1900, 2100, kMapPlayer, 0, 2, 0, 0, 0, 2};  // own at a planet
     tables.ships[10] = {2300, 2000, 5};                      // outside the map
     circles.allShips = true;
     auto figures = Draw();
@@ -202,7 +202,7 @@ TEST_F(ScanMapTest, AClickSettlesOnTheNearestPlanetOrShipInView) {
 }
 
 TEST_F(ScanMapTest, PlanetsMarkersMinefieldsAndTheWaypointNavigation) {
-    tables.planets[20] = {2030, 2040, kPlayer, 4, 2};
+    tables.planets[20] = {2030, 2040, kMapPlayer, 4, 2};
     planetColors[20] = 13;
     tables.ships[7] = {2030, 2040, 5};
     ship.WaypointDx = 30;
@@ -242,13 +242,13 @@ TEST_F(ScanMapTest, PlanetsMarkersMinefieldsAndTheWaypointNavigation) {
 TEST(ShipPickMap, SymbolsOfPlanetsAndShips) {
     RaceTables tables;
     tables.shipCount = 20;
-    tables.planets[5] = {1000, 1000, kPlayer, 1, 1};
+    tables.planets[5] = {1000, 1000, kMapPlayer, 1, 1};
     tables.ships[1] = {1000, 1000, 7, 0, 0, 0, 0, 0, 1};   // foreign orbiting
-    tables.ships[2] = {1000, 1000, kPlayer, 0, 2, 0, 0, 0, 2};
-    tables.ships[3] = {1010, 990, kPlayer, 0, 3};
+    tables.ships[2] = {1000, 1000, kMapPlayer, 0, 2, 0, 0, 0, 2};
+    tables.ships[3] = {1010, 990, kMapPlayer, 0, 3};
     tables.ships[4] = {990, 1010, 7};
     RecordingCanvas canvas(200, 200);
-    DrawPickMap(canvas, tables, kPlayer, 1000, 1000);
+    DrawPickMap(canvas, tables, kMapPlayer, 1000, 1000);
     const auto f = AsDrawn(canvas.Figures());
     const auto has = [&](const Drawn& want) { return std::count(f.begin(), f.end(), want) == 1; };
     const ChartColor red = ChartColor::Console(12), green = ChartColor::Console(10);

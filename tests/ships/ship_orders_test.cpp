@@ -13,14 +13,14 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kOrderingPlayer = 3;
 
 RaceTables TablesWithOwnShips(std::initializer_list<int> ids) {
     RaceTables tables;
     std::int16_t record = 0;
     for (int id : ids) {
         auto& e = tables.ships[static_cast<std::size_t>(id)];
-        e.Owner = kPlayer;
+        e.Owner = kOrderingPlayer;
         e.RecordIndex = ++record;
         tables.shipCount = std::max<std::int16_t>(tables.shipCount, static_cast<std::int16_t>(id));
     }
@@ -29,7 +29,7 @@ RaceTables TablesWithOwnShips(std::initializer_list<int> ids) {
 
 TEST(ShownShip, KeptOnlyWhileOwnWithARecord) {
     RaceTables tables = TablesWithOwnShips({5, 7, 120});
-    tables.ships[300] = {1, 1, kPlayer, 0, 0};  // own, known from the position file only
+    tables.ships[300] = {1, 1, kOrderingPlayer, 0, 0};  // own, known from the position file only
     tables.ships[301] = {1, 1, 6, 0, 0};
     tables.shipCount = 301;
     struct Case {
@@ -39,13 +39,13 @@ TEST(ShownShip, KeptOnlyWhileOwnWithARecord) {
         {7, 0, 7},     {0, 5, 5},      {0, 0, 120},  {300, 5, 120}, {0, 300, 120},
         {301, 0, 120}, {1000, 0, 120}, {-3, 0, 120},
     };
-    for (const Case& c : cases) EXPECT_EQ(ChooseShownShip(tables, kPlayer, c.current, c.last), c.shown) << c.current;
-    EXPECT_EQ(ChooseShownShip(RaceTables{}, kPlayer, 0, 0), 0);
+    for (const Case& c : cases) EXPECT_EQ(ChooseShownShip(tables, kOrderingPlayer, c.current, c.last), c.shown) << c.current;
+    EXPECT_EQ(ChooseShownShip(RaceTables{}, kOrderingPlayer, 0, 0), 0);
 }
 
 TEST(StepOwnShip, WrapsBothWaysAndSkipsShipsWithoutRecords) {
     RaceTables tables = TablesWithOwnShips({5, 7, 120});
-    tables.ships[6] = {1, 1, kPlayer, 0, 0};
+    tables.ships[6] = {1, 1, kOrderingPlayer, 0, 0};
     struct Case {
         StepDirection direction;
         std::int16_t from, to;
@@ -171,25 +171,25 @@ TEST(ShipTexts, NamesAndCodesAreCutOrPaddedByBytes) {
 TEST(PlanetsAtTheShip, FirstLastOwnerAndStarbase) {
     RaceTables tables;
     tables.planets[3] = {100, 100, 6, 0, 0};
-    tables.planets[8] = {100, 100, kPlayer, 2, 1};
-    tables.planets[9] = {100, 100, kPlayer, 3, 0};
+    tables.planets[8] = {100, 100, kOrderingPlayer, 2, 1};
+    tables.planets[9] = {100, 100, kOrderingPlayer, 3, 0};
     EXPECT_EQ(PlanetAt(tables.planets, 100, 100, PlanetPick::First), 3);
     EXPECT_EQ(PlanetAt(tables.planets, 100, 100, PlanetPick::Last), 9);
-    EXPECT_EQ(PlanetAt(tables.planets, 100, 100, PlanetPick::First, kPlayer), 8);
+    EXPECT_EQ(PlanetAt(tables.planets, 100, 100, PlanetPick::First, kOrderingPlayer), 8);
     EXPECT_EQ(PlanetAt(tables.planets, 100, 100, PlanetPick::Last, std::nullopt, true), 8);
     EXPECT_EQ(PlanetAt(tables.planets, 101, 100, PlanetPick::Last), 0);
 
     ShipRecord ship;
     ship.X = ship.Y = 100;
-    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kPlayer), 0);  // nothing to load
+    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kOrderingPlayer), 0);  // nothing to load
     ship.TorpedoLaunchers = 2;
-    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kPlayer), 8);
+    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kOrderingPlayer), 8);
     tables.planets[8].Owner = 6;
-    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kPlayer), 0);
+    EXPECT_EQ(LoadingPlanet(ship, tables.planets, kOrderingPlayer), 0);
 }
 
 TEST(ShipWrites, HyperjumpMarkFollowsTheCodeWritten) {
-    const test::Universe universe = test::Universe::Small(kPlayer);
+    const test::Universe universe = test::Universe::Small(kOrderingPlayer);
     test::LoadedUniverse loaded(universe);
     auto& records = CurrentRecords();
     auto& ships = CurrentRaceTables().ships;

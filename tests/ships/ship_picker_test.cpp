@@ -9,7 +9,7 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kPickingPlayer = 3;
 
 class ShipPickerTest : public ::testing::Test {
 protected:
@@ -21,7 +21,7 @@ protected:
         records[9].FighterBays = 2;
         tables.ships[8] = {100, 100, 6, 300};   // foreign, seen as a contact
         tables.ships[12] = {100, 100, 8, 75};   // foreign, position only
-        tables.ships[20] = {100, 100, kPlayer, 10, 0};  // own, without a record
+        tables.ships[20] = {100, 100, kPickingPlayer, 10, 0};  // own, without a record
         tables.ships[30] = {200, 100, 6, 10};   // elsewhere
         contacts.count = 2;
         contacts.entries[1] = TargetRecord{8, 6, 0, 100, 100, 15, -1, PadText("Old name", 20)};
@@ -29,7 +29,7 @@ protected:
     }
 
     void own(std::int16_t id, std::int16_t mass) {
-        tables.ships[static_cast<std::size_t>(id)] = {100, 100, kPlayer, mass, ++records_};
+        tables.ships[static_cast<std::size_t>(id)] = {100, 100, kPickingPlayer, mass, ++records_};
         ShipRecord r;
         r.Id = id;
         r.Name = PadText("Ship " + std::to_string(id), 20);
@@ -37,7 +37,7 @@ protected:
     }
 
     PickerContext context(std::int16_t current = 5) {
-        return {tables, contacts, kPlayer, current,
+        return {tables, contacts, kPickingPlayer, current,
                 [this](std::int16_t id) { ++reads; return records.at(id); },
                 [](int race) { return "Race " + std::to_string(race); }};
     }

@@ -12,7 +12,7 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kScanningPlayer = 3;
 
 struct HeadingCase {
     int dx, dy;
@@ -48,7 +48,7 @@ protected:
         specs.HullSpecTable[15].PictureNumber = 33;
         specs.HullSpecTable[104].PictureNumber = 9;
         own.Id = 12;
-        own.Owner = kPlayer;
+        own.Owner = kScanningPlayer;
         own.Hull = 15;
         own.Warp = 7;
         own.X = 2345;
@@ -56,17 +56,17 @@ protected:
         own.WaypointDx = 4;
         own.WaypointDy = 4;
         own.Name = "NOSTROMO            ";
-        ships[12] = {2345, 1001, kPlayer, 1234, 1, 0, 4, 4, 0};
+        ships[12] = {2345, 1001, kScanningPlayer, 1234, 1, 0, 4, 4, 0};
         ships[40] = {1500, 1600, 6, 0, 0, 0, 0, 0, 0};
         ships[41] = {900, 900, 7, 300, 0, 0, 0, 0, 0};
-        ships[42] = {900, 900, kPlayer, 300, 0, 0, 0, 0, 0};  // own, no record
+        ships[42] = {900, 900, kScanningPlayer, 300, 0, 0, 0, 0, 0};  // own, no record
         contacts.count = 2;
         contacts.entries[1] = {40, 6, 3, 1400, 1500, 104, 17, "OLD NAME            "};
         contacts.entries[2] = {40, 6, 4, 1500, 1600, 104, -1, "RAIDER              "};
     }
 
     ScanSources Sources() {
-        return {ships, contacts, specs, kPlayer,
+        return {ships, contacts, specs, kScanningPlayer,
                 [this](std::int16_t id) -> std::optional<ShipRecord> {
                     if (id == 12) return own;
                     return std::nullopt;

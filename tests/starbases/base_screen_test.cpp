@@ -11,14 +11,14 @@
 namespace vk {
 namespace {
 
-constexpr std::int16_t kPlayer = 3;
+constexpr std::int16_t kBasePlayer = 3;
 
 RaceTables TablesWithBases(std::initializer_list<int> ids) {
     RaceTables tables;
     std::int16_t record = 0;
     for (int id : ids) {
         auto& p = tables.planets[static_cast<std::size_t>(id)];
-        p.Owner = kPlayer;
+        p.Owner = kBasePlayer;
         p.PlanetRecordIndex = p.BaseRecordIndex = ++record;
     }
     return tables;
@@ -26,24 +26,24 @@ RaceTables TablesWithBases(std::initializer_list<int> ids) {
 
 TEST(BaseChoice, TheCurrentBaseElseTheNextUpwards) {
     RaceTables tables = TablesWithBases({3, 17, 40});
-    tables.planets[25] = {0, 0, kPlayer, 9, 0};   // own planet without a base
+    tables.planets[25] = {0, 0, kBasePlayer, 9, 0};   // own planet without a base
     tables.planets[30] = {0, 0, 6, 0, 9};         // a base that is not ours
-    tables.planets[35] = {0, 0, kPlayer, 0, 9};   // a base without a planet record
+    tables.planets[35] = {0, 0, kBasePlayer, 0, 9};   // a base without a planet record
     struct Case {
         std::int16_t current, shown;
     };
     for (const Case& c : {Case{17, 17}, Case{18, 40}, Case{25, 40}, Case{41, 3}, Case{500, 3}, Case{0, 3},
                           Case{-4, 3}, Case{30, 40}, Case{35, 40}}) {
-        EXPECT_EQ(ChooseShownBase(tables, kPlayer, c.current), c.shown) << c.current;
+        EXPECT_EQ(ChooseShownBase(tables, kBasePlayer, c.current), c.shown) << c.current;
     }
-    EXPECT_EQ(ChooseShownBase(TablesWithBases({1}), kPlayer, 500), 1);
-    EXPECT_EQ(ChooseShownBase(TablesWithBases({}), kPlayer, 12), 0);
+    EXPECT_EQ(ChooseShownBase(TablesWithBases({1}), kBasePlayer, 500), 1);
+    EXPECT_EQ(ChooseShownBase(TablesWithBases({}), kBasePlayer, 12), 0);
     EXPECT_EQ(ChooseShownBase(tables, 6, 1), 0);
 }
 
 TEST(BaseStepping, WrapsBothWaysAndSkipsBasesWithoutPlanetRecords) {
     RaceTables tables = TablesWithBases({3, 499});
-    tables.planets[200] = {0, 0, kPlayer, 0, 7};  // starbase record, no planet record
+    tables.planets[200] = {0, 0, kBasePlayer, 0, 7};  // starbase record, no planet record
     tables.planets[201] = {0, 0, 6, 4, 8};        // not ours
     struct Case {
         StepDirection direction;
@@ -54,11 +54,11 @@ TEST(BaseStepping, WrapsBothWaysAndSkipsBasesWithoutPlanetRecords) {
         {StepDirection::Previous, 499, 3}, {StepDirection::Next, 150, 499}, {StepDirection::Previous, 250, 3},
         {StepDirection::Next, 0, 3},       {StepDirection::Previous, 0, 499},
     };
-    for (const Case& c : cases) EXPECT_EQ(StepBase(c.direction, tables, kPlayer, c.from), c.to) << c.from;
+    for (const Case& c : cases) EXPECT_EQ(StepBase(c.direction, tables, kBasePlayer, c.from), c.to) << c.from;
     const RaceTables single = TablesWithBases({42});
-    EXPECT_EQ(StepBase(StepDirection::Next, single, kPlayer, 42), 0);
-    EXPECT_EQ(StepBase(StepDirection::Previous, single, kPlayer, 42), 0);
-    EXPECT_EQ(StepBase(StepDirection::Previous, TablesWithBases({}), kPlayer, 42), 0);
+    EXPECT_EQ(StepBase(StepDirection::Next, single, kBasePlayer, 42), 0);
+    EXPECT_EQ(StepBase(StepDirection::Previous, single, kBasePlayer, 42), 0);
+    EXPECT_EQ(StepBase(StepDirection::Previous, TablesWithBases({}), kBasePlayer, 42), 0);
 }
 
 class BaseScreenTest : public ::testing::Test {
@@ -79,7 +79,7 @@ protected:
         specs.TrueHullTable[2] = 15;
     }
     BaseScreenSources Sources(std::int32_t dx = 0, std::int32_t dy = 0) {
-        return {tables, specs, kPlayer, 12, "Vega", false, dx, dy, [this](std::int16_t id) {
+        return {tables, specs, kBasePlayer, 12, "Vega", false, dx, dy, [this](std::int16_t id) {
                     ++shipReads;
                     return ships[id];
                 }};
@@ -123,9 +123,9 @@ TEST_F(BaseScreenTest, LabelsOfTheBase) {
 }
 
 TEST_F(BaseScreenTest, ShipsAtTheBaseAndThePoint) {
-    tables.ships[20] = {1000, 1000, kPlayer, 0, 1};
-    tables.ships[21] = {1000, 1000, kPlayer, 0, 2};
-    tables.ships[22] = {1000, 1000, kPlayer, 0, 3};
+    tables.ships[20] = {1000, 1000, kBasePlayer, 0, 1};
+    tables.ships[21] = {1000, 1000, kBasePlayer, 0, 2};
+    tables.ships[22] = {1000, 1000, kBasePlayer, 0, 3};
     tables.ships[30] = {1003, 1004, 6, 0, 0};
     tables.shipCount = 30;
     ships[21].TorpedoLaunchers = 2;
@@ -156,7 +156,7 @@ TEST_F(BaseScreenTest, ShipsAtTheBaseAndThePoint) {
 }
 
 TEST_F(BaseScreenTest, ShipyardLabelsAndOrderedHull) {
-    tables.ships[45] = {0, 0, kPlayer, 0, 4};
+    tables.ships[45] = {0, 0, kBasePlayer, 0, 4};
     ships[45].Name = "Repair me           ";
     base.ShipyardShip = 45;
     base.ShipyardAction = 1;
@@ -289,13 +289,13 @@ TEST(BaseSwitch, SavesTheOldBaseAndPutsThePointOnTheNewOne) {
 
 TEST(BaseJump, OnlyToAnOwnPlanetFromABase) {
     RaceTables tables = TablesWithBases({3, 8});
-    tables.planets[9] = {0, 0, kPlayer, 9, 0};  // own, no base
+    tables.planets[9] = {0, 0, kBasePlayer, 9, 0};  // own, no base
     tables.planets[11] = {0, 0, 6, 0, 0};
-    tables.planets[12] = {0, 0, kPlayer, 0, 0};  // own but no record
-    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 8, 3), 8);
-    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 9, 3), 9);
-    EXPECT_EQ(BaseJumpTarget(tables, kPlayer, 8, 9), 0);  // the current planet has no base
-    for (std::int16_t target : {0, 11, 12, -1, 600}) EXPECT_EQ(BaseJumpTarget(tables, kPlayer, target, 3), 0);
+    tables.planets[12] = {0, 0, kBasePlayer, 0, 0};  // own but no record
+    EXPECT_EQ(BaseJumpTarget(tables, kBasePlayer, 8, 3), 8);
+    EXPECT_EQ(BaseJumpTarget(tables, kBasePlayer, 9, 3), 9);
+    EXPECT_EQ(BaseJumpTarget(tables, kBasePlayer, 8, 9), 0);  // the current planet has no base
+    for (std::int16_t target : {0, 11, 12, -1, 600}) EXPECT_EQ(BaseJumpTarget(tables, kBasePlayer, target, 3), 0);
 }
 
 }  // namespace

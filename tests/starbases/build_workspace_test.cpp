@@ -15,7 +15,7 @@
 namespace vk {
 namespace {
 
-SpecTables Specs() {
+SpecTables WorkspaceSpecs() {
     SpecTables specs = test::SpecFileSet::Standard().asTables();
     for (int slot = 1; slot <= 16; ++slot) specs.TrueHullTable[slot] = static_cast<std::int16_t>((21 + slot * 3) % 105 + 1);
     return specs;
@@ -28,7 +28,7 @@ StarbaseRecord Base(std::int16_t id, std::int16_t tech) {
     return b;
 }
 
-PlanetRecord Planet(std::int16_t id, std::int32_t amount) {
+PlanetRecord WorkspacePlanet(std::int16_t id, std::int32_t amount) {
     PlanetRecord p;
     p.Id = id;
     p.Megacredits = p.Tritanium = p.Duranium = p.Molybdenum = amount;
@@ -42,7 +42,7 @@ TEST(BuildWorkspace, FilledFromAndCommittedIntoItsOwnPlanetOnly) {
     base.BeamStock[0] = 5;
     base.LauncherStock[9] = 6;
     base.TorpedoStock[2] = 70;
-    PlanetRecord planet = Planet(10, 100);
+    PlanetRecord planet = WorkspacePlanet(10, 100);
     planet.Duranium = 7;
     BuildWorkspace w = FillBuildWorkspace(base, planet);
     EXPECT_EQ(w.planetId, 10);
@@ -53,10 +53,10 @@ TEST(BuildWorkspace, FilledFromAndCommittedIntoItsOwnPlanetOnly) {
     w.Megacredits = 1;
 
     StarbaseRecord otherBase = Base(11, 5);
-    PlanetRecord otherPlanet = Planet(11, 100);
+    PlanetRecord otherPlanet = WorkspacePlanet(11, 100);
     EXPECT_FALSE(CommitBuildWorkspace(w, otherBase, otherPlanet));
     EXPECT_EQ(otherBase, Base(11, 5));
-    EXPECT_EQ(otherPlanet, Planet(11, 100));
+    EXPECT_EQ(otherPlanet, WorkspacePlanet(11, 100));
     EXPECT_FALSE(CommitBuildWorkspace(w, base, otherPlanet));
     EXPECT_FALSE(CommitBuildWorkspace(BuildWorkspace{}, base, planet));
     EXPECT_EQ(base.EngineStock[8], 3);
@@ -68,7 +68,7 @@ TEST(BuildWorkspace, FilledFromAndCommittedIntoItsOwnPlanetOnly) {
 }
 
 TEST(ComponentRules, CostsTechAndRanges) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     const HullSpec& hull = specs.HullSpecTable[25];  // race 3's slot 1
     EXPECT_EQ(CostOfComponent(ComponentKind::Hull, 1, specs),
               (ComponentCost{hull.Cost, hull.Tritanium, hull.Duranium, hull.Molybdenum, hull.TechLevel}));
@@ -101,7 +101,7 @@ TEST(ComponentRules, CostsTechAndRanges) {
 }
 
 TEST(ComponentRules, BuildingOneUnit) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     BuildWorkspace w;
     w.Megacredits = 10, w.Tritanium = 2, w.Duranium = 3, w.Molybdenum = 4;
     EXPECT_EQ(BuildComponent(w, ComponentKind::Beam, 2, specs, 2), BuildOutcome::Built);
@@ -128,11 +128,11 @@ TEST(ComponentRules, BuildingOneUnit) {
 }
 
 TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     const StarbaseBuildOrder old{3, 2, 1, 1, 0, 0, 0};
     StarbaseRecord base = Base(10, 10);
     base.BuildOrder = old;
-    PlanetRecord planet = Planet(10, 500);
+    PlanetRecord planet = WorkspacePlanet(10, 500);
     EXPECT_TRUE(HasOrderUnderConstruction(base));
     EXPECT_EQ(ExistingOrderText(base, specs), "Hull Type: " + specs.HullSpecTable[31].Name);
 
@@ -162,13 +162,13 @@ TEST(ShipBuildOrder, KeepingOrReplacingTheOrderUnderConstruction) {
 }
 
 TEST(ShipBuildOrder, HullChoiceClearsThePartsAndBuildShipWritesSevenWords) {
-    const SpecTables specs = Specs();
+    const SpecTables specs = WorkspaceSpecs();
     StarbaseRecord base = Base(10, 5);
     base.HullStock[0] = 1;  // slot 1: hull 25, tech 6: beyond the base
     base.HullStock[1] = 1;  // slot 2: hull 28, tech 9
     base.HullTech = 9;
     base.HullStock[2] = 0;  // slot 3: hull 31, none in storage
-    PlanetRecord planet = Planet(10, 500);
+    PlanetRecord planet = WorkspacePlanet(10, 500);
     ShipBuildOrder order;
     order.Open(base, planet, ExistingOrderAnswer::Replace);
     EXPECT_FALSE(order.ChooseHull(3, base, specs));   // none in storage

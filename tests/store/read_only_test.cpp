@@ -33,7 +33,7 @@ using test::Universe;
 // Runs `body` as a user who may not write the files of others.
 void RunUnprivileged(const std::function<void()>& body) { test::RunAsTestUser(body); }
 
-class RecordingView : public RaceLoadView {
+class ReadOnlyView : public RaceLoadView {
 public:
     void showLoadFailure(const std::string& text) override { failures.push_back(text); }
     std::vector<std::string> failures;
@@ -75,7 +75,7 @@ protected:
     test::TempDir dir;
     Session saved_;
     fs::path game;
-    std::shared_ptr<RecordingView> view = std::make_shared<RecordingView>();
+    std::shared_ptr<ReadOnlyView> view = std::make_shared<ReadOnlyView>();
     std::vector<std::string> warnings;
     NotifyHooks previousHooks_;
 };

@@ -9,37 +9,37 @@
 namespace vk::test {
 namespace {
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t SpecI16(int v) { return static_cast<std::int16_t>(v); }
 
 HullSpec StandardHull(int n) {
     HullSpec h;
     h.Name = PadText("HULL " + std::to_string(n) + " CLASS", 30);
-    h.PictureNumber = I16(n);
-    h.Reserved = I16(n % 7);
-    h.Tritanium = I16(10 + n);
-    h.Duranium = I16(20 + n);
-    h.Molybdenum = I16(5 + n);
-    h.FuelTank = I16(50 + 10 * n);
-    h.Crew = I16(10 * n);
-    h.EngineCount = I16(1 + n % 4);
-    h.Mass = I16(20 * n);
-    h.TechLevel = I16(1 + n % 10);
-    h.Cargo = I16(30 * n);
-    h.FighterBays = I16(n % 3 == 0 ? n % 12 : 0);
-    h.TorpedoLaunchers = I16(n % 3 == 1 ? n % 10 : 0);
-    h.BeamCount = I16(1 + n % 10);
-    h.Cost = I16(15 * n);
+    h.PictureNumber = SpecI16(n);
+    h.Reserved = SpecI16(n % 7);
+    h.Tritanium = SpecI16(10 + n);
+    h.Duranium = SpecI16(20 + n);
+    h.Molybdenum = SpecI16(5 + n);
+    h.FuelTank = SpecI16(50 + 10 * n);
+    h.Crew = SpecI16(10 * n);
+    h.EngineCount = SpecI16(1 + n % 4);
+    h.Mass = SpecI16(20 * n);
+    h.TechLevel = SpecI16(1 + n % 10);
+    h.Cargo = SpecI16(30 * n);
+    h.FighterBays = SpecI16(n % 3 == 0 ? n % 12 : 0);
+    h.TorpedoLaunchers = SpecI16(n % 3 == 1 ? n % 10 : 0);
+    h.BeamCount = SpecI16(1 + n % 10);
+    h.Cost = SpecI16(15 * n);
     return h;
 }
 
 EngineSpec StandardEngine(int n) {
     EngineSpec e;
     e.Name = PadText("ENGINE " + std::to_string(n), 20);
-    e.Cost = I16(5 * n);
-    e.Tritanium = I16(n);
-    e.Duranium = I16(2 * n);
-    e.Molybdenum = I16(3 * n);
-    e.TechLevel = I16(n);
+    e.Cost = SpecI16(5 * n);
+    e.Tritanium = SpecI16(n);
+    e.Duranium = SpecI16(2 * n);
+    e.Molybdenum = SpecI16(3 * n);
+    e.TechLevel = SpecI16(n);
     for (int warp = 1; warp <= 9; ++warp) e.FuelUse[warp - 1] = 100 * warp * warp * (10 - n) + 70000 * (warp > n);
     return e;
 }
@@ -47,29 +47,29 @@ EngineSpec StandardEngine(int n) {
 BeamSpec StandardBeam(int n) {
     BeamSpec b;
     b.Name = PadText("BEAM " + std::to_string(n), 20);
-    b.Cost = I16(3 * n);
-    b.Tritanium = I16(n);
-    b.Duranium = I16(n + 1);
-    b.Molybdenum = I16(n + 2);
-    b.Mass = I16(n);
-    b.TechLevel = I16(n);
-    b.KillPower = I16(3 * n);
-    b.DamagePower = I16(4 * n);
+    b.Cost = SpecI16(3 * n);
+    b.Tritanium = SpecI16(n);
+    b.Duranium = SpecI16(n + 1);
+    b.Molybdenum = SpecI16(n + 2);
+    b.Mass = SpecI16(n);
+    b.TechLevel = SpecI16(n);
+    b.KillPower = SpecI16(3 * n);
+    b.DamagePower = SpecI16(4 * n);
     return b;
 }
 
 TorpedoSpec StandardTorpedo(int n) {
     TorpedoSpec t;
     t.Name = PadText("TORPEDO " + std::to_string(n), 20);
-    t.TorpedoCost = I16(n);
-    t.LauncherCost = I16(2 * n);
-    t.Tritanium = I16(n);
-    t.Duranium = I16(n + 1);
-    t.Molybdenum = I16(n + 2);
-    t.LauncherMass = I16(n);
-    t.TechLevel = I16(n);
-    t.KillPower = I16(4 * n);
-    t.DamagePower = I16(5 * n);
+    t.TorpedoCost = SpecI16(n);
+    t.LauncherCost = SpecI16(2 * n);
+    t.Tritanium = SpecI16(n);
+    t.Duranium = SpecI16(n + 1);
+    t.Molybdenum = SpecI16(n + 2);
+    t.LauncherMass = SpecI16(n);
+    t.TechLevel = SpecI16(n);
+    t.KillPower = SpecI16(4 * n);
+    t.DamagePower = SpecI16(5 * n);
     return t;
 }
 
@@ -93,11 +93,11 @@ SpecFileSet SpecFileSet::Standard() {
     for (int n = 1; n <= kBeamCount; ++n) s.beams[n] = StandardBeam(n);
     for (int n = 1; n <= kTorpedoCount; ++n) s.torpedoes[n] = StandardTorpedo(n);
     for (int race = 1; race <= kRaceCount; ++race) {
-        for (int slot = 1; slot <= 16; ++slot) s.trueHulls[race][slot] = I16((race * 7 + slot * 3) % kHullCount + 1);
+        for (int slot = 1; slot <= 16; ++slot) s.trueHulls[race][slot] = SpecI16((race * 7 + slot * 3) % kHullCount + 1);
     }
     for (int n = 1; n <= kPlanetCount; ++n) {
-        s.planetXY[n] = {I16(1000 + (n * 37) % 2000), I16(1000 + (n * 91) % 2000)};
-        s.planetThird[n] = I16(3 * n + 1);
+        s.planetXY[n] = {SpecI16(1000 + (n * 37) % 2000), SpecI16(1000 + (n * 91) % 2000)};
+        s.planetThird[n] = SpecI16(3 * n + 1);
         s.planetNames[n] = "Planet " + std::to_string(n);
     }
     for (int race = 1; race <= kRaceCount; ++race) {

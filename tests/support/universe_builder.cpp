@@ -27,7 +27,7 @@ void WritePair(const std::filesystem::path& folder, std::string_view stem, int r
               BuildRecordFile<Record>(std::span(records), DisSignature(halfB)));
 }
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t UniverseI16(int v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
 
@@ -59,7 +59,7 @@ Bytes MapObjectFile::bytes() const {
 Bytes ExtraObjectFile::bytes() const {
     Bytes file(skore::kUfos - 1, 0);
     PutText(file, skore::kTag, 5, tag);
-    PutInt16(file, skore::kCount, announced.value_or(I16(kUfosInMapFile + static_cast<int>(objects.size()))));
+    PutInt16(file, skore::kCount, announced.value_or(UniverseI16(kUfosInMapFile + static_cast<int>(objects.size()))));
     for (std::size_t i = 0; i < objects.size(); ++i)
         PutAt(file, skore::UfoPosition(kUfosInMapFile + 1 + static_cast<int>(i)), kUfoRecordSize, objects[i], EncodeUfo);
     if (file.size() < minimumSize) file.resize(minimumSize, 0);
@@ -71,7 +71,7 @@ Universe::Universe(int race) : race_(race) {}
 ShipRecord& Universe::addShip(std::int16_t id, std::int16_t x, std::int16_t y, std::int16_t hull) {
     ShipRecord ship;
     ship.Id = id;
-    ship.Owner = I16(race_);
+    ship.Owner = UniverseI16(race_);
     ship.FriendlyCode = "abc";
     ship.Warp = 5;
     ship.X = x;
@@ -87,7 +87,7 @@ ShipRecord& Universe::addShip(std::int16_t id, std::int16_t x, std::int16_t y, s
 
 PlanetRecord& Universe::addPlanet(std::int16_t id) {
     PlanetRecord planet;
-    planet.Owner = I16(race_);
+    planet.Owner = UniverseI16(race_);
     planet.Id = id;
     planet.FriendlyCode = PadText(std::to_string(id % 1000), kFriendlyCodeLength);
     planet.Mines = 10;
@@ -101,7 +101,7 @@ PlanetRecord& Universe::addPlanet(std::int16_t id) {
 StarbaseRecord& Universe::addStarbase(std::int16_t id) {
     StarbaseRecord base;
     base.Id = id;
-    base.Owner = I16(race_);
+    base.Owner = UniverseI16(race_);
     base.EngineTech = base.HullTech = base.BeamTech = base.TorpedoTech = 1;
     starbases.push_back(base);
     return starbases.back();
@@ -142,7 +142,7 @@ Universe Universe::Small(int race) {
     natives.Natives = 5000;
     natives.NativeRace = 4;
     u.addPlanet(30);
-    u.addPlanet(40).Owner = I16(race == 5 ? 6 : 5);  // a record of a planet lost this turn
+    u.addPlanet(40).Owner = UniverseI16(race == 5 ? 6 : 5);  // a record of a planet lost this turn
     u.addStarbase(10);
     u.addStarbase(20);
 
@@ -155,8 +155,8 @@ Universe Universe::Small(int race) {
     u.setPosition(900, {1900, 1900, 2, 300});  // above every id seen: dropped
 
     const auto p20 = u.planetPosition(20);
-    u.mapObjects->minefields[1] = {I16(p20.X + 10), p20.Y, 50, I16(race), "   "};
-    u.mapObjects->minefields[4] = {2500, 2500, 80, I16(race == 6 ? 7 : 6), "   "};
+    u.mapObjects->minefields[1] = {UniverseI16(p20.X + 10), p20.Y, 50, UniverseI16(race), "   "};
+    u.mapObjects->minefields[4] = {2500, 2500, 80, UniverseI16(race == 6 ? 7 : 6), "   "};
     u.mapObjects->ionStorms[1] = {2000, 2000, 100, 50, 4, 180, 0, 0};
     UfoRecord wormhole;
     wormhole.Colour = 5;

@@ -17,9 +17,9 @@ namespace {
 using test::LoadedUniverse;
 using test::Universe;
 
-constexpr int kPlayer = 3;
+constexpr int kFilterPlayer = 3;
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t FilterI16(int v) { return static_cast<std::int16_t>(v); }
 
 std::vector<int> Ids(const FindListing& listing) {
     std::vector<int> ids;
@@ -43,7 +43,7 @@ struct Finder {
 
 // Own planets 10 and 20, own ships 1 and 600 (an id above 500), and
 // explosions, storms and minefields around them.
-Universe MapObjectUniverse(int race = kPlayer) {
+Universe MapObjectUniverse(int race = kFilterPlayer) {
     Universe u(race);
     u.addPlanet(10);
     u.addPlanet(20);
@@ -51,17 +51,17 @@ Universe MapObjectUniverse(int race = kPlayer) {
     u.addShip(1, 1500, 1500);
     u.addShip(600, 3000, 3000);
     auto& m = *u.mapObjects;
-    m.explosions[1] = {I16(p10.X + 90), p10.Y};  // 90 from planet 10
+    m.explosions[1] = {FilterI16(p10.X + 90), p10.Y};  // 90 from planet 10
     m.explosions[2] = {1599, 1500};               // 99 from ship 1
     m.explosions[3] = {3000, 3250};               // 250 from ship 600
     m.explosions[4] = {0, 5};                      // not present
     m.explosions[5] = {100, 100};                  // far from everything
     m.explosions[6] = {1500, 1600};                // exactly 100 from ship 1
-    m.ionStorms[1] = {p10.X, I16(p10.Y + 50), 60, 50, 0, 0, 0, 0};  // over planet 10
+    m.ionStorms[1] = {p10.X, FilterI16(p10.Y + 50), 60, 50, 0, 0, 0, 0};  // over planet 10
     m.ionStorms[2] = {1500, 1600, 60, 150, 0, 0, 0, 0};              // 100 from ship 1
     m.ionStorms[3] = {3000, 3000, 10, 300, 0, 0, 0, 0};              // over ship 600
     m.ionStorms[4] = {2000, 2000, 40, 0, 0, 0, 0, 0};                // no voltage: not present
-    m.minefields[1] = {1500, 1500, 50, I16(race), "   "};
+    m.minefields[1] = {1500, 1500, 50, FilterI16(race), "   "};
     m.minefields[2] = {1530, 1540, 50, 12, "   "};  // web mines; ship 1 exactly on its edge
     m.minefields[3] = {3000, 3000, 20, 5, "   "};   // ship 600 inside
     m.minefields[4] = {100, 100, 20, 5, "   "};
@@ -123,7 +123,7 @@ TEST(FindMapObjects, EveryFilterFindsExactlyItsObjects) {
         {FindKind::IonStorms, 10, {"( 3 ) Storm v = 300"}},
         {FindKind::Minefields, 2, {"( 2 ) Web Mine Fields"}},
         {FindKind::Minefields, 3, {"( 2 ) Web Mine Fields", "( 3 ) Racial 5 mine"}},
-        {FindKind::Minefields, 3 + kPlayer, {"( 1 ) Racial 3 mine"}},
+        {FindKind::Minefields, 3 + kFilterPlayer, {"( 1 ) Racial 3 mine"}},
         {FindKind::Minefields, 3 + 5, {"( 3 ) Racial 5 mine", "( 4 ) Racial 5 mine"}},
         {FindKind::Minefields, 3 + 7, {}},
     };
@@ -171,11 +171,11 @@ TEST(FindMapObjects, FilterTextsFollowThePlayer) {
 // (starbase), a foreign record of planet 40; own ships 1, 2, 4, 600 and
 // foreign ships at and away from them.
 Universe RaceUniverse() {
-    Universe u(kPlayer);
+    Universe u(kFilterPlayer);
     u.spec.hulls[1].Cargo = 401;
     u.spec.hulls[2].Cargo = 400;
     u.spec.hulls[3].Cargo = 49;
-    const auto at = [&](int planet) { return u.planetPosition(I16(planet)); };
+    const auto at = [&](int planet) { return u.planetPosition(FilterI16(planet)); };
 
     auto& p10 = u.addPlanet(10);
     p10.DefensePosts = 10, p10.Factories = 20, p10.Mines = 10, p10.Colonists = 150, p10.Megacredits = 30;
@@ -337,13 +337,13 @@ TEST(FindRaceObjects, PickedTextsAndButtons) {
     EXPECT_EQ(PickedObjectText(f.world, FindKind::Explosions, 50), "Explosion ( 50 )");
 
     const RaceTables& t = CurrentRaceTables();
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Ships, 0), FindButtons{});
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Ships, 2), (FindButtons{true, true, false, false, true}));
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Ships, 200), (FindButtons{true, false, false, false, true}));
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Planets, 10), (FindButtons{true, false, true, true, true}));
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Starbases, 30), (FindButtons{true, false, true, false, true}));
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Planets, 40), (FindButtons{true, false, false, false, true}));
-    EXPECT_EQ(VisibleFindButtons(t, kPlayer, FindKind::Minefields, 3), (FindButtons{false, false, false, false, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Ships, 0), FindButtons{});
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Ships, 2), (FindButtons{true, true, false, false, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Ships, 200), (FindButtons{true, false, false, false, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Planets, 10), (FindButtons{true, false, true, true, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Starbases, 30), (FindButtons{true, false, true, false, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Planets, 40), (FindButtons{true, false, false, false, true}));
+    EXPECT_EQ(VisibleFindButtons(t, kFilterPlayer, FindKind::Minefields, 3), (FindButtons{false, false, false, false, true}));
     EXPECT_EQ(NoteKindOf(FindKind::Ships), kNoteKindShip);
     EXPECT_EQ(NoteKindOf(FindKind::Starbases), kNoteKindPlanet);
     EXPECT_EQ(NoteKindOf(FindKind::IonStorms), std::nullopt);

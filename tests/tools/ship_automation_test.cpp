@@ -11,7 +11,7 @@
 namespace vk {
 namespace {
 
-std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
+std::int16_t AutomationI16(int v) { return static_cast<std::int16_t>(v); }
 
 // --- course ------------------------------------------------------------------------------
 
@@ -45,13 +45,13 @@ ShipAutoRecord Numbered() {
     for (int k = 1; k <= 6; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         r.On[i] = 1;
-        r.X[i] = I16(10 * k);
-        r.Y[i] = I16(k);
-        r.Mission[i] = I16(k);
-        r.MissionTarget[i] = I16(100 + k);
+        r.X[i] = AutomationI16(10 * k);
+        r.Y[i] = AutomationI16(k);
+        r.Mission[i] = AutomationI16(k);
+        r.MissionTarget[i] = AutomationI16(100 + k);
         r.FriendlyCode[i] = "c" + std::to_string(k) + " ";
-        r.Task[i] = I16(k);
-        r.PopDelete[i] = I16(k % 2);
+        r.Task[i] = AutomationI16(k);
+        r.PopDelete[i] = AutomationI16(k % 2);
     }
     return r;
 }
@@ -106,7 +106,7 @@ TEST(AutoEntries, OrdersOnlyWithAMission) {
                                            {7, " x ", 77, 6, "x  "},
                                            {8, "HYP", 5, 77, "HYP"}}) {
         ShipRecord s = ship;
-        r.Mission[0] = I16(row.mission);
+        r.Mission[0] = AutomationI16(row.mission);
         r.MissionTarget[0] = 77;
         r.FriendlyCode[0] = row.code;
         ApplyEntryOrders(s, r, 1);
@@ -125,7 +125,7 @@ TEST(AutoEntries, OrdersOnlyWithAMission) {
 
 TaskRecord Task(std::initializer_list<std::pair<TaskAmount, int>> amounts) {
     TaskRecord t;
-    for (const auto& [kind, amount] : amounts) t.Amounts[kind] = I16(amount);
+    for (const auto& [kind, amount] : amounts) t.Amounts[kind] = AutomationI16(amount);
     return t;
 }
 
@@ -159,7 +159,7 @@ HullSpec Hull(int fighterBays = 0) {
     HullSpec h;
     h.Cargo = 250;
     h.FuelTank = 300;
-    h.FighterBays = I16(fighterBays);
+    h.FighterBays = AutomationI16(fighterBays);
     return h;
 }
 

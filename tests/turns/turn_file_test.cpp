@@ -18,7 +18,7 @@ using test::SetInt16At;
 using test::SetInt32At;
 using test::SetTextAt;
 
-const std::string kStamp = "11-30-202621:15:07";
+const std::string kTurnStamp = "11-30-202621:15:07";
 
 TurnTrailerValues Trailer() {
     TurnTrailerValues v;
@@ -57,12 +57,12 @@ std::vector<int> ShipCodes(const Bytes& current, const Bytes& received) {
 }
 
 TEST(TurnFileLayout, NoCommandsGiveTheSixHundredByteFile) {
-    const TurnFileImage image = BuildTurnFile({3, kStamp, -2}, TurnCommands{}, Trailer(), Filler(77), Tail());
+    const TurnFileImage image = BuildTurnFile({3, kTurnStamp, -2}, TurnCommands{}, Trailer(), Filler(77), Tail());
     const Bytes& f = image.bytes;
     ASSERT_EQ(f.size(), 600u);
     EXPECT_EQ(GetInt16(f, 1), 3);
     EXPECT_EQ(GetInt32(f, 3), 0);
-    EXPECT_EQ(GetText(f, 7, 18), kStamp);
+    EXPECT_EQ(GetText(f, 7, 18), kTurnStamp);
     EXPECT_EQ(GetInt16(f, 25), 0);
     EXPECT_EQ(GetInt16(f, 27), -2);
     EXPECT_EQ(GetText(f, 29, 8), "VER3.500");
@@ -72,24 +72,24 @@ TEST(TurnFileLayout, NoCommandsGiveTheSixHundredByteFile) {
     EXPECT_EQ(GetInt32(f, 349), 0);
     for (std::size_t p = 353; p < 353 + 204; ++p) ASSERT_EQ(f[p - 1], 0xB2) << p;
     for (int j = 0; j < 11; ++j) EXPECT_EQ(GetInt32(f, 557 + 4 * j), Tail()[j]);
-    EXPECT_EQ(image.sum, test::ComputeTurnSum(f, 29, kStamp, 667, 13));
+    EXPECT_EQ(image.sum, test::ComputeTurnSum(f, 29, kTurnStamp, 667, 13));
 }
 
 TEST(TurnFileLayout, SumCoversHeaderToFillerOnly) {
     TurnCommands commands;
     CompileBaseCommands(commands, FixtureBase(7, 3), FixtureBase(7, 3));
     TurnTrailerValues values = Trailer();
-    const TurnFileImage a = BuildTurnFile({3, kStamp, 1}, commands, values, Filler(), Tail());
+    const TurnFileImage a = BuildTurnFile({3, kTurnStamp, 1}, commands, values, Filler(), Tail());
     values.blockB = Bytes(204, 0x00);
-    const TurnFileImage b = BuildTurnFile({3, kStamp, 1}, commands, values, Filler(), SnookerValueSet{});
+    const TurnFileImage b = BuildTurnFile({3, kTurnStamp, 1}, commands, values, Filler(), SnookerValueSet{});
     EXPECT_EQ(a.sum, b.sum);  // block B and the tail block are not covered
     values.sumStart = 668;
-    EXPECT_EQ(BuildTurnFile({3, kStamp, 1}, commands, values, Filler(), Tail()).sum, a.sum + 1);
+    EXPECT_EQ(BuildTurnFile({3, kTurnStamp, 1}, commands, values, Filler(), Tail()).sum, a.sum + 1);
     values.sumStart = 667;
     values.sumMultiplier = 14;
     std::int32_t codes = 0;
-    for (unsigned char c : kStamp) codes += c;
-    EXPECT_EQ(BuildTurnFile({3, kStamp, 1}, commands, values, Filler(), Tail()).sum, a.sum + codes);
+    for (unsigned char c : kTurnStamp) codes += c;
+    EXPECT_EQ(BuildTurnFile({3, kTurnStamp, 1}, commands, values, Filler(), Tail()).sum, a.sum + codes);
 }
 
 // The parts written one after the other are the assembled file, with and
@@ -98,8 +98,8 @@ TEST(TurnFileLayout, PartsJoinedAreTheAssembledFile) {
     TurnCommands commands;
     TurnFileParts parts;
     for (int round = 0; round < 2; ++round) {
-        const TurnFileImage image = BuildTurnFile({3, kStamp, 1}, commands, Trailer(), Filler(), Tail());
-        BuildTurnFile({3, kStamp, 1}, commands, Trailer(), Filler(), Tail(), parts);
+        const TurnFileImage image = BuildTurnFile({3, kTurnStamp, 1}, commands, Trailer(), Filler(), Tail());
+        BuildTurnFile({3, kTurnStamp, 1}, commands, Trailer(), Filler(), Tail(), parts);
         Bytes joined;
         for (const auto part : parts.spans()) joined.insert(joined.end(), part.begin(), part.end());
         EXPECT_EQ(joined, image.bytes);
@@ -121,7 +121,7 @@ TEST(TurnFileLayout, PositionTablePointsAtEveryCodeWord) {
     AppendPasswordCommand(commands, password);
     AppendMessageCommand(commands, 600, 3, 12, "hello");
 
-    const Bytes f = AssembleTurnFile({3, kStamp, 5}, commands);
+    const Bytes f = AssembleTurnFile({3, kTurnStamp, 5}, commands);
     const std::size_t nc = commands.count();
     ASSERT_EQ(nc, 5u);
     EXPECT_EQ(GetInt32(f, 3), 5);
@@ -167,7 +167,7 @@ TEST(ShipCommands, PayloadsComeFromTheCurrentRecord) {
     TurnCommands commands;
     CompileShipCommands(commands, current, received);
     AppendPasswordCommand(commands, std::array<std::uint8_t, 10>{});
-    const DecodedTurn turn = Decode(BuildTurnFile({3, kStamp, 0}, commands, Trailer(), Filler(), Tail()).bytes);
+    const DecodedTurn turn = Decode(BuildTurnFile({3, kTurnStamp, 0}, commands, Trailer(), Filler(), Tail()).bytes);
     ASSERT_EQ(turn.codes(), (std::vector<int>{1, 3, 7, 8, 61}));
     for (int k = 0; k < 4; ++k) EXPECT_EQ(turn.commands[k].id, 21);
     EXPECT_EQ(test::PayloadText(turn.commands[0].payload, 0, 3), "ABC");
@@ -228,7 +228,7 @@ TEST(BaseCommands, BuildOrderAlwaysAndTorpedoTechLast) {
     for (int w = 0; w < 7; ++w) SetInt16At(current, 142 + 2 * w, w + 1);
     TurnCommands commands;
     CompileBaseCommands(commands, current, received);
-    const DecodedTurn turn = Decode(BuildTurnFile({3, kStamp, 0}, commands, Trailer(), Filler(), Tail()).bytes);
+    const DecodedTurn turn = Decode(BuildTurnFile({3, kTurnStamp, 0}, commands, Trailer(), Filler(), Tail()).bytes);
     ASSERT_EQ(turn.codes(), (std::vector<int>{40, 44, 53, 54}));
     const Bytes& engines = turn.commands[1].payload;
     ASSERT_EQ(engines.size(), 18u);

@@ -18,7 +18,7 @@ using test::BuildResult;
 using test::Damage;
 using test::ResultSpec;
 
-constexpr int kRace = 3;
+constexpr int kUnpackRace = 3;
 
 Bytes Slice(const Bytes& bytes, std::size_t pos, std::size_t length) {
     EXPECT_LE(pos - 1 + length, bytes.size());
@@ -58,16 +58,16 @@ protected:
     }
     void TearDown() override { SetNotifyHooks(previousHooks); }
 
-    void putResult(const Bytes& bytes, int race = kRace) {
+    void putResult(const Bytes& bytes, int race = kUnpackRace) {
         test::WriteFile(results / ("PLAYER" + std::to_string(race) + ".RST"), bytes);
     }
-    UnpackOutcome unpack(int race = kRace, bool raceNames = true) {
+    UnpackOutcome unpack(int race = kUnpackRace, bool raceNames = true) {
         lines.clear();
         return UnpackRace(UnpackRequest{results, work, race, raceNames},
                           [this](const std::string& line) { lines.push_back(line); });
     }
     Bytes file(const std::string& name) const { return test::ReadFile(work / name); }
-    std::string resultPathText(int race = kRace) const {
+    std::string resultPathText(int race = kUnpackRace) const {
         return (results / ("PLAYER" + std::to_string(race) + ".RST")).string();
     }
 
@@ -81,7 +81,7 @@ protected:
 // A result of every kind of content, small enough to check byte by byte.
 ResultSpec RichSpec() {
     ResultSpec spec = test::FullResultSpec(4, 3, 2, 3, 2);
-    spec.ships.push_back(test::ShipRecordBytes(600, kRace, "FAR SHIP"));
+    spec.ships.push_back(test::ShipRecordBytes(600, kUnpackRace, "FAR SHIP"));
     spec.contacts.resize(2);
     spec.shipPositions[0] = {100, 200, 13, 60};
     spec.shipPositions[1] = {300, 400, -1, 70};
@@ -357,14 +357,14 @@ TEST_F(UnpackTest, FilesUpdatedInPlaceKeepTheirTail) {
 TEST_F(UnpackTest, RaceNamesSwitchOffLeavesRaceNamesAlone) {
     test::WriteFile(work / "RACE.NM", Bytes(682, 0x61));
     putResult(BuildResult(RichSpec()).bytes);
-    ASSERT_TRUE(unpack(kRace, false).ok());
+    ASSERT_TRUE(unpack(kUnpackRace, false).ok());
     EXPECT_EQ(file("RACE.NM"), Bytes(682, 0x61));
 }
 
 TEST_F(UnpackTest, ShipWithBadIdIsKeptButNotSummed) {
     ResultSpec spec = RichSpec();
-    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1000, kRace, "BAD"));
-    spec.ships.push_back(test::ShipRecordBytes(0, kRace, "NONE"));
+    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1000, kUnpackRace, "BAD"));
+    spec.ships.push_back(test::ShipRecordBytes(0, kUnpackRace, "NONE"));
     putResult(BuildResult(spec).bytes);
     ASSERT_TRUE(unpack().ok());
     const std::vector<std::string> expected = {"Ship ID Error! Slot 2 ID#:  1000", "Ship ID Error! Slot 7 ID#:  0"};
@@ -556,7 +556,7 @@ TEST_F(UnpackTest, ProgramUnpackerKeepsItsLogAndShowsIt) {
     const auto previous = SetUnpackWindowHooks({[&] { ++opened; }, [&](const std::string& text) { shown.push_back(text); }});
     putResult(BuildResult(RichSpec()).bytes);
     const int before = CurrentUnpackState().log.count();
-    const UnpackOutcome out = UnpackResultFile(results, work, kRace);
+    const UnpackOutcome out = UnpackResultFile(results, work, kUnpackRace);
     SetUnpackWindowHooks(previous);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(opened, 1);

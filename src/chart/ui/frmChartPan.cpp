@@ -54,7 +54,7 @@ const SwitchBox kSwitches[] = {
 
 QString Q(const std::string& text) { return platform::FromAnsi(text); }
 
-void PumpPending() { QCoreApplication::processEvents(); }
+void PanelPumpPending() { QCoreApplication::processEvents(); }
 
 void FocusWindow(QWidget& window) {
     window.activateWindow();
@@ -270,13 +270,13 @@ void frmChartPan::Form_Load() {
     Shell().Dialog.PickedId = kChartShowing;
     frmChart::Default().Show();
     KeepAboveChart(chkOntop->Value() != 0);
-    PumpPending();
+    PanelPumpPending();
     Shell().Dialog.PickedId = 0;
     if (prefs.ChartPanelNormalSize != 1) {
         VSE2->hide();
         if (slot.Height < 20) SetHeight(Height() / 2);
         Show();
-        PumpPending();
+        PanelPumpPending();
         VSE2->hide();
     } else {
         VSE2->show();
@@ -340,7 +340,7 @@ void frmChartPan::cmdNorm_Click() {
     VSE2->show();
     PanelSizing = false;
     cmdResize_Click();
-    PumpPending();
+    PanelPumpPending();
     SetCaption(QStringLiteral("Star Chart Control Panel"));
     CurrentPreferences().ChartPanelNormalSize = 1;
 }
@@ -775,7 +775,7 @@ void frmChartPan::cmdScan_Click() {
         const auto owner = CurrentRaceTables().planets[static_cast<std::size_t>(planet)].Owner;
         if (owner > 0 && owner == CurrentSession().race) planets::ShowMineralDetection(static_cast<std::int16_t>(planet));
     }
-    PumpPending();
+    PanelPumpPending();
     PlaySoundEffect(14);
 }
 
@@ -820,7 +820,7 @@ void FindOnChart(std::int16_t kind, std::int32_t id) {
         dialog.PickedId = kChartShowing;
         frmChart::Default().Show();
         frmChartPan::Default().Show();
-        PumpPending();
+        PanelPumpPending();
     }
     dialog.PickedId = static_cast<std::int16_t>(id);
     dialog.DialogNumber = kind;
@@ -861,7 +861,7 @@ void BringChartForward() {
     }
 }
 
-const operations::Registration kOperations{
+const operations::Registration kFrmChartPanOperations{
     VK_OPERATION(ShowStarChart),      VK_OPERATION(FindOnChart),     VK_OPERATION(ChartShowsWaypoints),
     VK_OPERATION(BlueMap),            VK_OPERATION(SetPlanetColour), VK_OPERATION(RelayoutChartPanel),
     VK_OPERATION(BringChartForward),

@@ -32,7 +32,6 @@ std::optional<PlanetRecord> ReadOwnPlanet(std::int16_t id) {
     return CurrentRecords().WorkPlanet2;
 }
 
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 platform::ComboBox* List(QWidget* parent, const char* name, std::initializer_list<const char*> items) {
     auto* box = new platform::ComboBox(parent, name);
@@ -170,7 +169,7 @@ void frmPlotMineral::SourceChosen(std::int16_t source) {
 
 void frmPlotMineral::ComputePlotValues() {
     auto& plot = CurrentChart().plot;
-    vk::ComputePlotValues(plot, CurrentRaceTables().planets, Player(), ReadOwnPlanet);
+    vk::ComputePlotValues(plot, CurrentRaceTables().planets, CurrentPlayer(), ReadOwnPlanet);
     const auto caption = PlotCaption(plot.PlotMode);
     if (caption && frmChartPan::IsLoaded()) frmChartPan::Default().lblPlot->SetCaption(QString::fromStdString(*caption));
 }
@@ -185,7 +184,7 @@ bool frmPlotMineral::displayChartData() {
                          Caption());
         return false;
     }
-    CurrentChart().plot.dataPlot = DataPlotCircles(CurrentRaceTables().planets, Player(), platform::ToAnsi(cbCharts->Text()),
+    CurrentChart().plot.dataPlot = DataPlotCircles(CurrentRaceTables().planets, CurrentPlayer(), platform::ToAnsi(cbCharts->Text()),
                                                    platform::ToAnsi(cbSurfaceGround->Text()), step.step, ReadOwnPlanet);
     Shell().ChartRedrawPending = 1;
     return true;

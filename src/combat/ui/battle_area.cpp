@@ -6,12 +6,12 @@
 #include "platform/console_colors.h"
 #include "store/files.h"
 #include "store/picture_archive.h"
+#include "store/console_colors.h"
 
 namespace vk {
 
 namespace {
 
-constexpr int kLightRed = 12;
 
 QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
 

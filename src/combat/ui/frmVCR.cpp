@@ -379,7 +379,7 @@ void ShowCombatPlayer() {
     frmVCR::Default().Show();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowCombatPlayer)};
+const operations::Registration kFrmVCROperations{VK_OPERATION(ShowCombatPlayer)};
 
 }  // namespace combat
 

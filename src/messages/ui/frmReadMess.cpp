@@ -29,7 +29,7 @@ namespace {
 using platform::CommandButton;
 using platform::Label;
 
-constexpr int kCopySound = 13;
+constexpr int kReadCopySound = 13;
 
 constexpr int kShownColumns = 44;
 constexpr int kPictureSide = 140;
@@ -353,7 +353,7 @@ void frmReadMess::cmdCopy_Click() {
     if (selected.isEmpty()) return;
     selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     platform::SetClipboardText(selected);
-    PlaySoundEffect(kCopySound);
+    PlaySoundEffect(kReadCopySound);
 }
 
 void frmReadMess::cmdForward_Click() { messageui::ForwardToEditor(shownText_); }

@@ -27,7 +27,7 @@ using platform::CommandButton;
 
 constexpr int kNewSound = 12;
 constexpr int kDeleteSound = 8;
-constexpr int kCopySound = 13;
+constexpr int kSendCopySound = 13;
 constexpr int kSendSound = 16;
 constexpr int kChosenColour = 10;
 constexpr int kNotChosenColour = 8;
@@ -284,7 +284,7 @@ void frmSendMess::cmdCopy_Click() {
     const QString text = txtMess->Text();
     if (text.isEmpty()) return;
     platform::SetClipboardText(text);
-    PlaySoundEffect(kCopySound);
+    PlaySoundEffect(kSendCopySound);
 }
 
 void frmSendMess::cmdPaste_Click() {

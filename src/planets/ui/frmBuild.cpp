@@ -35,7 +35,6 @@ using platform::Label;
 
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 std::int16_t Current() { return Records().CurrentPlanetId; }
 PlanetRecord& Work() { return Records().WorkPlanet; }
 
@@ -359,7 +358,7 @@ void frmBuild::ShowStructureCounts() {
 void frmBuild::ShowBuildForecast() {
     const auto colonistTax = static_cast<std::int16_t>(vsbCTR->Value());
     const auto nativeTax = static_cast<std::int16_t>(vsbNTR->Value());
-    const BuildForecastView view = DescribeBuildForecast(Work(), colonistTax, nativeTax, Player());
+    const BuildForecastView view = DescribeBuildForecast(Work(), colonistTax, nativeTax, CurrentPlayer());
     const std::pair<Label*, const ControlState*> labels[] = {
         {lblCTR, &view.lblCTR},   {lblCLove, &view.lblCLove}, {lblCEst, &view.lblCEst},   {lblCHappy, &view.lblCHappy},
         {lblNTR, &view.lblNTR},   {lblNLove, &view.lblNLove}, {lblNEst, &view.lblNEst},   {lblNHappy, &view.lblNHappy},

@@ -60,7 +60,6 @@ const char* const kMineralDetectNote =
 
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 std::int16_t Current() { return Records().CurrentPlanetId; }
 PlanetRecord& Work() { return Records().WorkPlanet; }
 
@@ -487,7 +486,7 @@ void frmPlanet::cmdResize_Click() {
                         std::max(1, ScaleHeight() - platform::TwipsToPixels(5) - lblName->height() - 4));
     lblName->resize(PicMap->width() - 8, lblName->height());
     for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());
-    if (IsShownPlanet(Tables(), Player(), Current())) planets::DrawPlanetScanMap();
+    if (IsShownPlanet(Tables(), CurrentPlayer(), Current())) planets::DrawPlanetScanMap();
     repaint();
     for (auto* frame : frames) frame->setVisible(true);
     if (IsOpen(Screen::Chart) && shrank && chart::ChartShowsWaypoints()) RequestChartRedraw();
@@ -658,7 +657,7 @@ void frmPlanet::StepPlanet() {
     point.ScanPointDx = 0;
     point.ScanPointDy = 0;
     starbases::CloseBuildOrderWindow();
-    const std::int16_t target = StepTarget(Tables().planets, Player(), vsbPlanet->Value(), Current());
+    const std::int16_t target = StepTarget(Tables().planets, CurrentPlayer(), vsbPlanet->Value(), Current());
     if (target > 0 && HasPlanetRecord(Tables(), target)) {
         planets::MakePlanetCurrent(target);
         planets::RefreshPlanetScreen();
@@ -675,7 +674,7 @@ void frmPlanet::StepPlanet() {
 
 void frmPlanet::GoToPlanet() {
     const std::int16_t pointed = CurrentPlanetScreen().PointedPlanetId;
-    if (pointed <= 0 || !IsShownPlanet(Tables(), Player(), pointed)) return;
+    if (pointed <= 0 || !IsShownPlanet(Tables(), CurrentPlayer(), pointed)) return;
     planets::MakePlanetCurrent(pointed);
     ScanClickState& point = Openers().scan;
     point.ScanPointDx = 0;
@@ -701,7 +700,7 @@ void frmPlanet::PicMap_DblClick() { GoToPlanet(); }
 
 void frmPlanet::UpdateLove() {
     PlanetScreenView view;
-    DescribeForecast(Work(), Player(), IsOpen(Screen::Planet), view);
+    DescribeForecast(Work(), CurrentPlayer(), IsOpen(Screen::Planet), view);
     ShowView(view);
 }
 
@@ -824,7 +823,7 @@ void frmPlanet::cbShips_Click() {
     }
     const auto id = static_cast<std::int16_t>(cbShips->ItemData(index));
     if (!IsShipId(id)) return;
-    if (Tables().ships[static_cast<std::size_t>(id)].Owner != Player()) {
+    if (Tables().ships[static_cast<std::size_t>(id)].Owner != CurrentPlayer()) {
         ships::ShowVisualScan(id);
         return;
     }
@@ -835,7 +834,7 @@ void frmPlanet::checkShipRace_Click() { ListShipsAtPlanet(); }
 
 void frmPlanet::ListShipsAtPlanet() {
     const PlanetEntry& here = EntryOf(Current());
-    const ShipLookup lookup{Tables().ships, CurrentContacts(), Player(),
+    const ShipLookup lookup{Tables().ships, CurrentContacts(), CurrentPlayer(),
                             [](std::int16_t id) -> std::optional<ShipRecord> {
                                 const std::int16_t k = CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex;
                                 if (k <= 0) return std::nullopt;

@@ -46,7 +46,6 @@ constexpr int kOpenSound = 2;
 
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 std::int16_t Current() { return Records().CurrentPlanetId; }
 const PlanetEntry& EntryOf(std::int16_t id) { return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)]; }
 bool NoBitmaps() { return CurrentPreferences().NoBitmapsOption != 0; }
@@ -62,7 +61,7 @@ void LoadPictureIfPresent(platform::Image& image, const std::string& path) {
 // is one the screen may not show; 0 when there is none.
 std::int16_t FirstShownPlanet() {
     for (int id = 1; id <= kMaxPlanetId; ++id)
-        if (IsShownPlanet(Tables(), Player(), id)) return static_cast<std::int16_t>(id);
+        if (IsShownPlanet(Tables(), CurrentPlayer(), id)) return static_cast<std::int16_t>(id);
     return 0;
 }
 
@@ -107,12 +106,12 @@ void ShowPlanetScreen() {
     VK_OVERRIDABLE(ShowPlanetScreen);
     PlaySoundEffect(kOpenSound);
     const std::int16_t current = Current();
-    if (current != 0 && !IsShownPlanet(Tables(), Player(), current)) {
+    if (current != 0 && !IsShownPlanet(Tables(), CurrentPlayer(), current)) {
         const std::int16_t first = FirstShownPlanet();
         if (first == 0) return;
         MakePlanetCurrent(first);
     }
-    if (ChooseShownPlanet(Tables(), Player(), Current(), CurrentPreferences().LastPlanetShown) == 0) return;
+    if (ChooseShownPlanet(Tables(), CurrentPlayer(), Current(), CurrentPreferences().LastPlanetShown) == 0) return;
     if (IsOpen(Screen::Planet)) {
         PlanetWindow().activateWindow();
         return;
@@ -139,7 +138,7 @@ platform::Form& LoadPlanetScreen() {
 void RefreshPlanetScreen() {
     VK_OVERRIDABLE(RefreshPlanetScreen);
     Preferences& prefs = CurrentPreferences();
-    const std::int16_t id = ChooseShownPlanet(Tables(), Player(), Current(), prefs.LastPlanetShown);
+    const std::int16_t id = ChooseShownPlanet(Tables(), CurrentPlayer(), Current(), prefs.LastPlanetShown);
     if (id == 0) RaiseFatal("ERROR LOADING PLANET DATA!");
     // Whatever was current before may not be shown: nothing of it is written.
     LoadCurrentPlanet(Records(), Tables(), id);
@@ -148,7 +147,7 @@ void RefreshPlanetScreen() {
     frmPlanet& screen = PlanetWindow();
     const std::string picture = PlanetPicturePath(CurrentSession().pictureFolder, id).string();
     const PlanetScreenSources sources{id,
-                                      Player(),
+                                      CurrentPlayer(),
                                       Tables(),
                                       GetPlanetName(id),
                                       picture,
@@ -171,10 +170,10 @@ void RefreshPlanetScreen() {
 
 void DrawPlanetScanMap() {
     VK_OVERRIDABLE(DrawPlanetScanMap);
-    if (!IsShownPlanet(Tables(), Player(), Current())) return;
+    if (!IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     platform::PictureBox& map = *PlanetWindow().PicMap;
     RaceColors& colours = CurrentRaceColors();
-    const PlanetMapScene scene{Tables(), colours.PlanetColors, colours.RaceColorTable, CurrentMapObjects(), Player(), Current()};
+    const PlanetMapScene scene{Tables(), colours.PlanetColors, colours.RaceColorTable, CurrentMapObjects(), CurrentPlayer(), Current()};
     QImage image(map.ScaleWidth(), map.ScaleHeight(), QImage::Format_RGB32);
     PlanetMapResult result;
     {
@@ -190,7 +189,7 @@ void DescribePlanetPoint() {
     VK_OVERRIDABLE(DescribePlanetPoint);
     const PlanetEntry& here = EntryOf(Current());
     const ScanClickState& point = Openers().scan;
-    const PointSources sources{Tables(), CurrentContacts(), Player(), [](int id) { return GetPlanetName(id); },
+    const PointSources sources{Tables(), CurrentContacts(), CurrentPlayer(), [](int id) { return GetPlanetName(id); },
                                [](std::int16_t race) { return RaceName(race, 3); },
                                [](std::int16_t id) {
                                    ReadShip2(CurrentRecords(), CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex);
@@ -305,14 +304,14 @@ void CloseStructures() {
 
 void ShowPlanetFigures(bool withResources) {
     VK_OVERRIDABLE(ShowPlanetFigures, withResources);
-    if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), Player(), Current())) return;
+    if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;
     DescribeStructures(planet, view);
     DescribeMinerals(planet, view);
     DescribeCash(planet, view);
-    DescribePopulation(planet, Player(), CurrentPlanetScreen().HappinessAsPoints != 0, view);
-    DescribeForecast(planet, Player(), IsOpen(Screen::Planet), view);
+    DescribePopulation(planet, CurrentPlayer(), CurrentPlanetScreen().HappinessAsPoints != 0, view);
+    DescribeForecast(planet, CurrentPlayer(), IsOpen(Screen::Planet), view);
     if (withResources) DescribeResources(planet, Resources(), view);
     PlanetWindow().ShowView(view);
 }
@@ -341,7 +340,7 @@ void ShowPlanetNoteMarker(bool shown) {
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) PlanetWindow().ledNOTE->setVisible(shown);
 }
 
-const operations::Registration kOperations{
+const operations::Registration kPlanetScreenOperations{
     VK_OPERATION(ShowPlanetScreen),      VK_OPERATION(LoadPlanetScreen),      VK_OPERATION(RefreshPlanetScreen),
     VK_OPERATION(DrawPlanetScanMap),     VK_OPERATION(DescribePlanetPoint),   VK_OPERATION(SetPlanetScreenPlanet),
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),

@@ -238,7 +238,7 @@ PasswordChange AskNewPassword() {
     return static_cast<PasswordChange>(result);
 }
 
-const operations::Registration kOperations{VK_OPERATION(AskNumber), VK_OPERATION(AskText),
+const operations::Registration kCommonDialogsOperations{VK_OPERATION(AskNumber), VK_OPERATION(AskText),
                                            VK_OPERATION(AskNewPassword)};
 
 }  // namespace shell

@@ -9,13 +9,13 @@
 #include "shell/startup.h"
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
+#include "store/console_colors.h"
 
 namespace vk {
 
 using namespace platform;
 
 namespace {
-constexpr int kGreen = 2;  // console colour index
 constexpr int kStripWidth = 4500;
 constexpr int kStripHeight = 100;
 }  // namespace

@@ -127,7 +127,7 @@ void ShowColourPalette(PaletteFor target) {
     palette.Tag = target == PaletteFor::ChartPanel ? kPaletteForChartPanel : kPaletteForMapOptions;
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowColourPalette)};
+const operations::Registration kFrmColorOperations{VK_OPERATION(ShowColourPalette)};
 
 }  // namespace shell
 

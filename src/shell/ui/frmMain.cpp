@@ -32,7 +32,7 @@ namespace {
 
 constexpr int kWindowWidth = 7200;   // twips
 constexpr int kWindowHeight = 6000;  // twips
-const QColor kBlack(0, 0, 0);
+const QColor kBlackBack(0, 0, 0);
 const QColor kCaptionColour(192, 192, 192);
 
 const char* const kCreditLines[] = {
@@ -117,7 +117,7 @@ void frmMain::PlaceInTheMiddle() {
 void frmMain::SetFolders() {
     Session& session = CurrentSession();
     session.pictureFolder = DefaultPictureFolder(session.programFolder);
-    SetBackColor(kBlack);
+    SetBackColor(kBlackBack);
 }
 
 void frmMain::ShowSplashPicture() {

@@ -117,7 +117,7 @@ void ShowMapOptions() {
     frmOptionMap::Default().Show();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowMapOptions)};
+const operations::Registration kFrmOptionMapOperations{VK_OPERATION(ShowMapOptions)};
 
 }  // namespace shell
 

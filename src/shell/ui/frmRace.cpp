@@ -470,7 +470,7 @@ void BringRaceWindowsForward() {
     if (frmbutbar::IsLoaded() && frmbutbar::Default().isVisible()) frmbutbar::Default().activateWindow();
 }
 
-const operations::Registration kOperations{VK_OPERATION(BringRaceWindowsForward)};
+const operations::Registration kFrmRaceOperations{VK_OPERATION(BringRaceWindowsForward)};
 
 }  // namespace shell
 

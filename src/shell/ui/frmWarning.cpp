@@ -46,7 +46,7 @@ void ShowWarningWindow(const std::string& notice) {
     frmWarning::UnloadDefault();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowWarningWindow)};
+const operations::Registration kFrmWarningOperations{VK_OPERATION(ShowWarningWindow)};
 
 }  // namespace shell
 

@@ -48,7 +48,7 @@ void ProcessPastedCommand() {
     RunPastedCommand(line, view);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ProcessPastedCommand)};
+const operations::Registration kPastedCommandViewOperations{VK_OPERATION(ProcessPastedCommand)};
 
 }  // namespace shell
 

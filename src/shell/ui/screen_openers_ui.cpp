@@ -110,7 +110,7 @@ void ShowRaceSummary() {
     race.ShowScores();
 }
 
-const operations::Registration kOperations{VK_OPERATION(HandleScanMapClick), VK_OPERATION(ShowRaceSummary)};
+const operations::Registration kScreenOpenersUiOperations{VK_OPERATION(HandleScanMapClick), VK_OPERATION(ShowRaceSummary)};
 
 }  // namespace shell
 }  // namespace vk

@@ -122,7 +122,7 @@ std::optional<std::string> AskFriendlyCode(CodeFor target, std::string_view code
     return answer;
 }
 
-const operations::Registration kOperations{VK_OPERATION(AskFriendlyCode)};
+const operations::Registration kFrmFcodeOperations{VK_OPERATION(AskFriendlyCode)};
 
 }  // namespace ships
 

@@ -41,9 +41,8 @@ constexpr std::int16_t kOptionOn = -1;
 constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
 
 DialogParamBlock& Dialog() { return Shell().Dialog; }
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipTable& Ships() { return CurrentRaceTables().ships; }
-bool IsOwn(std::int16_t id) { return IsShownShip(CurrentRaceTables(), Player(), id); }
+bool IsOwn(std::int16_t id) { return IsShownShip(CurrentRaceTables(), CurrentPlayer(), id); }
 int RecordOf(std::int16_t id) { return Ships()[static_cast<std::size_t>(id)].RecordIndex; }
 
 std::int16_t Normalised(std::int16_t option) { return option != 0 ? kOptionOn : 0; }
@@ -228,7 +227,7 @@ bool frmFleet::eventFilter(QObject* watched, QEvent* event) {
 
 void frmFleet::cmdFill_Click() {
     const std::int16_t id = Dialog().PickedId;
-    if (IsShipId(id) && Ships()[static_cast<std::size_t>(id)].Owner == Player()) {
+    if (IsShipId(id) && Ships()[static_cast<std::size_t>(id)].Owner == CurrentPlayer()) {
         FleetX = Ships()[static_cast<std::size_t>(id)].X;
         FleetY = Ships()[static_cast<std::size_t>(id)].Y;
     }
@@ -237,7 +236,7 @@ void frmFleet::cmdFill_Click() {
 
 void frmFleet::FillFleetList() {
     const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
-    const auto members = FleetInBattleOrder(CurrentRaceTables(), Player(), FleetX, FleetY, [](std::int16_t id) {
+    const auto members = FleetInBattleOrder(CurrentRaceTables(), CurrentPlayer(), FleetX, FleetY, [](std::int16_t id) {
         ReadShip2(RecordOf(id));
         return CurrentRecords().WorkShip2;
     });
@@ -307,7 +306,7 @@ void frmFleet::cmdMission_Click() {
     const std::int16_t current = CurrentRecords().CurrentShipId;
     if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
     std::string missionText;
-    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+    EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         const MissionAnswer answer = ships::AskMission();
         const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {
@@ -330,7 +329,7 @@ void frmFleet::cmdMission_Click() {
 void frmFleet::cmdEnemy_Click() {
     if (SelectedShip == 0) return;
     int enemy = 0;
-    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+    EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         if (const auto chosen = ships::AskPrimaryEnemy()) ship.PrimaryEnemy = *chosen;
         enemy = ship.PrimaryEnemy;
         lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
@@ -346,7 +345,7 @@ void frmFleet::cmdWarp_Click() {
     // Closed without an answer, the dialog changes no warp.
     const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt).value_or(-1));
     if (!warp) return;
-    EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
+    EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     FillFleetList();
     if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
 }
@@ -375,7 +374,7 @@ void frmFleet::AfterWaypointChange() {
 
 void frmFleet::cmdSet_Click() {
     if (SelectedShip != 0 && CopiedWaypointX >= 1) {
-        EditShipAsCurrent(SelectedShip, Player(),
+        EditShipAsCurrent(SelectedShip, CurrentPlayer(),
                           [&](ShipRecord& ship) { SetWaypointTo(ship, CopiedWaypointX, CopiedWaypointY, Ships()); });
         FillFleetList();
     }
@@ -449,7 +448,7 @@ void frmFleet::txtFcode_KeyPress(int& keyAscii) {
 
 void frmFleet::ApplyFleetFcode() {
     if (SelectedShip != 0 && IsOwn(SelectedShip)) {
-        EditShipAsCurrent(SelectedShip, Player(), [&](ShipRecord& ship) {
+        EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
             if (FcodeChanged != 0) ship.FriendlyCode = PendingFcode;
         });
     }
@@ -471,7 +470,7 @@ void RefreshFleetScreen() {
     if (IsOpen(Screen::Fleet) && frmFleet::IsLoaded()) frmFleet::Default().cmdFill->Press();
 }
 
-const operations::Registration kOperations{VK_OPERATION(RefreshFleetScreen)};
+const operations::Registration kFrmFleetOperations{VK_OPERATION(RefreshFleetScreen)};
 
 }  // namespace ships
 

@@ -78,7 +78,7 @@ void ShowTransferList() {
     window.cmdGrab->Press();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowTransferList)};
+const operations::Registration kFrmINFOOperations{VK_OPERATION(ShowTransferList)};
 
 }  // namespace ships
 

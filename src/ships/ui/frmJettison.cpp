@@ -19,11 +19,11 @@ using namespace platform;
 
 namespace {
 
-constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
+constexpr std::array<const char*, kCargoRowCount + 1> kJettisonShipNames = {
     "", "lblN1", "lblD1", "lblT1", "lblM1", "lblS1", "lblC1", "lblMC1", "lblF1"};
 constexpr std::array<const char*, kCargoRowCount + 1> kSpaceNames = {
     "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
-constexpr CargoWindowLayout kLayout{"frmJettison", "Jettison Cargo", kCargoRowCount, kShipNames, kSpaceNames,
+constexpr CargoWindowLayout kJettisonLayout{"frmJettison", "Jettison Cargo", kCargoRowCount, kJettisonShipNames, kSpaceNames,
                                     "shpBox", 1};
 
 constexpr int kSoundJettison = 13;
@@ -32,7 +32,7 @@ constexpr int kSoundColonistsLost = 31;
 
 }  // namespace
 
-frmJettison::frmJettison() : CargoWindow(kLayout) {
+frmJettison::frmJettison() : CargoWindow(kJettisonLayout) {
     lblShip1 = new Label(this, "lblShip1");
     lblShip2 = new Label(this, "lblShip2", QStringLiteral("SPACE"));
     PlaceTwips(*lblShip1, kCargoLeftColumnX, 250, kCargoColumnWidth + 600, 300);
@@ -147,7 +147,7 @@ void ShowJettison() {
     window.Show(ShowMode::Modal);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowJettison)};
+const operations::Registration kFrmJettisonOperations{VK_OPERATION(ShowJettison)};
 
 }  // namespace ships
 

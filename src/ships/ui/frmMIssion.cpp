@@ -187,7 +187,7 @@ MissionAnswer AskMission() {
     return frmMIssion::IsLoaded() ? frmMIssion::Default().Answer : MissionAnswer{};
 }
 
-const operations::Registration kOperations{VK_OPERATION(AskMission)};
+const operations::Registration kFrmMIssionOperations{VK_OPERATION(AskMission)};
 
 }  // namespace ships
 

@@ -62,7 +62,7 @@ std::optional<std::int16_t> AskPrimaryEnemy() {
     return answer;
 }
 
-const operations::Registration kOperations{VK_OPERATION(AskPrimaryEnemy)};
+const operations::Registration kFrmPEnemyOperations{VK_OPERATION(AskPrimaryEnemy)};
 
 }  // namespace ships
 

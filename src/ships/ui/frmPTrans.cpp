@@ -25,10 +25,10 @@ namespace {
 
 constexpr std::array<const char*, kCargoRowCount + 1> kPlanetNames = {
     "", "lblPN", "lblPD", "lblPT", "lblPM", "lblPS", "lblPC", "lblPMC", ""};
-constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
+constexpr std::array<const char*, kCargoRowCount + 1> kPTransShipNames = {
     "", "lblSN", "lblSD", "lblST", "lblSM", "lblSS", "lblSC", "lblSMC", ""};
 constexpr int kRows = kRowMegacredits;
-constexpr CargoWindowLayout kLayout{"frmPTrans", "Ship to Planet Transporter", kRows, kPlanetNames, kShipNames,
+constexpr CargoWindowLayout kPTransLayout{"frmPTrans", "Ship to Planet Transporter", kRows, kPlanetNames, kPTransShipNames,
                                     "shpBOX", -1};  // the left column is the planet's
 
 void ShowNotAtPlanet() {
@@ -37,7 +37,7 @@ void ShowNotAtPlanet() {
 
 }  // namespace
 
-frmPTrans::frmPTrans() : CargoWindow(kLayout) {
+frmPTrans::frmPTrans() : CargoWindow(kPTransLayout) {
     SetScreenOf(*this, Screen::PlanetTransfer);
     lblPlanet = new Label(this, "lblPlanet");
     lblShip = new Label(this, "lblShip");
@@ -202,7 +202,7 @@ void ClosePlanetTransporter() {
     if (frmPTrans::IsLoaded()) frmPTrans::Default().cmdClose->Press();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowPlanetTransporter), VK_OPERATION(ClosePlanetTransporter)};
+const operations::Registration kFrmPTransOperations{VK_OPERATION(ShowPlanetTransporter), VK_OPERATION(ClosePlanetTransporter)};
 
 }  // namespace ships
 

@@ -212,7 +212,7 @@ ShipPick PickShip(std::string_view mode, std::int16_t around) {
     return {answered.Chosen, answered.FleetOrder, answered.TargetText};
 }
 
-const operations::Registration kOperations{VK_OPERATION(PickShip)};
+const operations::Registration kFrmPickShipOperations{VK_OPERATION(PickShip)};
 
 }  // namespace ships
 

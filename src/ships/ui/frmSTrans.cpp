@@ -15,17 +15,17 @@ using namespace platform;
 
 namespace {
 
-constexpr std::array<const char*, kCargoRowCount + 1> kShipNames = {
+constexpr std::array<const char*, kCargoRowCount + 1> kSTransShipNames = {
     "", "lblN1", "lblD1", "lblT1", "lblM1", "lblS1", "lblC1", "lblMC1", "lblF1"};
 constexpr std::array<const char*, kCargoRowCount + 1> kTargetNames = {
     "", "lblN2", "lblD2", "lblT2", "lblM2", "lblS2", "lblC2", "lblMC2", "lblF2"};
 constexpr int kFooterCaptionX = kCargoGridX + 1500;
-constexpr CargoWindowLayout kLayout{"frmSTrans", "Ship to Ship Transporter", kCargoRowCount, kShipNames, kTargetNames,
+constexpr CargoWindowLayout kSTransLayout{"frmSTrans", "Ship to Ship Transporter", kCargoRowCount, kSTransShipNames, kTargetNames,
                                     "shpBox", 1};
 
 }  // namespace
 
-frmSTrans::frmSTrans() : CargoWindow(kLayout) {
+frmSTrans::frmSTrans() : CargoWindow(kSTransLayout) {
     lblShip1 = new Label(this, "lblShip1");
     lblShip2 = new Label(this, "lblShip2");
     PlaceTwips(*lblShip1, kCargoLeftColumnX, 250, kCargoColumnWidth + 600, 300);
@@ -158,7 +158,7 @@ void ShowShipTransporter(std::int16_t target, const std::string& targetText) {
     window.Show(ShowMode::Modal);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowShipTransporter)};
+const operations::Registration kFrmSTransOperations{VK_OPERATION(ShowShipTransporter)};
 
 }  // namespace ships
 

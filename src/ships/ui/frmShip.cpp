@@ -56,13 +56,12 @@ constexpr int kDesignColumnHeight = 666;  // the column of frames at 100 %, pixe
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 // The current ship is an own ship whose record the working copy holds (a
 // screen loaded before the refresh has no ship to draw yet).
 bool ShowsLoadedShip() {
     const std::int16_t id = Records().CurrentShipId;
-    return id > 0 && IsShownShip(Tables(), Player(), id) && Records().WorkShip.Id == id;
+    return id > 0 && IsShownShip(Tables(), CurrentPlayer(), id) && Records().WorkShip.Id == id;
 }
 
 const ShipEntry& TableEntry(std::int16_t id) { return Tables().ships[static_cast<std::size_t>(IsShipId(id) ? id : 0)]; }
@@ -561,11 +560,11 @@ void frmShip::cmdB_Click() {
 
 void frmShip::cmdC_Click() {
     const ShipRecord& ship = Records().WorkShip;
-    const std::int16_t own = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, Player());
+    const std::int16_t own = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, CurrentPlayer());
     std::int16_t foreign = 0;
     for (int p = 1; p <= kMaxPlanetId; ++p) {
         const PlanetEntry& e = Tables().planets[static_cast<std::size_t>(p)];
-        if (e.X == ship.X && e.Y == ship.Y && e.Owner != Player()) foreign = static_cast<std::int16_t>(p);
+        if (e.X == ship.X && e.Y == ship.Y && e.Owner != CurrentPlayer()) foreign = static_cast<std::int16_t>(p);
     }
     if (own > 0) {
         CloseBaseScreenWithoutBase(own);
@@ -590,7 +589,7 @@ void frmShip::cmdC_Click() {
 
 void frmShip::cmdFact_Click() {
     const ShipRecord& ship = Records().WorkShip;
-    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First, Player());
+    const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First, CurrentPlayer());
     if (p == 0) return;
     planets::MakePlanetCurrent(p);
     const auto refresh = [] {
@@ -621,7 +620,7 @@ void frmShip::cmdD_Click() {
     std::int16_t p = 0;
     for (int id = 1; id <= kMaxPlanetId; ++id) {
         const PlanetEntry& e = Tables().planets[static_cast<std::size_t>(id)];
-        if (e.X == ship.X && e.Y == ship.Y && e.Owner == Player() && e.PlanetRecordIndex > 0)
+        if (e.X == ship.X && e.Y == ship.Y && e.Owner == CurrentPlayer() && e.PlanetRecordIndex > 0)
             p = static_cast<std::int16_t>(id);
     }
     if (p == 0) return;
@@ -648,7 +647,7 @@ void frmShip::cmdS_Click() {
     } else if (count == 1) {
         target = last;
     }
-    if (target > 0 && target != current && IsShownShip(Tables(), Player(), target)) MakeShipCurrent(target);
+    if (target > 0 && target != current && IsShownShip(Tables(), CurrentPlayer(), target)) MakeShipCurrent(target);
 }
 
 void frmShip::cmdT_Click() {
@@ -666,7 +665,7 @@ void frmShip::cmdT_Click() {
     } else if (count == 1) {
         target = last;
         const ShipEntry& other = TableEntry(last);
-        if (IsShownShip(Tables(), Player(), last)) {
+        if (IsShownShip(Tables(), CurrentPlayer(), last)) {
             ReadShip2(other.RecordIndex);
             targetText = Records().WorkShip2.Name;
         } else {
@@ -857,7 +856,7 @@ void frmShip::setButtonLoadTorps(bool state) {
 
 void frmShip::checkIfLoadButtonMaybeEnabled() {
     setButtonLoadTorps(false);
-    const std::int16_t p = LoadingPlanet(Records().WorkShip, Tables().planets, Player());
+    const std::int16_t p = LoadingPlanet(Records().WorkShip, Tables().planets, CurrentPlayer());
     if (p == 0) return;
     planets::MakePlanetCurrent(p);
     setButtonLoadTorps(true);

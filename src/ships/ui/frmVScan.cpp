@@ -39,7 +39,7 @@ CommandButton* ButtonAt(QWidget* parent, const char* name, const QString& captio
 }
 
 
-ScanSources Sources() {
+ScanSources ScanSourcesOfProgram() {
     return {
         CurrentRaceTables().ships,
         CurrentContacts(),
@@ -176,7 +176,7 @@ bool frmVScan::ShowScannedShip() {
     const std::int16_t id = Shell().Dialog.PickedId;
     if (!IsShipId(id)) return true;
     ScannedShipId = id;
-    const ScannedShipView view = DescribeScannedShip(id, Sources());
+    const ScannedShipView view = DescribeScannedShip(id, ScanSourcesOfProgram());
     if (view.kind == ScanKind::ForeignWithoutContact) {
         Unload();
         return false;
@@ -240,7 +240,7 @@ void CheckVisualScan() {
     if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
+const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
 
 }  // namespace ships
 

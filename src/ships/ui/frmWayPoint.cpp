@@ -560,7 +560,7 @@ void ShowWaypointTaskLine(const std::string& line) {
     if (frmWayPoint::IsLoaded()) SetText(*frmWayPoint::Default().lblTask, line);
 }
 
-const operations::Registration kOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint),
+const operations::Registration kFrmWayPointOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint),
                                            VK_OPERATION(ShowWaypointTaskLine)};
 
 }  // namespace ships

@@ -170,7 +170,7 @@ std::optional<MapPoint> AskCoordinates() {
     return answer;
 }
 
-const operations::Registration kOperations{VK_OPERATION(AskCoordinates)};
+const operations::Registration kFrmXYOperations{VK_OPERATION(AskCoordinates)};
 
 }  // namespace ships
 

@@ -28,7 +28,6 @@ constexpr int kPickAtPoint = 1;
 constexpr int kPickRecentre = 2;
 constexpr int kPickStart = 0;
 
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 ShipRecord& Work() { return CurrentRecords().WorkShip; }
 std::int16_t Current() { return CurrentRecords().CurrentShipId; }
 
@@ -51,7 +50,7 @@ void DrawOnMap(platform::PictureBox& map, Draw draw) {
 bool DoubleSpeed(std::int16_t id) {
     if (id == Work().Id) return IsDoubleSpeedHull(Work().Hull);
     const ShipEntry& e = CurrentRaceTables().ships[static_cast<std::size_t>(id)];
-    if (IsShownShip(CurrentRaceTables(), Player(), id)) {
+    if (IsShownShip(CurrentRaceTables(), CurrentPlayer(), id)) {
         ReadShip2(e.RecordIndex);
         return IsDoubleSpeedHull(CurrentRecords().WorkShip2.Hull);
     }
@@ -101,14 +100,14 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     state.PickCentreX = static_cast<std::int16_t>(state.PickCentreX + offset.dx);
     state.PickCentreY = static_cast<std::int16_t>(state.PickCentreY + offset.dy);
     const RaceTables& tables = CurrentRaceTables();
-    std::int16_t chosen = NearestOwnShip(tables.ships, tables.shipCount, Player(), state.PickCentreX, state.PickCentreY);
+    std::int16_t chosen = NearestOwnShip(tables.ships, tables.shipCount, CurrentPlayer(), state.PickCentreX, state.PickCentreY);
     if (chosen == 0) return;
     const ShipEntry& at = tables.ships[static_cast<std::size_t>(chosen)];
-    const ShipsAtPoint here = CountShipsAtPoint(tables.ships, tables.shipCount, at.X, at.Y, 1, 1, Current(), Player());
+    const ShipsAtPoint here = CountShipsAtPoint(tables.ships, tables.shipCount, at.X, at.Y, 1, 1, Current(), CurrentPlayer());
     if (here.count > 1) chosen = ships::PickShip("xjumpX", chosen).ship;
     if (chosen <= 0) return;
     WriteShownShip();
-    if (!IsShownShip(tables, Player(), chosen)) return;
+    if (!IsShownShip(tables, CurrentPlayer(), chosen)) return;
     CurrentRecords().CurrentShipId = chosen;
     ships::RefreshShipScreen();
     state.PickMode = 0;
@@ -131,7 +130,7 @@ void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
                        colours.PlanetColors,
                        colours.RaceColorTable,
                        CurrentMapObjects(),
-                       Player(),
+                       CurrentPlayer(),
                        Current(),
                        prefs.ShipMapMinesOption != 0,
                        prefs.FillMinefieldsOption != 0,
@@ -157,7 +156,7 @@ void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {
         default: return;
     }
     DrawOnMap(map, [&](ChartCanvas& canvas) {
-        DrawPickMap(canvas, CurrentRaceTables(), Player(), state.PickCentreX, state.PickCentreY);
+        DrawPickMap(canvas, CurrentRaceTables(), CurrentPlayer(), state.PickCentreX, state.PickCentreY);
     });
 }
 

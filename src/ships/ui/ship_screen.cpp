@@ -39,14 +39,13 @@ namespace {
 
 using platform::FromAnsi;
 
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 ShipSpecsInUse SpecsInUse() {
     const SpecTables& spec = CurrentSpecTables();
     return {spec.WorkHullSpec, spec.WorkEngineSpec, spec.WorkBeamSpec, spec.WorkTorpedoSpec};
 }
 
-ShipSurroundings Surroundings() { return {CurrentRaceTables(), Player(), CurrentRecords().CurrentShipId}; }
+ShipSurroundings Surroundings() { return {CurrentRaceTables(), CurrentPlayer(), CurrentRecords().CurrentShipId}; }
 
 void SetText(platform::Label* label, const std::string& text) { label->SetCaption(FromAnsi(text)); }
 
@@ -108,7 +107,7 @@ std::optional<std::array<std::int32_t, 2>> ChartCursor() {
     return std::array<std::int32_t, 2>{view.CursorX, view.CursorY};
 }
 
-NavigationSources Sources() {
+NavigationSources NavigationSourcesOfProgram() {
     return {
         CurrentContacts(),
         CurrentMapObjects(),
@@ -196,7 +195,7 @@ void RefreshShipScreen() {
     screen.lblIdTargetMision->SetCaption(QString());
     RecordState& records = CurrentRecords();
     const std::int16_t id =
-        ChooseShownShip(CurrentRaceTables(), Player(), records.CurrentShipId, CurrentPreferences().LastShipShown);
+        ChooseShownShip(CurrentRaceTables(), CurrentPlayer(), records.CurrentShipId, CurrentPreferences().LastShipShown);
     records.CurrentShipId = id;
     if (id == 0) RaiseFatal("ERROR LOADING SHIP DATA");
     LoadShownShip(id);
@@ -220,7 +219,7 @@ void ShowShipNavigation() {
     } nested;
     if (depth == 1) OfferHyperjump(screen);
     const ShipRecord& ship = CurrentRecords().WorkShip;
-    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), Sources());
+    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
     if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
     ShowNavigation(screen, texts);
 }
@@ -318,7 +317,7 @@ void CloseShipScreen() {
     if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
 }
 
-const operations::Registration kOperations{
+const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),

@@ -16,7 +16,6 @@ namespace vk::starbases_ui {
 
 inline RecordState& Records() { return CurrentRecords(); }
 inline RaceTables& Tables() { return CurrentRaceTables(); }
-inline std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 inline const PlanetEntry& PlanetEntryOf(std::int16_t id) {
     return Tables().planets[static_cast<std::size_t>(IsPlanetId(id) ? id : 0)];

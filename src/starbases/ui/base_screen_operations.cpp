@@ -28,6 +28,7 @@
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/spec_tables.h"
+#include "store/session.h"
 
 namespace vk {
 
@@ -37,7 +38,6 @@ namespace {
 using platform::FromAnsi;
 using starbases_ui::OwnShipName;
 using starbases_ui::PlanetEntryOf;
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::SetText;
 using starbases_ui::Tables;
@@ -48,7 +48,7 @@ BaseScreenView DescribeShownBase() {
     if (id > 0) HasNote(kNoteKindPlanet, id, note);
     const ScanClickState& scan = Openers().scan;
     const BaseScreenSources sources{
-        Tables(), CurrentSpecTables(), Player(), id, id > 0 ? GetPlanetName(id) : std::string(), note == 1,
+        Tables(), CurrentSpecTables(), CurrentPlayer(), id, id > 0 ? GetPlanetName(id) : std::string(), note == 1,
         scan.ScanPointDx, scan.ScanPointDy, [](std::int16_t ship) {
             ReadShip2(Records(), Tables().ships[static_cast<std::size_t>(ship)].RecordIndex);
             return Records().WorkShip2;
@@ -138,7 +138,7 @@ platform::Form& LoadBaseScreen() {
 void RefreshBaseScreen() {
     VK_OVERRIDABLE(RefreshBaseScreen);
     frmSbase& screen = frmSbase::Default();
-    const std::int16_t shown = RefreshBaseRecords(Records(), Tables(), Player());
+    const std::int16_t shown = RefreshBaseRecords(Records(), Tables(), CurrentPlayer());
     if (shown == 0) {
         MarkHidden(Screen::Starbase);
         screen.Hide();
@@ -162,7 +162,7 @@ void DrawBaseScanMap() {
         QtChartCanvas canvas(image, map.BackColor(), false);
         RaceColors& colors = CurrentRaceColors();
         const PlanetMapScene scene{Tables(), colors.PlanetColors, colors.RaceColorTable, CurrentMapObjects(),
-                                   Player(), Records().CurrentPlanetId};
+                                   CurrentPlayer(), Records().CurrentPlanetId};
         drawn = vk::DrawBaseScanMap(canvas, Openers().scan, scene, CurrentStarbaseScreen().JumpTargetPlanet);
     }
     map.SetPicture(image);
@@ -174,7 +174,7 @@ void DescribeBasePoint() {
     VK_OVERRIDABLE(DescribeBasePoint);
     const PlanetEntry* at = CurrentPlanet();
     if (!at) return;
-    const PointSources sources{Tables(), CurrentContacts(), Player(), [](int planet) { return GetPlanetName(planet); },
+    const PointSources sources{Tables(), CurrentContacts(), CurrentPlayer(), [](int planet) { return GetPlanetName(planet); },
                                [](std::int16_t race) { return RaceName(race, 3); }, OwnShipName};
     const ScanClickState& scan = Openers().scan;
     const PointDescription point = DescribePlanetPoint(sources, at->X, at->Y, scan.ScanPointDx, scan.ScanPointDy);
@@ -221,7 +221,7 @@ void UpdateBaseTech() {
     if (frmSbase::IsLoaded()) frmSbase::Default().cmdUpDateTech->Press();
 }
 
-const operations::Registration kOperations{
+const operations::Registration kBaseScreenOperationsOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
     VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),

@@ -12,11 +12,11 @@
 #include "store/notify.h"
 #include "starbases/ui/base_screen_access.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "store/session.h"
 
 namespace vk {
 namespace {
 
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::SetText;
 
@@ -59,7 +59,7 @@ frmBuildSB::frmBuildSB() : FormClass(QStringLiteral("frmBuildSB")) {
 void frmBuildSB::Form_Load() {
     const PlanetRecord& planet = Records().WorkPlanet;
     const FoundingView view =
-        DescribeFounding(planet, PlanetFoundingIncome(planet, Player(), MiningRate(Player())));
+        DescribeFounding(planet, PlanetFoundingIncome(planet, CurrentPlayer(), MiningRate(CurrentPlayer())));
     for (std::size_t r = 0; r < kFoundingRows; ++r) {
         const FoundingRowView& row = view.rows[r];
         SetText(lblNeeded[r], row.needed);
@@ -104,7 +104,7 @@ void ShowStarbaseFounding() {
     if (frmBuildSB::IsLoaded()) frmBuildSB::UnloadDefault();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowStarbaseFounding)};
+const operations::Registration kFrmBuildSBOperations{VK_OPERATION(ShowStarbaseFounding)};
 
 }  // namespace starbases
 }  // namespace vk

@@ -29,7 +29,6 @@
 namespace vk {
 
 using platform::FromAnsi;
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::SetText;
 
@@ -196,7 +195,7 @@ void frmMakeShip::cmdUpdate_Click() {
 
 void frmMakeShip::ResetBuildWorkspace() {
     for (platform::Label* label : lblHull_) platform::SetBackColor(*label, platform::ConsoleColor(0));
-    ShowPicture(imgRaceSim, BuildWindowRacePicture(Player()));
+    ShowPicture(imgRaceSim, BuildWindowRacePicture(CurrentPlayer()));
     ShowHullSlots();
     ShowShipDesign();
     cmdBuild->setEnabled(false);

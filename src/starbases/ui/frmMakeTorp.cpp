@@ -21,7 +21,6 @@
 namespace vk {
 namespace {
 
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::SetText;
 using starbases_ui::Tables;
@@ -132,7 +131,7 @@ void frmMakeTorp::Form_KeyPress(int& keyAscii) {
 
 void frmMakeTorp::LoadFighterPicture() {
     if (PicturesOff()) return;
-    const auto path = PicturePath(CurrentSession().pictureFolder, FighterPictureNumber(Player()), ".BMP");
+    const auto path = PicturePath(CurrentSession().pictureFolder, FighterPictureNumber(CurrentPlayer()), ".BMP");
     if (std::filesystem::is_regular_file(path)) imgFish->LoadPicture(QString::fromStdString(path.string()));
 }
 

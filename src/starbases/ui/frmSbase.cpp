@@ -61,7 +61,6 @@ constexpr const char* kDecoration = "qrx23.bmp";
 
 using starbases_ui::CurrentHasBase;
 using starbases_ui::PlanetEntryOf;
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::Tables;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
@@ -562,13 +561,13 @@ void frmSbase::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 // records read when it is an own ship with one.
 void frmSbase::MakeShipCurrent(std::int16_t id) {
     const std::int16_t current = Records().CurrentShipId;
-    if (IsShownShip(Tables(), Player(), current) && Records().WorkShip.Id == current) WriteShownShip();
+    if (IsShownShip(Tables(), CurrentPlayer(), current) && Records().WorkShip.Id == current) WriteShownShip();
     Records().CurrentShipId = id;
-    if (IsShownShip(Tables(), Player(), id)) LoadShownShip(id);
+    if (IsShownShip(Tables(), CurrentPlayer(), id)) LoadShownShip(id);
 }
 
 void frmSbase::cmdShip_Click() {
-    const ShipChoice ships = OwnShipsAt(Tables(), Player(), Records().CurrentPlanetId);
+    const ShipChoice ships = OwnShipsAt(Tables(), CurrentPlayer(), Records().CurrentPlanetId);
     if (ships.count == 0) return;
     const std::int16_t id = ships.needsPicker() ? ships::PickShip("xjumpX", ships.ship).ship : ships.ship;
     if (id <= 0) return;
@@ -625,10 +624,10 @@ void frmSbase::cmdV_Click() {
 
 void frmSbase::cmdX_Click() {
     const std::int16_t target =
-        BaseJumpTarget(Tables(), Player(), CurrentStarbaseScreen().JumpTargetPlanet, Records().CurrentPlanetId);
+        BaseJumpTarget(Tables(), CurrentPlayer(), CurrentStarbaseScreen().JumpTargetPlanet, Records().CurrentPlanetId);
     if (target <= 0) return;
     starbases::CloseBuildOrderWindow();
-    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), Player(), target, Openers().scan);
+    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), CurrentPlayer(), target, Openers().scan);
     if (to == BaseSwitch::Refused) return;
     if (IsOpen(Screen::Planet)) {
         planets::RefreshPlanetScreen();

@@ -19,6 +19,7 @@
 #include "store/number_text.h"
 #include "store/picture_archive.h"
 #include "store/spec_tables.h"
+#include "store/session.h"
 
 namespace vk {
 
@@ -27,7 +28,6 @@ namespace {
 using platform::FromAnsi;
 using starbases_ui::OwnShipName;
 using starbases_ui::PlanetEntryOf;
-using starbases_ui::Player;
 using starbases_ui::Records;
 using starbases_ui::SetText;
 using starbases_ui::Tables;
@@ -43,7 +43,7 @@ BuildWorkspace* OpenBuildWorkspace() {
 }
 
 std::int16_t ChooseOwnShipAtBase(const char* pickerMode) {
-    const ShipChoice ships = OwnShipsAt(Tables(), Player(), Records().CurrentPlanetId);
+    const ShipChoice ships = OwnShipsAt(Tables(), CurrentPlayer(), Records().CurrentPlanetId);
     if (ships.count == 0) return 0;
     return ships.needsPicker() ? ships::PickShip(pickerMode, ships.ship).ship : ships.ship;
 }
@@ -241,7 +241,7 @@ void frmSbase::cmdLoadTorp_Click() {
     const std::int16_t ship = ChooseOwnShipAtBase("loadftX");
     if (ship <= 0) return;
     MakeShipCurrent(ship);
-    if (!IsShownShip(Tables(), Player(), ship)) return;
+    if (!IsShownShip(Tables(), CurrentPlayer(), ship)) return;
     if (IsOpen(Screen::Ship)) {
         ships::RefreshShipScreen();
         ships::DrawShipScanMap();
@@ -258,7 +258,7 @@ void frmSbase::StepToPreviousBase() { StepToBase(StepDirection::Previous); }
 
 void frmSbase::StepToBase(StepDirection direction) {
     const std::int16_t current = Records().CurrentPlanetId;
-    const std::int16_t to = StepBase(direction, Tables(), Player(), current);
+    const std::int16_t to = StepBase(direction, Tables(), CurrentPlayer(), current);
     if (to == 0 || to == current) return;
     loadBaseMissions();
     Updatestats(to);
@@ -271,7 +271,7 @@ void frmSbase::Updatestats(std::int16_t planetId) {
     const bool below = DefenseButtonsEnabled(Records().WorkBase);
     cmdD10->setEnabled(below);
     cmdDefense->setEnabled(below);
-    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), Player(), planetId, Openers().scan);
+    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), CurrentPlayer(), planetId, Openers().scan);
     if (to != BaseSwitch::Refused) {
         if (IsOpen(Screen::Planet)) {
             SetOpen(Screen::Starbase, ScreenState::Hidden);

@@ -339,7 +339,7 @@ void UnloadAutoCommands() {
     if (frmAuto::IsLoaded()) frmAuto::UnloadDefault();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowAutoCommands), VK_OPERATION(UnloadAutoCommands)};
+const operations::Registration kFrmAutoOperations{VK_OPERATION(ShowAutoCommands), VK_OPERATION(UnloadAutoCommands)};
 
 }  // namespace tools
 }  // namespace vk

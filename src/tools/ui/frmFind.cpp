@@ -29,7 +29,6 @@ using platform::FromAnsi;
 
 constexpr std::int16_t kGuard = -1;  // PickedId while code sets an option
 
-std::int16_t Player() { return static_cast<std::int16_t>(CurrentSession().race); }
 
 const PlanetEntry* PlanetOf(int id) {
     return IsPlanetId(id) ? &CurrentRaceTables().planets[static_cast<std::size_t>(id)] : nullptr;
@@ -39,7 +38,7 @@ const ShipEntry* ShipOf(int id) { return IsShipId(id) ? &CurrentRaceTables().shi
 
 bool OwnShip(int id) {
     const ShipEntry* ship = ShipOf(id);
-    return ship && ship->Owner > 0 && ship->Owner == Player();
+    return ship && ship->Owner > 0 && ship->Owner == CurrentPlayer();
 }
 
 void FocusForm(platform::Form& form) {
@@ -62,7 +61,7 @@ void RefreshBaseWindows() {
 
 // Makes an own planet current through the planet screen's one switch routine.
 bool SwitchToPlanet(std::int16_t id) {
-    return IsShownPlanet(CurrentRaceTables(), Player(), id) && planets::MakePlanetCurrent(id);
+    return IsShownPlanet(CurrentRaceTables(), CurrentPlayer(), id) && planets::MakePlanetCurrent(id);
 }
 
 }  // namespace
@@ -328,7 +327,7 @@ void frmFind::FillFilterList() {
     const auto raceName = [](int race, int kind) {
         return RaceName(static_cast<std::int16_t>(race), static_cast<std::int16_t>(kind));
     };
-    for (const std::string& text : FilterTexts(kind_, Player(), raceName)) cmbFind->AddItem(FromAnsi(text));
+    for (const std::string& text : FilterTexts(kind_, CurrentPlayer(), raceName)) cmbFind->AddItem(FromAnsi(text));
     cmbFind->SetListIndex(-1);
 }
 
@@ -352,7 +351,7 @@ void frmFind::lstObject_Click(const platform::ListBox& list) {
 }
 
 void frmFind::EnableFindButtons() {
-    const FindButtons shown = VisibleFindButtons(CurrentRaceTables(), Player(), kind_, selectedId_);
+    const FindButtons shown = VisibleFindButtons(CurrentRaceTables(), CurrentPlayer(), kind_, selectedId_);
     cmdNotes->setVisible(shown.notes);
     cmdShip->setVisible(shown.ship);
     cmdPlanet->setVisible(shown.planet);
@@ -362,7 +361,7 @@ void frmFind::EnableFindButtons() {
 
 bool frmFind::OwnPickedPlanet() const {
     const bool planetKind = kind_ == FindKind::Planets || kind_ == FindKind::Starbases;
-    return planetKind && IsShownPlanet(CurrentRaceTables(), Player(), selectedId_);
+    return planetKind && IsShownPlanet(CurrentRaceTables(), CurrentPlayer(), selectedId_);
 }
 
 // --- the buttons ---------------------------------------------------------------------
@@ -449,7 +448,7 @@ void RefreshFinderShips() {
     if (frmFind::IsLoaded() && frmFind::Default().isVisible()) frmFind::Default().cmdShipLoad->Press();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowFinder), VK_OPERATION(RefreshFinderShips)};
+const operations::Registration kFrmFindOperations{VK_OPERATION(ShowFinder), VK_OPERATION(RefreshFinderShips)};
 
 }  // namespace tools
 }  // namespace vk

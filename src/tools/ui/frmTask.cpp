@@ -285,7 +285,7 @@ void UnloadTaskWindow() {
     MarkUnloaded(Screen::Task);
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowTaskWindow), VK_OPERATION(RefreshTaskWindow),
+const operations::Registration kFrmTaskOperations{VK_OPERATION(ShowTaskWindow), VK_OPERATION(RefreshTaskWindow),
                                            VK_OPERATION(UnloadTaskWindow)};
 
 }  // namespace tools

@@ -67,7 +67,7 @@ void UnloadMakeTurnWindow() {
     frmMakeTurn::UnloadDefault();
 }
 
-const operations::Registration kOperations{VK_OPERATION(ShowMakeTurnWindow), VK_OPERATION(UnloadMakeTurnWindow)};
+const operations::Registration kFrmMakeTurnOperations{VK_OPERATION(ShowMakeTurnWindow), VK_OPERATION(UnloadMakeTurnWindow)};
 
 }  // namespace turns
 

@@ -50,7 +50,7 @@ void UnloadUnpackWindow() {
     frmUnpack::UnloadDefault();
 }
 
-const operations::Registration kOperations{VK_OPERATION(UnloadUnpackWindow)};
+const operations::Registration kFrmUnpackOperations{VK_OPERATION(UnloadUnpackWindow)};
 
 }  // namespace turns
 

@@ -30,7 +30,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kBuildRace = 3;
 
 class StructuresWindowTest : public ::testing::Test {
 protected:
@@ -46,7 +46,7 @@ protected:
     // The small universe's own planets 10 (starbase), 20 (starbase, natives)
     // and 30, each with 1000 clans, 10 mines and 20 factories.
     void Load(const std::function<void(PlanetRecord&)>& change = {}) {
-        test::Universe universe = test::Universe::Small(kRace);
+        test::Universe universe = test::Universe::Small(kBuildRace);
         for (PlanetRecord& p : universe.planets) {
             p.Megacredits = 1000;
             p.Supplies = 1000;
@@ -75,7 +75,7 @@ protected:
     static PlanetEntry& Entry(std::int16_t id) { return CurrentRaceTables().planets[static_cast<std::size_t>(id)]; }
 
     Bytes File(std::string_view stem) const {
-        return test::ReadFile(loaded->gameFolder() / test::DataFileName(stem, kRace));
+        return test::ReadFile(loaded->gameFolder() / test::DataFileName(stem, kBuildRace));
     }
 
     // A record as stored, and whether the checksum file holds its byte sum.
@@ -98,7 +98,7 @@ protected:
                       sumMatches, [](auto bytes) { return DecodeStarbase(bytes); });
     }
     AutoBuildRecord StoredGoals(std::int16_t id) const {
-        const Bytes file = test::ReadFile(loaded->gameFolder() / AutoFileName(kRace));
+        const Bytes file = test::ReadFile(loaded->gameFolder() / AutoFileName(kBuildRace));
         return UnpackAutoBuild(std::span(file).subspan(*AutoBuildPosition(id) - 1, kAutoBuildSize));  // 1-based
     }
 
@@ -306,7 +306,7 @@ TEST_F(StructuresWindowTest, TaxesAndGoalsReachTheFilesAtTheCommit) {
     EXPECT_EQ(Text(window.lblCTR), " 33 %");
     EXPECT_EQ(Text(window.lblNTR), " 12 %");
     EXPECT_EQ(frmPlanet::Default().lblTaxRate->Caption(), " 33 %");
-    const BuildForecastView forecast = DescribeBuildForecast(Work(), 33, 12, kRace);
+    const BuildForecastView forecast = DescribeBuildForecast(Work(), 33, 12, kBuildRace);
     EXPECT_EQ(Text(window.lblCEst), *forecast.lblCEst.caption);
     EXPECT_EQ(Text(window.lblNEst), *forecast.lblNEst.caption);
     EXPECT_EQ(Text(window.lblCLove), *forecast.lblCLove.caption);

@@ -36,11 +36,11 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kDetectRace = 3;
 
 // Own planets 3, 17 and 250; 17 with the figures of a settled planet.
 test::Universe ThreePlanets() {
-    test::Universe u(kRace);
+    test::Universe u(kDetectRace);
     u.addPlanet(3);
     PlanetRecord& p = u.addPlanet(17);
     p.Neutronium = 1234;
@@ -101,7 +101,7 @@ protected:
     static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
 
     PlanetRecord StoredPlanet(std::int16_t id) const {
-        const Bytes file = test::ReadFile(loaded->gameFolder() / test::DataFileName(kPlanetFileStem, kRace));
+        const Bytes file = test::ReadFile(loaded->gameFolder() / test::DataFileName(kPlanetFileStem, kDetectRace));
         const int k = CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex;
         return DecodePlanet(std::span(file).subspan(RecordPosition(kPlanetRecordSize, k) - 1, kPlanetRecordSize));
     }
@@ -186,7 +186,7 @@ TEST_F(MineralReportTest, StepsWrapThroughPlanetsWithARecordAndLeaveTheCurrentPl
 }
 
 TEST_F(MineralReportTest, AStepWithNoPlanetRecordLeavesTheWindowAsItIs) {
-    Load(test::Universe(kRace));
+    Load(test::Universe(kDetectRace));
     test::EndProgramRecorder ended;
     frmMDetect& window = Open(5);
     EXPECT_EQ(Text(*window.lblPID), "ID  5");
@@ -334,7 +334,7 @@ TEST_F(MineralReportTest, TransporterMovesShowOnThePlanetScreenAndTheReport) {
 }
 
 TEST_F(MineralReportTest, TheStarbaseShipAndChartScreensOpenIt) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kDetectRace));
     ASSERT_TRUE(planets::MakePlanetCurrent(10));
     starbases::ShowBaseScreen();
     ASSERT_TRUE(frmSbase::IsLoaded());

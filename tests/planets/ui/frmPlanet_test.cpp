@@ -47,7 +47,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kPlanetRace = 3;
 
 class PlanetScreenTest : public ::testing::Test {
 protected:
@@ -61,7 +61,7 @@ protected:
 
     // The small universe: own planets 10 and 20 (with starbases, 20 with
     // natives) and 30; planet 40's record belongs to another race.
-    void Load(const test::Universe& universe = test::Universe::Small(kRace)) {
+    void Load(const test::Universe& universe = test::Universe::Small(kPlanetRace)) {
         loaded = std::make_unique<test::LoadedUniverse>(universe);
     }
 
@@ -88,11 +88,11 @@ protected:
 
     // Planet id's record as stored, and whether the checksum file holds its byte sum.
     PlanetRecord StoredPlanet(std::int16_t id, bool* sumMatches = nullptr) const {
-        const Bytes file = test::ReadFile(loaded->gameFolder() / test::DataFileName(kPlanetFileStem, kRace));
+        const Bytes file = test::ReadFile(loaded->gameFolder() / test::DataFileName(kPlanetFileStem, kPlanetRace));
         const int k = Entry(id).PlanetRecordIndex;
         const auto bytes = std::span(file).subspan(RecordPosition(kPlanetRecordSize, k) - 1, kPlanetRecordSize);
         if (sumMatches) {
-            const Bytes sums = test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kRace));
+            const Bytes sums = test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kPlanetRace));
             const auto at = ChecksumPosition(RecordKind::Planet, id);
             *sumMatches = at && *at + 3 <= sums.size() && GetInt32(sums, *at) == static_cast<std::int32_t>(ByteSum(bytes));
         }
@@ -103,7 +103,7 @@ protected:
 };
 
 TEST_F(PlanetScreenTest, OpensOnTheHighestOwnPlanetWithItsPanelsFilled) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kPlanetRace);
     for (PlanetRecord& p : universe.planets) {
         if (p.Id != 30) continue;
         p.Temperature = 15;  // shown as 85: a red gauge
@@ -138,7 +138,7 @@ TEST_F(PlanetScreenTest, OpensOnTheHighestOwnPlanetWithItsPanelsFilled) {
     const PlanetRecord& planet = CurrentRecords().WorkPlanet;
     DescribeStructures(planet, view);
     DescribeCash(planet, view);
-    DescribeTaxes(planet, kRace, view);
+    DescribeTaxes(planet, kPlanetRace, view);
     EXPECT_EQ(Text(screen.lblMines), *view.lblMines.caption);
     EXPECT_EQ(Text(screen.lblFactories), *view.lblFactories.caption);
     EXPECT_EQ(Text(screen.lblDefense), *view.lblDefense.caption);
@@ -172,7 +172,7 @@ TEST_F(PlanetScreenTest, ShowsTheLastPlanetShownAndItsNativesAndShips) {
     Open();
     ASSERT_EQ(Current(), 20);
     PlanetScreenView natives;
-    DescribePopulation(CurrentRecords().WorkPlanet, kRace, false, natives);
+    DescribePopulation(CurrentRecords().WorkPlanet, kPlanetRace, false, natives);
     EXPECT_EQ(Text(screen.lblNPop), *natives.lblNPop.caption);
     EXPECT_NE(Text(screen.lblNPop), "N.A.");
     EXPECT_TRUE(screen.spnNTR->isEnabled());
@@ -430,20 +430,20 @@ TEST_F(PlanetScreenTest, TaxesAndTheFriendlyCodeLandInThePlanetFileAndTheTurn) {
     EXPECT_EQ(stored.FriendlyCode, "XYZ");
 
     test::RaceFolderFixture fixture;
-    fixture.race = kRace;
-    test::WriteFile(loaded->gameFolder() / test::DataFileName("GEN", kRace), fixture.genFile());
+    fixture.race = kPlanetRace;
+    test::WriteFile(loaded->gameFolder() / test::DataFileName("GEN", kPlanetRace), fixture.genFile());
     const auto turns = loaded->programFolder() / "turns";
     std::filesystem::create_directories(turns);
     MakeTurnRequest request;
     request.workFolder = loaded->gameFolder();
     request.turnFolder = turns;
-    request.race = kRace;
+    request.race = kPlanetRace;
     request.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
     request.random = [] { return 0.3; };
     MakeTurnState compiler;
     ASSERT_EQ(MakeTurnFile(request, compiler), MakeTurnOutcome::Written);
     std::string error;
-    const auto turn = test::DecodeTurn(test::ReadFile(turns / test::DataFileName("PLAYER", kRace, ".TRN")), &error);
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / test::DataFileName("PLAYER", kPlanetRace, ".TRN")), &error);
     ASSERT_TRUE(turn) << error;
     const auto payloadOf = [&](TurnCode code) {
         const auto commands = turn->withCode(static_cast<int>(code));
@@ -458,7 +458,7 @@ TEST_F(PlanetScreenTest, TaxesAndTheFriendlyCodeLandInThePlanetFileAndTheTurn) {
 }
 
 TEST_F(PlanetScreenTest, TheScanMapSettlesAClickAndADoubleClickJumpsToThePointedPlanet) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kPlanetRace);
     const auto p10 = universe.planetPosition(10);
     universe.spec.planetXY[20] = {static_cast<std::int16_t>(p10.X + 40), static_cast<std::int16_t>(p10.Y + 30)};
     Load(universe);

@@ -34,7 +34,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kSurveyRace = 3;
 
 class SurveyWindowTest : public ::testing::Test {
 protected:
@@ -51,7 +51,7 @@ protected:
     // The small universe (own planets 10, 20 with natives, and 30; planet
     // 40 belongs to another race) with planet 30 as the fixture planet.
     void Load() {
-        test::Universe universe = test::Universe::Small(kRace);
+        test::Universe universe = test::Universe::Small(kSurveyRace);
         for (PlanetRecord& p : universe.planets) {
             if (p.Id != 30) continue;
             p.Colonists = 1234;
@@ -191,7 +191,7 @@ TEST_F(SurveyWindowTest, PageKeysAndTheSpinnerStepThePlanetScreenWhichRefreshesT
     EXPECT_EQ(Text(survey.lblNativeLife), "Native Life");
     EXPECT_TRUE(survey.lblNPop->isVisibleTo(&survey));
     EXPECT_TRUE(survey.imgRace->isVisibleTo(&survey));
-    EXPECT_EQ(Text(survey.lblNPop), DescribeSurvey(CurrentRecords().WorkPlanet, SurveySources{20, kRace, "", {}, 5, 100}).nativePopulation);
+    EXPECT_EQ(Text(survey.lblNPop), DescribeSurvey(CurrentRecords().WorkPlanet, SurveySources{20, kSurveyRace, "", {}, 5, 100}).nativePopulation);
     EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), 20);
 
     Q_EMIT survey.Spin1->SpinDown();

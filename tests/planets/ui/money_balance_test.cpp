@@ -38,7 +38,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kBalanceRace = 3;
 constexpr int kMovesPerRun = 300;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 20261215};
 // The own planets of the small universe (10 and 20 have starbases, 20 natives).
@@ -79,7 +79,7 @@ protected:
     }
 
     static test::Universe MakeUniverse() {
-        test::Universe universe = test::Universe::Small(kRace);
+        test::Universe universe = test::Universe::Small(kBalanceRace);
         for (PlanetRecord& p : universe.planets) {
             p.Supplies = 140 + 37 * p.Id;
             p.Megacredits = 60 + 11 * p.Id;
@@ -90,7 +90,7 @@ protected:
 
     void Load() {
         loaded = std::make_unique<test::LoadedUniverse>(MakeUniverse());
-        driver = std::make_unique<test::PlanetScreenDriver>(loaded->gameFolder(), kRace);
+        driver = std::make_unique<test::PlanetScreenDriver>(loaded->gameFolder(), kBalanceRace);
         for (std::int16_t id : kPlanets) {
             planets::MakePlanetCurrent(id);
             ledgers[id].start = CurrentRecords().WorkPlanet;

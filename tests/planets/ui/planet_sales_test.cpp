@@ -26,7 +26,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kSalesRace = 3;
 constexpr std::int16_t kHome = 10;  // has a starbase
 constexpr std::int16_t kColony = 30;
 
@@ -44,7 +44,7 @@ protected:
     // The small universe with planet `id` holding these supplies and megacredits.
     frmPlanet& OpenWith(std::int16_t id, std::int32_t supplies, std::int32_t megacredits,
                         void (*more)(PlanetRecord&) = nullptr) {
-        test::Universe universe = test::Universe::Small(kRace);
+        test::Universe universe = test::Universe::Small(kSalesRace);
         for (PlanetRecord& p : universe.planets) {
             if (p.Id != id) continue;
             p.Supplies = supplies;
@@ -52,7 +52,7 @@ protected:
             if (more) more(p);
         }
         loaded = std::make_unique<test::LoadedUniverse>(universe);
-        driver = std::make_unique<test::PlanetScreenDriver>(loaded->gameFolder(), kRace);
+        driver = std::make_unique<test::PlanetScreenDriver>(loaded->gameFolder(), kSalesRace);
         return driver->OpenOn(id);
     }
 

@@ -138,7 +138,10 @@ TEST_F(ErrorWindows, CoreFatalErrorsShowTheFatalWindow) {
     SetNotifyHooks({});
 }
 
-// The program itself, run as a child process.
+// The program itself, run as a child process. The fixture has a namespace of
+// its own: the program's vk::ProgramRun shares its name.
+namespace child {
+
 class ProgramRun : public ::testing::Test {
 protected:
     test::TempDir dir;
@@ -181,5 +184,6 @@ TEST_F(ProgramRun, AProgramFolderThatCannotBeMadeIsAFatalError) {
     EXPECT_EQ(result.exitCode, kFatalExitCode) << result.output.toStdString();
 }
 
+}  // namespace child
 }  // namespace
 }  // namespace vk

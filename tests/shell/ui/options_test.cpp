@@ -34,7 +34,7 @@ using platform::CheckBox;
 using test::ProcessEvents;
 using test::WaitFor;
 
-struct RecordingAudio : AudioOutput {
+struct OptionsAudio : AudioOutput {
     std::vector<std::string> played;
     void PlayEffect(const std::string& file, bool) override { played.push_back(fs::path(file).filename().string()); }
     void StartMusic(const std::string&) override {}
@@ -42,9 +42,9 @@ struct RecordingAudio : AudioOutput {
 };
 
 // A window of another part of the program with a button of its own.
-class NamedWindow : public platform::Form {
+class OptionsWindow : public platform::Form {
 public:
-    explicit NamedWindow(const QString& name) : Form(name) { Load(); }
+    explicit OptionsWindow(const QString& name) : Form(name) { Load(); }
 };
 
 class Options : public ::testing::Test {
@@ -77,7 +77,7 @@ protected:
     }
 
     test::TempDir dir;
-    RecordingAudio audio;
+    OptionsAudio audio;
 };
 
 TEST_F(Options, OpeningFillsTheControlsFromTheOptions) {

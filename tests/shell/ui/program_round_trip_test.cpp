@@ -19,13 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kStamp = "12-02-202609:30:00";
+constexpr const char* kProgramStamp = "12-02-202609:30:00";
 
 TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
     test::ResetProgramState();
     test::TempDir dir;
     const fs::path program = dir / "program", results = dir.makeDir("results"), turns = dir.makeDir("turns");
-    ASSERT_NO_FATAL_FAILURE(test::MakeSlotOneWithAResult(program, results, turns, kStamp));
+    ASSERT_NO_FATAL_FAILURE(test::MakeSlotOneWithAResult(program, results, turns, kProgramStamp));
 
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
@@ -52,9 +52,9 @@ TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
     const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER1.TRN"), &error);
     ASSERT_TRUE(turn.has_value()) << error << "\n" << output;
     EXPECT_EQ(turn->race, 1);
-    EXPECT_EQ(turn->timestamp, kStamp);
+    EXPECT_EQ(turn->timestamp, kProgramStamp);
     SnookerValueSet values{};
-    ASSERT_EQ(FindSnookerEntry(program, kStamp, values), SnookerFind::Found);
+    ASSERT_EQ(FindSnookerEntry(program, kProgramStamp, values), SnookerFind::Found);
     EXPECT_EQ(std::vector<std::int32_t>(turn->tail.begin(), turn->tail.end()),
               std::vector<std::int32_t>(values.begin(), values.end()));
 }

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 using test::ProcessEvents;
 using test::WaitFor;
 
-constexpr const char* kStamp = "12-01-202608:00:00";
+constexpr const char* kRoundTripStamp = "12-01-202608:00:00";
 
 void TypeKey(platform::Form& form, int key, const QString& text) {
     QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
@@ -70,7 +70,7 @@ TEST(RoundTrip, ResultsInTurnOut) {
     test::SpecFileSet::Standard().writeAll(program);
     test::ResultSpec spec = test::FullResultSpec(4, 3, 1, 2, 1);
     spec.player = 3;
-    spec.timestamp = kStamp;
+    spec.timestamp = kRoundTripStamp;
     spec.turnNumber = 21;
     test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
 
@@ -129,11 +129,11 @@ TEST(RoundTrip, ResultsInTurnOut) {
     const auto turn = test::DecodeTurn(turnFile, &error);
     ASSERT_TRUE(turn.has_value()) << error;
     EXPECT_EQ(turn->race, 3);
-    EXPECT_EQ(turn->timestamp, kStamp);
+    EXPECT_EQ(turn->timestamp, kRoundTripStamp);
     // No orders: only the starbase's build order, which every turn carries.
     EXPECT_EQ(turn->codes(), std::vector<int>{53});
     SnookerValueSet values{};
-    ASSERT_EQ(FindSnookerEntry(program, kStamp, values), SnookerFind::Found);
+    ASSERT_EQ(FindSnookerEntry(program, kRoundTripStamp, values), SnookerFind::Found);
     EXPECT_EQ(std::vector<std::int32_t>(turn->tail.begin(), turn->tail.end()),
               std::vector<std::int32_t>(values.begin(), values.end()));
     EXPECT_TRUE(fs::exists(work / "MT3.TXT"));

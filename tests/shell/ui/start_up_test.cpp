@@ -64,7 +64,7 @@ void MakeProgramFolder(const fs::path& folder) {
     test::WriteFile(folder / "vorkand.ini", std::string(kSpecFileSumKey) + "=" + std::to_string(SpecFileCheckSum(folder)) + "\n");
 }
 
-struct RecordingAudio : AudioOutput {
+struct StartUpAudio : AudioOutput {
     std::vector<std::string> played;
     void PlayEffect(const std::string& file, bool) override { played.push_back(fs::path(file).filename().string()); }
     void StartMusic(const std::string&) override {}
@@ -103,7 +103,7 @@ protected:
     }
 
     test::TempDir dir;
-    RecordingAudio audio;
+    StartUpAudio audio;
 };
 
 TEST_F(StartUpWindow, LoadingRunsTheWholeSequence) {

@@ -40,7 +40,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kShipRace = 3;
 
 class ShipScreenTest : public ::testing::Test {
 protected:
@@ -62,8 +62,8 @@ protected:
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     std::int16_t Current() const { return CurrentRecords().CurrentShipId; }
 
-    Bytes ShipFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kRace)); }
-    Bytes ChecksumFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kRace)); }
+    Bytes ShipFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kShipRace)); }
+    Bytes ChecksumFile() const { return test::ReadFile(loaded->gameFolder() / test::DataFileName("CONTRL", kShipRace)); }
 
     // Ship record k as stored, and whether CONTRL holds its byte sum.
     ShipRecord StoredShip(int k, bool* sumMatches = nullptr) const {
@@ -85,7 +85,7 @@ protected:
 };
 
 TEST_F(ShipScreenTest, OpensOnTheHighestOwnShipAndShowsItsTexts) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.ships[1].Neutronium = 1000;  // the tug
     Load(universe);
     frmShip& screen = Open();
@@ -122,7 +122,7 @@ TEST_F(ShipScreenTest, OpensOnTheHighestOwnShipAndShowsItsTexts) {
 }
 
 TEST_F(ShipScreenTest, TheScreenOpenerUsesTheseProcedures) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     ships::ShowShipScreen();
     frmShip& screen = frmShip::Default();
     EXPECT_TRUE(screen.isVisible());
@@ -133,7 +133,7 @@ TEST_F(ShipScreenTest, TheScreenOpenerUsesTheseProcedures) {
 }
 
 TEST_F(ShipScreenTest, StepsBothWaysWithWrap) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     struct Step {
         std::function<void()> act;
@@ -152,7 +152,7 @@ TEST_F(ShipScreenTest, StepsBothWaysWithWrap) {
 }
 
 TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{5, 0, 0}; });
     auto name = test::Override(&shell::AskText, [](std::string_view, std::string_view, int) {
@@ -180,20 +180,20 @@ TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
     EXPECT_EQ(screen.lblName->Caption(), QString::fromUtf8("Caf\u00E9 Explorer       "));
 
     test::RaceFolderFixture fixture;
-    fixture.race = kRace;
-    test::WriteFile(loaded->gameFolder() / test::DataFileName("GEN", kRace), fixture.genFile());
+    fixture.race = kShipRace;
+    test::WriteFile(loaded->gameFolder() / test::DataFileName("GEN", kShipRace), fixture.genFile());
     const auto turns = loaded->programFolder() / "turns";
     std::filesystem::create_directories(turns);
     MakeTurnRequest request;
     request.workFolder = loaded->gameFolder();
     request.turnFolder = turns;
-    request.race = kRace;
+    request.race = kShipRace;
     request.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
     request.random = [] { return 0.3; };
     MakeTurnState compiler;
     ASSERT_EQ(MakeTurnFile(request, compiler), MakeTurnOutcome::Written);
     std::string error;
-    const auto turn = test::DecodeTurn(test::ReadFile(turns / test::DataFileName("PLAYER", kRace, ".TRN")), &error);
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / test::DataFileName("PLAYER", kShipRace, ".TRN")), &error);
     ASSERT_TRUE(turn) << error;
     const auto payloadOf = [&](TurnCode code) {
         const auto commands = turn->withCode(static_cast<int>(code));
@@ -210,7 +210,7 @@ TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
 }
 
 TEST_F(ShipScreenTest, MissionDialogClosedWithoutAChoiceChangesNothing) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     Key('-');
     ASSERT_EQ(Current(), 7);  // tows ship 5
@@ -231,9 +231,9 @@ TEST_F(ShipScreenTest, MissionDialogClosedWithoutAChoiceChangesNothing) {
 }
 
 TEST_F(ShipScreenTest, TowAndInterceptGoThroughThePickerAndTheNumberDialog) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.addShip(8, 1500, 1500);  // beside the tug
-    universe.setPosition(8, {1500, 1500, kRace, 100});
+    universe.setPosition(8, {1500, 1500, kShipRace, 100});
     Load(universe);
     frmShip& screen = Open();
     Key('-');
@@ -267,10 +267,10 @@ TEST_F(ShipScreenTest, TowAndInterceptGoThroughThePickerAndTheNumberDialog) {
 }
 
 TEST_F(ShipScreenTest, ARememberedShipWithoutARecordIsNeverShown) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     Load(universe);
     // Own, known from the position file, but not in the ship file.
-    CurrentRaceTables().ships[50] = {1700, 1700, kRace, 100, 0};
+    CurrentRaceTables().ships[50] = {1700, 1700, kShipRace, 100, 0};
     ASSERT_EQ(RecordOf(50), 0);
     FatalCapture fatal;
     CurrentRecords().CurrentShipId = 50;
@@ -288,7 +288,7 @@ TEST_F(ShipScreenTest, ARememberedShipWithoutARecordIsNeverShown) {
 }
 
 TEST_F(ShipScreenTest, EveryShipOfAFullRaceTakesAnOrderWithoutGhosting) {
-    test::Universe universe(kRace);
+    test::Universe universe(kShipRace);
     std::vector<std::int16_t> ids;
     for (int n = 0; n < 60; ++n) {
         const auto id = static_cast<std::int16_t>(3 + n * 16);
@@ -296,7 +296,7 @@ TEST_F(ShipScreenTest, EveryShipOfAFullRaceTakesAnOrderWithoutGhosting) {
         ShipRecord& ship = universe.addShip(id, x, 1200, static_cast<std::int16_t>(1 + n % 100));
         ship.TorpedoLaunchers = static_cast<std::int16_t>(n % 3);
         ship.TorpedoType = static_cast<std::int16_t>(n % 3 ? 2 : 0);
-        universe.setPosition(id, {x, 1200, kRace, 100});
+        universe.setPosition(id, {x, 1200, kShipRace, 100});
         ids.push_back(id);
     }
     universe.addPlanet(10);
@@ -323,7 +323,7 @@ TEST_F(ShipScreenTest, EveryShipOfAFullRaceTakesAnOrderWithoutGhosting) {
 }
 
 TEST_F(ShipScreenTest, HyperjumpOfferSetsTheCodeOnYes) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.ships[2].WaypointDx = 350;  // ship 120
     universe.ships[2].Warp = 0;
     universe.ships[2].Neutronium = 100;
@@ -343,7 +343,7 @@ TEST_F(ShipScreenTest, HyperjumpOfferSetsTheCodeOnYes) {
 }
 
 TEST_F(ShipScreenTest, HyperjumpOfferDeclinedIsAskedOnceAndChangesNothing) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.ships[2].WaypointDx = 345;  // ship 120, warp 5: the warp list changes when it is shown
     universe.ships[2].Neutronium = 1000;
     universe.spec.engines[5].FuelUse.fill(1);
@@ -357,7 +357,7 @@ TEST_F(ShipScreenTest, HyperjumpOfferDeclinedIsAskedOnceAndChangesNothing) {
 }
 
 TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.ships[0].TorpedoLaunchers = 2;  // ship 5, at planet 10 with its starbase
     universe.ships[0].TorpedoType = 3;
     Load(universe);
@@ -379,9 +379,9 @@ TEST_F(ShipScreenTest, LoadButtonOnlyAtAnOwnStarbaseForArmedShips) {
 }
 
 TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
-    test::Universe universe = test::Universe::Small(kRace);
+    test::Universe universe = test::Universe::Small(kShipRace);
     universe.addShip(8, 1500, 1500);  // beside the tug, own
-    universe.setPosition(8, {1500, 1500, kRace, 100});
+    universe.setPosition(8, {1500, 1500, kShipRace, 100});
     universe.addContact(301, 6, 1500, 1500);
     universe.setPosition(301, {1500, 1500, 6, 100});
     Load(universe);
@@ -423,7 +423,7 @@ TEST_F(ShipScreenTest, ButtonsReachTheOtherWindowsWithTheirParameters) {
 }
 
 TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     Key('*');
     ASSERT_TRUE(frmFind::IsLoaded());
@@ -438,7 +438,7 @@ TEST_F(ShipScreenTest, WithoutHooksTheWindowsThatExistOpen) {
 }
 
 TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     int unloaded = 0;
     auto task = test::Override(&tools::UnloadTaskWindow, [&] {
@@ -462,7 +462,7 @@ TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
 }
 
 TEST_F(ShipScreenTest, LayoutKeepsTheMinimumAndTheRightColumn) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     screen.cmdNorm->Press();
     EXPECT_GE(screen.Width(), 10800 - 15);

@@ -25,7 +25,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kMapRace = 3;
 
 class frmMapProbe : public platform::FormClass<frmMapProbe> {
 public:
@@ -41,7 +41,7 @@ class LocalMapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        test::Universe u(kRace);
+        test::Universe u(kMapRace);
         for (int p = 1; p <= kMaxPlanetId; ++p) u.spec.planetXY[static_cast<std::size_t>(p)] = {100, static_cast<std::int16_t>(p)};
         u.spec.planetXY[50] = {2032, 2041};
         u.spec.planetXY[51] = {2300, 2300};
@@ -91,7 +91,7 @@ protected:
 
     static int RecordOf(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex; }
 
-    ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kRace, id); }
+    ShipRecord Stored(std::int16_t id) const { return test::StoredShip(loaded->gameFolder(), kMapRace, id); }
 
     static ShipRecord& Work() { return CurrentRecords().WorkShip; }
 

@@ -38,13 +38,13 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kWiringRace = 3;
 
 class ScreenWiringTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramState();
-        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kRace));
+        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kWiringRace));
         CurrentPreferences().WindowPlacement[kSlotChart] = {600, 600, 12000, 9000, kWindowNormal};
     }
 
@@ -126,7 +126,7 @@ TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOnto
     ASSERT_GT(centre.ch, 100);
     const auto waypoint = [] { return Offset{CurrentRecords().WorkShip.WaypointDx, CurrentRecords().WorkShip.WaypointDy}; };
     const auto stored = [&] {
-        const ShipRecord ship = test::StoredShipOf(loaded_->gameFolder(), kRace, 120);
+        const ShipRecord ship = test::StoredShipOf(loaded_->gameFolder(), kWiringRace, 120);
         return Offset{ship.WaypointDx, ship.WaypointDy};
     };
 
@@ -203,7 +203,7 @@ TEST_F(ScreenWiringTest, TheChartsShipJumpOpensTheRealShipScreenOnThatShip) {
         EXPECT_EQ(Text(screen.lblID), jump.id);
         EXPECT_EQ(Text(screen.lblLocation), jump.location);
         if (before > 0) {
-            EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, before).Warp, 2);
+            EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kWiringRace, before).Warp, 2);
         }
     }
 }
@@ -238,11 +238,11 @@ TEST_F(ScreenWiringTest, TheChartsScanButtonShowsTheVisualScanBesideThePanel) {
 // map: the open waypoint window centres on it and leaves the automatic
 // waypoint it showed for the main one.
 TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindowToIt) {
-    struct Route {
+    struct WaypointRoute {
         const char* what;
         std::function<void(frmShip&)> choose7;
     };
-    const Route routes[] = {
+    const WaypointRoute routes[] = {
         {"chart jump",
          [](frmShip&) {
              chart::ShowStarChart();
@@ -259,7 +259,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
              ClickMap(*screen.PicMap, Qt::LeftButton, Qt::NoModifier, centre.cw - 100, centre.ch - 100);
          }},
     };
-    for (const Route& route : routes) {
+    for (const WaypointRoute& route : routes) {
         SCOPED_TRACE(route.what);
         CurrentRecords().CurrentShipId = 120;
         frmShip& screen = test::OpenShipScreen();
@@ -289,7 +289,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
 // answer typed comes back, a dialog closed by its close box changes nothing.
 TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
     frmShip& screen = test::OpenShipScreen();
-    const auto storedName = [&] { return test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Name; };
+    const auto storedName = [&] { return test::StoredShipOf(loaded_->gameFolder(), kWiringRace, 120).Name; };
 
     test::WhenActivated("frmGetStr", [] {
         frmGetStr& dialog = frmGetStr::Default();
@@ -311,7 +311,7 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
         dialog.cmdEnter->Press();
     });
     screen.lblMIssion_Click();
-    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).InterceptTarget, 5);
+    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kWiringRace, 120).InterceptTarget, 5);
 
     for (int round = 0; round < 3; ++round) {
         test::WhenActivated("frmNewPass", [] { frmNewPass::Default().close(); });
@@ -349,7 +349,7 @@ TEST_F(ScreenWiringTest, TheRaceWindowAndToolBarOpenTheRealScreensAndBackClosesT
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(Text(screen.lblID), "X");
     for (const Screen kind : {Screen::Ship, Screen::Chart}) EXPECT_EQ(OpenState(kind), ScreenState::Unloaded);
-    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 120).Warp, 4);
+    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kWiringRace, 120).Warp, 4);
     frmRacePick::UnloadDefault();
     frmbutbar::UnloadDefault();
 }

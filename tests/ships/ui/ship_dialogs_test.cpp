@@ -35,7 +35,7 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kDialogRace = 3;
 
 // Runs `act` on a window once it is shown and `ready` holds, while a modal
 // showing waits.
@@ -55,13 +55,13 @@ class ShipDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        test::Universe universe = test::Universe::Small(kRace);
+        test::Universe universe = test::Universe::Small(kDialogRace);
         // Three own ships at one place (ship 5 at planet 10) and a foreign one.
         const auto p10 = universe.planetPosition(10);
         universe.addShip(6, p10.X, p10.Y).FighterBays = 2;
         universe.addShip(9, p10.X, p10.Y);
-        universe.setPosition(6, {p10.X, p10.Y, kRace, 120});
-        universe.setPosition(9, {p10.X, p10.Y, kRace, 1300});
+        universe.setPosition(6, {p10.X, p10.Y, kDialogRace, 120});
+        universe.setPosition(9, {p10.X, p10.Y, kDialogRace, 1300});
         universe.setPosition(250, {p10.X, p10.Y, 8, 90});
         loaded = std::make_unique<test::LoadedUniverse>(universe);
         sounds.clear();
@@ -83,7 +83,7 @@ protected:
         return test::OpenShipScreen();
     }
 
-    ShipRecord StoredShip(std::int16_t id) const { return test::StoredShipOf(loaded->gameFolder(), kRace, id); }
+    ShipRecord StoredShip(std::int16_t id) const { return test::StoredShipOf(loaded->gameFolder(), kDialogRace, id); }
 
     std::unique_ptr<test::LoadedUniverse> loaded;
     NotifyHooks previousHooks;

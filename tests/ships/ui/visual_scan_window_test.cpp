@@ -22,13 +22,13 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kScanRace = 3;
 
 class VisualScanWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Reset();
-        test::Universe u(kRace);
+        test::Universe u(kScanRace);
         auto& own = u.addShip(12, 1200, 1300, 15);
         own.WaypointDx = -4;
         own.WaypointDy = -4;

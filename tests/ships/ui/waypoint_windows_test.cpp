@@ -36,7 +36,7 @@ namespace {
 using test::CargoRace;
 namespace fs = std::filesystem;
 
-void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
+void TypeWaypointKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
     QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
@@ -70,7 +70,7 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
     EXPECT_TRUE(w.optPlanet->Value());  // a fresh window locks onto planets
     EXPECT_FALSE(w.panAUX->isVisibleTo(&w));
-    TypeKey(w, Qt::Key_N, "n");
+    TypeWaypointKey(w, Qt::Key_N, "n");
     EXPECT_TRUE(w.optNone->Value());
 
     int scanMaps = 0, navigations = 0;
@@ -86,9 +86,9 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(ship.WaypointDy, 50);
     EXPECT_EQ(w.lblXY->Caption(), "X:  1161   Y:  1272");
     EXPECT_EQ(w.picMap->Picture().pixelColor(225, 175), platform::ConsoleColor(14));  // the line to the waypoint
-    TypeKey(w, Qt::Key_Up, "");
+    TypeWaypointKey(w, Qt::Key_Up, "");
     EXPECT_EQ(ship.WaypointDy, 51);
-    for (int i = 0; i < 25; ++i) TypeKey(w, Qt::Key_Right, "", Qt::ShiftModifier);
+    for (int i = 0; i < 25; ++i) TypeWaypointKey(w, Qt::Key_Right, "", Qt::ShiftModifier);
     // Limited to 250, and the ship table holds the limited value as well.
     EXPECT_EQ(ship.WaypointDx, 250);
     EXPECT_EQ(CurrentRaceTables().ships[test::kLoner].WaypointDx, 250);
@@ -128,7 +128,7 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(test::PayloadInt16(command->payload, 0), 250);
     EXPECT_EQ(test::PayloadInt16(command->payload, 2), 51);
 
-    TypeKey(w, Qt::Key_G, "g");
+    TypeWaypointKey(w, Qt::Key_G, "g");
     EXPECT_FALSE(frmWayPoint::IsLoaded());
     EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
 }
@@ -176,7 +176,7 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     ClickMap(*w.picMap, 230, 180);
     EXPECT_EQ(record.X[1], 1141);
     EXPECT_EQ(record.Y[1], 1242);
-    TypeKey(w, Qt::Key_Left, "", Qt::ShiftModifier);
+    TypeWaypointKey(w, Qt::Key_Left, "", Qt::ShiftModifier);
     EXPECT_EQ(record.X[1], 1131);
 
     w.cmdMission->Press();
@@ -199,7 +199,7 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     const ShipAutoRecord written = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kLoner);
     EXPECT_EQ(written, record);
 
-    TypeKey(w, Qt::Key_A, "a");  // Clear All writes at once
+    TypeWaypointKey(w, Qt::Key_A, "a");  // Clear All writes at once
     const ShipAutoRecord cleared = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kLoner);
     EXPECT_EQ(cleared.On[1], 0);
     EXPECT_EQ(cleared.Mission[1], 0);
@@ -268,7 +268,7 @@ TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
     ASSERT_GE(line, 0);
     hyper.lstPlanet->SetListIndex(line);
     test::ScriptedMsgBox offer({platform::MsgAnswer::No});
-    TypeKey(hyper, Qt::Key_S, "s");
+    TypeWaypointKey(hyper, Qt::Key_S, "s");
     EXPECT_EQ(offer.requests().size(), 1u) << "the ship screen offers the friendly code HYP";
     EXPECT_EQ(ship.WaypointDx, 359);  // the first corner inside the band
     EXPECT_EQ(ship.WaypointDy, -2);

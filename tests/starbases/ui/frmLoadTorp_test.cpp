@@ -23,7 +23,7 @@
 namespace vk {
 namespace {
 
-std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+std::string LoadTorpText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 
 // The freighter at the home base also has launchers of torpedo type 2.
 test::Universe ArmedFreighterUniverse() {
@@ -69,7 +69,7 @@ protected:
         int key = c;
         w.RaiseKeyPress(key);
     }
-    static int Room(const frmLoadTorp& w) { return std::stoi(Text(w.lblCargoRoom)); }
+    static int Room(const frmLoadTorp& w) { return std::stoi(LoadTorpText(w.lblCargoRoom)); }
 
     std::unique_ptr<test::CargoRace> race;
 };
@@ -82,36 +82,36 @@ TEST_F(LoadingWindowTest, FightersMoveWithinTheLimitsFromTheStarbaseScreen) {
                                [](std::string_view, std::int16_t) { return ships::ShipPick{test::kFreighter}; });
     auto ran = WhenFilled([](frmLoadTorp& w) {
         EXPECT_EQ(w.Caption(), "Load Fighters/Torps");
-        EXPECT_EQ(Text(w.lblType), "Fighters");
-        EXPECT_EQ(Text(w.lblBaseTorp), "12");
-        EXPECT_EQ(Text(w.lblShipTorp), "10");
+        EXPECT_EQ(LoadTorpText(w.lblType), "Fighters");
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "12");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "10");
         const int room = Room(w);
         w.cmdShip10->Press();
-        EXPECT_EQ(Text(w.lblBaseTorp), "2");
-        EXPECT_EQ(Text(w.lblShipTorp), "20");
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "2");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "20");
         EXPECT_EQ(Room(w), room - 10);
         w.cmdShip10->Press();  // only 2 left at the base
-        EXPECT_EQ(Text(w.lblShipTorp), "22");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "22");
         w.cmdBase100->Press();  // all 22 go back
-        EXPECT_EQ(Text(w.lblBaseTorp), "22");
-        EXPECT_EQ(Text(w.lblShipTorp), "0");
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "22");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "0");
         KeyDown(w, platform::vbKeyRight, platform::vbShiftMask);  // 100, as many as there are
-        EXPECT_EQ(Text(w.lblShipTorp), "22");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "22");
         KeyDown(w, platform::vbKeyLeft, platform::vbShiftMask | platform::vbCtrlMask);  // one
-        EXPECT_EQ(Text(w.lblShipTorp), "21");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "21");
         w.cmdBase1->Press();
         w.cmdBase10->Press();
         w.cmdShip1->Press();
         KeyDown(w, platform::vbKeyUp);  // any other key moves nothing
-        EXPECT_EQ(Text(w.lblBaseTorp), "11");
-        EXPECT_EQ(Text(w.lblShipTorp), "11");
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "11");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "11");
         Key(w, 'G');
     });
     int key = 'l';
     frmSbase::Default().RaiseKeyPress(key);
     EXPECT_TRUE(*ran);
     EXPECT_FALSE(frmLoadTorp::IsLoaded());
-    EXPECT_EQ(Text(frmSbase::Default().lblFighters), "11");
+    EXPECT_EQ(LoadTorpText(frmSbase::Default().lblFighters), "11");
     EXPECT_EQ(test::ShipOnDisk(race->game(), test::kFreighter).Ammunition, 11);
     EXPECT_EQ(test::BaseOnDisk(race->game(), test::kHome).Fighters, 11);
 
@@ -134,14 +134,14 @@ TEST_F(LoadingWindowTest, TorpedoesFromTheShipScreenAfterTheHeldBaseIsWrittenBac
     ReadBase(CurrentRecords(), CurrentRaceTables().planets[test::kOutpost].BaseRecordIndex);
     CurrentRecords().WorkBase.Defense = 33;
     auto ran = WhenFilled([](frmLoadTorp& w) {
-        EXPECT_EQ(Text(w.lblType), TorpedoSpecOf(CurrentSpecTables(), 2).Name);  // launchers win over bays
-        EXPECT_EQ(Text(w.lblBaseTorp), "7");
-        EXPECT_EQ(Text(w.lblShipTorp), "10");
+        EXPECT_EQ(LoadTorpText(w.lblType), TorpedoSpecOf(CurrentSpecTables(), 2).Name);  // launchers win over bays
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "7");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "10");
         w.cmdShip100->Press();
-        EXPECT_EQ(Text(w.lblShipTorp), "17");
-        EXPECT_EQ(Text(frmShip::Default().lblFish), " 17");
+        EXPECT_EQ(LoadTorpText(w.lblShipTorp), "17");
+        EXPECT_EQ(LoadTorpText(frmShip::Default().lblFish), " 17");
         w.cmdBase1->Press();
-        EXPECT_EQ(Text(w.lblBaseTorp), "1");
+        EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "1");
         w.close();
     });
     ship.cmdLoadTorp->Press();

@@ -26,7 +26,7 @@
 namespace vk {
 namespace {
 
-std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+std::string MakeShipText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 QColor Fore(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor Back(const QWidget* w) { return w->palette().color(QPalette::Window); }
 
@@ -45,18 +45,7 @@ void Key(platform::Form& form, char c) {
     form.RaiseKeyPress(key);
 }
 
-// Runs `act` on a modal window once it shows; the test fails if it never does.
-template <class Window>
-void WhenShown(std::function<void(Window&)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        act(Window::Default());
-    });
-    timer->start(5);
-}
+using test::WhenShown;
 
 // Techs at 10 (engines 6), hulls in slots 1 and 2, enough to build a few of everything.
 test::Universe BuildUniverse() {
@@ -105,8 +94,8 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     EXPECT_EQ(w.Caption(), "Build Starships");
     EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
     EXPECT_EQ(LoadedScreenWindow(Screen::BuildOrder), &w);  // the exit sequence finds it
-    EXPECT_EQ(Text(w.lblHullName), "No Hull Selected");
-    EXPECT_EQ(Text(w.lblMass), "---");
+    EXPECT_EQ(MakeShipText(w.lblHullName), "No Hull Selected");
+    EXPECT_EQ(MakeShipText(w.lblMass), "---");
     EXPECT_TRUE(w.lblHullCount->isHidden());
     EXPECT_FALSE(w.cmdBuild->isEnabled());
     EXPECT_FALSE(w.cmdEngine->isEnabled());
@@ -114,7 +103,7 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     for (int s = 1; s <= kTrueHullSlots; ++s) {
         const auto& slot = slots[static_cast<std::size_t>(s - 1)];
         if (slot.caption) {
-            EXPECT_EQ(Text(w.lblHull(s)), *slot.caption) << s;
+            EXPECT_EQ(MakeShipText(w.lblHull(s)), *slot.caption) << s;
         }
         if (slot.foreColour) {
             EXPECT_EQ(Fore(w.lblHull(s)), platform::ConsoleColor(*slot.foreColour)) << s;
@@ -131,11 +120,11 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     Click(w.lblHull(2));
     EXPECT_EQ(CurrentShipBuildOrder().choice().SelectedSlot, 2);
     EXPECT_EQ(Back(w.lblHull(2)), platform::ConsoleColor(7));
-    EXPECT_EQ(Text(w.lblHullCount), " 2 hulls in storage");
-    EXPECT_EQ(Text(w.lblHullName), HullSpecOf(Specs(), TrueHullOf(Specs(), 2)).Name);
+    EXPECT_EQ(MakeShipText(w.lblHullCount), " 2 hulls in storage");
+    EXPECT_EQ(MakeShipText(w.lblHullName), HullSpecOf(Specs(), TrueHullOf(Specs(), 2)).Name);
     EXPECT_TRUE(w.cmdEngine->isEnabled());
     EXPECT_FALSE(w.cmdBuild->isEnabled());
-    EXPECT_EQ(Text(w.lblEngine), HullLimit(PickerKind::Engine, 2, Specs()) < 2 ? "Needs Engine" : "Needs Engines");
+    EXPECT_EQ(MakeShipText(w.lblEngine), HullLimit(PickerKind::Engine, 2, Specs()) < 2 ? "Needs Engine" : "Needs Engines");
 }
 
 // The whole order from the window: engines built in the factory, chosen in
@@ -169,12 +158,12 @@ TEST_F(BuildOrderWindowTest, BuildShipWritesTheOrderThatReachesTheTurn) {
     w.cmdEngine->Press();
     EXPECT_FALSE(frmPickEngine::IsLoaded());
     EXPECT_TRUE(w.cmdBuild->isEnabled());
-    EXPECT_EQ(Text(w.lblEngine), StrForm(engines) + " " + EngineSpecOf(Specs(), 5).Name);
+    EXPECT_EQ(MakeShipText(w.lblEngine), StrForm(engines) + " " + EngineSpecOf(Specs(), 5).Name);
 
     WhenShown<frmPickBeam>([beams](frmPickBeam& picker) {
         Key(picker, 'o');
         for (int i = 0; i < 5; ++i) picker.cmdType(1)->click();
-        EXPECT_EQ(Text(picker.lblCount), PlainForm(beams));  // stops at the stock and the mounts
+        EXPECT_EQ(MakeShipText(picker.lblCount), PlainForm(beams));  // stops at the stock and the mounts
         Key(picker, 'g');
     });
     w.cmdBeam->Press();
@@ -189,7 +178,7 @@ TEST_F(BuildOrderWindowTest, BuildShipWritesTheOrderThatReachesTheTurn) {
     EXPECT_EQ(onDisk.BuildOrder, (StarbaseBuildOrder{2, 5, 1, static_cast<std::int16_t>(beams), 0, 0, 0}));
     EXPECT_EQ(onDisk.EngineStock[4], engines);
     EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Megacredits, 20000 - engines * engineCost);
-    EXPECT_FALSE(Text(frmSbase::Default().lbHull).empty());  // the starbase screen shows the order
+    EXPECT_FALSE(MakeShipText(frmSbase::Default().lbHull).empty());  // the starbase screen shows the order
 
     ASSERT_TRUE(frmSbase::UnloadDefault());
     race->leave();
@@ -218,7 +207,7 @@ TEST_F(BuildOrderWindowTest, KeepingOrReplacingTheOrderUnderConstruction) {
     for (const auto& keep : keeps) {
         WhenShown<frmCancelShip>([keep](frmCancelShip& d) {
             EXPECT_EQ(d.Caption(), "Warning");
-            EXPECT_EQ(Text(d.lblShip), "Hull Type: " + HullSpecOf(CurrentSpecTables(), TrueHullOf(CurrentSpecTables(), 1)).Name);
+            EXPECT_EQ(MakeShipText(d.lblShip), "Hull Type: " + HullSpecOf(CurrentSpecTables(), TrueHullOf(CurrentSpecTables(), 1)).Name);
             keep(d);
         });
         frmSbase::Default().cbBuildNew->Press();
@@ -251,12 +240,12 @@ TEST_F(BuildOrderWindowTest, UndoAllDoNotBuildAndTheCloseBox) {
         EXPECT_EQ(Back(factory.lblHull(2)), platform::ConsoleColor(7));
         factory.cmdBuild->click();
         Key(factory, 'b');
-        EXPECT_EQ(Text(factory.lblStore), "4");
+        EXPECT_EQ(MakeShipText(factory.lblStore), "4");
         factory.cmdClose->click();
     });
     w.cmdMakeHull->Press();
     EXPECT_EQ(Workspace().HullStock[1], 4);
-    EXPECT_EQ(Text(w.lblHull(2)), Trim(HullSpecOf(Specs(), TrueHullOf(Specs(), 2)).Name));
+    EXPECT_EQ(MakeShipText(w.lblHull(2)), Trim(HullSpecOf(Specs(), TrueHullOf(Specs(), 2)).Name));
 
     race->sounds.clear();
     w.cmdUndo->click();
@@ -269,9 +258,9 @@ TEST_F(BuildOrderWindowTest, UndoAllDoNotBuildAndTheCloseBox) {
         Key(factory, 'b');  // no type yet: nothing
         EXPECT_EQ(Workspace().LauncherStock[0], 0);
         factory.optW(1)->click();
-        EXPECT_EQ(Text(factory.lblCost), PlainForm(TorpedoSpecOf(CurrentSpecTables(), 1).LauncherCost));
+        EXPECT_EQ(MakeShipText(factory.lblCost), PlainForm(TorpedoSpecOf(CurrentSpecTables(), 1).LauncherCost));
         Key(factory, 'b');
-        EXPECT_EQ(Text(factory.lblN(1)), "1");
+        EXPECT_EQ(MakeShipText(factory.lblN(1)), "1");
         Key(factory, 'g');
     });
     w.cmdMakeTorp->Press();
@@ -286,12 +275,12 @@ TEST_F(BuildOrderWindowTest, UndoAllDoNotBuildAndTheCloseBox) {
     frmSbase::Default().cbBuildNew->Press();
     WhenShown<frmPickBeam>([](frmPickBeam& picker) {
         picker.cmdBuild(1)->click();
-        EXPECT_EQ(Text(picker.lblN(1)), "3");
+        EXPECT_EQ(MakeShipText(picker.lblN(1)), "3");
         picker.close();
     });
     Click(frmMakeShip::Default().lblHull(2));
     frmMakeShip::Default().cmdBeam->Press();
-    EXPECT_EQ(Text(frmMakeShip::Default().lblBeam), "Needed");  // closed without a choice
+    EXPECT_EQ(MakeShipText(frmMakeShip::Default().lblBeam), "Needed");  // closed without a choice
     frmMakeShip::Default().close();
     EXPECT_FALSE(frmMakeShip::IsLoaded());
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).BeamStock[0], 3);
@@ -309,7 +298,7 @@ TEST_F(BuildOrderWindowTest, StockLimitAndFuelGauges) {
         for (int warp = 1; warp <= 9; ++warp)
             EXPECT_EQ(factory.gagW(warp)->Value(), FuelGauge(e.FuelUse[static_cast<std::size_t>(warp - 1)])) << warp;
         Key(factory, 'b');
-        EXPECT_EQ(Text(factory.lblN(1)), PlainForm(kStockLimit));
+        EXPECT_EQ(MakeShipText(factory.lblN(1)), PlainForm(kStockLimit));
         Key(factory, 'g');
     });
     w.cmdMakeEngine->Press();
@@ -352,7 +341,7 @@ TEST_F(BuildOrderWindowTest, PickerColoursBuildsAndAddModes) {
         WhenShown<frmPickTorp>([](frmPickTorp& picker) {
             Key(picker, 'o');
             picker.cmdType(1)->click();
-            EXPECT_EQ(Text(picker.lblCount), "1");
+            EXPECT_EQ(MakeShipText(picker.lblCount), "1");
             picker.cmdClose->click();
         });
         w.cmdTorp->Press();

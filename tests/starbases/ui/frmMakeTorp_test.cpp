@@ -18,7 +18,7 @@
 namespace vk {
 namespace {
 
-std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+std::string MakeTorpText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 
 class AmmunitionWindowTest : public ::testing::Test {
 protected:
@@ -65,12 +65,12 @@ TEST_F(AmmunitionWindowTest, OpensOnFightersWithTheRowsOfTheBase) {
     Build([](frmMakeTorp& w) {
         EXPECT_EQ(w.Caption(), "Build Torpedoes and Fighters");
         EXPECT_TRUE(w.optTorp(0)->Value());
-        EXPECT_EQ(Text(w.lblFighter), "12");
-        EXPECT_EQ(Text(w.lblMoney), "5000");
-        EXPECT_EQ(Text(w.lblEleT), "600");
-        EXPECT_EQ(Text(w.lblNeedEleT), "3 kt");
-        EXPECT_EQ(Text(w.lblNeedMoney), "100 mc");
-        EXPECT_EQ(Text(w.lblTorp(2)), "7");
+        EXPECT_EQ(MakeTorpText(w.lblFighter), "12");
+        EXPECT_EQ(MakeTorpText(w.lblMoney), "5000");
+        EXPECT_EQ(MakeTorpText(w.lblEleT), "600");
+        EXPECT_EQ(MakeTorpText(w.lblNeedEleT), "3 kt");
+        EXPECT_EQ(MakeTorpText(w.lblNeedMoney), "100 mc");
+        EXPECT_EQ(MakeTorpText(w.lblTorp(2)), "7");
         for (int k = 1; k <= 10; ++k) EXPECT_EQ(w.optTorp(k)->isEnabled(), k <= 3) << k;
         // A type above the base's tech cannot be chosen through its labels.
         Q_EMIT w.lblT(5)->Click();
@@ -82,18 +82,18 @@ TEST_F(AmmunitionWindowTest, OpensOnFightersWithTheRowsOfTheBase) {
 TEST_F(AmmunitionWindowTest, ButtonsBuildAndTheCloseButtonCommitsToTheFilesAndTheTurn) {
     Build([](frmMakeTorp& w) {
         w.cmdB10->Press();  // ten fighters
-        EXPECT_EQ(Text(w.lblFighter), "22");
-        EXPECT_EQ(Text(w.lblMoney), "4000");
-        EXPECT_EQ(Text(frmSbase::Default().lblMoney), "MC:  4,000");
+        EXPECT_EQ(MakeTorpText(w.lblFighter), "22");
+        EXPECT_EQ(MakeTorpText(w.lblMoney), "4000");
+        EXPECT_EQ(MakeTorpText(frmSbase::Default().lblMoney), "MC:  4,000");
         Q_EMIT w.lblTorp(2)->Click();  // torpedo type 2, cost 2
         ASSERT_TRUE(w.optTorp(2)->Value());
-        EXPECT_EQ(Text(w.lblNeedMoney), "2 mc");
-        EXPECT_EQ(Text(w.lblNeedEleD), "1 kt");
+        EXPECT_EQ(MakeTorpText(w.lblNeedMoney), "2 mc");
+        EXPECT_EQ(MakeTorpText(w.lblNeedEleD), "1 kt");
         w.cmdB100->Press();  // duranium for 50
-        EXPECT_EQ(Text(w.lblTorp(2)), "57");
-        EXPECT_EQ(Text(w.lblEleD), "0");
+        EXPECT_EQ(MakeTorpText(w.lblTorp(2)), "57");
+        EXPECT_EQ(MakeTorpText(w.lblEleD), "0");
         w.cmdB1->Press();  // nothing left to pay with
-        EXPECT_EQ(Text(w.lblTorp(2)), "57");
+        EXPECT_EQ(MakeTorpText(w.lblTorp(2)), "57");
         // Nothing reached the records yet.
         EXPECT_EQ(CurrentRecords().WorkBase.Fighters, 12);
         w.cmdClose->Press();
@@ -104,7 +104,7 @@ TEST_F(AmmunitionWindowTest, ButtonsBuildAndTheCloseButtonCommitsToTheFilesAndTh
     EXPECT_EQ(records.WorkPlanet.Megacredits, 5000 - 1000 - 100);
     EXPECT_EQ(test::BaseOnDisk(race->game(), test::kHome).Fighters, 22);
     EXPECT_EQ(test::PlanetOnDisk(race->game(), test::kHome).Duranium, 0);
-    EXPECT_EQ(Text(frmSbase::Default().lblFighters), " 22");
+    EXPECT_EQ(MakeTorpText(frmSbase::Default().lblFighters), " 22");
 
     ASSERT_TRUE(frmSbase::UnloadDefault());
     race->leave();
@@ -118,11 +118,11 @@ TEST_F(AmmunitionWindowTest, ButtonsBuildAndTheCloseButtonCommitsToTheFilesAndTh
 TEST_F(AmmunitionWindowTest, UndoRefillsTheCopyAndTheCloseBoxCommits) {
     Build([](frmMakeTorp& w) {
         w.cmdB100->Press();  // 48 fighters reach the 60
-        EXPECT_EQ(Text(w.lblFighter), "60");
+        EXPECT_EQ(MakeTorpText(w.lblFighter), "60");
         Key(w, 'U');
-        EXPECT_EQ(Text(w.lblFighter), "12");
-        EXPECT_EQ(Text(w.lblMoney), "5000");
-        EXPECT_EQ(Text(frmSbase::Default().lblMoney), "MC:  5,000");
+        EXPECT_EQ(MakeTorpText(w.lblFighter), "12");
+        EXPECT_EQ(MakeTorpText(w.lblMoney), "5000");
+        EXPECT_EQ(MakeTorpText(frmSbase::Default().lblMoney), "MC:  5,000");
         w.cmdB1->Press();
         w.close();
     });

@@ -38,7 +38,7 @@ namespace {
 
 using platform::MsgAnswer;
 
-std::string Text(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
+std::string SbaseText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 
 // A press of a mouse button on the scan map, as the player's mouse gives it.
 void ClickMap(frmSbase& screen, Qt::MouseButton button, int x, int y) {
@@ -101,21 +101,21 @@ TEST_F(BaseScreenWindowTest, OpensOnTheBaseWithItsTexts) {
     ASSERT_TRUE(screen.isVisible());
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
     EXPECT_EQ(screen.Caption(), "Starbase");
-    EXPECT_EQ(Text(screen.lblPlanet), "Star base " + GetPlanetName(test::kHome));
-    EXPECT_EQ(Text(screen.lblID), "#  10");
-    EXPECT_EQ(Text(screen.lblDefense), " 20");
-    EXPECT_EQ(Text(screen.lblDamage), " 0");
-    EXPECT_EQ(Text(screen.lblFighters), " 12");
-    EXPECT_EQ(Text(screen.lblHtech), " 3");
-    EXPECT_EQ(Text(screen.lblEtech), " 1");
-    EXPECT_EQ(Text(screen.lblFcode), " 10 ");
-    EXPECT_EQ(Text(screen.lblEleN), "500 kT");
-    EXPECT_EQ(Text(screen.lblEleT), "600 kT");
-    EXPECT_EQ(Text(screen.lblEleD), "1000 kT");
-    EXPECT_EQ(Text(screen.lblEleM), "500 kT");
-    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5000));
-    EXPECT_EQ(Text(screen.lblEleS), "Sup: " + ThousandsForm(250));
-    EXPECT_EQ(Text(screen.lblMoney).find("5,000"), 5u);
+    EXPECT_EQ(SbaseText(screen.lblPlanet), "Star base " + GetPlanetName(test::kHome));
+    EXPECT_EQ(SbaseText(screen.lblID), "#  10");
+    EXPECT_EQ(SbaseText(screen.lblDefense), " 20");
+    EXPECT_EQ(SbaseText(screen.lblDamage), " 0");
+    EXPECT_EQ(SbaseText(screen.lblFighters), " 12");
+    EXPECT_EQ(SbaseText(screen.lblHtech), " 3");
+    EXPECT_EQ(SbaseText(screen.lblEtech), " 1");
+    EXPECT_EQ(SbaseText(screen.lblFcode), " 10 ");
+    EXPECT_EQ(SbaseText(screen.lblEleN), "500 kT");
+    EXPECT_EQ(SbaseText(screen.lblEleT), "600 kT");
+    EXPECT_EQ(SbaseText(screen.lblEleD), "1000 kT");
+    EXPECT_EQ(SbaseText(screen.lblEleM), "500 kT");
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC: " + ThousandsForm(5000));
+    EXPECT_EQ(SbaseText(screen.lblEleS), "Sup: " + ThousandsForm(250));
+    EXPECT_EQ(SbaseText(screen.lblMoney).find("5,000"), 5u);
     EXPECT_EQ(screen.scrollHulls->Value(), 3);
     EXPECT_EQ(screen.scrollEngines->Value(), 1);
     EXPECT_EQ(screen.cbPrimOrder->ListCount(), 7);
@@ -127,8 +127,8 @@ TEST_F(BaseScreenWindowTest, OpensOnTheBaseWithItsTexts) {
     EXPECT_TRUE(screen.cmdD10->isEnabled());
     EXPECT_TRUE(screen.cmdV->isEnabled());
     EXPECT_FALSE(screen.cmdX->isEnabled());
-    EXPECT_EQ(Text(screen.lblScan), Trim(GetPlanetName(test::kHome)));
-    EXPECT_EQ(Text(screen.lblDistance), "0.00 Light Years");
+    EXPECT_EQ(SbaseText(screen.lblScan), Trim(GetPlanetName(test::kHome)));
+    EXPECT_EQ(SbaseText(screen.lblDistance), "0.00 Light Years");
     EXPECT_FALSE(screen.PicMap->Picture().isNull());
     EXPECT_EQ(screen.cmdClose->toolTip(), "Goodbye");
     EXPECT_EQ(screen.cmdSellAll->toolTip(), "Sell all but 100 supplies");
@@ -170,7 +170,7 @@ TEST_F(BaseScreenWindowTest, APlanetWithoutABaseShowsTheNextBaseUpwards) {
     Load();
     frmSbase& screen = Open(15);  // no record: nothing is written for it
     EXPECT_EQ(Current(), test::kOutpost);
-    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_EQ(SbaseText(screen.lblID), "#  20");
     EXPECT_TRUE(screen.cmdShip->isHidden());
     EXPECT_FALSE(screen.cmdLoadTorp->isEnabled());
     screen.cmdClose->Press();
@@ -229,8 +229,8 @@ TEST_F(BaseScreenWindowTest, TechLevelsAreBoughtAfterTheQuestion) {
         EXPECT_EQ(answers.requests()[0].title, "Hull Tech");
         EXPECT_EQ(answers.requests()[0].buttons, platform::MsgButtons::YesNo);
     }
-    EXPECT_EQ(Text(screen.lblHtech), " 4");
-    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(4700));
+    EXPECT_EQ(SbaseText(screen.lblHtech), " 4");
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC: " + ThousandsForm(4700));
     const Bytes bytes = test::BaseBytesOnDisk(game(), test::kHome);
     EXPECT_EQ(test::FieldAt(bytes, 10), 4);  // hull tech
     EXPECT_TRUE(test::ChecksumMatches(game(), RecordKind::Starbase, test::kHome, bytes));
@@ -279,7 +279,7 @@ TEST_F(BaseScreenWindowTest, TheTopLevelIsStillOfferedButNotSold) {
     EXPECT_EQ(CurrentRecords().WorkBase.BeamTech, 10);
     EXPECT_EQ(CurrentRecords().WorkPlanet.Megacredits, 5000);
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).BeamTech, 10);  // written unchanged
-    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5000));
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC: " + ThousandsForm(5000));
 }
 
 TEST_F(BaseScreenWindowTest, WithNoBaseLeftTheScreenHidesAndTheBuildWindowCloses) {
@@ -316,9 +316,9 @@ TEST_F(BaseScreenWindowTest, DefenceButtonsAndKeysStopAtTwoHundred) {
     Load();
     frmSbase& screen = Open();
     Key('0');
-    EXPECT_EQ(Text(screen.lblDefense), " 30");
+    EXPECT_EQ(SbaseText(screen.lblDefense), " 30");
     Key('1');
-    EXPECT_EQ(Text(screen.lblDefense), " 31");
+    EXPECT_EQ(SbaseText(screen.lblDefense), " 31");
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Defense, 31);
     EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Megacredits, 5000 - 110);
     EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Duranium, 1000 - 11);
@@ -356,9 +356,9 @@ TEST_F(BaseScreenWindowTest, ShipyardOrderWithThePickerAndReset) {
     };
     choose(1);
     EXPECT_EQ(modes, std::vector<std::string>{"sbaseX"});
-    EXPECT_EQ(Text(screen.lblFixRecycle), "Recycle");
-    EXPECT_EQ(Text(screen.lblShipname), test::ShipOnDisk(game(), test::kFreighter).Name);
-    EXPECT_EQ(Text(screen.lblShipname).size(), 20u);
+    EXPECT_EQ(SbaseText(screen.lblFixRecycle), "Recycle");
+    EXPECT_EQ(SbaseText(screen.lblShipname), test::ShipOnDisk(game(), test::kFreighter).Name);
+    EXPECT_EQ(SbaseText(screen.lblShipname).size(), 20u);
     EXPECT_EQ(CurrentRecords().WorkBase.ShipyardShip, test::kFreighter);
     EXPECT_EQ(CurrentRecords().WorkBase.ShipyardAction, 2);
     screen.cmdClose->Press();
@@ -367,13 +367,13 @@ TEST_F(BaseScreenWindowTest, ShipyardOrderWithThePickerAndReset) {
     EXPECT_EQ(test::FieldAt(bytes, 138), 2);
 
     Open();
-    EXPECT_EQ(Text(screen.lblFixRecycle), "Recycle");
+    EXPECT_EQ(SbaseText(screen.lblFixRecycle), "Recycle");
     EXPECT_EQ(platform::ToAnsi(screen.cbFixRecycle->Text()), "Recycle");
     choose(2);
     EXPECT_EQ(CurrentRecords().WorkBase.ShipyardShip, 0);
     EXPECT_EQ(CurrentRecords().WorkBase.ShipyardAction, 0);
-    EXPECT_EQ(Text(screen.lblFixRecycle), "");
-    EXPECT_EQ(Text(screen.lblShipname), "");
+    EXPECT_EQ(SbaseText(screen.lblFixRecycle), "");
+    EXPECT_EQ(SbaseText(screen.lblShipname), "");
 
     // The picker closed without a choice leaves the order alone.
     auto none = test::Override(&ships::PickShip, [](std::string_view, std::int16_t) { return ships::ShipPick{}; });
@@ -388,8 +388,8 @@ TEST_F(BaseScreenWindowTest, SellingSuppliesKeepsAHundred) {
     Key('$');
     EXPECT_EQ(race->sounds, std::vector<int>{kSaleSound});
     EXPECT_EQ(CurrentRecords().WorkPlanet.Supplies, 100);
-    EXPECT_EQ(Text(screen.lblEleS), "Sup: " + ThousandsForm(100));
-    EXPECT_EQ(Text(screen.lblMoney), "MC: " + ThousandsForm(5150));
+    EXPECT_EQ(SbaseText(screen.lblEleS), "Sup: " + ThousandsForm(100));
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC: " + ThousandsForm(5150));
     EXPECT_EQ(CurrentRaceTables().planets[test::kHome].SuppliesSold, 150);
     EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).Supplies, 100);
     Key('$');
@@ -405,7 +405,7 @@ TEST_F(BaseScreenWindowTest, StepsBetweenTheBasesBothWaysAndWraps) {
     screen.cbPrimOrder->SetListIndex(2);
     KeyCode(platform::vbKeyPageUp);
     EXPECT_EQ(Current(), test::kOutpost);
-    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_EQ(SbaseText(screen.lblID), "#  20");
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 2);  // the base left is written
     EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 0);
     Key('+');
@@ -437,11 +437,11 @@ TEST_F(BaseScreenWindowTest, TheBuildOrderSummaryFollowsTheBase) {
     frmSbase& screen = Open();
     const BuildOrderSummary expected = DescribeBuildOrder(CurrentRecords().WorkBase.BuildOrder, CurrentSpecTables());
     ASSERT_TRUE(expected.ordered);
-    EXPECT_EQ(Text(screen.lbHull), expected.hull);
-    EXPECT_EQ(Text(screen.lbEngins), expected.engine);
+    EXPECT_EQ(SbaseText(screen.lbHull), expected.hull);
+    EXPECT_EQ(SbaseText(screen.lbEngins), expected.engine);
     EXPECT_EQ(platform::ToAnsi(screen.imgBuild->toolTip()), expected.toolTip);
     Key('+');
-    EXPECT_EQ(Text(screen.lbHull), "");
+    EXPECT_EQ(SbaseText(screen.lbHull), "");
     EXPECT_TRUE(screen.imgBuild->toolTip().isEmpty());
     EXPECT_FALSE(screen.imgBuild->HasPicture());
 }
@@ -485,7 +485,7 @@ TEST_F(BaseScreenWindowTest, JumpsToTheOtherWindows) {
     EXPECT_EQ(OpenState(Screen::Planet), ScreenState::Open);
 
     Key('f');
-    EXPECT_EQ(Text(screen.lblFcode), " xyz");
+    EXPECT_EQ(SbaseText(screen.lblFcode), " xyz");
     EXPECT_EQ(test::PlanetOnDisk(game(), test::kHome).FriendlyCode, "xyz");
 
     // "s": the ship screen on the ship chosen among the two at the base.
@@ -510,7 +510,7 @@ TEST_F(BaseScreenWindowTest, JumpsToTheOtherWindows) {
     auto building = test::Override(&starbases::ShowAmmunitionBuilding, [&] { ++builds; });
     Key('b');
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(Text(screen.lblMoney), "MC:  5000");
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC:  5000");
 }
 
 TEST_F(BaseScreenWindowTest, HomeBringsTheRaceWindowsForward) {
@@ -535,8 +535,8 @@ TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
     ClickMap(screen, Qt::LeftButton, x, y);
     EXPECT_EQ(Openers().scan.ScanPointDx, 30);
     EXPECT_EQ(Openers().scan.ScanPointDy, 0);
-    EXPECT_EQ(Text(screen.lblScan), Trim(GetPlanetName(test::kOutpost)));
-    EXPECT_EQ(Text(screen.lblDistance), "30.00 Light Years");
+    EXPECT_EQ(SbaseText(screen.lblScan), Trim(GetPlanetName(test::kOutpost)));
+    EXPECT_EQ(SbaseText(screen.lblDistance), "30.00 Light Years");
     ASSERT_TRUE(screen.cmdX->isEnabled());
     EXPECT_EQ(CurrentStarbaseScreen().JumpTargetPlanet, test::kOutpost);
     screen.cbPrimOrder->SetListIndex(6);
@@ -544,7 +544,7 @@ TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
     EXPECT_EQ(Current(), test::kOutpost);
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 6);
     EXPECT_EQ(Openers().scan.ScanPointDx, 0);
-    EXPECT_EQ(Text(screen.lblID), "#  20");
+    EXPECT_EQ(SbaseText(screen.lblID), "#  20");
 
     // The middle button presses the jump when it is enabled.
     ClickMap(screen, Qt::LeftButton, screen.PicMap->ScaleWidth() / 2 - 29, screen.PicMap->ScaleHeight() / 2);

@@ -38,11 +38,11 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = 3;
+constexpr int kFindRace = 3;
 constexpr int kWarpZero = 4;  // the ship filter "Warp zero"
 
 test::Universe FinderUniverse() {
-    test::Universe u = test::Universe::Small(kRace);
+    test::Universe u = test::Universe::Small(kFindRace);
     for (ShipRecord& ship : u.ships) {
         if (ship.Id == 7) ship.Name = PadText("Tug (old) 3)", kShipNameLength);
         if (ship.Id == 120) ship.Warp = 0;
@@ -74,7 +74,7 @@ std::vector<std::string> ExpectedSearch(FindKind kind, int filter, bool byName) 
 }
 
 // A key typed into a control that has the focus.
-void Type(QWidget& control, Qt::Key key, const QString& text) {
+void TypeInFind(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(&control, &press);
@@ -82,14 +82,14 @@ void Type(QWidget& control, Qt::Key key, const QString& text) {
 
 // Planet id's friendly code as stored in the race's planet file.
 std::string StoredPlanetCode(const std::filesystem::path& gameFolder, std::int16_t id) {
-    const Bytes file = test::ReadFile(gameFolder / test::DataFileName("PDATA", kRace));
+    const Bytes file = test::ReadFile(gameFolder / test::DataFileName("PDATA", kFindRace));
     const auto index = CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex;
     const auto at = RecordPosition(kPlanetRecordSize, index) - 1;
     return DecodePlanet(std::span(file).subspan(at, kPlanetRecordSize)).FriendlyCode;
 }
 
-void TypeChar(QWidget& control, char c) {
-    Type(control, static_cast<Qt::Key>(QChar(c).toUpper().unicode()), QString(QChar(c)));
+void TypeCharInFind(QWidget& control, char c) {
+    TypeInFind(control, static_cast<Qt::Key>(QChar(c).toUpper().unicode()), QString(QChar(c)));
 }
 
 class FindWindowTest : public ::testing::Test {
@@ -147,7 +147,7 @@ TEST_F(FindWindowTest, OpensOnAllShipsInIdOrderWithTheShipFilters) {
 
     ASSERT_EQ(find.cmbFind->ListCount(), 23);
     EXPECT_EQ(find.cmbFind->List(0), "All");
-    EXPECT_EQ(find.cmbFind->List(8 + kRace), "My Ships");
+    EXPECT_EQ(find.cmbFind->List(8 + kFindRace), "My Ships");
     EXPECT_EQ(find.cmbFind->ListIndex(), -1);
     EXPECT_EQ(find.cmbFind->Text(), "");
 
@@ -160,7 +160,7 @@ TEST_F(FindWindowTest, OpensOnAllShipsInIdOrderWithTheShipFilters) {
 TEST_F(FindWindowTest, AnOwnerOrOrderChangeRepeatsTheLastSearch) {
     frmFind& find = Open();
     ChooseFilter(find, kWarpZero);
-    Type(*find.cmbFind, Qt::Key_Return, "\r");  // Return runs OK
+    TypeInFind(*find.cmbFind, Qt::Key_Return, "\r");  // Return runs OK
     const auto warpZero = ExpectedSearch(FindKind::Ships, kWarpZero, false);
     ASSERT_EQ(Lines(*find.lstObject), warpZero);
     ASSERT_EQ(warpZero.size(), 1u);
@@ -181,7 +181,7 @@ TEST_F(FindWindowTest, AnOwnerOrOrderChangeRepeatsTheLastSearch) {
 
     // "All" again: every own ship, since "My race only" is chosen.
     ChooseFilter(find, kFilterAll);
-    TypeChar(*find.lstObjSort, 'o');
+    TypeCharInFind(*find.lstObjSort, 'o');
     EXPECT_EQ(Lines(*find.lstObjSort), ExpectedAll(FindKind::Ships, OwnerFilter::MyRace, true));
 }
 
@@ -243,7 +243,7 @@ TEST_F(FindWindowTest, EachKindSetsUpItsFramesAndOwners) {
         EXPECT_EQ(find.Owner(), c.owner);
         EXPECT_TRUE(find.optAllRace->Value());
         EXPECT_EQ(Lines(*find.lstObject), ExpectedAll(kind, c.owner, false));
-        EXPECT_EQ(find.cmbFind->ListCount(), static_cast<int>(FilterTexts(kind, kRace, [](int, int) {
+        EXPECT_EQ(find.cmbFind->ListCount(), static_cast<int>(FilterTexts(kind, kFindRace, [](int, int) {
                                                                    return std::string("x");
                                                                }).size()));
     }
@@ -272,7 +272,7 @@ TEST_F(FindWindowTest, ANoteLightsTheMarkerAndTheNoteKeyOpensTheNotes) {
     EXPECT_TRUE(Shown(find, find.ledNOTE));
     Pick(find, 5);
     EXPECT_FALSE(Shown(find, find.ledNOTE));
-    TypeChar(*find.lstObject, '\'');
+    TypeCharInFind(*find.lstObject, '\'');
     find.optOBJ(3).click();
     Pick(find, 20);
     EXPECT_TRUE(Shown(find, find.ledNOTE));
@@ -281,7 +281,7 @@ TEST_F(FindWindowTest, ANoteLightsTheMarkerAndTheNoteKeyOpensTheNotes) {
     Pick(find, 1);
     EXPECT_FALSE(Shown(find, find.ledNOTE));
     EXPECT_EQ(find.lblOBJ->Caption(), "Mine Field ( 1 )");
-    TypeChar(*find.lstObject, '\'');  // no notes for a minefield
+    TypeCharInFind(*find.lstObject, '\'');  // no notes for a minefield
     EXPECT_EQ(opened, (std::vector<std::pair<char, int>>{{'s', 5}, {'p', 20}}));
 }
 
@@ -291,18 +291,18 @@ TEST_F(FindWindowTest, ASearchWithoutMatchSaysSoAndOffersNoChart) {
     frmFind& find = Open();
     Pick(find, 300);
     EXPECT_FALSE(Shown(find, find.cmdShip)) << "a foreign ship";
-    TypeChar(*find.lstObject, 's');
+    TypeCharInFind(*find.lstObject, 's');
     EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Unloaded);
-    TypeChar(*find.lstObject, 'Z');
+    TypeCharInFind(*find.lstObject, 'Z');
     EXPECT_EQ(found, (std::vector<std::pair<int, int>>{{1, 300}}));
 
     find.optOBJ(6).click();
     ChooseFilter(find, 2);
-    TypeChar(*find.cmbFind, 'o');
+    TypeCharInFind(*find.cmbFind, 'o');
     EXPECT_EQ(find.lstObject->ListCount(), 0);
     EXPECT_EQ(find.lblOBJ->Caption(), "Search Results: No Matching Explosions");
     EXPECT_FALSE(Shown(find, find.cmdMap));
-    TypeChar(*find.lstObject, 'z');
+    TypeCharInFind(*find.lstObject, 'z');
     EXPECT_EQ(found.size(), 1u);
 }
 
@@ -315,9 +315,9 @@ TEST_F(FindWindowTest, ClosingHidesAndShowingAgainKeepsEverything) {
 
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    Type(*find.lstObjSort, Qt::Key_Home, "");
+    TypeInFind(*find.lstObjSort, Qt::Key_Home, "");
     EXPECT_EQ(forward, 1) << "Home brings the race window and the tool bar forward";
-    Type(*find.lstObjSort, Qt::Key_Escape, "\x1b");
+    TypeInFind(*find.lstObjSort, Qt::Key_Escape, "\x1b");
     EXPECT_FALSE(find.isVisible());
     EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Hidden);
     tools::ShowFinder();
@@ -334,7 +334,7 @@ TEST_F(FindWindowTest, ClosingHidesAndShowingAgainKeepsEverything) {
     EXPECT_FALSE(find.isVisible());
     EXPECT_EQ(OpenState(Screen::Finder), ScreenState::Hidden);
     tools::ShowFinder();
-    TypeChar(*find.lstObjSort, 'g');
+    TypeCharInFind(*find.lstObjSort, 'g');
     EXPECT_FALSE(find.isVisible());
 
     // Unloading stores its place and clears its entry.
@@ -352,12 +352,12 @@ TEST_F(FindWindowTest, TheShipKeyMakesThePickedShipCurrentOnTheShipScreen) {
 
     frmFind& find = Open();
     Pick(find, 120);
-    TypeChar(*find.lstObject, 's');
+    TypeCharInFind(*find.lstObject, 's');
     EXPECT_EQ(CurrentRecords().CurrentShipId, 120);
     EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Open);
     ASSERT_TRUE(frmShip::IsLoaded());
     EXPECT_TRUE(frmShip::Default().isVisible());
-    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kRace, 5).FriendlyCode, "ZZZ") << "the ship left is written back";
+    EXPECT_EQ(test::StoredShipOf(loaded_->gameFolder(), kFindRace, 5).FriendlyCode, "ZZZ") << "the ship left is written back";
     EXPECT_EQ(CurrentRecords().WorkShip.Id, 120);
 }
 
@@ -371,7 +371,7 @@ TEST_F(FindWindowTest, ThePlanetAndStarbaseKeysSwitchThePlanetTheSafeWay) {
     frmFind& find = Open();
     find.optOBJ(2).click();
     Pick(find, 20);
-    TypeChar(*find.lstObject, 'p');
+    TypeCharInFind(*find.lstObject, 'p');
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 20);
     EXPECT_EQ(CurrentRecords().WorkPlanet.Id, 20);
     EXPECT_EQ(OpenState(Screen::Planet), ScreenState::Open);
@@ -380,7 +380,7 @@ TEST_F(FindWindowTest, ThePlanetAndStarbaseKeysSwitchThePlanetTheSafeWay) {
 
     find.optOBJ(3).click();
     Pick(find, 10);
-    TypeChar(*find.lstObject, 'b');
+    TypeCharInFind(*find.lstObject, 'b');
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 10);
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Open);
     EXPECT_EQ(closedAt, (std::vector<int>{10, 20}));
@@ -388,14 +388,14 @@ TEST_F(FindWindowTest, ThePlanetAndStarbaseKeysSwitchThePlanetTheSafeWay) {
     // To a planet without a base: the starbase screen does not stay on the old base.
     find.optOBJ(2).click();
     Pick(find, 30);
-    TypeChar(*find.lstObject, 'p');
+    TypeCharInFind(*find.lstObject, 'p');
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 30);
     EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
 
     // A foreign planet opens nothing.
     find.optOBJ(2).click();
     Pick(find, 1);
-    TypeChar(*find.lstObject, 'p');
+    TypeCharInFind(*find.lstObject, 'p');
     find.cmdPlanet->Press();
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 30);
 }

@@ -23,9 +23,9 @@
 namespace vk {
 namespace {
 
-constexpr int kRace = test::kCargoRace;
+constexpr int kTaskRace = test::kCargoRace;
 
-void Type(QWidget& control, Qt::Key key, const QString& text) {
+void TypeInTask(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(&control, &press);
@@ -61,7 +61,7 @@ protected:
 
     static std::int16_t WaypointTask(int aux) { return CurrentNotesAuto().WorkShipAuto.Task[static_cast<std::size_t>(aux - 1)]; }
     static std::string TaskLine() { return frmWayPoint::Default().lblTask->Caption().toStdString(); }
-    TaskRecord StoredTask(int n) const { return LoadTask(race_->game(), kRace, n); }
+    TaskRecord StoredTask(int n) const { return LoadTask(race_->game(), kTaskRace, n); }
 
     std::unique_ptr<test::CargoRace> race_;
 };
@@ -91,7 +91,7 @@ TEST_F(TaskWindowTest, ATaskNamedAndFilledGoesOnTheWaypointWithReturn) {
     EXPECT_EQ(task.lblE(3).Caption(), "200");
     EXPECT_EQ(TextColour(task.lblE(3)), platform::ConsoleColor(12));
 
-    Type(*task.numBeam, Qt::Key_Return, "\r");
+    TypeInTask(*task.numBeam, Qt::Key_Return, "\r");
     test::ProcessEvents();
     EXPECT_FALSE(frmTask::IsLoaded());
     EXPECT_EQ(OpenState(Screen::Task), ScreenState::Unloaded);
@@ -162,7 +162,7 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff)
     again.optE(7).click();
     EXPECT_EQ(again.numBeam->Text(), "99");
     again.numBeam->SetText("5");
-    Type(*again.numBeam, Qt::Key_Escape, "\x1b");
+    TypeInTask(*again.numBeam, Qt::Key_Escape, "\x1b");
     test::ProcessEvents();
     EXPECT_FALSE(frmTask::IsLoaded());
     EXPECT_EQ(WaypointTask(2), 0);
