@@ -24,7 +24,7 @@ namespace {
 constexpr int kSideWidth = 340;
 constexpr int kListTop = 25;
 constexpr int kChoiceTop = 142;
-constexpr int kPanelTop = 142;
+constexpr int kSimPanelTop = 142;
 constexpr int kPanelLeft = 170;
 constexpr int kPanelHeight = 250;
 constexpr int kRowHeight = 26;
@@ -36,16 +36,16 @@ QString Numbered(const char* stem, int n) { return QString::fromLatin1(stem) + Q
 frmSIM::frmSIM()
     : FlaggedWindow({.name = "frmSIM", .caption = "SIM", .screen = Screen::CombatSimulator}) {
     KeyPreview = true;
-    resize(2 * kSideWidth + 30, kPanelTop + kPanelHeight + 50);
+    resize(2 * kSideWidth + 30, kSimPanelTop + kPanelHeight + 50);
     BuildSide(1, 10);
     BuildSide(2, 20 + kSideWidth);
     panShip2 = new platform::Panel(this, "panShip2");
-    panShip2->setGeometry(20 + kSideWidth + kPanelLeft, kPanelTop, kSideWidth - kPanelLeft, kPanelHeight);
+    panShip2->setGeometry(20 + kSideWidth + kPanelLeft, kSimPanelTop, kSideWidth - kPanelLeft, kPanelHeight);
     BuildShipBoxes(2, panShip2);
-    BuildPlanetPanel(20 + kSideWidth, kPanelTop);
+    BuildPlanetPanel(20 + kSideWidth, kSimPanelTop);
     AddBox(this, SimBox::Bonus, "txtBonus1", "Shield Bonus:", kChoiceTop + 4 * kRowHeight + 6);
 
-    const int bottom = kPanelTop + kPanelHeight + 12;
+    const int bottom = kSimPanelTop + kPanelHeight + 12;
     chkPfg = new platform::CheckBox(this, "chkPfg", QStringLiteral("&Planet"));
     chkPfg->setGeometry(10, bottom, 100, 26);
     cmdSIM = new platform::CommandButton(this, "cmdSIM", QStringLiteral("&Run Sim"));
@@ -84,7 +84,7 @@ void frmSIM::BuildSide(int n, int left) {
     c.lstRace->setGeometry(left, kChoiceTop, kPanelLeft - 10, 4 * kRowHeight);
     if (n == 1) {
         auto* panel = new platform::Panel(this, "panShip1");
-        panel->setGeometry(left + kPanelLeft, kPanelTop, kSideWidth - kPanelLeft, kPanelHeight);
+        panel->setGeometry(left + kPanelLeft, kSimPanelTop, kSideWidth - kPanelLeft, kPanelHeight);
         BuildShipBoxes(1, panel);
     }
 }

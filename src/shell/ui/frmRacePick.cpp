@@ -31,8 +31,8 @@ constexpr int kUnpackedColour = 10;  // light green
 constexpr int kNotUnpackedColour = 12;  // light red
 constexpr int kRaceSound = 5;
 constexpr int kUnpackSound = 4;
-constexpr int kHelpTopic = 149;
-constexpr int kSparePixels = 2;
+constexpr int kRacePickHelpTopic = 149;
+constexpr int kRaceTitleSparePixels = 2;
 
 const char* const kCredits = "\rA client for the play-by-file space game\rResults in, turns out";
 
@@ -116,7 +116,7 @@ bool frmRacePick::LoadRaceButtons() {
     lblRaceOrm->SetCaption(QString::fromLatin1(kRaceListTitle) + QString::fromLatin1(kCredits));
     // At a display scale of 1.5 the window can come out a pixel narrower than
     // its layout asks: the title keeps a spare pixel or two for its widest line.
-    lblRaceOrm->setMinimumWidth(lblRaceOrm->sizeHint().width() + kSparePixels);
+    lblRaceOrm->setMinimumWidth(lblRaceOrm->sizeHint().width() + kRaceTitleSparePixels);
     CurrentSession().currentTurnNumber = buttons.highestTurn;
     return buttons.anyUnpacked;
 }
@@ -195,7 +195,7 @@ void frmRacePick::cmdGLIST_Click() {
     Hide();
 }
 
-void frmRacePick::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
+void frmRacePick::cmdHelp_Click() { ShowHelpContents(kRacePickHelpTopic); }
 
 // The close box leaves the program as Exit does, instead of leaving it
 // running without a window.

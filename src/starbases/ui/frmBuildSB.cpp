@@ -17,7 +17,6 @@
 namespace vk {
 namespace {
 
-using starbases_ui::Records;
 using starbases_ui::SetText;
 
 const char* const kRowCaptions[kFoundingRows] = {"Cost (MC) :", "Duranium (kt) :", "Tritanium (kt) :",
@@ -57,7 +56,7 @@ frmBuildSB::frmBuildSB() : FormClass(QStringLiteral("frmBuildSB")) {
 }
 
 void frmBuildSB::Form_Load() {
-    const PlanetRecord& planet = Records().WorkPlanet;
+    const PlanetRecord& planet = CurrentRecords().WorkPlanet;
     const FoundingView view =
         DescribeFounding(planet, PlanetFoundingIncome(planet, CurrentPlayer(), MiningRate(CurrentPlayer())));
     for (std::size_t r = 0; r < kFoundingRows; ++r) {
@@ -72,7 +71,7 @@ void frmBuildSB::Form_Load() {
 
 void frmBuildSB::Form_Activate() {
     starbases::CloseBuildOrderWindow();
-    cmdBegin->setEnabled(DescribeFounding(Records().WorkPlanet, {}).beginEnabled);
+    cmdBegin->setEnabled(DescribeFounding(CurrentRecords().WorkPlanet, {}).beginEnabled);
     Shell().WindowActivatedFlag = 1;
 }
 
@@ -87,7 +86,7 @@ void frmBuildSB::Form_KeyPress(int& keyAscii) {
 // Also by its key while disabled: a shortfall changes nothing.
 void frmBuildSB::cmdBegin_Click() {
     starbases::CloseBuildOrderWindow();
-    if (BeginStarbase(Records().WorkPlanet)) PlaySoundEffect(7);
+    if (BeginStarbase(CurrentRecords().WorkPlanet)) PlaySoundEffect(7);
     Unload();
 }
 
