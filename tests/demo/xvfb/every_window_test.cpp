@@ -63,7 +63,7 @@
 #include "support/ui/window_stack.h"
 
 namespace vk {
-namespace {
+namespace every_window_test {
 
 constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
 constexpr const char* kScaledRun = "VORKAND_SCALED_RUN";
@@ -353,5 +353,5 @@ TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
     EXPECT_EQ(VisitAll({100}), "");
 }
 
-}  // namespace
+}  // namespace every_window_test
 }  // namespace vk

@@ -24,7 +24,7 @@
 #include "support/universe_builder.h"
 
 namespace vk {
-namespace {
+namespace dialog_keys_test {
 
 struct Press {
     Qt::Key key;
@@ -166,5 +166,5 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
     }
 }
 
-}  // namespace
+}  // namespace dialog_keys_test
 }  // namespace vk
