@@ -478,7 +478,7 @@ TEST_F(ShipScreenTest, LayoutKeepsTheMinimumAndTheRightColumn) {
 }
 
 TEST_F(ShipScreenTest, FollowsItsTextSizeWithEveryCaptionFitting) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     frmShip& screen = Open();
     const double designPoints = screen.cmdD->font().pointSizeF();
     const int designColumn = screen.frButtons->y() + screen.frButtons->height();
@@ -499,7 +499,7 @@ TEST_F(ShipScreenTest, FollowsItsTextSizeWithEveryCaptionFitting) {
 }
 
 TEST_F(ShipScreenTest, TheChartKeyBringsTheChartToTheFront) {
-    Load(test::Universe::Small(kRace));
+    Load(test::Universe::Small(kShipRace));
     Open();
     std::vector<std::string> calls;
     auto find = test::Override(&chart::FindOnChart, [&](std::int16_t kind, std::int32_t id) {
