@@ -255,6 +255,9 @@ SpinButton::SpinButton(QWidget* parent, const QString& name) : QWidget(parent) {
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The arrows carry no text: a small font of their own lets each stay
+        // half as high as a text button, at any text size of the window.
+        SetFontSize(*button, kSpinArrowPoints);
         layout->addWidget(button);
         return button;
     };

@@ -198,6 +198,8 @@ public:
 };
 
 // Spin button: two arrows that raise SpinUp and SpinDown; it holds no value.
+// Its arrows keep a small font of their own, whatever the window's text size.
+inline constexpr double kSpinArrowPoints = 6;
 class SpinButton : public QWidget, public Control {
     Q_OBJECT
 public:

@@ -162,7 +162,6 @@ void frmShip::BuildControls() {
     spnShip = new platform::SpinButton(f, "spnShip");
     spnShip->setToolTip("Select next/previous ship");
     spnShip->setGeometry(88, 8, 18, 26);
-    platform::SetFontSize(*spnShip, 6);  // its arrows carry no text: the small font lets them stay half as high
     cmdB = PictureButton(f, "cmdB", "B", "Go to starbase", 110, 8);
     cmdP = PictureButton(f, "cmdP", "P", "Go to planet surface", 138, 8);
     cmdS = PictureButton(f, "cmdS", "S", "Go to another ship at this position", 166, 8);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include "platform/ansi_text.h"
@@ -160,6 +161,25 @@ TEST(ValueControls, CodeChangesRaiseTheirEvents) {
     QObject::connect(&spin, &SpinButton::SpinUp, count);
     spin.PressUp();
     EXPECT_EQ(events, 4);
+}
+
+// A spin button half as high as a text button holds two arrows, each at
+// least as high as its own (small) text, however large the window's font.
+TEST(Controls, SpinArrowsFitHalfATextButtonAtAnyTextSize) {
+    for (const double points : {9.0, 18.0}) {
+        QWidget parent;
+        QFont font = parent.font();
+        font.setPointSizeF(points);
+        parent.setFont(font);
+        SpinButton spin(&parent, "spnTax");
+        const int textHeight = QFontMetrics(parent.font()).height();
+        spin.setGeometry(0, 0, 18, textHeight * 2 - 2);
+        parent.show();
+        for (const QToolButton* arrow : spin.findChildren<QToolButton*>()) {
+            EXPECT_GE(arrow->height(), QFontMetrics(arrow->font()).height()) << points;
+            EXPECT_DOUBLE_EQ(arrow->font().pointSizeF(), kSpinArrowPoints);
+        }
+    }
 }
 
 TEST(ScrollBars, MinAboveMaxKeepsMinAtTheTop) {
