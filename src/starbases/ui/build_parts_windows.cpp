@@ -6,6 +6,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "starbases/ui/base_screen_access.h"
@@ -46,6 +47,7 @@ template <class Derived>
 ComponentPicker<Derived>::ComponentPicker(PickerKind kind, const char* name, const char* typeButton)
     : platform::FormClass<Derived>(QString::fromLatin1(name)), kind_(kind) {
     this->SetCaption(QString::fromLatin1(PickerCaption(kind).data(), static_cast<qsizetype>(PickerCaption(kind).size())));
+    platform::CloseOnEscape(*this);  // as its Close: nothing chosen
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     column->addLayout(grid);
@@ -279,6 +281,7 @@ void RunFactory() {
 
 frmMakeHull::frmMakeHull() : FormClass(QStringLiteral("frmMakeHull")) {
     SetCaption("Build Hull");
+    platform::CloseOnEscape(*this);  // as its Close
     auto* row = new QHBoxLayout(this);
     auto* slots = new QVBoxLayout;
     row->addLayout(slots);
@@ -356,6 +359,7 @@ void frmMakeHull::ShowHullSpec() {
 
 frmMakeEng::frmMakeEng() : FormClass(QStringLiteral("frmMakeEng")) {
     SetCaption("Build Engines");
+    platform::CloseOnEscape(*this);  // as its Close
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     column->addLayout(top);
@@ -429,6 +433,7 @@ void frmMakeEng::ShowEngineSpec() {
 }
 
 frmMakeWeap::frmMakeWeap() : FormClass(QStringLiteral("frmMakeWeap")) {
+    platform::CloseOnEscape(*this);  // as its Close
     auto* column = new QVBoxLayout(this);
     auto* types = new QGridLayout;
     column->addLayout(types);

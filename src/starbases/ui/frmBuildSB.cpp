@@ -6,6 +6,7 @@
 
 #include "chart/ui/qt_chart_canvas.h"
 #include "planets/planet_resources.h"
+#include "platform/escape_close.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -33,6 +34,7 @@ void Colour(platform::Label* label, ChartColor back, ChartColor fore) {
 
 frmBuildSB::frmBuildSB() : FormClass(QStringLiteral("frmBuildSB")) {
     SetCaption("Build StarBase");
+    platform::CloseOnEscape(*this);  // as Cancel
     auto* grid = new QGridLayout(this);
     const char* columns[] = {"Type", "Needed", "In store", "Turns needed"};
     for (int c = 0; c < 4; ++c) grid->addWidget(new platform::Label(this, QStringLiteral("lblColumn%1").arg(c), columns[c]), 0, c);

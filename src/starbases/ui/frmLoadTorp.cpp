@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "planets/planet_selection.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "ships/ship_orders.h"
@@ -28,6 +29,7 @@ std::int32_t HullCargo() { return HullSpecOf(CurrentSpecTables(), Records().Work
 
 frmLoadTorp::frmLoadTorp() : FormClass(QStringLiteral("frmLoadTorp")) {
     SetCaption("Load Fighters/Torps");
+    platform::CloseOnEscape(*this);  // as the close box
     KeyPreview = true;
     auto* grid = new QGridLayout(this);
     const auto label = [&](const char* name, const QString& caption, int row, int column, int span = 1) {

@@ -9,6 +9,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/escape_close.h"
 #include "platform/operations.h"
 #include "shell/race_summary.h"
 #include "shell/shell_state.h"
@@ -304,6 +305,7 @@ void frmMakeShip::Form_Unload(int&) {
 
 frmCancelShip::frmCancelShip() : FormClass(QStringLiteral("frmCancelShip")) {
     SetCaption("Warning");
+    platform::CloseOnEscape(*this);  // as the close box: the order is kept
     auto* column = new QVBoxLayout(this);
     Label1 = new platform::Label(this, "Label1", "A ship is currently under construction at this starbase.");
     lblShip = new platform::Label(this, "lblShip");

@@ -7,6 +7,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/escape_close.h"
 #include "shell/race_summary.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -43,6 +44,7 @@ bool PicturesOff() { return CurrentPreferences().NoBitmapsOption == -1; }
 
 frmMakeTorp::frmMakeTorp() : FormClass(QStringLiteral("frmMakeTorp")) {
     SetCaption("Build Torpedoes and Fighters");
+    platform::CloseOnEscape(*this);  // as the close box
     auto* grid = new QGridLayout(this);
     for (int k = 0; k <= kTorpedoCount; ++k) {
         auto* option = new platform::OptionButton(this, QStringLiteral("optTorp%1").arg(k));

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "starbases/base_orders.h"
 #include "starbases/ui/frmSbase.h"
@@ -12,6 +13,7 @@ namespace vk {
 
 frmSBMission::frmSBMission() : FormClass(QStringLiteral("frmSBMission")) {
     SetCaption("Starbase Mission");
+    platform::CloseOnEscape(*this);  // as the close box: no mission chosen
     auto* column = new QVBoxLayout(this);
     const auto names = BaseMissionList();
     for (int k = 0; k < kBaseMissionCount; ++k) {

@@ -15,9 +15,15 @@
 #include "chart/chart_view.h"
 #include "chart/ui/frmPickOBJ.h"
 #include "chart/ui/frmPlotMineral.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/form.h"
+#include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_parts_windows.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmSBMission.h"
 #include "store/record_access.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -60,6 +66,34 @@ std::string UntilClosed(const char* form, const std::function<void()>& show) {
     show();
     const bool closed = test::WaitFor([form] { return ShownForm(QString::fromLatin1(form)) == nullptr; });
     return closed ? "closed" : "open";
+}
+
+// The planet (with its starbase, when it has one) and the ship orbiting it
+// become current, as the planet and starbase screens leave them.
+void AtPlanet(std::int16_t planetId, std::int16_t shipId = 0) {
+    planets::MakePlanetCurrent(planetId);
+    if (shipId == 0) return;
+    CurrentRecords().CurrentShipId = shipId;
+    ships::RefreshShipScreen();
+}
+
+// The order under construction of planet 10's starbase.
+std::string AskAboutOrder() {
+    AtPlanet(10);
+    CurrentRecords().WorkBase.BuildOrder.HullSlot = 1;
+    return AskAboutExistingOrder() == ExistingOrderAnswer::Keep ? "keep" : "replace";
+}
+
+std::string PickEngine() {
+    AtPlanet(10);
+    return std::to_string(PickComponent(PickerKind::Engine, 1).type);
+}
+
+// Whether the planet is ordered a starbase once the dialog is closed.
+std::string FoundStarbase() {
+    AtPlanet(30);
+    starbases::ShowStarbaseFounding();
+    return std::to_string(CurrentRecords().WorkPlanet.BuildBase);
 }
 
 struct DialogCase {
@@ -140,6 +174,34 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
         {"colours: Escape closes as its close box", "frmColor",
          [] { return UntilClosed("frmColor", [] { shell::ShowColourPalette(shell::PaletteFor::MapOptions); }); },
          {kEscape}, "closed"},
+        {"planet friendly code: Return", "frmFcode",
+         [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", nullptr)); }, {kReturn}, "\"abc\""},
+        {"order under construction: Return on the focused Continue", "frmCancelShip", AskAboutOrder, {kReturn},
+         "keep"},
+        {"order under construction: Escape keeps it", "frmCancelShip", AskAboutOrder, {kEscape}, "keep"},
+        {"engine picker: Escape is its Close", "frmPickEngine", PickEngine, {kEscape}, "0"},
+        {"hull factory: Escape is its Close", "frmMakeHull", [] { AtPlanet(10); ShowHullFactory(); return std::string("closed"); },
+         {kEscape}, "closed"},
+        {"torpedo building: Escape as the close box", "frmMakeTorp",
+         [] { AtPlanet(10); starbases::ShowAmmunitionBuilding(); return std::string("closed"); }, {kEscape}, "closed"},
+        {"starbase founding: Escape is Cancel", "frmBuildSB", FoundStarbase, {kEscape}, "0"},
+        {"starbase mission: Escape chooses nothing", "frmSBMission", [] { AtPlanet(10); return Shown(AskBaseMission()); },
+         {kEscape}, "nothing"},
+        {"loading fighters: Escape as the close box", "frmLoadTorp",
+         [] {
+             AtPlanet(10, 5);
+             CurrentRecords().WorkShip.FighterBays = 2;  // a carrier orbiting the base
+             starbases::ShowLoadTorpedoes();
+             return std::string("closed");
+         },
+         {kEscape}, "closed"},
+        {"planet transporter: Escape as the close box", "frmPTrans",
+         [] {
+             AtPlanet(10, 5);
+             ships::ShowPlanetTransporter();
+             return std::to_string(static_cast<int>(OpenState(Screen::PlanetTransfer)));
+         },
+         {kEscape}, "0"},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
