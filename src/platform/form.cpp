@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -225,15 +226,25 @@ int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
 int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
 int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
 
-void Form::SetLeft(int twips) { move(TwipsToPixels(twips), frameGeometry().y()); }
-void Form::SetTop(int twips) { move(frameGeometry().x(), TwipsToPixels(twips)); }
+// The program's own moves and sizes stand: a window it places is no longer
+// settling.
+void Form::SetLeft(int twips) {
+    settling_ = false;
+    move(TwipsToPixels(twips), frameGeometry().y());
+}
+void Form::SetTop(int twips) {
+    settling_ = false;
+    move(frameGeometry().x(), TwipsToPixels(twips));
+}
 
 void Form::SetWidth(int twips) {
+    settling_ = false;
     outerWidth_ = std::max(0, TwipsToPixels(twips));
     ApplyOuterSize();
 }
 
 void Form::SetHeight(int twips) {
+    settling_ = false;
     outerHeight_ = std::max(0, TwipsToPixels(twips));
     ApplyOuterSize();
 }
@@ -241,14 +252,8 @@ void Form::SetHeight(int twips) {
 // The frame's size is known only once the window is shown: until then the
 // asked-for outer size is kept and applied again when it shows.
 void Form::ApplyOuterSize() {
-    // The margins the window manager drew, else what Qt last knew of the
-    // frame; that can lag behind a resize just asked for, and a frame is
-    // never narrower than the window inside it.
-    const QMargins margins = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-    const int frameWidth = margins.isNull() ? std::max(0, frameGeometry().width() - width())
-                                            : margins.left() + margins.right();
-    const int frameHeight = margins.isNull() ? std::max(0, frameGeometry().height() - height())
-                                             : margins.top() + margins.bottom();
+    const int frameWidth = frameGeometry().width() - width();
+    const int frameHeight = frameGeometry().height() - height();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
     if (isVisible()) outerWidth_ = outerHeight_ = -1;
@@ -259,6 +264,8 @@ void Form::showEvent(QShowEvent* event) {
     if (outerWidth_ >= 0 || outerHeight_ >= 0) ApplyOuterSize();
     if (event->spontaneous()) return;
     keepOnScreen_ = true;
+    settleStarted_ = settling_ = false;
+    ++timesShown_;
     KeepFrameOnScreen();
 }
 
@@ -315,30 +322,30 @@ void Form::KeepFrameOnScreen() {
     const QRect area = on->availableGeometry();
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-    if (isVisible()) keepOnScreen_ = false;
+    if (isVisible()) {
+        keepOnScreen_ = false;
+        SettleForAMoment();
+    }
     if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
 }
 
-// A resize asked for before Qt has heard where the window manager framed
-// the window places the window by its inner corner: a window at the screen's
-// corner then has its title bar pushed above the screen. Where only the
-// frame's decoration has left the screen (the inner part still lies on it),
-// the frame is moved back onto it when the window moves or is activated.
-void Form::KeepDecorationOnScreen() {
-    const QScreen* on = screen();
-    if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
-    const QMargins margins = windowHandle()->frameMargins();
-    if (margins.isNull()) return;
-    const QRect inner = geometry();
-    const QRect frame = inner.marginsAdded(margins);
-    const QRect area = on->availableGeometry();
-    const bool pokesLeft = frame.left() < area.left() && inner.left() >= area.left();
-    const bool pokesAbove = frame.top() < area.top() && inner.top() >= area.top();
-    if (!pokesLeft && !pokesAbove) return;
-    MoveFrameTo(*this, QPoint(pokesLeft ? area.left() : frame.left(), pokesAbove ? area.top() : frame.top()));
+// The manager can still move a framed window while it settles it (Qt hears
+// of the place it gave a moment later): for a short while after the frame
+// was first seen, a move from the window system is checked again, until the
+// program places or sizes the window itself.
+void Form::SettleForAMoment() {
+    constexpr int kSettleMs = 1000;
+    if (settleStarted_) return;
+    settleStarted_ = settling_ = true;
+    QTimer::singleShot(kSettleMs, this, [this, shown = timesShown_] {
+        if (shown == timesShown_) settling_ = false;
+    });
 }
 
-void Form::Move(int left, int top) { MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top))); }
+void Form::Move(int left, int top) {
+    settling_ = false;
+    MoveFrameTo(*this, QPoint(TwipsToPixels(left), TwipsToPixels(top)));
+}
 
 void Form::Move(int left, int top, int width, int height) {
     Move(left, top);
@@ -421,7 +428,6 @@ bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         if (keepOnScreen_) KeepFrameOnScreen();
-        else KeepDecorationOnScreen();
         if (!unloaded_) Form_Activate();
         break;
     case QEvent::WindowDeactivate:
@@ -429,12 +435,14 @@ bool Form::event(QEvent* event) {
         break;
     case QEvent::Move:
     case QEvent::Resize:
-    case QEvent::Paint:  // the first paint follows the framing; no move may come after it
+        if (settling_ && event->spontaneous()) keepOnScreen_ = true;
         if (keepOnScreen_) KeepFrameOnScreen();
-        else if (event->type() == QEvent::Move) KeepDecorationOnScreen();
+        break;
+    case QEvent::Paint:  // the first paint usually follows the framing
+        if (keepOnScreen_) KeepFrameOnScreen();
         break;
     case QEvent::Hide:
-        keepOnScreen_ = false;
+        keepOnScreen_ = settling_ = false;
         break;
     case QEvent::WindowStateChange: {
         // Minimising or restoring from minimised keeps the size, so no resize

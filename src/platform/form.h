@@ -119,11 +119,16 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
-    void KeepDecorationOnScreen();
+    void SettleForAMoment();
 
     // Set from showing until the window manager has framed the window: the
     // frame is pulled onto the screen once its size is known.
     bool keepOnScreen_ = false;
+    // A moment after the frame was first seen: the manager's own moves are
+    // checked again.
+    bool settling_ = false;
+    bool settleStarted_ = false;
+    int timesShown_ = 0;
 
     // Outer size in pixels asked for while the frame was not known yet.
     int outerWidth_ = -1;

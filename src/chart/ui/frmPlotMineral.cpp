@@ -8,6 +8,7 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "platform/ansi_text.h"
+#include "platform/escape_close.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -44,6 +45,7 @@ platform::ComboBox* List(QWidget* parent, const char* name, std::initializer_lis
 frmPlotMineral::frmPlotMineral() : FormClass(QStringLiteral("frmPlotMineral")) {
     using namespace platform;
     KeyPreview = true;
+    CloseOnEscape(*this);  // as the close box: nothing computed
     SetCaption(QStringLiteral("Plot Minerals"));
     auto* grid = new QGridLayout(this);
     Panel3D1 = new Panel(this, QStringLiteral("Panel3D1"));

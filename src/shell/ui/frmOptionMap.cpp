@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/escape_close.h"
 #include "platform/units.h"
 #include "shell/options.h"
 #include "shell/shell_state.h"
@@ -26,6 +27,7 @@ void AskChartRedrawWhenOpen() {
 
 frmOptionMap::frmOptionMap() : FormClass(QStringLiteral("frmOptionMap")) {
     SetCaption(QStringLiteral("Map Options"));
+    platform::CloseOnEscape(*this);
     chkFillMines = new CheckBox(this, QStringLiteral("chkFillMines"), QStringLiteral("Color In Mines / Ions "));
     PlaceTwips(*chkFillMines, 120, 120, 3600, 285);
     chkShowMines = new CheckBox(this, QStringLiteral("chkShowMines"), QStringLiteral("Ship Map Shows Mines / Ions"));

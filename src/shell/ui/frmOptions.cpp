@@ -60,6 +60,22 @@ Label* MakeLabel(QWidget* parent, const char* name, const char* caption, int lef
     return label;
 }
 
+// The text-size captions get the width their text needs at the window's
+// font ("Starchart Control" is wider than the design's column); the bars and
+// their "Small" end move right by as much and keep their right end.
+void FitTextSizeColumn(QWidget& sizes) {
+    const QList<Label*> labels = sizes.findChildren<Label*>(QStringLiteral("lblText"));
+    int needed = 0;
+    for (const Label* label : labels)
+        needed = std::max(needed, label->fontMetrics().horizontalAdvance(label->text()) + 2 * label->margin() + 1);
+    const int grow = labels.isEmpty() ? 0 : needed - labels.front()->width();
+    if (grow <= 0) return;
+    for (Label* label : labels) label->resize(needed, label->height());
+    for (HScrollBar* bar : sizes.findChildren<HScrollBar*>(QStringLiteral("hsbText")))
+        bar->setGeometry(bar->geometry().adjusted(grow, 0, 0, 0));
+    if (auto* small = sizes.findChild<Label*>(QStringLiteral("lblSmall"))) small->move(small->pos() + QPoint(grow, 0));
+}
+
 }  // namespace
 
 frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
@@ -101,6 +117,7 @@ frmOptions::frmOptions() : FormClass(QStringLiteral("frmOptions")) {
         hsbText.Add(i, bar);
         connect(bar, &ScrollBar::Change, this, [this, i] { hsbText_Change(i); });
     }
+    FitTextSizeColumn(*sizes);
 
     MakeLabel(this, "lblSpeed", "Graphics Server Speed", 3960, 2940, 4200);
     MakeLabel(this, "lblNoDelay", "No Delay", 3960, 3240, 1000);

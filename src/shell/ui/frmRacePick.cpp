@@ -32,6 +32,7 @@ constexpr int kNotUnpackedColour = 12;  // light red
 constexpr int kRaceSound = 5;
 constexpr int kUnpackSound = 4;
 constexpr int kRacePickHelpTopic = 149;
+constexpr int kRaceTitleSparePixels = 2;
 
 const char* const kCredits = "\rA client for the play-by-file space game\rResults in, turns out";
 
@@ -113,6 +114,9 @@ bool frmRacePick::LoadRaceButtons() {
         lblRace(i).SetCaption(FromAnsi(RaceName(static_cast<std::int16_t>(i), 2)));
     }
     lblRaceOrm->SetCaption(QString::fromLatin1(kRaceListTitle) + QString::fromLatin1(kCredits));
+    // At a display scale of 1.5 the window can come out a pixel narrower than
+    // its layout asks: the title keeps a spare pixel or two for its widest line.
+    lblRaceOrm->setMinimumWidth(lblRaceOrm->sizeHint().width() + kRaceTitleSparePixels);
     CurrentSession().currentTurnNumber = buttons.highestTurn;
     return buttons.anyUnpacked;
 }

@@ -112,12 +112,27 @@ void frmbutbar::LayoutButtonBar() {
         const TwipsRect& r = layout.buttons[i];
         platform::PlaceTwips(*ButtonAt(i), r.left, r.top, r.width, r.height);
     }
+    EndEachButtonWhereTheNextBegins();
     SetWidth(layout.width);
     SetHeight(layout.height);
     SetCaption(QString::fromLatin1(layout.caption.data(), static_cast<qsizetype>(layout.caption.size())));
     if (isVisible()) {
         DoEvents();
         SetTopMost(CurrentPreferences().ToolBarOnTopOption != 0);
+    }
+}
+
+// The design's buttons reach a pixel or two into the next one, which hides
+// that button's edge: each ends where the next begins.
+void frmbutbar::EndEachButtonWhereTheNextBegins() {
+    for (int i = 0; i + 1 < kToolBarButtonCount; ++i) {
+        QWidget& button = *ButtonAt(i);
+        const QRect next = ButtonAt(i + 1)->geometry();
+        QRect place = button.geometry();
+        if (!place.intersects(next)) continue;
+        if (next.left() > place.left()) place.setRight(next.left() - 1);
+        else if (next.top() > place.top()) place.setBottom(next.top() - 1);
+        button.setGeometry(place);
     }
 }
 

@@ -34,6 +34,8 @@ public:
     // Lays the buttons out in the orientation of the options and, while the
     // bar is shown, keeps it on top or not as the options say.
     void LayoutButtonBar();
+    // The bar's buttons in their order along it, 0 to 14.
+    platform::Button3D* ButtonAt(int index) const;
 
     void cmdShip_Click();
     void cmdPlanet_Click();
@@ -57,10 +59,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void EndEachButtonWhereTheNextBegins();
     // Unloads (or hides) the bar while the race window, the race list, the
     // goodbye window or the start-up window is shown; true when it did.
     bool GiveWayToOtherHubs(bool unload);
-    platform::Button3D* ButtonAt(int index) const;
 };
 
 }  // namespace vk

@@ -85,6 +85,8 @@ TEST_F(ChartPanelScreen, EveryControlFitsItsTextAtEachTextSizeBeforeAndAfterACho
         Relayout(panel);
         EXPECT_EQ(SettledFaults(panel), "");
         if (percent <= 100) {  // the panel's own size holds the normal text
+            // The frame's size once the window manager has drawn it.
+            test::WaitFor([&] { return panel.Width() == 5250 && panel.Height() == 4800; });
             EXPECT_EQ(panel.Width(), 5250);
             EXPECT_EQ(panel.Height(), 4800);
         }

@@ -20,11 +20,37 @@
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
+#include "chart/ui/frmPickOBJ.h"
+#include "chart/ui/frmPlotMineral.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/frmSurvey.h"
 #include "planets/ui/planet_screen_ops.h"
+#include "combat/ui/combat_ops.h"
+#include "combat/ui/frmSIM.h"
+#include "combat/ui/frmVCR.h"
+#include "messages/ui/frmNote.h"
+#include "messages/ui/frmReadMess.h"
+#include "messages/ui/frmSendMess.h"
+#include "messages/ui/message_ops.h"
+#include "shell/ui/frmBye.h"
+#include "shell/ui/frmColor.h"
+#include "shell/ui/frmOptionMap.h"
+#include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmbutbar.h"
+#include "store/session.h"
+#include "tools/ui/frmAuto.h"
+#include "tools/ui/frmFind.h"
+#include "tools/ui/frmTask.h"
+#include "tools/ui/tool_ops.h"
+#include "turns/ui/frmMakeTurn.h"
+#include "turns/ui/frmUnpack.h"
+#include "turns/ui/turn_ops.h"
+#include "messages/message_directory.h"
+#include "support/message_builder.h"
+#include "support/vcr_builder.h"
+#include "turns/message_text.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
@@ -45,7 +71,7 @@
 #include "support/ui/window_stack.h"
 
 namespace vk {
-namespace {
+namespace every_window_test {
 
 constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
 constexpr const char* kScaledRun = "VORKAND_SCALED_RUN";
@@ -76,6 +102,14 @@ test::Faults Settled(const QWidget& window, const QWidget* opener = nullptr) {
     return Faults(window, opener);
 }
 
+// Faults that name a control get the window's name in front.
+test::Faults Named(const QWidget& window, test::Faults faults) {
+    const std::string name = test::Name(window);
+    for (std::string& fault : faults)
+        if (fault.rfind(name, 0) != 0) fault = name + " " + fault;
+    return faults;
+}
+
 // A dialog shown modally by `show`: its faults are taken once it is active,
 // then it is closed by its close box.
 test::Faults DialogFaults(const char* form, const QWidget* opener, const std::function<void()>& show) {
@@ -85,7 +119,7 @@ test::Faults DialogFaults(const char* form, const QWidget* opener, const std::fu
         for (platform::Form* window : platform::LoadedForms()) {
             if (window->objectName() != QLatin1String(form) || !window->isVisible()) continue;
             seen = true;
-            faults = Settled(*window, opener);
+            faults = Named(*window, Settled(*window, opener));
             window->close();
         }
     });
@@ -95,10 +129,124 @@ test::Faults DialogFaults(const char* form, const QWidget* opener, const std::fu
     return faults;
 }
 
-// The planet and starbase windows' visit.
-namespace every_window_test {
-
 using Note = std::function<void(const test::Faults&)>;
+
+// The faults of a window shown without waiting for it (the reading, tool and
+// option windows), opened by `opener` when it is a dialog; then it goes.
+test::Faults WindowFaults(platform::Form& window, const QWidget* opener = nullptr) {
+    test::Faults faults = Named(window, Settled(window, opener));
+    if (!window.isVisible()) faults.push_back(test::Name(window) + ": never shown");
+    window.Unload();
+    test::ProcessEvents();
+    return faults;
+}
+
+// The player works in the window: it is the active one.
+void Activate(QWidget& window) {
+    window.activateWindow();
+    test::WaitFor([&] { return window.isActiveWindow(); });
+}
+
+// The turn's messages and battles in the race's files, so that the message
+// reader and the combat player have something to show.
+void WriteTurnMessagesAndBattles() {
+    const std::vector<std::string> messages = {
+        test::HostMessage('s', '9', 5, "Ship 5 reports\rAll systems well"),
+        test::HostMessage('p', '4', 20, "Natives on planet 20\rThey trade"),
+        test::HostMessage('h', '1', 0, "Host says hello"),
+    };
+    test::WriteFile(CurrentSession().gameFolder / IncomingMessageFileName(1),
+                    test::IncomingMessageFile(messages, MessageTextShift()));
+    const std::vector<VcrRecord> battles = {
+        test::ShipBattleRecord(7, test::VcrSideBuilder("Lancer").beams(6, 4).shield(100).mass(150),
+                               test::VcrSideBuilder("Hauler").owner(2).beams(3, 2).mass(120)),
+        test::PlanetBattleRecord(90, test::VcrSideBuilder("Raider").beams(9, 3).torpedoes(4, 2, 10),
+                                 test::VcrSideBuilder("Homeworld").id(77).owner(2).beams(7, 4).mass(400)),
+    };
+    test::WriteVcrFile(CurrentSession().gameFolder / "VCR1.DAT", battles);
+}
+
+// The messages, combat, finder, automation, option, picker, tool bar, log
+// and goodbye windows, reached from the race window and the chart.
+void VisitReportWindows(const Note& note) {
+    frmRace& race = frmRace::Default();
+
+    messages::ShowMessageReader();
+    frmReadMess& reader = frmReadMess::Default();
+    note(Named(reader, Settled(reader)));
+    reader.cmdSubject->Press();  // the list of subjects
+    note(WindowFaults(reader));
+    messages::ShowMessageEditor();
+    note(WindowFaults(frmSendMess::Default()));
+    messages::ShowShipNoteWindow(CurrentRecords().CurrentShipId);
+    note(WindowFaults(frmNoteS::Default()));
+    messages::ShowNoteWindow(CurrentRecords().CurrentPlanetId);
+    note(WindowFaults(frmNote::Default()));
+
+    combat::ShowCombatPlayer();
+    frmVCR& player = frmVCR::Default();
+    note(Named(player, Settled(player)));
+    player.lstVCR->SetListIndex(0);  // the first battle, played and paused: the view with both sides
+    player.lstVCR_Click();
+    player.cmdPlay->Press();
+    player.cmdPause->Press();
+    note(Named(player, Settled(player)));
+    player.cmdStop->Press();
+    player.cmdSIM->Press();
+    note(WindowFaults(frmSIM::Default()));
+    note(WindowFaults(player));
+
+    tools::ShowFinder();
+    note(WindowFaults(frmFind::Default()));
+    tools::ShowAutoCommands();
+    frmAuto& automation = frmAuto::Default();
+    for (int page = automation.SSTab1->Tabs() - 1; page >= 1; --page) {
+        automation.SSTab1->SetTab(page);
+        note(Named(automation, Settled(automation)));
+    }
+    automation.SSTab1->SetTab(0);
+    note(WindowFaults(automation));
+    tools::ShowTaskWindow();
+    note(WindowFaults(frmTask::Default()));
+    tools::UnloadTaskWindow();
+
+    race.cmdOptions->Press();
+    frmOptions& options = frmOptions::Default();
+    note(Named(options, Settled(options, &race)));
+    Activate(options);  // the player clicks its button
+    options.cmdMapOptions->Press();
+    frmOptionMap& map = frmOptionMap::Default();
+    note(Named(map, Settled(map, &options)));
+    Activate(map);  // the player clicks a race's colour
+    shell::ShowColourPalette(shell::PaletteFor::MapOptions);
+    note(WindowFaults(frmColor::Default(), &map));
+    note(WindowFaults(map));
+    note(DialogFaults("frmNewPass", &race, [] { shell::AskNewPassword(); }));
+    note(WindowFaults(options));
+
+    race.cmdFlip->Press();
+    note(WindowFaults(frmbutbar::Default()));
+    race.Show();
+    frmRacePick::Default().Show();
+    note(WindowFaults(frmRacePick::Default()));
+
+    chart::ShowStarChart();
+    frmChart& chart = frmChart::Default();
+    note(DialogFaults("frmPickOBJ", &chart, [] { frmPickOBJ::Default().Show(platform::ShowMode::Modal); }));
+    note(DialogFaults("frmPlotMineral", &chart, [] { frmChartPan::Default().cmdPlotMinerals->Press(); }));
+    frmChartPan::Default().cmdClose->Press();
+    test::ProcessEvents();
+
+    turns::ShowMakeTurnWindow();
+    note(WindowFaults(frmMakeTurn::Default()));
+    frmUnpack& unpack = frmUnpack::Default();
+    unpack.ShowLog(QStringLiteral("Unpacking PLAYER1.RST"));
+    unpack.Show();
+    note(WindowFaults(unpack));
+    frmBye::Default().Show();
+    note(WindowFaults(frmBye::Default()));
+}
+
 
 // A window that keeps a place of its own, once it is framed and settled.
 void NoteShown(const Note& note, const QWidget& window) { note(Settled(window)); }
@@ -194,7 +342,6 @@ void VisitPlanetWindows(const Note& note) {
     VisitStarbaseScreen(note);
 }
 
-}  // namespace every_window_test
 
 class EveryWindow : public ::testing::Test {
 protected:
@@ -203,6 +350,7 @@ protected:
         test::ResetProgramState();
         qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "race-link").string()));
         universe_ = std::make_unique<test::LoadedUniverse>(test::DemoUniverse(1));
+        WriteTurnMessagesAndBattles();
         for (std::int16_t id = 1; id <= kMaxPlanetId && CurrentRecords().CurrentPlanetId == 0; ++id)
             if (CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex > 0)
                 CurrentRecords().CurrentPlanetId = id;
@@ -268,8 +416,8 @@ protected:
                 note({"frmChartPan: behind the chart after a click on the chart"});
             panel.cmdClose->Press();
             test::ProcessEvents();
-
-            every_window_test::VisitPlanetWindows(note);
+            VisitReportWindows(note);
+            VisitPlanetWindows(note);
         }
         return report;
     }
@@ -310,5 +458,5 @@ TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
     EXPECT_EQ(VisitAll({100}), "");
 }
 
-}  // namespace
+}  // namespace every_window_test
 }  // namespace vk

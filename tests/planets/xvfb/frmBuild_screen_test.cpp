@@ -37,12 +37,9 @@ std::vector<std::string> CutCheckBoxes(const QWidget& window) {
 
 TEST(StructuresWindowGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const QFont normal = QApplication::font();
     for (int percent : {100, 150}) {
         test::ResetProgramState();
-        QFont font = normal;
-        font.setPointSizeF(normal.pointSizeF() * percent / 100.0);
-        QApplication::setFont(font);
+        const test::ScaledProgramFont textSize(percent);
         {
             test::Universe universe = test::Universe::Small(3);
             for (PlanetRecord& p : universe.planets) {
@@ -82,7 +79,6 @@ TEST(StructuresWindowGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) 
             test::ProcessEvents();
         }
     }
-    QApplication::setFont(normal);
     test::ResetProgramState();
 }
 

@@ -31,7 +31,6 @@ QColor At(const QImage& shot, const frmSurvey& survey, const platform::PictureBo
 TEST(SurveyScreenGrab, GaugesShowTheirSectorsAndNoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     test::ResetProgramState();
-    const QFont normal = QApplication::font();
     {
         test::Universe universe = test::Universe::Small(3);
         for (PlanetRecord& p : universe.planets) {
@@ -52,9 +51,7 @@ TEST(SurveyScreenGrab, GaugesShowTheirSectorsAndNoCaptionIsCutAtOneHundredAndOne
         test::LoadedUniverse loaded(universe);
         CurrentPreferences().LastPlanetShown = 20;
         for (int percent : {100, 150}) {
-            QFont font = normal;
-            font.setPointSizeF(normal.pointSizeF() * percent / 100.0);
-            QApplication::setFont(font);
+            const test::ScaledProgramFont textSize(percent);
             planets::ShowPlanetScreen();
             frmPlanet::Default().cmdSurvey->Press();
             frmSurvey& survey = frmSurvey::Default();
@@ -100,7 +97,6 @@ TEST(SurveyScreenGrab, GaugesShowTheirSectorsAndNoCaptionIsCutAtOneHundredAndOne
             test::ProcessEvents();
         }
     }
-    QApplication::setFont(normal);
     test::ResetProgramState();
 }
 

@@ -46,5 +46,30 @@ TEST(WindowFrame, OpensWithItsFrameOnTheScreenWhereverItWasPut) {
     }
 }
 
+// A modal dialog put by its frame at the top of the screen as it loads (a
+// picker beside a panel at the top) keeps its title bar on the screen, also
+// when the window manager settles it a moment after its first paint.
+TEST(WindowFrame, AModalDialogPutAtTheTopKeepsItsTitleBarOnTheScreen) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    for (int time = 1; time <= 6; ++time) {
+        SCOPED_TRACE(time);
+        test::Faults faults{"never shown"};
+        test::WhenActivated(QStringLiteral("frmFrameProbe"), [&] {
+            auto& form = frmFrameProbe::Default();
+            test::WaitForFrame(form);
+            test::WaitFor([&] { return test::FrameOffScreen(form).empty(); });
+            faults = test::FrameOffScreen(form);
+            form.close();
+        });
+        auto& form = frmFrameProbe::Default();
+        form.resize(260, 480);
+        form.Move(5000 + 300 * time, 0);
+        form.Show(platform::ShowMode::Modal);
+        EXPECT_EQ(test::Lines(faults), "");
+        frmFrameProbe::UnloadDefault();
+        test::ProcessEvents();
+    }
+}
+
 }  // namespace
 }  // namespace vk

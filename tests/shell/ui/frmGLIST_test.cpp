@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTimer>
 #include <functional>
 
@@ -322,6 +323,17 @@ TEST_F(GameListWindow, ClearAsksAndKeepsBatchFilesThenPlayOpensTheRaceList) {
     EXPECT_TRUE(frmRacePick::IsLoaded() && frmRacePick::Default().isVisible());
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(GameListWindow, TheRaceListTitleKeepsASparePixelBesideItsWidestLine) {
+    frmRacePick& list = frmRacePick::Default();
+    list.Show();
+    test::ProcessEvents();
+    const QLabel& title = *list.lblRaceOrm;
+    int widest = 0;
+    for (const QString& line : title.text().split(QLatin1Char('\n')))
+        widest = std::max(widest, title.fontMetrics().horizontalAdvance(line));
+    EXPECT_GE(title.contentsRect().width(), widest + 2);
 }
 
 TEST_F(GameListWindow, UnpackRunsBetweenTheHooksAndGivesTheWindowBack) {

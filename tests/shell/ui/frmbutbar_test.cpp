@@ -49,6 +49,20 @@ protected:
     Preferences saved_;
 };
 
+TEST_F(ToolBarTest, NoButtonReachesIntoTheNextInEitherLayout) {
+    frmbutbar& bar = frmbutbar::Default();
+    for (std::int16_t orientation : {0, 1}) {
+        CurrentPreferences().ToolBarOrientation = orientation;
+        bar.LayoutButtonBar();
+        for (int i = 0; i + 1 < 15; ++i) {
+            const QRect button = bar.ButtonAt(i)->geometry();
+            const QRect next = bar.ButtonAt(i + 1)->geometry();
+            EXPECT_FALSE(button.intersects(next)) << orientation << ": button " << i;
+            EXPECT_GE(orientation == 0 ? button.width() : button.height(), 30) << orientation << ": button " << i;
+        }
+    }
+}
+
 TEST_F(ToolBarTest, BothLayoutsPlaceTheButtonsInTwips) {
     CurrentPreferences().ToolBarOrientation = 0;
     frmbutbar& bar = frmbutbar::Default();

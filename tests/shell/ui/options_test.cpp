@@ -2,9 +2,12 @@
 
 #include "chart/ui/chart_ops.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 
 #include "platform/console_colors.h"
+#include "platform/fit.h"
+#include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/frmColor.h"
@@ -289,6 +292,21 @@ TEST_F(Options, PaletteDeliversToTheChartPanelOnlyWhileTheChartIsOpen) {
     EXPECT_EQ(Shell().ClosePaletteAfterPick, 1);
     EXPECT_EQ(OpenState(Screen::Palette), ScreenState::Unloaded);
     EXPECT_EQ(frmColor::Default().chkClose->Value(), 1);  // remembered while the program runs
+}
+
+TEST_F(Options, EveryTextSizeCaptionFitsBesideItsBar) {
+    frmOptions& options = frmOptions::Default();
+    options.Show();
+    const QList<QLabel*> labels = options.findChildren<QLabel*>(QStringLiteral("lblText"));
+    ASSERT_EQ(labels.size(), 6);
+    for (int i = 0; i < 6; ++i) {
+        const QLabel& label = *labels[i];
+        SCOPED_TRACE(label.text().toStdString());
+        EXPECT_TRUE(platform::CaptionFits(label));
+        const QRect bar = options.hsbText(i).geometry();
+        EXPECT_LT(label.geometry().right(), bar.left());
+        EXPECT_EQ(bar.right() + 1, platform::TwipsToPixels(1560 + 2500));  // the bars keep their right end
+    }
 }
 
 TEST_F(Options, PaletteLooksAsLaidOutAndItsCloseOnlyHides) {

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_view.h"
+#include "chart/ui/frmPickOBJ.h"
+#include "chart/ui/frmPlotMineral.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/form.h"
 #include "shell/shell_state.h"
@@ -27,7 +30,7 @@
 #include "support/universe_builder.h"
 
 namespace vk {
-namespace {
+namespace dialog_keys_test {
 
 struct Press {
     Qt::Key key;
@@ -49,8 +52,21 @@ platform::Form* ShownForm(const QString& name) {
     return nullptr;
 }
 
-// The starbase and planet dialogs' openers, as their windows call them.
-namespace dialog_keys_test {
+// A dialog its callers show modally and read through the program's state.
+template <class Dialog>
+std::string ShownModally() {
+    Dialog::Default().Show(platform::ShowMode::Modal);
+    Dialog::UnloadDefault();
+    return "closed";
+}
+
+// A window that is not modal: shown, then waited for until the keys (or the
+// close box after them) have closed it.
+std::string UntilClosed(const char* form, const std::function<void()>& show) {
+    show();
+    const bool closed = test::WaitFor([form] { return ShownForm(QString::fromLatin1(form)) == nullptr; });
+    return closed ? "closed" : "open";
+}
 
 // The planet (with its starbase, when it has one) and the ship orbiting it
 // become current, as the planet and starbase screens leave them.
@@ -80,8 +96,6 @@ std::string FoundStarbase() {
     return std::to_string(CurrentRecords().WorkPlanet.BuildBase);
 }
 
-}  // namespace dialog_keys_test
-
 struct DialogCase {
     const char* what;
     const char* form;
@@ -110,7 +124,6 @@ private:
 };
 
 TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
-    namespace at = dialog_keys_test;
     const std::vector<DialogCase> cases = {
         {"number: Return", "frmGetInt", [] { return Shown(shell::AskNumber("How many?")); },
          {Typed('4'), Typed('2'), kReturn}, "42"},
@@ -143,23 +156,40 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          [] { return std::to_string(ships::AskMission().mission); }, {kEscape}, "0"},
         {"primary enemy: Escape chooses none", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
          {kEscape}, "0"},
+        {"password: Return takes the entry, then its confirmation", "frmNewPass",
+         [] { return std::to_string(static_cast<int>(shell::AskNewPassword())); },
+         {Typed('a'), Typed('b'), kReturn, Typed('a'), Typed('b'), kReturn}, "1"},
+        {"object picker: Return chooses as OK", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); }, {kReturn},
+         "closed"},
+        {"object picker: Escape closes as Close", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); },
+         {kEscape}, "closed"},
+        {"resource plot: Escape closes as its close box, computing nothing", "frmPlotMineral",
+         [] {
+             ShownModally<frmPlotMineral>();
+             return std::to_string(CurrentChart().plot.PlotMode);
+         },
+         {kEscape}, "9"},
+        {"map options: Escape closes as its close box", "frmOptionMap",
+         [] { return UntilClosed("frmOptionMap", [] { shell::ShowMapOptions(); }); }, {kEscape}, "closed"},
+        {"colours: Escape closes as its close box", "frmColor",
+         [] { return UntilClosed("frmColor", [] { shell::ShowColourPalette(shell::PaletteFor::MapOptions); }); },
+         {kEscape}, "closed"},
         {"planet friendly code: Return", "frmFcode",
          [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", nullptr)); }, {kReturn}, "\"abc\""},
-        {"order under construction: Return on the focused Continue", "frmCancelShip", at::AskAboutOrder, {kReturn},
+        {"order under construction: Return on the focused Continue", "frmCancelShip", AskAboutOrder, {kReturn},
          "keep"},
-        {"order under construction: Escape keeps it", "frmCancelShip", at::AskAboutOrder, {kEscape}, "keep"},
-        {"engine picker: Escape is its Close", "frmPickEngine", at::PickEngine, {kEscape}, "0"},
-        {"hull factory: Escape is its Close", "frmMakeHull",
-         [] { at::AtPlanet(10); ShowHullFactory(); return std::string("closed"); }, {kEscape}, "closed"},
+        {"order under construction: Escape keeps it", "frmCancelShip", AskAboutOrder, {kEscape}, "keep"},
+        {"engine picker: Escape is its Close", "frmPickEngine", PickEngine, {kEscape}, "0"},
+        {"hull factory: Escape is its Close", "frmMakeHull", [] { AtPlanet(10); ShowHullFactory(); return std::string("closed"); },
+         {kEscape}, "closed"},
         {"torpedo building: Escape as the close box", "frmMakeTorp",
-         [] { at::AtPlanet(10); starbases::ShowAmmunitionBuilding(); return std::string("closed"); }, {kEscape},
-         "closed"},
-        {"starbase founding: Escape is Cancel", "frmBuildSB", at::FoundStarbase, {kEscape}, "0"},
-        {"starbase mission: Escape chooses nothing", "frmSBMission",
-         [] { at::AtPlanet(10); return Shown(AskBaseMission()); }, {kEscape}, "nothing"},
+         [] { AtPlanet(10); starbases::ShowAmmunitionBuilding(); return std::string("closed"); }, {kEscape}, "closed"},
+        {"starbase founding: Escape is Cancel", "frmBuildSB", FoundStarbase, {kEscape}, "0"},
+        {"starbase mission: Escape chooses nothing", "frmSBMission", [] { AtPlanet(10); return Shown(AskBaseMission()); },
+         {kEscape}, "nothing"},
         {"loading fighters: Escape as the close box", "frmLoadTorp",
          [] {
-             at::AtPlanet(10, 5);
+             AtPlanet(10, 5);
              CurrentRecords().WorkShip.FighterBays = 2;  // a carrier orbiting the base
              starbases::ShowLoadTorpedoes();
              return std::string("closed");
@@ -167,7 +197,7 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          {kEscape}, "closed"},
         {"planet transporter: Escape as the close box", "frmPTrans",
          [] {
-             at::AtPlanet(10, 5);
+             AtPlanet(10, 5);
              ships::ShowPlanetTransporter();
              return std::to_string(static_cast<int>(OpenState(Screen::PlanetTransfer)));
          },
@@ -198,5 +228,5 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
     }
 }
 
-}  // namespace
+}  // namespace dialog_keys_test
 }  // namespace vk

@@ -34,12 +34,9 @@ std::vector<std::string> CutCaptions(const frmSbase& window) {
 
 TEST(BaseScreenGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const QFont normal = QApplication::font();
     for (int percent : {100, 150}) {
         test::ResetProgramState();
-        QFont font = normal;
-        font.setPointSizeF(normal.pointSizeF() * percent / 100.0);
-        QApplication::setFont(font);
+        const test::ScaledProgramFont textSize(percent);
         {
             test::CargoRace race(test::StarbaseUniverse());
             test::SelectBase(test::kHome);
@@ -63,7 +60,6 @@ TEST(BaseScreenGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
             test::ProcessEvents();
         }
     }
-    QApplication::setFont(normal);
     test::ResetProgramState();
 }
 

@@ -38,12 +38,9 @@ void Shoot(QWidget& window, const QString& name) {
 
 TEST(BuildOrderGrab, HullSlotsAndFuelGaugesAtOneHundredAndOneHundredFiftyPercent) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    const QFont normal = QApplication::font();
     for (int percent : {100, 150}) {
         test::ResetProgramState();
-        QFont font = normal;
-        font.setPointSizeF(normal.pointSizeF() * percent / 100.0);
-        QApplication::setFont(font);
+        const test::ScaledProgramFont textSize(percent);
         {
             test::CargoRace race(test::StarbaseUniverse());
             test::SelectBase(test::kHome);
@@ -83,7 +80,6 @@ TEST(BuildOrderGrab, HullSlotsAndFuelGaugesAtOneHundredAndOneHundredFiftyPercent
             test::ProcessEvents();
         }
     }
-    QApplication::setFont(normal);
     test::ResetProgramState();
 }
 

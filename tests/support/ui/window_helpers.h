@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -27,6 +28,23 @@
 #include "platform/message_box.h"
 
 namespace vk::test {
+
+// The program's text at `percent` of its normal size while this lives; the
+// normal size comes back at its end.
+class ScaledProgramFont {
+public:
+    explicit ScaledProgramFont(int percent) : normal_(QApplication::font()) {
+        QFont font = normal_;
+        font.setPointSizeF(normal_.pointSizeF() * percent / 100.0);
+        QApplication::setFont(font);
+    }
+    ~ScaledProgramFont() { QApplication::setFont(normal_); }
+    ScaledProgramFont(const ScaledProgramFont&) = delete;
+    ScaledProgramFont& operator=(const ScaledProgramFont&) = delete;
+
+private:
+    QFont normal_;
+};
 
 // Lets every pending window event run (deferred deletes included).
 inline void ProcessEvents() {
