@@ -223,8 +223,14 @@ void Form::SetBackColor(const QColor& color) {
 
 int Form::Left() const { return PixelsToTwips(frameGeometry().x()); }
 int Form::Top() const { return PixelsToTwips(frameGeometry().y()); }
-int Form::Width() const { return PixelsToTwips(frameGeometry().width()); }
-int Form::Height() const { return PixelsToTwips(frameGeometry().height()); }
+int Form::Width() const {
+    const QMargins frame = FrameMargins();
+    return PixelsToTwips(width() + frame.left() + frame.right());
+}
+int Form::Height() const {
+    const QMargins frame = FrameMargins();
+    return PixelsToTwips(height() + frame.top() + frame.bottom());
+}
 
 // The program's own moves and sizes stand: a window it places is no longer
 // settling.
@@ -252,8 +258,9 @@ void Form::SetHeight(int twips) {
 // The frame's size is known only once the window is shown: until then the
 // asked-for outer size is kept and applied again when it shows.
 void Form::ApplyOuterSize() {
-    const int frameWidth = frameGeometry().width() - width();
-    const int frameHeight = frameGeometry().height() - height();
+    const QMargins margins = FrameMargins();
+    const int frameWidth = margins.left() + margins.right();
+    const int frameHeight = margins.top() + margins.bottom();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
     if (isVisible()) outerWidth_ = outerHeight_ = -1;
@@ -278,6 +285,19 @@ static QMargins FrameMarginsOfShownWindows() {
         if (!margins.isNull()) return margins;
     }
     return {};
+}
+
+// The margins of the window's frame: those the window manager drew, else
+// (before it framed this window, or before Qt heard of it) those of a shown
+// window, which every window of the program gets alike; else what Qt knows
+// of the frame (none without a window manager).
+QMargins Form::FrameMargins() const {
+    const QMargins drawn = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    if (!drawn.isNull()) return drawn;
+    if (const QMargins shown = FrameMarginsOfShownWindows(); !shown.isNull()) return shown;
+    const QRect frame = frameGeometry(), inner = geometry();
+    return {std::max(0, inner.left() - frame.left()), std::max(0, inner.top() - frame.top()),
+            std::max(0, frame.right() - inner.right()), std::max(0, frame.bottom() - inner.bottom())};
 }
 
 // Puts the window's frame at a point. Qt places a window by its frame only
@@ -318,8 +338,9 @@ void Form::KeepFrameOnScreen() {
     if (isVisible() && (!keepOnScreen_ || !framed)) return;
     const bool created = testAttribute(Qt::WA_WState_Created);
     const QMargins margins = framed ? own : FrameMarginsOfShownWindows();
-    const QRect frame = created ? geometry().marginsAdded(margins) : QRect(pos(), size().grownBy(margins));
     const QRect area = on->availableGeometry();
+    if (framed) ShrinkFrameToArea(area, own);
+    const QRect frame = created ? geometry().marginsAdded(margins) : QRect(pos(), size().grownBy(margins));
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     if (isVisible()) {
@@ -327,6 +348,39 @@ void Form::KeepFrameOnScreen() {
         SettleForAMoment();
     }
     if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
+}
+
+// A window sized to the screen before its frame was drawn is too large by
+// its frame once framed: a sizable window is made smaller until its frame
+// fits (never below its least size).
+void Form::ShrinkFrameToArea(const QRect& area, const QMargins& margins) {
+    if (minimumSize() == maximumSize()) return;
+    const QSize room = area.size().shrunkBy(margins);
+    const QSize fitting = size().boundedTo(room).expandedTo(minimumSize());
+    if (fitting != size()) resize(fitting);
+}
+
+// A window placed by its inner corner before the window manager framed it
+// can have its title bar pushed above the screen (or its border left of
+// it) once framed, out of the player's reach. Where only the frame's
+// decoration has left the screen, the frame is moved back onto it when the
+// window system moves the window or activates it.
+void Form::KeepDecorationOnScreen() {
+    const QScreen* on = screen();
+    if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
+    const QMargins margins = windowHandle()->frameMargins();
+    if (margins.isNull()) return;
+    const QRect inner = geometry();
+    const QRect frame = inner.marginsAdded(margins);
+    const QRect area = on->availableGeometry();
+    const bool pokesLeft = frame.left() < area.left() && inner.left() >= area.left();
+    const bool pokesAbove = frame.top() < area.top() && inner.top() >= area.top();
+    if (!pokesLeft && !pokesAbove) return;
+    MoveFrameTo(*this, QPoint(pokesLeft ? area.left() : frame.left(), pokesAbove ? area.top() : frame.top()));
+}
+
+void Form::KeepFrameOnScreenWhileFraming() {
+    if (keepOnScreen_) KeepFrameOnScreen();
 }
 
 // The manager can still move a framed window while it settles it (Qt hears
@@ -428,6 +482,7 @@ bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
         if (keepOnScreen_) KeepFrameOnScreen();
+        else KeepDecorationOnScreen();
         if (!unloaded_) Form_Activate();
         break;
     case QEvent::WindowDeactivate:
@@ -437,9 +492,10 @@ bool Form::event(QEvent* event) {
     case QEvent::Resize:
         if (settling_ && event->spontaneous()) keepOnScreen_ = true;
         if (keepOnScreen_) KeepFrameOnScreen();
+        else if (event->type() == QEvent::Move && event->spontaneous()) KeepDecorationOnScreen();
         break;
-    case QEvent::Paint:  // the first paint usually follows the framing
-        if (keepOnScreen_) KeepFrameOnScreen();
+    case QEvent::Paint:  // the first paint usually follows the framing; nothing is moved or sized within it
+        if (keepOnScreen_) QMetaObject::invokeMethod(this, &Form::KeepFrameOnScreenWhileFraming, Qt::QueuedConnection);
         break;
     case QEvent::Hide:
         keepOnScreen_ = settling_ = false;

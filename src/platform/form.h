@@ -63,6 +63,9 @@ public:
     void SetHeight(int twips);
     void Move(int left, int top);
     void Move(int left, int top, int width, int height);
+    // The margins of the window's frame in pixels: those drawn, or those it
+    // will get once the window manager frames it.
+    QMargins FrameMargins() const;
     // The client area in pixels.
     int ScaleWidth() const { return width(); }
     int ScaleHeight() const { return height(); }
@@ -119,7 +122,10 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
+    void KeepFrameOnScreenWhileFraming();  // queued from a paint
     void SettleForAMoment();
+    void KeepDecorationOnScreen();
+    void ShrinkFrameToArea(const QRect& area, const QMargins& margins);
 
     // Set from showing until the window manager has framed the window: the
     // frame is pulled onto the screen once its size is known.

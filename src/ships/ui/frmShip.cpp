@@ -335,7 +335,8 @@ double frmShip::TextFactor() const {
     const int percent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
     double factor = (percent > 0 ? percent : 100) / 100.0;
     if (const auto room = platform::ScreenRoom(*this)) {
-        const int titleBar = frameGeometry().height() - height();
+        const QMargins frame = FrameMargins();
+        const int titleBar = frame.top() + frame.bottom();
         factor = std::min(factor, (room->height() - titleBar - 4) / static_cast<double>(kDesignColumnHeight));
     }
     return std::max(0.5, factor);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/form.h"
+#include "platform/units.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/window_helpers.h"
 
@@ -14,6 +15,12 @@ namespace {
 class frmFrameProbe : public platform::FormClass<frmFrameProbe> {
 public:
     frmFrameProbe() : FormClass("frmFrameProbe") {}
+};
+
+// A second window, shown beside the first.
+class frmOuterProbe : public platform::FormClass<frmOuterProbe> {
+public:
+    frmOuterProbe() : FormClass("frmOuterProbe") {}
 };
 
 struct Asked {
@@ -69,6 +76,47 @@ TEST(WindowFrame, AModalDialogPutAtTheTopKeepsItsTitleBarOnTheScreen) {
         frmFrameProbe::UnloadDefault();
         test::ProcessEvents();
     }
+}
+
+// A window sized to fill the screen before the window manager framed it
+// (nothing else shown to tell the frame's size) is made smaller once framed,
+// so that its frame fits the screen.
+TEST(WindowFrame, AWindowAsLargeAsTheScreenBeforeItsFrameIsShrunkToFit) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    auto& form = frmFrameProbe::Default();
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    form.resize(room.size());
+    form.Show();
+    ASSERT_TRUE(test::WaitForFrame(form));
+    EXPECT_TRUE(test::WaitFor([&] { return room.contains(form.frameGeometry()); }))
+        << test::Lines(test::FrameOffScreen(form));
+    frmFrameProbe::UnloadDefault();
+    test::ProcessEvents();
+}
+
+// The outer size asked for while a window is hidden is its frame's size once
+// shown: the frame of a window already shown tells how much the window
+// manager adds. Width and Height read it back alike before and after.
+TEST(WindowFrame, AnOuterSizeAskedBeforeShowingIsTheFramesSize) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    auto& shown = frmFrameProbe::Default();
+    shown.resize(200, 100);
+    shown.Show();
+    ASSERT_TRUE(test::WaitForFrame(shown));
+    auto& hidden = frmOuterProbe::Default();
+    hidden.SetWidth(6000);
+    hidden.SetHeight(4500);
+    EXPECT_EQ(hidden.Width(), 6000);
+    EXPECT_EQ(hidden.Height(), 4500);
+    hidden.Show();
+    ASSERT_TRUE(test::WaitForFrame(hidden));
+    const QSize asked(platform::TwipsToPixels(6000), platform::TwipsToPixels(4500));
+    EXPECT_TRUE(test::WaitFor([&] { return hidden.frameGeometry().size() == asked; }))
+        << hidden.frameGeometry().width() << "x" << hidden.frameGeometry().height();
+    EXPECT_EQ(hidden.Height(), 4500);
+    frmOuterProbe::UnloadDefault();
+    frmFrameProbe::UnloadDefault();
+    test::ProcessEvents();
 }
 
 }  // namespace
