@@ -71,21 +71,31 @@ frmLoadTorp::frmLoadTorp() : FormClass(QStringLiteral("frmLoadTorp")) {
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }
 
+// The counts are shown before the window is, so that its layout is sized
+// for them from the start.
 void frmLoadTorp::Form_Load() {
     if (frmSbase::IsLoaded()) Move(frmSbase::Default().Left(), frmSbase::Default().Top());
+    ShowCurrentLoading();
 }
 
-// The kind is worked out again each time; a ship that carries neither hides
-// the window. The base of the current planet is brought in first.
+// A ship that carries neither fighters nor torpedoes hides the window.
 void frmLoadTorp::Form_Activate() {
-    kind_ = LoadingKindOf(Records().WorkShip);
-    if (kind_.kind == AmmunitionKind::None) {
+    if (!ShowCurrentLoading()) {
         Hide();
         return;
     }
+    Shell().WindowActivatedFlag = 1;
+}
+
+// The kind is worked out again each time, and the base of the current planet
+// is brought in before the counts are shown; false when the ship carries
+// neither.
+bool frmLoadTorp::ShowCurrentLoading() {
+    kind_ = LoadingKindOf(Records().WorkShip);
+    if (kind_.kind == AmmunitionKind::None) return false;
     BringCurrentBaseIn(Records(), Tables());
     ShowCounts();
-    Shell().WindowActivatedFlag = 1;
+    return true;
 }
 
 void frmLoadTorp::ShowCounts() {

@@ -31,6 +31,7 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
 
 private:
+    bool ShowCurrentLoading();
     void ShowCounts();
 
     LoadingKind kind_;

@@ -105,7 +105,7 @@ TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace)
     auto& panel = Open();
     auto& chart = frmChart::Default();
     ASSERT_TRUE(panel.chkOntop->Value());
-    ASSERT_TRUE(panel.frameGeometry().intersects(chart.frameGeometry()));
+    ASSERT_TRUE(test::WaitFor([&] { return panel.frameGeometry().intersects(chart.frameGeometry()); }));
     for (int click = 0; click < 3; ++click) {
         chart.raise();  // what the window manager does with a click on the chart
         chart.activateWindow();
