@@ -1,7 +1,7 @@
 #!/bin/sh
 # Runs a program under the openbox window manager on the X display in
-# $DISPLAY (the screenshot tests run it inside xvfb-run): windows then get
-# frames, placement and stacking as on a player's desktop. The program starts
+# $DISPLAY (the screenshot tests' virtual display): windows then get frames,
+# placement and stacking as on a player's desktop. The program starts
 # once openbox has claimed the display; its exit code is returned.
 set -u
 openbox --sm-disable >/dev/null 2>&1 &

@@ -442,10 +442,8 @@ TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
         env.insert(QString::fromLatin1(kScaledRun), QStringLiteral("1"));
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral("xvfb-run"),
-                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1920x1080x24"),
-                   QStringLiteral(VORKAND_SOURCE_DIR "/scripts/with-window-manager.sh"),
-                   QCoreApplication::applicationFilePath(),
+        run.start(QStringLiteral(VORKAND_SOURCE_DIR "/scripts/on-virtual-display.sh"),
+                  {QStringLiteral("1920x1080"), QCoreApplication::applicationFilePath(),
                    QStringLiteral("--gtest_filter=EveryWindow.AtADisplayScaleOfOneAndAHalf")});
         ASSERT_TRUE(run.waitForFinished(600000));
         const QByteArray output = run.readAll();
