@@ -69,77 +69,17 @@
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/ui/window_stack.h"
+#include "support/ui/window_visits.h"
 
 namespace vk {
 namespace every_window_test {
 
 constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
-constexpr const char* kScaledRun = "VORKAND_SCALED_RUN";
-
-// At a display scale above 1, a window's frame in device pixels would not
-// fit a 1920 x 1080 screen.
-test::Faults TooLargeForFullHd(const QWidget& window) {
-    const QRect frame = test::ActualFrame(window);
-    const double ratio = window.devicePixelRatioF();
-    if (ratio <= 1 || (frame.width() * ratio <= 1920.5 && frame.height() * ratio <= 1080.5)) return {};
-    return {test::Name(window) + ": frame " + test::RectText(frame) + " at scale " + std::to_string(ratio) +
-            " is larger than 1920x1080"};
-}
-
-test::Faults Faults(const QWidget& window, const QWidget* opener) {
-    test::Faults faults = test::LayoutFaults(window);
-    const auto add = [&](const test::Faults& more) { faults.insert(faults.end(), more.begin(), more.end()); };
-    add(TooLargeForFullHd(window));
-    if (opener) add(test::OpensOutsideParent(window, *opener));
-    return faults;
-}
-
-// The faults of a shown window once the window manager has framed and
-// settled it (a busy display server gives no false fault; a real one stays).
-test::Faults Settled(const QWidget& window, const QWidget* opener = nullptr) {
-    test::WaitForFrame(window);
-    test::WaitFor([&] { return Faults(window, opener).empty(); }, 3000);
-    return Faults(window, opener);
-}
-
-// Faults that name a control get the window's name in front.
-test::Faults Named(const QWidget& window, test::Faults faults) {
-    const std::string name = test::Name(window);
-    for (std::string& fault : faults)
-        if (fault.rfind(name, 0) != 0) fault = name + " " + fault;
-    return faults;
-}
-
-// A dialog shown modally by `show`: its faults are taken once it is active,
-// then it is closed by its close box.
-test::Faults DialogFaults(const char* form, const QWidget* opener, const std::function<void()>& show) {
-    test::Faults faults;
-    bool seen = false;
-    test::WhenActivated(QString::fromLatin1(form), [&] {
-        for (platform::Form* window : platform::LoadedForms()) {
-            if (window->objectName() != QLatin1String(form) || !window->isVisible()) continue;
-            seen = true;
-            faults = Named(*window, Settled(*window, opener));
-            window->close();
-        }
-    });
-    show();
-    test::ProcessEvents();
-    if (!seen) faults.push_back(std::string(form) + ": never shown");
-    return faults;
-}
-
-using Note = std::function<void(const test::Faults&)>;
-
-// The faults of a window shown without waiting for it (the reading, tool and
-// option windows), opened by `opener` when it is a dialog; then it goes.
-test::Faults WindowFaults(platform::Form& window, const QWidget* opener = nullptr) {
-    test::Faults faults = Named(window, Settled(window, opener));
-    if (!window.isVisible()) faults.push_back(test::Name(window) + ": never shown");
-    window.Unload();
-    test::ProcessEvents();
-    return faults;
-}
+using test::DialogFaults;
+using test::Named;
+using test::Note;
+using test::Settled;
+using test::WindowFaults;
 
 // The player works in the window: it is the active one.
 void Activate(QWidget& window) {
@@ -428,28 +368,15 @@ private:
 };
 
 TEST_F(EveryWindow, AtTheNormalAndTheLargeTextSize) {
-    if (qEnvironmentVariableIsSet(kScaledRun)) GTEST_SKIP() << "the scaled run visits only at its scale";
+    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
     EXPECT_EQ(VisitAll({100, kLarge}), "");
 }
 
 TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
-    if (!qEnvironmentVariableIsSet(kScaledRun)) {
+    if (!test::InScaledRun()) {
         // The scale is read when the program starts: a second start of this
         // program visits the windows at it, on a display of 1920 x 1080.
-        QProcess run;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
-        env.insert(QString::fromLatin1(kScaledRun), QStringLiteral("1"));
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QStringLiteral(VORKAND_SOURCE_DIR "/scripts/on-virtual-display.sh"),
-                  {QStringLiteral("1920x1080"), QCoreApplication::applicationFilePath(),
-                   QStringLiteral("--gtest_filter=EveryWindow.AtADisplayScaleOfOneAndAHalf")});
-        ASSERT_TRUE(run.waitForFinished(600000));
-        const QByteArray output = run.readAll();
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.toStdString();
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        test::ExpectPassesAtDisplayScaleOneAndAHalf("EveryWindow.AtADisplayScaleOfOneAndAHalf");
         return;
     }
     ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
