@@ -272,6 +272,7 @@ void Form::showEvent(QShowEvent* event) {
     if (event->spontaneous()) return;
     keepOnScreen_ = true;
     settleStarted_ = settling_ = false;
+    placed_ = testAttribute(Qt::WA_Moved) ? std::optional<QPoint>(geometry().topLeft()) : std::nullopt;
     ++timesShown_;
     KeepFrameOnScreen();
 }
@@ -340,14 +341,20 @@ void Form::KeepFrameOnScreen() {
     const QMargins margins = framed ? own : FrameMarginsOfShownWindows();
     const QRect area = on->availableGeometry();
     if (framed) ShrinkFrameToArea(area, own);
-    const QRect frame = created ? geometry().marginsAdded(margins) : QRect(pos(), size().grownBy(margins));
+    // A window the program placed keeps its place while the manager frames
+    // and settles it: meanwhile the window system can report a passing place
+    // (the window at the corner of a frame not yet moved to its place).
+    QRect inner = geometry();
+    if (framed && placed_ && (settling_ || !settleStarted_)) inner.moveTopLeft(*placed_);
+    const QRect frame = created ? inner.marginsAdded(margins) : QRect(pos(), size().grownBy(margins));
     const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
     const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
     if (isVisible()) {
         keepOnScreen_ = false;
         SettleForAMoment();
     }
-    if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
+    if (x != frame.left() || y != frame.top() || inner.topLeft() != geometry().topLeft())
+        MoveFrameTo(*this, QPoint(x, y));
 }
 
 // A window sized to the screen before its frame was drawn is too large by

@@ -11,6 +11,8 @@
 // next Default() loads a fresh one.
 #pragma once
 
+#include <optional>
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -135,6 +137,9 @@ private:
     bool settling_ = false;
     bool settleStarted_ = false;
     int timesShown_ = 0;
+    // Where the program placed the window (its inner corner) when it showed
+    // it; none when the window manager chooses the place.
+    std::optional<QPoint> placed_;
 
     // Outer size in pixels asked for while the frame was not known yet.
     int outerWidth_ = -1;
