@@ -497,6 +497,8 @@ bool Form::event(QEvent* event) {
         break;
     case QEvent::Move:
     case QEvent::Resize:
+        if (event->type() == QEvent::Move && !event->spontaneous() && isVisible())
+            placed_ = geometry().topLeft();  // the program moved it
         if (settling_ && event->spontaneous()) keepOnScreen_ = true;
         if (keepOnScreen_) KeepFrameOnScreen();
         else if (event->type() == QEvent::Move && event->spontaneous()) KeepDecorationOnScreen();

@@ -137,8 +137,8 @@ private:
     bool settling_ = false;
     bool settleStarted_ = false;
     int timesShown_ = 0;
-    // Where the program placed the window (its inner corner) when it showed
-    // it; none when the window manager chooses the place.
+    // Where the program placed the shown window (its inner corner), when it
+    // showed or since moved it; none when the window manager chose the place.
     std::optional<QPoint> placed_;
 
     // Outer size in pixels asked for while the frame was not known yet.
