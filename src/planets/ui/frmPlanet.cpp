@@ -14,7 +14,6 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
-#include "platform/fit.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -443,14 +442,8 @@ void frmPlanet::cmdNorm_Click() {
 // The text size of the options, as far as the screen's height lets the
 // column of frames grow with it.
 double frmPlanet::TextFactor() const {
-    const int percent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
-    double factor = (percent > 0 ? percent : 100) / 100.0;
-    if (const auto room = platform::ScreenRoom(*this)) {
-        const QMargins frame = FrameMargins();
-        const int titleBar = frame.top() + frame.bottom();
-        factor = std::min(factor, (room->height() - titleBar - 4) / static_cast<double>(kDesignColumnHeight));
-    }
-    return std::max(0.5, factor);
+    return ScreenCappedTextFactor(*this, CurrentPreferences().WindowScalePercents[traits().scaleIndex],
+                                  kDesignColumnHeight);
 }
 
 void frmPlanet::cmdResize_Click() {

@@ -1,9 +1,12 @@
 #include "shell/ui/design_scale.h"
 
 #include <QGroupBox>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/controls.h"
+#include "platform/fit.h"
+#include "platform/form.h"
 
 namespace vk {
 
@@ -41,6 +44,16 @@ void DesignScale::Apply(QWidget& window, double factor) {
         const QRect r = place.rect;
         place.widget->setGeometry(at(r.x()), at(r.y()), at(r.width()), at(r.height()));
     }
+}
+
+double ScreenCappedTextFactor(const platform::Form& window, int percent, int designHeight) {
+    double factor = (percent > 0 ? percent : 100) / 100.0;
+    if (const auto room = platform::ScreenRoom(window)) {
+        const QMargins frame = window.FrameMargins();
+        const int frameHeight = frame.top() + frame.bottom();
+        factor = std::min(factor, (room->height() - frameHeight - 4) / static_cast<double>(designHeight));
+    }
+    return std::max(0.5, factor);
 }
 
 }  // namespace vk

@@ -9,6 +9,15 @@
 
 namespace vk {
 
+namespace platform {
+class Form;
+}
+
+// The factor for a text size in percent (0 counts as 100), as far as the
+// screen's height lets a column of `designHeight` pixels at 100 % grow with
+// it (and never below one half).
+double ScreenCappedTextFactor(const platform::Form& window, int percent, int designHeight);
+
 class DesignScale {
 public:
     // Takes every control's current place and the window's font as the design.

@@ -332,14 +332,8 @@ void frmShip::cmdNorm_Click() {
 // The text size of the options, as far as the screen's height lets the
 // column of frames grow with it.
 double frmShip::TextFactor() const {
-    const int percent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
-    double factor = (percent > 0 ? percent : 100) / 100.0;
-    if (const auto room = platform::ScreenRoom(*this)) {
-        const QMargins frame = FrameMargins();
-        const int titleBar = frame.top() + frame.bottom();
-        factor = std::min(factor, (room->height() - titleBar - 4) / static_cast<double>(kDesignColumnHeight));
-    }
-    return std::max(0.5, factor);
+    return ScreenCappedTextFactor(*this, CurrentPreferences().WindowScalePercents[traits().scaleIndex],
+                                  kDesignColumnHeight);
 }
 
 void frmShip::cmdResize_Click() {

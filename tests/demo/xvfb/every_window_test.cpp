@@ -189,7 +189,7 @@ void VisitReportWindows(const Note& note) {
 
 
 // A window that keeps a place of its own, once it is framed and settled.
-void NoteShown(const Note& note, const QWidget& window) { note(Settled(window)); }
+void NoteShown(const Note& note, const QWidget& window) { note(Named(window, Settled(window))); }
 
 // The planet screen, the structures, survey and mineral windows beside it,
 // the friendly code asked from it and the planet-side transporter.
@@ -208,8 +208,7 @@ void VisitPlanetScreen(const Note& note) {
     planets::ShowMineralDetection(CurrentRecords().CurrentPlanetId);
     NoteShown(note, frmMDetect::Default());
     planets::CloseMineralDetection();
-    planet.activateWindow();
-    test::WaitFor([&] { return planet.isActiveWindow(); });
+    Activate(planet);
     note(DialogFaults("frmFcode", &planet,
                       [&] { ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", &planet); }));
     note(DialogFaults("frmPTrans", nullptr, [&] { planet.cmdT->Press(); }));
@@ -223,8 +222,7 @@ void VisitPlanetScreen(const Note& note) {
     while (bare < kMaxPlanetId && !hasNoBase(bare)) ++bare;
     planets::MakePlanetCurrent(bare);
     planets::RefreshPlanetScreen();
-    planet.activateWindow();
-    test::WaitFor([&] { return planet.isActiveWindow(); });
+    Activate(planet);
     note(DialogFaults("frmBuildSB", &planet, [&] { planet.cmdSBase->Press(); }));
     planets::MakePlanetCurrent(home);
     planets::ClosePlanetScreen();
@@ -239,8 +237,7 @@ void VisitStarbaseScreen(const Note& note) {
     base.cmdNorm->Press();
     NoteShown(note, base);
     const auto fromBase = [&](const char* form, const QWidget* opener, const std::function<void()>& show) {
-        base.activateWindow();
-        test::WaitFor([&] { return base.isActiveWindow(); });
+        Activate(base);
         note(DialogFaults(form, opener, show));
     };
     fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
@@ -268,8 +265,7 @@ void VisitStarbaseScreen(const Note& note) {
                  {"frmMakeEng", order.cmdMakeEngine},  {"frmMakeWeap", order.cmdMakeBeam},
                  {"frmMakeWeap", order.cmdMakeTorp}};
     for (const auto& part : parts) {
-        order.activateWindow();
-        test::WaitFor([&] { return order.isActiveWindow(); });
+        Activate(order);
         note(DialogFaults(part.form, &order, [&] { part.button->Press(); }));
     }
     starbases::CloseBuildOrderWindow();
@@ -331,8 +327,7 @@ protected:
             note(Settled(ship));
             for (const char* form : {"frmMIssion", "frmPEnemy", "frmXY", "frmFcode", "frmJettison", "frmWarning"}) {
                 const std::string name = form;
-                ship.activateWindow();  // the player works on the ship screen when a dialog comes
-                test::WaitFor([&] { return ship.isActiveWindow(); });
+                Activate(ship);  // the player works on the ship screen when a dialog comes
                 note(DialogFaults(form, name == "frmJettison" ? nullptr : &ship, [&] {
                     if (name == "frmMIssion") ships::AskMission();
                     if (name == "frmPEnemy") ships::AskPrimaryEnemy();
