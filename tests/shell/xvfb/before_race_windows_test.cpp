@@ -12,11 +12,13 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmFPath.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmMain.h"
+#include "shell/slot_results.h"
 #include "shell/ui/shell_ops.h"
 #include "store/preferences.h"
 #include "store/session.h"
@@ -60,7 +62,7 @@ void VisitStartUpAndGameList(const test::Note& note) {
     }
     list.activateWindow();
     test::WaitFor([&] { return list.isActiveWindow(); });
-    note(test::DialogFaults("frmWarning", nullptr, [] {
+    note(test::DialogFaults("frmWarning", &list, [] {
         shell::ShowWarningWindow("No result file for this race in the folder chosen.\rChoose another folder.");
     }));
 }
@@ -69,7 +71,7 @@ void VisitStartUpAndGameList(const test::Note& note) {
 // program shows; its close box ends the program (recorded here).
 void VisitFatalErrorWindow(const test::Note& note) {
     const test::EndProgramRecorder ends;
-    for (const char* message : {"File Access (Locking) Error", kTamperedText})
+    for (const char* message : {kFileLockingText, kTamperedText})
         note(test::DialogFaults("frmErr", nullptr, [&] { ShowFatalError(message); }));
     if (ends.codes() != std::vector<int>{kFatalExitCode, kFatalExitCode})
         note({"frmErr: closing it did not end the program each time"});
