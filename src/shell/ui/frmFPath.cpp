@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "platform/ansi_text.h"
+#include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/frmGLIST.h"
@@ -18,6 +19,7 @@ constexpr int kFolderHelpTopic = 68;
 }  // namespace
 
 frmFPath::frmFPath() : FormClass(QStringLiteral("frmFPath")) {
+    platform::CloseOnEscape(*this);  // as the close box: the folder stays as it was
     SetCaption(QStringLiteral("Set Path"));
     Drive1 = new DriveList(this, QStringLiteral("Drive1"));
     Dir1 = new FolderList(this, QStringLiteral("Dir1"));

@@ -18,6 +18,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/form.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmFPath.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -159,6 +160,13 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
         {"password: Return takes the entry, then its confirmation", "frmNewPass",
          [] { return std::to_string(static_cast<int>(shell::AskNewPassword())); },
          {Typed('a'), Typed('b'), kReturn, Typed('a'), Typed('b'), kReturn}, "1"},
+        {"folder: Escape closes as its close box, choosing no folder", "frmFPath",
+         [] {
+             Shell().Dialog.PickedId = 1;
+             ShownModally<frmFPath>();
+             return std::to_string(Shell().Dialog.PickedId);
+         },
+         {kEscape}, "1"},
         {"object picker: Return chooses as OK", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); }, {kReturn},
          "closed"},
         {"object picker: Escape closes as Close", "frmPickOBJ", [] { return ShownModally<frmPickOBJ>(); },
