@@ -74,7 +74,6 @@
 namespace vk {
 namespace every_window_test {
 
-constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
 using test::DialogFaults;
 using test::Named;
 using test::Note;
@@ -362,21 +361,7 @@ private:
     std::unique_ptr<test::LoadedUniverse> universe_;
 };
 
-TEST_F(EveryWindow, AtTheNormalAndTheLargeTextSize) {
-    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
-    EXPECT_EQ(VisitAll({100, kLarge}), "");
-}
-
-TEST_F(EveryWindow, AtADisplayScaleOfOneAndAHalf) {
-    if (!test::InScaledRun()) {
-        // The scale is read when the program starts: a second start of this
-        // program visits the windows at it, on a display of 1920 x 1080.
-        test::ExpectPassesAtDisplayScaleOneAndAHalf("EveryWindow.AtADisplayScaleOfOneAndAHalf");
-        return;
-    }
-    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
-    EXPECT_EQ(VisitAll({100}), "");
-}
+VORKAND_VISIT_AT_EACH_SIZE(EveryWindow)
 
 }  // namespace every_window_test
 }  // namespace vk

@@ -33,7 +33,6 @@
 namespace vk {
 namespace before_race_windows_test {
 
-constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
 
 // The faults of a window the visit expects on the screen.
 test::Faults Shown(const QWidget& window) {
@@ -114,19 +113,7 @@ private:
     test::TempDir dir_;
 };
 
-TEST_F(BeforeRaceWindows, AtTheNormalAndTheLargeTextSize) {
-    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
-    EXPECT_EQ(VisitAll({100, kLarge}), "");
-}
-
-TEST_F(BeforeRaceWindows, AtADisplayScaleOfOneAndAHalf) {
-    if (!test::InScaledRun()) {
-        test::ExpectPassesAtDisplayScaleOneAndAHalf("BeforeRaceWindows.AtADisplayScaleOfOneAndAHalf");
-        return;
-    }
-    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
-    EXPECT_EQ(VisitAll({100}), "");
-}
+VORKAND_VISIT_AT_EACH_SIZE(BeforeRaceWindows)
 
 }  // namespace before_race_windows_test
 }  // namespace vk

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -114,4 +115,23 @@ inline void ExpectPassesAtDisplayScaleOneAndAHalf(const char* testName) {
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
+inline constexpr int kLargeTextSize = 200;  // the "Large" end of the options' text-size bars
+
 }  // namespace vk::test
+
+// The two screenshot tests of a visiting fixture, whose VisitAll(percents)
+// returns the faults it found: at the normal and Large text sizes, and (in a
+// second start of the program) at a display scale of 1.5.
+#define VORKAND_VISIT_AT_EACH_SIZE(Fixture)                                                              \
+    TEST_F(Fixture, AtTheNormalAndTheLargeTextSize) {                                                    \
+        if (::vk::test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";        \
+        EXPECT_EQ(VisitAll({100, ::vk::test::kLargeTextSize}), "");                                      \
+    }                                                                                                    \
+    TEST_F(Fixture, AtADisplayScaleOfOneAndAHalf) {                                                      \
+        if (!::vk::test::InScaledRun()) {                                                                \
+            ::vk::test::ExpectPassesAtDisplayScaleOneAndAHalf(#Fixture ".AtADisplayScaleOfOneAndAHalf"); \
+            return;                                                                                      \
+        }                                                                                                \
+        ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);                                                 \
+        EXPECT_EQ(VisitAll({100}), "");                                                                  \
+    }

@@ -25,7 +25,6 @@
 namespace vk {
 namespace finder_views_test {
 
-constexpr int kLarge = 200;  // the "Large" end of the options' text-size bars
 
 const char* const kKinds[] = {"", "ships", "planets", "starbases", "mine fields", "ion storms", "explosions"};
 
@@ -114,19 +113,7 @@ private:
     std::unique_ptr<test::LoadedUniverse> universe_;
 };
 
-TEST_F(FinderViews, AtTheNormalAndTheLargeTextSize) {
-    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
-    EXPECT_EQ(VisitAll({100, kLarge}), "");
-}
-
-TEST_F(FinderViews, AtADisplayScaleOfOneAndAHalf) {
-    if (!test::InScaledRun()) {
-        test::ExpectPassesAtDisplayScaleOneAndAHalf("FinderViews.AtADisplayScaleOfOneAndAHalf");
-        return;
-    }
-    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.5);
-    EXPECT_EQ(VisitAll({100}), "");
-}
+VORKAND_VISIT_AT_EACH_SIZE(FinderViews)
 
 }  // namespace finder_views_test
 }  // namespace vk
