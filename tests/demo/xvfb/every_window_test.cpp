@@ -299,12 +299,7 @@ protected:
 
     // Visits every window at each text size; the faults of all, one line each.
     static std::string VisitAll(std::initializer_list<int> percents) {
-        std::string report;
-        for (int percent : percents) {
-            for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
-            const auto note = [&](const test::Faults& faults) {
-                for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
-            };
+        return test::VisitAtTextSizes(percents, [](const test::Note& note) {
 
             frmRace& race = frmRace::Default();
             race.Show();
@@ -352,8 +347,7 @@ protected:
             test::ProcessEvents();
             VisitReportWindows(note);
             VisitPlanetWindows(note);
-        }
-        return report;
+        });
     }
 
 private:

@@ -11,11 +11,13 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "platform/form.h"
+#include "store/preferences.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/window_helpers.h"
 
@@ -116,6 +118,19 @@ inline void ExpectPassesAtDisplayScaleOneAndAHalf(const char* testName) {
 }
 
 inline constexpr int kLargeTextSize = 200;  // the "Large" end of the options' text-size bars
+
+// Runs `visit` with every window's text size in the options at each of
+// `percents`; the faults it noted, one line each with the size in front.
+inline std::string VisitAtTextSizes(std::initializer_list<int> percents, const std::function<void(const Note&)>& visit) {
+    std::string report;
+    for (int percent : percents) {
+        for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
+        visit([&](const Faults& faults) {
+            for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
+        });
+    }
+    return report;
+}
 
 }  // namespace vk::test
 

@@ -94,19 +94,13 @@ protected:
 
     // Visits every view at each text size; the faults of all, one line each.
     static std::string VisitAll(std::initializer_list<int> percents) {
-        std::string report;
-        for (int percent : percents) {
-            for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
-            const test::Note note = [&](const test::Faults& faults) {
-                for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
-            };
+        return test::VisitAtTextSizes(percents, [](const test::Note& note) {
             tools::ShowFinder();
             frmFind& find = frmFind::Default();
             for (int kind = 1; kind <= 6; ++kind) VisitKind(note, find, kind);
             find.Unload();
             test::ProcessEvents();
-        }
-        return report;
+        });
     }
 
 private:
