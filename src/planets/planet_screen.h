@@ -94,6 +94,8 @@ void DescribeCash(const PlanetRecord& planet, PlanetScreenView& view);
 // row (1 neutronium, 2 duranium, 3 tritanium, 4 molybdenum, 5 supplies,
 // 6 colonist clans, 7 megacredits); nothing for another row.
 void DescribeCargoRow(int row, std::int32_t planetAmount, PlanetScreenView& view);
+inline constexpr int kCargoRowSupplies = 5;
+inline constexpr int kCargoRowMegacredits = 7;
 // Clans shown as persons: the Str form followed by "00", in thousands form.
 std::string PersonsText(std::int32_t clans);
 // Megacredits as the screen shows them: " 1,234 MC".

@@ -336,6 +336,12 @@ void frmBuild::cmdRefresh_Click() {
     refreshing_ = false;
 }
 
+void frmBuild::FollowPlanetChange() {
+    if (!Refreshed() || undo_.planetId() != Current()) return;
+    ShowFunds();
+    ShowStructureCounts();
+}
+
 void frmBuild::ShowFunds() {
     lblMoney->SetCaption(Text(StructuresMoneyText(Work().Megacredits)));
     lblEleS->SetCaption(Text(StructuresSuppliesText(Work().Supplies)));
@@ -408,7 +414,7 @@ void frmBuild::Sell(int n) {
     }
     AfterChange();
     ShowFunds();
-    if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
+    starbases::ShowStructuresSaleOnBase();
     ShowOnPlanetScreen(false);
 }
 

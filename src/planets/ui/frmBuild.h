@@ -48,6 +48,9 @@ public:
     platform::PictureBox* Tips1;
 
     const StructuresUndo& undo() const { return undo_; }
+    // Another window changed the current planet's money, supplies or
+    // structures: the window follows when it shows that planet.
+    void FollowPlanetChange();
 
     void cmdRefresh_Click();
     void cmdSet_Click();

@@ -158,7 +158,9 @@ void frmMDetect::ShowDetectedPlanet() {
     for (std::size_t v = 0; v < kDetailValueCount; ++v) values_[v]->SetCaption(QString::fromStdString(texts[v]));
 }
 
+// Only the planet shown takes the figures: they are the current planet's.
 void frmMDetect::ShowCargo(int row, std::int32_t planetAmount) {
+    if (DetectPlanetId != CurrentRecords().CurrentPlanetId) return;
     if (const auto written = DescribeDetailCargo(row, planetAmount))
         Value(written->label).SetCaption(QString::fromStdString(written->text));
 }

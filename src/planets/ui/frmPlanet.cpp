@@ -11,6 +11,7 @@
 #include "planets/planet_rules.h"
 #include "planets/planet_selection.h"
 #include "planets/supply_sales.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
@@ -510,10 +511,14 @@ void frmPlanet::cmdSBase_Click() {
 
 // --- supply sales and quick purchases -----------------------------------------------------
 
+// This screen and every other open window that shows the planet's money and
+// supplies follow a sale made here.
 void frmPlanet::ShowPlanetCash() {
     PlanetScreenView view;
     DescribeCash(Work(), view);
     ShowView(view);
+    planets::ShowTransporterCargo(kCargoRowMegacredits, Work().Megacredits);
+    planets::ShowTransporterCargo(kCargoRowSupplies, Work().Supplies);
 }
 
 void frmPlanet::ShowUndoSale() { cmdUNDOSELL->setVisible(SuppliesSoldHere() > 0); }
@@ -555,6 +560,8 @@ void frmPlanet::Label_Click(int index) {
     if (!ApplyCaptionOrder(Work(), order)) return;
     CommitShown();
     planets::RefreshPlanetScreen();
+    ShowPlanetCash();
+    if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
 }
 
 void frmPlanet::Form_Unload(int& cancel) {

@@ -316,8 +316,9 @@ void ShowPlanetFigures(bool withResources) {
     PlanetWindow().ShowView(view);
 }
 
-// A cargo move changed the current planet's stock: the open planet screen
-// and the open mineral report show the new amount of the row.
+// A cargo move or a sale changed the current planet's stock: the open planet
+// screen, the mineral report when it shows that planet and the structures
+// window show the new amount of the row.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) {
     VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount);
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) {
@@ -326,6 +327,8 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) {
         PlanetWindow().ShowView(view);
     }
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
+    if ((row == kCargoRowMegacredits || row == kCargoRowSupplies) && frmBuild::IsLoaded())
+        frmBuild::Default().FollowPlanetChange();
 }
 
 // Undo Sell on the open screen follows the current planet's supplies sold.

@@ -27,8 +27,10 @@ enum ExitStage : std::int16_t { kNotBegun = 0, kRunning = 1, kFinished = 2 };
 
 // Windows of other subsystems are found by their screen, so that this works
 // for every window however it is built (the chart window takes its panel along).
-// Windows unloaded when they are open, in this order.
-constexpr Screen kOpenWindows[] = {
+// The race's own windows, unloaded in this order whenever they are loaded:
+// shown, or hidden by their own Close (a hidden window still holds the race's
+// lines, messages and workspace, and would show them to the next race).
+constexpr Screen kRaceWindows[] = {
     Screen::Chart,         Screen::VisualScan,    Screen::Survey,        Screen::Waypoint,     Screen::Task,
     Screen::MineralDetect, Screen::ShipNote,      Screen::BuildOrder,    Screen::Finder,       Screen::MessageReader,
     Screen::MessageEditor, Screen::CombatPlayer,  Screen::CombatSimulator,
@@ -37,6 +39,13 @@ constexpr Screen kOpenWindows[] = {
 template <class Window>
 void UnloadIfLoaded() {
     if (Window::IsLoaded()) Window::UnloadDefault();
+}
+
+// Unloads a screen's window when it is loaded or its entry says so; the
+// entry is cleared either way.
+void UnloadScreenIfLoaded(Screen screen) {
+    if (IsScreenLoaded(screen) || LoadedScreenWindow(screen)) UnloadScreenWindow(screen);
+    MarkUnloaded(screen);
 }
 
 void ClearWaypointOffsets() {
@@ -77,20 +86,21 @@ void WriteBackStarbase() {
 
 void UnloadRaceWindows() {
     ClearWaypointOffsets();
+    // The structures window commits into the current planet as it unloads,
+    // so it goes while that planet is still current, before the write-back.
+    UnloadScreenIfLoaded(Screen::Structures);
     WriteBackPlanet();
     if (IsOpen(Screen::Planet)) HideScreenWindow(Screen::Planet);
     WriteBackShip();
-    if (IsOpen(Screen::PlanetNote)) UnloadScreenWindow(Screen::PlanetNote);
-    if (IsOpen(Screen::PlanetTransfer)) UnloadScreenWindow(Screen::PlanetTransfer);
+    UnloadScreenIfLoaded(Screen::PlanetNote);
+    UnloadScreenIfLoaded(Screen::PlanetTransfer);
     if (IsOpen(Screen::Ship)) HideScreenWindow(Screen::Ship);
     if (IsOpen(Screen::Starbase)) HideScreenWindow(Screen::Starbase);
     WriteBackStarbase();
     UnloadIfLoaded<frmColor>();
     UnloadIfLoaded<frmOptionMap>();
     UnloadScreenWindow(Screen::Fleet);
-    for (const Screen screen : kOpenWindows) {
-        if (IsOpen(screen)) UnloadScreenWindow(screen);
-    }
+    for (const Screen screen : kRaceWindows) UnloadScreenIfLoaded(screen);
     UnloadIfLoaded<frmOptions>();
     tools::UnloadAutoCommands();
     for (int flag = 1; flag <= 20; ++flag) Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] = 0;

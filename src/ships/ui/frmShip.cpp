@@ -513,7 +513,7 @@ void RefreshBaseOrMarkHidden(std::int16_t p) {
         starbases::RefreshBaseScreen();
     } else {
         MarkHidden(Screen::Starbase);
-        MarkUnloaded(Screen::BuildOrder);
+        starbases::CloseBuildOrderWindow();  // commits, so its money is not lost
     }
 }
 
@@ -536,7 +536,7 @@ void frmShip::cmdP_Click() {
 }
 
 void frmShip::cmdB_Click() {
-    MarkUnloaded(Screen::BuildOrder);
+    starbases::CloseBuildOrderWindow();  // commits into the base it was opened for
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, std::nullopt, true);
     if (p == 0) return;

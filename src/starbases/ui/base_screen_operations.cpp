@@ -221,10 +221,22 @@ void UpdateBaseTech() {
     if (frmSbase::IsLoaded()) frmSbase::Default().cmdUpDateTech->Press();
 }
 
+void ShowStructuresSaleOnBase() {
+    VK_OVERRIDABLE(ShowStructuresSaleOnBase);
+    if (!IsOpen(Screen::Starbase)) return;
+    UpdateBaseTech();
+    if (!frmSbase::IsLoaded()) return;
+    frmSbase& screen = frmSbase::Default();
+    const PlanetRecord& planet = CurrentRecords().WorkPlanet;
+    screen.lblMoney->SetCaption(platform::FromAnsi(BaseMoneyAfterStructuresText(planet.Megacredits)));
+    screen.lblEleS->SetCaption(platform::FromAnsi(BaseSuppliesAfterStructuresText(planet.Supplies)));
+}
+
 const operations::Registration kBaseScreenOperationsOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
     VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
+    VK_OPERATION(ShowStructuresSaleOnBase),
 };
 
 }  // namespace starbases

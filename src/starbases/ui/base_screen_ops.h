@@ -38,5 +38,8 @@ void ShowLoadTorpedoes();
 void ShowStarbaseFounding();
 // After a transfer with the current planet: the open screen shows its stock.
 void UpdateBaseTech();
+// After a sale in the structures window: the open screen shows its stock and
+// then the planet's money and supplies in the structures window's form.
+void ShowStructuresSaleOnBase();
 
 }  // namespace vk::starbases

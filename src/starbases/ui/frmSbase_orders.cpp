@@ -210,11 +210,9 @@ void frmSbase::cmdSellAll_Click() {
     std::int32_t noSales = 0;
     std::int32_t& sold = IsPlanetId(id) ? Tables().planets[static_cast<std::size_t>(id)].SuppliesSold : noSales;
     if (SellBaseSupplies(planet, sold, OpenBuildWorkspace()) > 0) PlaySoundEffect(kSaleSound);
-    if (IsOpen(Screen::Planet)) {
-        planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
-        planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
-        if (sold > 0) planets::OfferUndoSale();
-    }
+    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+    planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
+    if (IsOpen(Screen::Planet) && sold > 0) planets::OfferUndoSale();
     ShowFundsAndSaveBase();
 }
 

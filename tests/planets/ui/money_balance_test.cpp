@@ -2,8 +2,10 @@
 // Seeded random sequences of a few hundred moves (sales of all supplies by
 // button and key, undos, structures bought and ten supplies sold by the
 // captions, tax spins, steps between the own planets, and a ship build
-// order opened, paid from and closed, and the structures window's purchases,
-// sales, Undo, tax bars and steps) run through the real windows; after
+// order opened, paid from and closed, the structures window's purchases,
+// sales, Undo, tax bars and steps, the starbase screen's sale, the ship
+// screen's starbase button, and the race left and loaded again, all while the
+// build order may be open) run through the real windows; after
 // every move each planet's money, plus the supplies sold, plus the price of
 // what was bought (and of the parts the build order paid for) balance with
 // what it held at the start, in the working record and in the planet file.
@@ -19,10 +21,17 @@
 #include <string>
 #include <vector>
 
+#include "chart/chart_jumps.h"
 #include "planets/supply_sales.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
+#include "shell/ui/exit_sequence.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/preferences.h"
+#include "store/race_load.h"
 #include "platform/message_box.h"
 #include "shell/screen_openers.h"
 #include "starbases/build_workspace.h"
@@ -43,6 +52,7 @@ constexpr int kMovesPerRun = 300;
 constexpr std::uint32_t kSeeds[] = {1, 2, 3, 20261215};
 // The own planets of the small universe (10 and 20 have starbases, 20 natives).
 constexpr std::int16_t kPlanets[] = {10, 20, 30};
+constexpr std::int16_t kShipAtBase = 5;  // at planet 10
 
 // What a planet started with and what left it other than by a sale.
 struct Ledger {
@@ -72,6 +82,8 @@ protected:
     void TearDown() override {
         if (frmMakeShip::IsLoaded()) frmMakeShip::UnloadDefault();
         frmBuild::UnloadDefault();
+        frmSbase::UnloadDefault();
+        frmShip::UnloadDefault();
         frmPlanet::UnloadDefault();
         test::ProcessEvents();
         loaded.reset();
@@ -173,6 +185,7 @@ protected:
              }},
             {"part paid by the order",
              [](T& t, std::uint32_t roll) {
+                 if (!OrderOpen() && HasBase()) starbases::ShowShipBuildOrder();
                  if (!OrderOpen()) return;
                  std::int32_t& money = CurrentShipBuildOrder().workspace().Megacredits;
                  const std::int32_t cost = std::min<std::int32_t>(money, static_cast<std::int32_t>(roll % 40));
@@ -219,6 +232,31 @@ protected:
             {"close structures",
              [](T&, std::uint32_t) {
                  if (frmBuild::IsLoaded()) frmBuild::Default().cmdClose->Press();
+             }},
+            // The starbase and ship screens beside it.
+            {"open starbase screen",
+             [](T&, std::uint32_t) {
+                 if (HasBase()) starbases::ShowBaseScreen();
+             }},
+            {"starbase $",
+             [](T&, std::uint32_t) {
+                 if (!IsOpen(Screen::Starbase) && HasBase()) starbases::ShowBaseScreen();
+                 if (IsOpen(Screen::Starbase)) frmSbase::Default().cmdSellAll->Press();
+             }},
+            {"ship screen's starbase button",
+             [](T&, std::uint32_t) {
+                 SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, kShipAtBase);
+                 ships::ShowShipScreen();
+                 frmShip::Default().cmdB->Press();
+             }},
+            // Back to the race list and the same race again: every window
+            // leaves with the race, the build order committing first.
+            {"race change",
+             [](T& t, std::uint32_t roll) {
+                 UnloadRaceWindows();
+                 SavePrefsAndCloseFiles();
+                 LoadRaceData(kBalanceRace);
+                 t.driver->OpenOn(kPlanets[roll % std::size(kPlanets)]);
              }},
         };
     }
@@ -269,7 +307,8 @@ TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney)
     for (const char* name : {"sell all", "$", "undo sell", "mine", "factory", "defence", "sell ten", "colonist tax",
                              "native tax", "next planet", "open build order", "part paid by the order",
                              "open structures", "structures buy", "structures sell", "structures undo",
-                             "structures tax", "structures step"})
+                             "structures tax", "structures step", "starbase $",
+                             "ship screen's starbase button", "race change"})
         EXPECT_GT(done[name], 0) << name;
 }
 

@@ -258,7 +258,10 @@ TEST_F(ExitSequence, EnteredAgainFromAnUnloadHandlerEveryStepRunsOnce) {
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
 }
 
-TEST_F(ExitSequence, UnloadRaceWindowsClosesByOpenFlag) {
+// Every window of the race goes, shown or hidden by its own Close: a hidden
+// window still holds the race's figures. A window still loaded with its
+// entry at 0 goes as well.
+TEST_F(ExitSequence, UnloadRaceWindowsClosesEveryLoadedRaceWindow) {
     new NamedWindow(QStringLiteral("frmChart"), Screen::Chart);
     new NamedWindow(QStringLiteral("frmVScan"), Screen::VisualScan);
     new NamedWindow(QStringLiteral("frmNote"), Screen::PlanetNote);
@@ -268,18 +271,17 @@ TEST_F(ExitSequence, UnloadRaceWindowsClosesByOpenFlag) {
     frmOptionMap::Default();
     tools::ShowAutoCommands();
     SetOpen(Screen::Chart, ScreenState::Open);   // chart and its panel
-    SetOpen(Screen::VisualScan, ScreenState::Hidden); // visual scan hidden: stays
+    SetOpen(Screen::VisualScan, ScreenState::Hidden); // visual scan hidden by its Close
     SetOpen(Screen::PlanetNote, ScreenState::Open);   // note
     SetOpen(Screen::CombatSimulator, ScreenState::Open);  // simulator
     SetOpen(Screen::Fleet, ScreenState::Open);  // not reset
     UnloadRaceWindows();
     QStringList left;
     for (platform::Form* form : platform::LoadedForms()) left << form->objectName();
-    for (const char* gone : {"frmChart", "frmColor", "frmOptionMap", "frmNote", "frmAuto", "frmSIM"}) {
+    for (const char* gone :
+         {"frmChart", "frmColor", "frmOptionMap", "frmNote", "frmAuto", "frmSIM", "frmVScan", "frmTask"}) {
         EXPECT_FALSE(left.contains(QString::fromLatin1(gone))) << gone;
     }
-    EXPECT_TRUE(left.contains("frmVScan"));
-    EXPECT_TRUE(left.contains("frmTask"));  // its flag is 0
     for (int flag = 1; flag <= 20; ++flag) EXPECT_EQ(Shell().ScreenOpenFlags[flag], 0);
     EXPECT_EQ(OpenState(Screen::Fleet), ScreenState::Open);
 }
