@@ -33,7 +33,6 @@
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
-#include "shell/ui/race_link.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -47,6 +46,7 @@
 #include "support/message_builder.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
+#include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 #include "support/vcr_builder.h"
 #include "tools/ui/frmFind.h"
@@ -186,15 +186,10 @@ class RaceChange : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramState();
-        program_ = dir_.makeDir("program");
-        game_ = dir_.makeDir("program/KRWORK1");
+        const test::SlotFolders folders = test::UseSlotFolders(dir_);
+        program_ = folders.program;
+        game_ = folders.game;
         results_ = dir_.makeDir("results");
-        Session& session = CurrentSession();
-        session.programFolder = program_;
-        session.gameFolder = game_;
-        session.currentSlot = 1;
-        session.pictureFolder = dir_.makeDir("program/bmp");
-        qputenv(kLinkPathVariable, QByteArray::fromStdString((program_ / "link").string()));
         for (const int race : {kRaceA, kRaceB}) WriteRace(race);
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
         // The start-up window loads the three screens once for the run.

@@ -13,7 +13,6 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/frmbutbar.h"
-#include "shell/ui/race_link.h"
 #include "store/bytes.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
@@ -21,6 +20,7 @@
 #include "support/demo_game.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
+#include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -49,14 +49,9 @@ class RaceWindowLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramState();
-        program_ = dir_.makeDir("program");
-        game_ = dir_.makeDir("program/KRWORK1");
-        Session& session = CurrentSession();
-        session.programFolder = program_;
-        session.gameFolder = game_;
-        session.currentSlot = 1;
-        session.pictureFolder = dir_.makeDir("program/bmp");
-        qputenv(kLinkPathVariable, QByteArray::fromStdString((program_ / "link").string()));
+        const test::SlotFolders folders = test::UseSlotFolders(dir_);
+        program_ = folders.program;
+        game_ = folders.game;
     }
     void TearDown() override { test::ResetProgramState(); }
 
