@@ -68,10 +68,14 @@ constexpr int kRaceB = 2;
 // buttons are set at every race load).
 const std::set<std::string> kProgramWindows = {"frmRacePick", "frmShip", "frmPlanet", "frmSbase", "frmbutbar"};
 
-std::set<std::string> LoadedWindowNames() {
+// The loaded windows that are not the program's own.
+std::vector<std::string> RaceWindowsStillLoaded() {
     std::set<std::string> names;
     for (const platform::Form* form : platform::LoadedForms()) names.insert(form->objectName().toStdString());
-    return names;
+    std::vector<std::string> race;
+    std::set_difference(names.begin(), names.end(), kProgramWindows.begin(), kProgramWindows.end(),
+                        std::back_inserter(race));
+    return race;
 }
 
 // Every regular file of a folder and its bytes.
@@ -284,11 +288,7 @@ TEST_F(RaceChange, EveryWindowClosedInOneRaceLeavesWithIt) {
         ASSERT_TRUE(shown->isVisible());
         CloseAsPlayer(*shown);
         LeaveRace();
-        const std::set<std::string> left = LoadedWindowNames();
-        std::vector<std::string> stayed;
-        std::set_difference(left.begin(), left.end(), kProgramWindows.begin(), kProgramWindows.end(),
-                            std::back_inserter(stayed));
-        EXPECT_TRUE(stayed.empty()) << "still loaded after the race was left: " << testing::PrintToString(stayed);
+        EXPECT_EQ(RaceWindowsStillLoaded(), std::vector<std::string>{}) << "still loaded after the race was left";
         for (int flag = 1; flag < kScreenOpenFlagCount; ++flag)
             EXPECT_GE(Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)], 0) << "entry " << flag;
 
@@ -300,6 +300,24 @@ TEST_F(RaceChange, EveryWindowClosedInOneRaceLeavesWithIt) {
         EXPECT_EQ(ChangedFiles(raceA, RaceFiles(game_, kRaceA)), std::vector<std::string>{})
             << "race 1's files changed while race 2 was played";
     }
+}
+
+// The player leaves with the windows still open: they go all the same (the
+// structures window among them, which commits into race 1's planet first).
+TEST_F(RaceChange, WindowsLeftOpenLeaveWithTheRace) {
+    frmRace& race = LoadRace(kRaceA);
+    SelectBaseAndShip(race);
+    for (const RaceWindow& window : RaceWindows()) window.open(race);
+    test::ProcessEvents();
+    LeaveRace();
+    EXPECT_EQ(RaceWindowsStillLoaded(), std::vector<std::string>{}) << "still loaded after the race was left";
+
+    const auto raceA = RaceFiles(game_, kRaceA);
+    frmRace& next = LoadRace(kRaceB);
+    SelectBaseAndShip(next);
+    for (const RaceWindow& window : RaceWindows()) window.open(next);
+    LeaveRace();
+    EXPECT_EQ(ChangedFiles(raceA, RaceFiles(game_, kRaceA)), std::vector<std::string>{});
 }
 
 TEST_F(RaceChange, TheNextRaceWritesItsOwnMessagesAndFindsItsOwnObjects) {
