@@ -195,5 +195,21 @@ TEST_F(WindowsFollow, TheStarbaseScreenFollowsTheFindersPlanetButton) {
     ExpectAsRefreshed(id, [] { starbases::RefreshBaseScreen(); }, before, "the base shown");
 }
 
+// The structures window's orders wait in the working record for its commit;
+// the planet screen opened or refreshed meanwhile reads the record again and
+// must find them there.
+TEST_F(WindowsFollow, ThePlanetScreenOpenedLaterKeepsTheStructuresWindowsOrders) {
+    planets::OpenStructures();
+    const PlanetRecord before = Work();
+    frmBuild::Default().cmdMine1->Press();
+    frmBuild::Default().cmdSell10->Press();
+    planets::ShowPlanetScreen();
+    EXPECT_EQ(Work().Mines, before.Mines + 1);
+    EXPECT_EQ(Work().Supplies, before.Supplies - 11);
+    EXPECT_EQ(Text(*frmPlanet::Default().lblEleS), ThousandsForm(before.Supplies - 11));
+    frmBuild::Default().cmdUndo->Press();
+    EXPECT_EQ(Work().Mines, before.Mines) << "the structures window's undo still reaches them";
+}
+
 }  // namespace windows_follow_test
 }  // namespace vk
