@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const vk::VcrRecord& record : records) {
         Check(vk::DecodeVcrRecord(vk::EncodeVcrRecord(record)) == record, "a record does not survive encoding");
         if (++replayed > 2) continue;  // two replays an input are plenty
-        vk::fuzz::QuietOutput out;
+        vk::fuzz::QuietOutput out(true);
         vk::CombatPlayer player(rules, out, true);
         player.SetShowCharge(true);
         player.SetHitSounds(true);

@@ -51,16 +51,23 @@ private:
 };
 
 // Sounds and music within their slots; random numbers from a fixed walk.
+// A raw record's owners may be any number, and the winner's fanfare follows
+// the owner: with `anySlot` a slot outside the tables passes, as the sound
+// layer plays nothing for it.
 class QuietOutput : public BattleOutput {
 public:
+    explicit QuietOutput(bool anySlot = false) : anySlot_(anySlot) {}
     ChartCanvas& Canvas() override { return canvas_; }
     void Present() override {}
-    void PlaySound(int slot, bool) override { Check(slot >= 0 && slot <= 100, "a sound outside the sound slots"); }
-    void PlayMusic(int slot) override { Check(slot >= 0 && slot <= 11, "battle music outside its slots"); }
+    void PlaySound(int slot, bool) override {
+        Check(anySlot_ || (slot >= 0 && slot <= 100), "a sound outside the sound slots");
+    }
+    void PlayMusic(int slot) override { Check(anySlot_ || (slot >= 0 && slot <= 11), "battle music outside its slots"); }
     void ShowMessage(const std::string&) override {}
     double Random() override { return next_ = next_ > 0.9 ? 0.05 : next_ + 0.137; }
 
 private:
+    bool anySlot_;
     BoundsCanvas canvas_;
     double next_ = 0;
 };
