@@ -97,6 +97,15 @@ void RunAsTestUser(const std::function<void()>& body) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as another user failed (see above)";
 }
 
+void RunWithOddForm(Odd odd, const fs::path& root, const std::function<void()>& body) {
+    if (odd != Odd::Unreadable) {
+        body();
+        return;
+    }
+    HandToTestUser(root);
+    RunAsTestUser(body);
+}
+
 std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -128,12 +137,8 @@ void ForEachOddForm(const fs::path& root, const fs::path& file, std::span<const 
         SCOPED_TRACE(file.filename().string() + " as a " + OddName(odd));
         putBack();
         ASSERT_TRUE(PutOdd(file, odd));
-        if (odd == Odd::Unreadable) HandToTestUser(root);
         const auto before = SnapshotEntries(root);
-        if (odd == Odd::Unreadable)
-            RunAsTestUser([&] { run(odd); });
-        else
-            run(odd);
+        RunWithOddForm(odd, root, [&] { run(odd); });
         EXPECT_EQ(SnapshotEntries(root), before);
     }
     putBack();

@@ -46,6 +46,11 @@ void HandToTestUser(const std::filesystem::path& root);
 // fail the calling test. Skips the test when root cannot be given up.
 void RunAsTestUser(const std::function<void()>& body);
 
+// Runs `body` once the odd form stands where it was put: for a file without
+// read permission as the test user (the tree below `root` handed to that
+// user first), right here otherwise.
+void RunWithOddForm(Odd odd, const std::filesystem::path& root, const std::function<void()>& body);
+
 // Everything below `folder`, links not followed: regular files with their
 // bytes, anything else (and files too large to read here) by kind and size.
 std::map<std::string, std::string> SnapshotEntries(const std::filesystem::path& folder);
