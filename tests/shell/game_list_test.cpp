@@ -97,6 +97,22 @@ protected:
     std::vector<ProgramRun>& runs = recorder.runs;
 };
 
+// A slot name holding a control character (as a paste may bring) is refused:
+// the slot keeps its name; the ticks are saved all the same.
+TEST_F(GameListTest, ANameWithAControlCharacterIsRefused) {
+    setUpSlot(results.string(), turns.string(), {3});
+    list.SelectSlot(1);
+    std::array<bool, kSlotRaceCount> ticks{};
+    ASSERT_TRUE(list.SaveSlotRecord(1, "Nebula", ticks));
+    ticks[4] = true;
+    for (const char* pasted : {"Neb\tula", "Neb\r\nula", "\x01"}) {
+        EXPECT_TRUE(list.SaveSlotRecord(1, pasted, ticks));
+        const GameSlotRecord saved = ReadSlotRecord(CurrentSession().programFolder, 1);
+        EXPECT_EQ(saved.GameName, PadText("Nebula", kSlotNameLength)) << pasted;
+        EXPECT_TRUE(saved.plays(5));
+    }
+}
+
 // A slot table that stands in the program folder but cannot be read is
 // never replaced by one holding only the slot saved: saving is refused with
 // a warning that names it, and nothing anywhere changes.
