@@ -18,20 +18,22 @@ std::vector<std::string> BattleListLines(std::span<const VcrRecord> records) {
 
 namespace {
 
-std::optional<std::vector<VcrRecord>> ReadWholeRecords(const std::filesystem::path& file, bool* missing) {
+std::optional<std::vector<VcrRecord>> ReadWholeRecords(const std::filesystem::path& file, FileRead* outcome) {
     FileRead read = ReadFileChecked(file, kDataFileReadLimit);
-    if (missing) *missing = read.missing;
-    if (!read.bytes) return std::nullopt;
-    return DecodeVcrFile(*read.bytes);
+    std::optional<std::vector<VcrRecord>> records;
+    if (read.bytes) records = DecodeVcrFile(*read.bytes);
+    if (outcome) *outcome = std::move(read);
+    return records;
 }
 
 }  // namespace
 
-std::vector<VcrRecord> ReadTurnBattles(const std::filesystem::path& file) {
-    bool missing = false;
-    std::optional<std::vector<VcrRecord>> records = ReadWholeRecords(file, &missing);
+std::vector<VcrRecord> ReadTurnBattles(const std::filesystem::path& file, std::string* problem) {
+    FileRead read;
+    std::optional<std::vector<VcrRecord>> records = ReadWholeRecords(file, &read);
     if (records) return std::move(*records);
-    if (missing) WriteFileAtomic(file, std::span<const std::uint8_t>{});
+    if (read.missing) WriteFileAtomic(file, std::span<const std::uint8_t>{});
+    else if (problem) *problem = std::move(read.error);
     return {};
 }
 
@@ -59,7 +61,8 @@ CombatPlayer::CombatPlayer(CombatRules rules, BattleOutput& out, bool soundOn)
 
 void CombatPlayer::LoadList(const std::filesystem::path& file) {
     file_ = file;
-    const std::vector<VcrRecord> records = ReadTurnBattles(file);
+    listProblem_.clear();
+    const std::vector<VcrRecord> records = ReadTurnBattles(file, &listProblem_);
     lines_ = BattleListLines(records);
     if (!records.empty()) state_.record = records.back();
 }

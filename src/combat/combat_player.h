@@ -25,8 +25,9 @@ std::vector<std::string> BattleListLines(std::span<const VcrRecord> records);
 
 // The turn's recordings in `file`: its complete records (a count beyond
 // them, or a cut last record, gives what is whole). A missing file is
-// created empty; a file that cannot be read gives no record.
-std::vector<VcrRecord> ReadTurnBattles(const std::filesystem::path& file);
+// created empty; a file that cannot be read gives no record, and `problem`
+// (when given) says why, naming the file.
+std::vector<VcrRecord> ReadTurnBattles(const std::filesystem::path& file, std::string* problem = nullptr);
 // Record n (1-based) of `file` when the file holds it whole.
 std::optional<VcrRecord> ReadTurnBattle(const std::filesystem::path& file, int n);
 
@@ -56,6 +57,8 @@ public:
     // --- the recording list ---
     void LoadList(const std::filesystem::path& file);
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Why the list's file could not be read, one line naming it; empty when it was.
+    const std::string& ListProblem() const { return listProblem_; }
     // Picks line `line` (0-based): reads its record and sets the battle up.
     void Pick(int line);
 
@@ -104,6 +107,7 @@ private:
     ReplayTimer timer_;
     std::filesystem::path file_;
     std::vector<std::string> lines_;
+    std::string listProblem_;
     ReplaySpeed selected_ = ReplaySpeed::Fast;
     std::int16_t stepDelay_ = 0;
     bool chatterChecked_ = true;

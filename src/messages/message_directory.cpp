@@ -68,8 +68,10 @@ MessageDirectory::MessageDirectory(Bytes file, int shift) : file_(std::move(file
 }
 
 MessageDirectory MessageDirectory::Read(const std::filesystem::path& gameFolder, int race, int shift) {
-    auto bytes = ReadWholeFile(ResolveFile(gameFolder, IncomingMessageFileName(race)), kResultFileReadLimit);
-    return MessageDirectory(bytes ? std::move(*bytes) : Bytes{}, shift);
+    FileRead read = ReadFileChecked(ResolveFile(gameFolder, IncomingMessageFileName(race)), kResultFileReadLimit);
+    MessageDirectory directory(read.bytes ? std::move(*read.bytes) : Bytes{}, shift);
+    if (!read.bytes && !read.missing) directory.problem_ = std::move(read.error);
+    return directory;
 }
 
 std::span<const std::uint8_t> MessageDirectory::storedText(int k) const {

@@ -48,8 +48,13 @@ public:
     // `file` is the whole file; a shorter or empty one holds no messages.
     MessageDirectory(Bytes file, int shift);
 
-    // Reads the race's file whole; a missing or unreadable one holds none.
+    // Reads the race's file whole; a missing or unreadable one holds none
+    // (see problem()).
     static MessageDirectory Read(const std::filesystem::path& gameFolder, int race, int shift);
+
+    // Why the file stood there but could not be read, one line naming it;
+    // empty when it was read or is missing.
+    const std::string& problem() const { return problem_; }
 
     // N: the message count, 0 for a negative or missing count.
     int count() const { return count_; }
@@ -86,6 +91,7 @@ private:
     Bytes file_;
     int shift_ = 0;
     int count_ = 0;
+    std::string problem_;
 };
 
 // The category list: one line per category that holds messages, in category

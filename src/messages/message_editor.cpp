@@ -77,7 +77,8 @@ void ToggleAllOthers(Recipients& recipients, int player) {
 std::string MessagePositionText(int current, int count) { return StrForm(current) + " /" + StrForm(count); }
 
 void OutgoingEditor::load() {
-    count_ = std::max<int>(file_.count(), 0);
+    problem_ = file_.problem();
+    count_ = problem_.empty() ? std::max<int>(file_.count(), 0) : 0;
     current_ = 0;
     message_ = {};
     if (count_ > 0) show(1);
@@ -87,13 +88,21 @@ void OutgoingEditor::store() {
     if (current_ > 0) writeOk_ = file_.write(static_cast<std::int16_t>(count_), current_, message_);
 }
 
-void OutgoingEditor::newMessage() {
+std::string OutgoingEditor::refusal() const {
+    if (!problem_.empty()) return problem_ + ": no message can be written to it.";
+    return "No new message: " + file_.path().filename().string() + " holds " + std::to_string(kOutgoingMaxCount) +
+           " messages, as many as it can.";
+}
+
+bool OutgoingEditor::newMessage() {
+    if (!problem_.empty() || count_ >= kOutgoingMaxCount) return false;
     store();
     ++count_;
     current_ = count_;
     message_ = {Recipients{}, std::string(kOutgoingTextLength, ' ')};
     store();
     message_.text.clear();
+    return true;
 }
 
 void OutgoingEditor::deleteCurrent() {

@@ -54,12 +54,16 @@ class OutgoingEditor {
 public:
     explicit OutgoingEditor(OutgoingMessageFile file) : file_(std::move(file)) {}
 
-    // Reads the count; shows message 1 when there is one.
+    // Reads the count; shows message 1 when there is one. A file that
+    // stands there but cannot be read shows no message and is never written
+    // (see problem()).
     void load();
     // Writes the shown message (when there is one) to its slot.
     void store();
     // Stores the shown message, then starts a new blank one, written at once.
-    void newMessage();
+    // False, with nothing written, when the file could not be read or its
+    // count is at the largest a file can hold (see refusal()).
+    bool newMessage();
     // Deletes the shown message; the one that takes its number (or the new
     // last one) is shown.
     void deleteCurrent();
@@ -83,6 +87,10 @@ public:
     // False after a write, delete or compaction the file refused; cleared by the next success.
     bool lastWriteOk() const { return writeOk_; }
     const OutgoingMessageFile& file() const { return file_; }
+    // Why the file could not be read at the load, naming it; empty when it was.
+    const std::string& problem() const { return problem_; }
+    // Why newMessage() made no message: the file's problem, or that the file is full.
+    std::string refusal() const;
 
 private:
     void show(int k);
@@ -93,6 +101,7 @@ private:
     int current_ = 0;
     EditedMessage message_;
     bool writeOk_ = true;
+    std::string problem_;
 };
 
 }  // namespace vk

@@ -89,6 +89,11 @@ int CompactOutgoingImage(Bytes& image) {
     return live;
 }
 
+std::string OutgoingMessageFile::problem() const {
+    const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
+    return read.bytes || read.missing ? std::string{} : read.error;
+}
+
 std::int16_t OutgoingMessageFile::count() const {
     RandomAccessFile file;
     if (!file.openForReading(path_) || file.size() <= 0) return 0;

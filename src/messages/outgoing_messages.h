@@ -21,6 +21,7 @@ inline constexpr std::size_t kOutgoingSlotSize = 616;
 inline constexpr std::size_t kOutgoingFirstSlot = 21;
 inline constexpr std::size_t kOutgoingTextLength = 600;
 inline constexpr int kOutgoingRecipients = 12;  // races 1..11, 12 the host
+inline constexpr int kOutgoingMaxCount = 32767;  // the count word's largest value
 
 // Recipient i (1..12) at [i - 1].
 using Recipients = std::array<bool, kOutgoingRecipients>;
@@ -60,6 +61,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
+    // Why the file cannot be read whole, one line naming it; empty when it
+    // can, or when nothing stands at its path.
+    std::string problem() const;
     // The slot count at position 1; 0 for a missing or empty file.
     std::int16_t count() const;
     // Writes `count` at position 1 and `message` live into slot k (k >= 1).

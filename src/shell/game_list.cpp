@@ -117,7 +117,7 @@ fs::path GameList::workFolder() const { return SlotWorkFolder(ProgramFolder(), c
 void GameList::LoadSlotRecord(int slot) { record() = ReadSlotRecord(ProgramFolder(), slot); }
 
 bool GameList::SaveSlotRecord(int slot, const std::string& name, const std::array<bool, kSlotRaceCount>& ticks) {
-    record().GameName = PadText(name, kSlotNameLength);
+    if (!HasControlCharacter(name)) record().GameName = PadText(name, kSlotNameLength);
     for (std::size_t i = 0; i < ticks.size(); ++i) record().RacePlayed[i] = ticks[i] ? kRacePlayed : 0;
     std::string problem;
     if (WriteSlotRecord(ProgramFolder(), slot, record(), &problem)) return true;

@@ -102,7 +102,9 @@ public:
     const RaceFindings& findings(int race) const { return findings_[static_cast<std::size_t>(race - 1)]; }
 
     void LoadSlotRecord(int slot);
-    // Takes the name (cut or padded to 20) and the ticks, writes the record.
+    // Takes the name (cut or padded to 20; one holding a control character,
+    // as a paste may bring, is refused and the slot keeps its name) and the
+    // ticks, writes the record.
     bool SaveSlotRecord(int slot, const std::string& name, const std::array<bool, kSlotRaceCount>& ticks);
     // Makes `slot` current and runs the checks (the caller saved the slot left).
     void SelectSlot(int slot);

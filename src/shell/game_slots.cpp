@@ -105,9 +105,8 @@ std::optional<std::string> FolderFieldText(std::string_view folder) {
 
 std::string FolderFieldProblem(std::string_view folder) {
     if (folder.size() > kSlotFolderLength) return FolderTooLongText(folder);
-    const auto control = [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; };
     const bool blankEnds = !folder.empty() && (folder.front() == ' ' || folder.back() == ' ');
-    if (!blankEnds && std::none_of(folder.begin(), folder.end(), control)) return {};
+    if (!blankEnds && !HasControlCharacter(folder)) return {};
     return "The folder name begins or ends with a blank or holds a control character, so a game slot "
            "cannot keep it. The folder was not changed.\r" + std::string(folder);
 }

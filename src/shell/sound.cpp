@@ -59,16 +59,30 @@ std::string PlayablePath(const std::string& name) {
     return ResolveFile(path.parent_path(), path.filename().string()).string();
 }
 
+// Fills a slot table from its file in the program folder; an absent file is
+// created empty. A file that cannot be read whole within the data-file limit
+// (an odd entry, one without permission, one far too large) is named in a
+// warning and the table stays as it is.
 void LoadSlotFile(std::span<SlotEntry> table, const std::filesystem::path& programFolder, const char* name,
-                  SlotFileLimit limit) {
+                  SlotFileLimit limit, const char* what) {
     const auto path = ResolveFile(programFolder, name);
-    RandomAccessFile file;
-    if (!file.open(path, true)) return;
-    const Bytes bytes = file.read(1, static_cast<std::size_t>(std::max<std::int64_t>(0, file.size())));
-    FillSlotTable(table, bytes, programFolder, limit);
+    const FileRead read = ReadFileChecked(path, kDataFileReadLimit);
+    if (read.missing) {
+        RandomAccessFile().open(path, true);
+        return;
+    }
+    if (!read.bytes) {
+        ShowWarning(SlotFileProblemText(read.error, what));
+        return;
+    }
+    FillSlotTable(table, *read.bytes, programFolder, limit);
 }
 
 }  // namespace
+
+std::string SlotFileProblemText(const std::string& problem, const std::string& what) {
+    return problem + ".\rThe program goes on without its " + what + ".";
+}
 
 std::string FolderWithSeparator(const std::filesystem::path& folder) {
     std::string text = folder.string();
@@ -106,8 +120,8 @@ void SetHelpFile(const std::filesystem::path& programFolder) {
 }
 
 void LoadSoundConfig(const std::filesystem::path& programFolder) {
-    LoadSlotFile(Sound().Sounds, programFolder, kSoundSlotFile, kSoundSlotLimit);
-    LoadSlotFile(Sound().Music, programFolder, kMidiSlotFile, kMidiSlotLimit);
+    LoadSlotFile(Sound().Sounds, programFolder, kSoundSlotFile, kSoundSlotLimit, "sound effects");
+    LoadSlotFile(Sound().Music, programFolder, kMidiSlotFile, kMidiSlotLimit, "music");
 }
 
 void ProgramStartUpChecks(const std::filesystem::path& programFolder) {

@@ -49,6 +49,10 @@ inline constexpr SlotFileLimit kMidiSlotLimit{40, true};
 void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,
                    const std::filesystem::path& programFolder, SlotFileLimit limit);
 
+// The warning for a slot file that cannot be read: its problem (one line
+// naming it) and what the program goes on without ("music").
+std::string SlotFileProblemText(const std::string& problem, const std::string& what);
+
 // The program folder as the slot files name it: its path with one trailing
 // separator.
 std::string FolderWithSeparator(const std::filesystem::path& folder);
@@ -92,7 +96,9 @@ struct SoundState {
 SoundState& Sound();
 
 // The start-up steps of the sound and help: names the help file, then loads
-// both slot files from the program folder (an absent file is created empty).
+// both slot files from the program folder (an absent file is created empty;
+// one that cannot be read whole within the data-file limit is named in a
+// warning, and its table stays empty).
 void SetHelpFile(const std::filesystem::path& programFolder);
 void LoadSoundConfig(const std::filesystem::path& programFolder);
 // The whole start-up checks: help file, slot files, then the data store's

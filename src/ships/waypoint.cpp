@@ -224,11 +224,15 @@ std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow) {
 std::string NewTaskName(int n) { return "Task " + SignedText(n); }
 
 std::string TaskLibraryFailedText(const std::filesystem::path& gameFolder, int race) {
+    if (const std::string problem = TaskFileProblem(gameFolder, race); !problem.empty())
+        return "The task library cannot be read: " + problem +
+               ". Its tasks show blank, are not saved, and the ship automation does not run.";
     return "The task library " + ResolveFile(gameFolder, TaskFileName(race)).string() +
            " cannot be created. Tasks chosen for automatic waypoints are not kept.";
 }
 
 bool EnsureTaskLibrary(const std::filesystem::path& gameFolder, int race) {
+    if (!TaskFileProblem(gameFolder, race).empty()) return false;  // never made anew over what stands there
     const auto path = ResolveFile(gameFolder, TaskFileName(race));
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);

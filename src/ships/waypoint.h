@@ -104,9 +104,10 @@ std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow);
 // The name a new task library gives task n: "Task" and the signed text of n.
 std::string NewTaskName(int n);
 // Creates TASK<race>.DAT with ten empty tasks when it is missing or shorter
-// than 40 bytes. False when it cannot be written.
+// than 40 bytes. False when it cannot be written, or when what stands there
+// cannot be read (it is then left as it is).
 bool EnsureTaskLibrary(const std::filesystem::path& gameFolder, int race);
-// What the player is told when the task library cannot be made.
+// What the player is told when the task library cannot be made, or read.
 std::string TaskLibraryFailedText(const std::filesystem::path& gameFolder, int race);
 
 }  // namespace vk

@@ -72,6 +72,14 @@ std::string Trim(std::string_view text) {
     return TrimRight(text.substr(begin));
 }
 
+bool HasControlCharacter(std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) return true;
+    }
+    return false;
+}
+
 std::uint32_t ByteSum(std::span<const std::uint8_t> data) {
     return std::accumulate(data.begin(), data.end(), std::uint32_t{0});
 }

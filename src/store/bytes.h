@@ -38,6 +38,9 @@ void PutText(std::span<std::uint8_t> data, std::size_t pos, std::size_t length, 
 std::string PadText(std::string_view text, std::size_t length);  // cut or blank-pad
 std::string TrimRight(std::string_view text);                     // drop trailing blanks and NULs
 std::string Trim(std::string_view text);                          // both ends
+// True when the text holds a control character (codes 0..31 and 127): no
+// name or code the player types may hold one.
+bool HasControlCharacter(std::string_view text);
 
 // Plain byte sum, as the checksums use it.
 std::uint32_t ByteSum(std::span<const std::uint8_t> data);

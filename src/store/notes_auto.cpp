@@ -4,6 +4,7 @@
 
 #include "store/bytes.h"
 #include "store/field_io.h"
+#include "store/files.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -275,8 +276,14 @@ bool TaskNameNeverWritten(const std::filesystem::path& gameFolder, int race, int
 bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const TaskRecord& task) {
     const auto pos = TaskPosition(n);
     RandomAccessFile file;
-    if (!pos || !file.open(RaceFile(gameFolder, "TASK", race), true)) return false;
+    if (!pos || !TaskFileProblem(gameFolder, race).empty()) return false;
+    if (!file.open(RaceFile(gameFolder, "TASK", race), true)) return false;
     return file.write(*pos, PackTask(task));
+}
+
+std::string TaskFileProblem(const std::filesystem::path& gameFolder, int race) {
+    const FileRead read = ReadFileChecked(RaceFile(gameFolder, "TASK", race), kDataFileReadLimit);
+    return read.bytes || read.missing ? std::string{} : read.error;
 }
 
 // --- program-wide state --------------------------------------------------
@@ -326,8 +333,9 @@ void LoadTask(int n) {
 
 void SaveTask(int n) {
     const Session& s = CurrentSession();
-    if (TaskPosition(n) && !SaveTask(s.gameFolder, s.race, n, CurrentNotesAuto().WorkTask))
-        ShowWarning(CannotWriteText({TaskFileName(s.race)}));
+    // A library that could not be read was named when it was listed, and is left as it is.
+    if (!TaskPosition(n) || !TaskFileProblem(s.gameFolder, s.race).empty()) return;
+    if (!SaveTask(s.gameFolder, s.race, n, CurrentNotesAuto().WorkTask)) ShowWarning(CannotWriteText({TaskFileName(s.race)}));
 }
 
 }  // namespace vk

@@ -133,8 +133,14 @@ TaskRecord LoadTask(const std::filesystem::path& gameFolder, int race, int n);
 // True when task n's name was never written: its 30 bytes are all zero or
 // lie past the file's end (false for n outside 1..10).
 bool TaskNameNeverWritten(const std::filesystem::path& gameFolder, int race, int n);
-// False (nothing written) for n outside 1..10 or when the file cannot be opened.
+// False (nothing written) for n outside 1..10, when the file cannot be
+// opened, or when it stands there but cannot be read (see TaskFileProblem).
 bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const TaskRecord& task);
+// Why the race's task file stands there but cannot be read whole (an odd
+// entry, no permission, far larger than a task library), one line naming it;
+// empty when it can be read, or when nothing stands there. Its tasks then
+// read as blank ones, which nothing may act on or write over.
+std::string TaskFileProblem(const std::filesystem::path& gameFolder, int race);
 
 // --- program-wide state --------------------------------------------------
 

@@ -15,14 +15,6 @@ std::string_view Columns(std::string_view line, std::size_t first, std::size_t l
     return line.substr(first - 1, std::min(last, line.size()) - first + 1);
 }
 
-bool HasControlCharacter(std::string_view text) {
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127) return true;
-    }
-    return false;
-}
-
 bool IsOwnShip(int id) { return IsShipId(id) && CurrentRaceTables().ships[id].RecordIndex > 0; }
 
 void ReadOwnShip(RecordState& records, int id) {

@@ -128,6 +128,18 @@ PreferenceWindowHooks& WindowHooks() {
 
 constexpr ScreenTwips kFallbackScreen{1024 * 15, 768 * 15};
 
+// True when nothing at all stands at `path` (a dangling link is something).
+bool NothingAt(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found;
+}
+
+// Keeps why a file of the race could not be read, and says it once.
+void NoteUnread(std::string& kept, std::string problem) {
+    kept = std::move(problem);
+    if (!kept.empty()) ShowWarning(UnreadPreferenceFileText(kept));
+}
+
 }  // namespace
 
 // --- options ---------------------------------------------------------------
@@ -182,14 +194,22 @@ void CheckWindowGeometry(WindowPlacementTable& slots, std::int32_t maxLeft, std:
     for (int s = 1; s < kWindowSlotCount; ++s) CheckSlotGeometry(slots[s], maxLeft, maxTop);
 }
 
-void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen) {
+std::string LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen) {
     Bytes data;
+    std::string problem;
     {
         // Only read here; a missing file is created empty where the folder allows.
         const auto path = ResolveFile(gameFolder, PreferencesFileName(race));
         RandomAccessFile file;
-        if (file.openForReading(path) || file.open(path, true)) {
-            // Bytes past the preference record are never used: a huge file costs nothing.
+        if (!file.openForReading(path)) {
+            if (NothingAt(path)) file.open(path, true);
+            else problem = file.problem();
+        }
+        // A file far larger than any preference file is no preference file:
+        // it is neither taken nor, on leaving, cut to the record's size.
+        if (file.isOpen() && static_cast<std::uintmax_t>(file.size()) > kDataFileReadLimit)
+            problem = WholeFileProblem(path, kDataFileReadLimit);
+        if (file.isOpen() && problem.empty()) {
             const auto held = static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0));
             data = file.read(1, std::min(held, kPreferencesFileSize));
         }
@@ -197,17 +217,28 @@ void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder
     ReadPreferenceBytes(prefs, data);
     CheckPreferences(prefs);
     CheckWindowGeometry(prefs.WindowPlacement, screen.width - 500, screen.height - 500);
+    return problem;
 }
 
 PreferenceWindowHooks SetPreferenceWindowHooks(PreferenceWindowHooks hooks) {
     return std::exchange(WindowHooks(), std::move(hooks));
 }
 
+UnreadPreferenceFiles& CurrentUnreadPreferenceFiles() {
+    static UnreadPreferenceFiles unread;
+    return unread;
+}
+
+std::string UnreadPreferenceFileText(const std::string& problem) {
+    return problem + ".\rThe defaults stand in for it in this race, and it is left as it is.";
+}
+
 void LoadPreferenceStep() {
     const Session& session = CurrentSession();
     const PreferenceWindowHooks& hooks = WindowHooks();
     Preferences& prefs = CurrentPreferences();
-    LoadPreferences(prefs, session.gameFolder, session.race, hooks.screenSize ? hooks.screenSize() : kFallbackScreen);
+    const ScreenTwips screen = hooks.screenSize ? hooks.screenSize() : kFallbackScreen;
+    NoteUnread(CurrentUnreadPreferenceFiles().preferences, LoadPreferences(prefs, session.gameFolder, session.race, screen));
     if (hooks.applyToWindows) hooks.applyToWindows(prefs);
 }
 
@@ -245,11 +276,10 @@ RaceColors ReadColorBytes(const std::optional<Bytes>& file, int race) {
     return colors;
 }
 
-void LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race) {
-    const std::string name = ColorFileName(race);
-    std::optional<Bytes> file;
-    if (FileExistsNoCase(gameFolder, name)) file = ReadWholeFile(ResolveFile(gameFolder, name));
-    colors = ReadColorBytes(file, race);
+std::string LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race) {
+    const FileRead read = ReadFileChecked(ResolveFile(gameFolder, ColorFileName(race)), kDataFileReadLimit);
+    colors = ReadColorBytes(read.bytes, race);
+    return read.bytes || read.missing ? std::string{} : read.error;
 }
 
 Bytes PackColors(RaceColors& colors) {
@@ -266,30 +296,32 @@ Bytes PackColors(RaceColors& colors) {
     return b;
 }
 
-void LoadColorStep() {
+bool LoadColorStep() {
     const Session& session = CurrentSession();
-    LoadColors(CurrentRaceColors(), session.gameFolder, session.race);
+    std::string& unread = CurrentUnreadPreferenceFiles().colors;
+    NoteUnread(unread, LoadColors(CurrentRaceColors(), session.gameFolder, session.race));
+    return unread.empty();
 }
 
 // --- leaving a race ----------------------------------------------------------
 
 bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::filesystem::path& gameFolder,
-                         int race, std::int16_t& raceLoaded) {
+                         int race, std::int16_t& raceLoaded, const UnreadPreferenceFiles& unread) {
     const int colorSum = std::accumulate(colors.RaceColorTable.begin() + 1, colors.RaceColorTable.begin() + 1 + kRaces, 0);
     if (raceLoaded != 1 || colorSum <= 0) return false;
     raceLoaded = 0;
     std::vector<std::string> notWritten;
-    Rewrite(gameFolder, PreferencesFileName(race), PackPreferences(prefs), notWritten);
-    Rewrite(gameFolder, ColorFileName(race), PackColors(colors), notWritten);
+    if (unread.preferences.empty()) Rewrite(gameFolder, PreferencesFileName(race), PackPreferences(prefs), notWritten);
+    if (unread.colors.empty()) Rewrite(gameFolder, ColorFileName(race), PackColors(colors), notWritten);
     if (!notWritten.empty()) ShowWarning(CannotWriteText(notWritten));
-    return notWritten.empty();
+    return notWritten.empty() && unread.preferences.empty() && unread.colors.empty();
 }
 
 void SavePrefsAndCloseFiles() {
     const Session& session = CurrentSession();
     if (session.race >= 1 && session.race <= kRaces) {
         SavePreferenceFiles(CurrentPreferences(), CurrentRaceColors(), session.gameFolder, session.race,
-                            CurrentRaceTables().raceLoaded);
+                            CurrentRaceTables().raceLoaded, CurrentUnreadPreferenceFiles());
     }
     CurrentRecords().slots.closeAll();
 }

@@ -123,8 +123,10 @@ struct ScreenTwips {
 // The file part of the preference step of the race load: opens the race's
 // preference file (created empty when missing), reads it, applies all
 // checks. The window part (popup help, backgrounds, timer, placing four
-// windows) belongs to the window layer.
-void LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen);
+// windows) belongs to the window layer. A file that stands there but cannot
+// be opened counts as empty; the result then says why, naming the file
+// (empty when the file was read or created).
+std::string LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen);
 
 // What the preference step needs of the windows; the window layer installs
 // them. Without them the screen counts as 1024 x 768 pixels and no window
@@ -137,11 +139,28 @@ struct PreferenceWindowHooks {
 };
 PreferenceWindowHooks SetPreferenceWindowHooks(PreferenceWindowHooks hooks);
 
+// Why the race's preference and colour files could not be read at the last
+// race load, one line naming each (empty when read, or missing): such a
+// file may hold what the player would lose, so leaving the race does not
+// rewrite it.
+struct UnreadPreferenceFiles {
+    std::string preferences;
+    std::string colors;
+};
+UnreadPreferenceFiles& CurrentUnreadPreferenceFiles();
+
+// The warning for a preference or colour file that could not be read.
+std::string UnreadPreferenceFileText(const std::string& problem);
+
 // The preference step of the race load for the session's race: the file
-// into the program's options, then the windows.
+// into the program's options, then the windows. A file that could not be
+// read is named in one warning.
 void LoadPreferenceStep();
-// The colour step of the race load for the session's race.
-void LoadColorStep();
+// The colour step of the race load for the session's race. A colour file
+// that stands there but cannot be read is named in one warning; the colours
+// then take their defaults and the result is false: the hull memory is
+// unknown.
+bool LoadColorStep();
 
 // --- colours ---------------------------------------------------------------
 
@@ -167,7 +186,10 @@ std::string DefaultColorName(int c);
 // the defaults of `race` when there is no file; range checks applied.
 RaceColors ReadColorBytes(const std::optional<Bytes>& file, int race);
 // The colour step of the race load (the file is not created when missing).
-void LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race);
+// A file that stands there but cannot be read (an odd entry, no permission,
+// larger than a data file may be) gives the defaults too; the result then
+// says why, naming the file (empty when the file was read or is missing).
+std::string LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race);
 // The file's 2154 bytes; planet colours outside 0..15 are clamped in `colors` too.
 Bytes PackColors(RaceColors& colors);
 
@@ -177,9 +199,11 @@ Bytes PackColors(RaceColors& colors);
 // 1..11 add up to more than 0, and then sets `raceLoaded` to 0. Each file is
 // replaced atomically; bytes of an older, longer file past the written part
 // are kept. A read-only file is left as it is; one warning names every file
-// that could not be written. Returns true when the files were written.
+// that could not be written. A file named in `unread` is left as it is
+// without a word (its warning came at the load). Returns true when the files
+// were written.
 bool SavePreferenceFiles(Preferences& prefs, RaceColors& colors, const std::filesystem::path& gameFolder,
-                         int race, std::int16_t& raceLoaded);
+                         int race, std::int16_t& raceLoaded, const UnreadPreferenceFiles& unread = {});
 
 // Saves the program's options and colours for the session's race and closes
 // the race's data files (always, even when nothing was written).

@@ -37,7 +37,7 @@ public:
         start();
         reset();
         openNotesFile();
-        runStep(env_.steps.colourFile);
+        hullMemoryKnown_ = !env_.steps.colourFile || env_.steps.colourFile();
         prepareNotesSecondPart();
         openScratchFiles();
         runStep(env_.steps.preferenceFile);
@@ -264,6 +264,7 @@ private:
     // Blanks the notes of the changed ships, one write per run of adjacent
     // note records instead of one per ship.
     void clearChangedShipNotes() {
+        if (!hullMemoryKnown_) changedShips_.clear();  // its file was named already
         if (!notesFile().isWritable()) return;  // a read-only notes file was named already
         std::vector<std::size_t> places;
         for (const auto id : changedShips_)
@@ -416,6 +417,7 @@ private:
     std::int16_t race_;
     std::int16_t highestShipIdSeen_ = 0;
     std::vector<std::int16_t> changedShips_;
+    bool hullMemoryKnown_ = true;  // false: the colour file could not be read
     std::vector<std::string> notWritable_;
 };
 

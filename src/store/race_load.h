@@ -48,7 +48,9 @@ public:
 // each one left empty is skipped.
 struct RaceLoadSteps {
     std::function<void()> createPlanetLayer;  // start: the planet object collection
-    std::function<void()> colourFile;         // after the notes file: colours and ShipHullMemory
+    // After the notes file: colours and ShipHullMemory. False when the hull
+    // memory could not be read: no ship note is then cleared for a changed hull.
+    std::function<bool()> colourFile;
     std::function<void()> preferenceFile;     // after the scratch files: options, window placement
     std::function<void()> afterLoad;          // the colour of owner 12 and the like
 };

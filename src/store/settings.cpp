@@ -43,17 +43,12 @@ std::int64_t Settings::number(const std::string& key, std::int64_t fallback) con
     return out;
 }
 
-Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
-    const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
-    const auto& data = read.bytes;
+Settings ParseSettingsText(std::string_view text) {
     std::map<std::string, std::string> values;
-    if (!read.bytes && !read.missing && problem) *problem = read.error;
-    if (!data) return Settings(values);
-    std::string text(data->begin(), data->end());
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+        if (end == std::string_view::npos) end = text.size();
         std::string line = Trim(text.substr(start, end - start));
         if (!line.empty() && line.back() == '\r') line.pop_back();
         start = end + 1;
@@ -63,6 +58,13 @@ Settings LoadSettings(const std::filesystem::path& programFolder, std::string* p
         values[Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
     }
     return Settings(values);
+}
+
+Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
+    const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
+    if (!read.bytes && !read.missing && problem) *problem = read.error;
+    if (!read.bytes) return Settings{};
+    return ParseSettingsText(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
 }
 
 std::string UnreadableSettingsText(const std::string& problem) {

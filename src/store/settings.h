@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -30,6 +31,11 @@ public:
 private:
     std::map<std::string, std::string> values_;  // keys compared in lower case
 };
+
+// The settings of a settings file's text: "key=value" lines (LF or CR LF
+// ended), blanks around both trimmed, keys in any case; lines starting with
+// '#' or ';' and lines without '=' are skipped; a later key wins.
+Settings ParseSettingsText(std::string_view text);
 
 // Reads the settings file of a folder; an absent file gives empty settings.
 // A file that stands there but cannot be read (a folder, a FIFO, too large,

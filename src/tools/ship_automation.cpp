@@ -316,6 +316,10 @@ private:
 }  // namespace
 
 BatchOutcome RunShipAutoTasks(AutomationRace& race, const BatchProgress& progress) {
+    // Blank tasks in place of a library that could not be read would move
+    // nothing and still count as done.
+    if (std::string problem = TaskFileProblem(race.gameFolder, race.player); !problem.empty())
+        return {false, problem + ": the ship automation did not run."};
     BatchWrites writes(race, kBatchShips | kBatchPlanets | kBatchStarbases | kBatchAutomation);
     if (writes.stopped()) return writes.outcome();
     const std::int16_t rememberedShip = CommitCurrentShip(race, writes);

@@ -66,7 +66,8 @@ void BeamAtOwnPlanet(ShipRecord& ship, PlanetRecord& planet, StarbaseRecord* bas
 // --- the run --------------------------------------------------------------------------
 
 // The whole run over ships 1..999 (the gauge follows the id); the current
-// ship and planet are committed first and read again afterwards.
+// ship and planet are committed first and read again afterwards. Nothing
+// runs when the task library stands there but cannot be read.
 BatchOutcome RunShipAutoTasks(AutomationRace& race, const BatchProgress& progress);
 
 }  // namespace vk

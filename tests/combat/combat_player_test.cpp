@@ -6,6 +6,7 @@
 #include "combat/combat_player.h"
 #include "store/bytes.h"
 #include "support/battle_output.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 #include "support/vcr_builder.h"
 
@@ -117,6 +118,25 @@ TEST_F(PlayerTest, MissingFileGivesAnEmptyListAndIsCreatedEmpty) {
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     player.Pick(0);
     EXPECT_EQ(player.State().BattleRunning, 1) << "set-up runs on the current record all the same";
+}
+
+// A recording file that stands there but cannot be read gives an empty list
+// and says why, naming the file; it is neither created nor written.
+TEST_F(PlayerTest, AnUnreadableFileIsNamedAndLeftAsItIs) {
+    const std::filesystem::path file = WriteBattles(FixtureBattles());
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink,
+                                    test::Odd::HugeSparse, test::Odd::Unreadable};
+    test::ForEachOddForm(dir.path(), file, kForms, [&](test::Odd) {
+        player.LoadList(file);
+        EXPECT_TRUE(player.Lines().empty());
+        EXPECT_EQ(player.ListProblem().find("VCR1.DAT"), 0u) << player.ListProblem();
+        std::string problem;
+        EXPECT_TRUE(ReadTurnBattles(file, &problem).empty());
+        EXPECT_EQ(problem, player.ListProblem());
+    });
+    player.LoadList(file);
+    EXPECT_EQ(player.Lines().size(), FixtureBattles().size());
+    EXPECT_EQ(player.ListProblem(), "");
 }
 
 // Fast: a step on every tick; Slow on every 4th; Very Slow on every 7th.

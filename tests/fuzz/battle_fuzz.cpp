@@ -8,10 +8,13 @@
 #include "combat/battle.h"
 #include "combat/combat_player.h"
 #include "support/vcr_builder.h"
+#include "quiet_battle_output.h"
 
 namespace {
 
 using vk::CombatEventKind;
+using vk::fuzz::Check;
+using vk::fuzz::QuietOutput;
 using vk::Side;
 
 // Reads numbers from the input; zeros once it runs out.
@@ -72,55 +75,6 @@ public:
     }
     int ends = 0;
     int lost[2] = {0, 0};
-};
-
-void Check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "battle_fuzz: %s\n", what);
-    std::abort();
-}
-
-// A canvas that keeps nothing and checks that every figure lies near the
-// battle surface.
-class BoundsCanvas : public vk::ChartCanvas {
-public:
-    std::int32_t PixelWidth() const override { return vk::kBattleAreaWidth; }
-    std::int32_t PixelHeight() const override { return vk::kBattleSurfaceHeight; }
-    void Clear() override {}
-    void SetDrawColor(vk::ChartColor) override {}
-    void SetFillStyle(vk::ChartFill) override {}
-    void SetFillColor(vk::ChartColor) override {}
-    void SetFontSize(double) override {}
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override { Near(x1, y1, x2, y2); }
-    void Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, vk::ChartColor) override {
-        Near(x1, y1, x2, y2);
-    }
-    void Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) override { Near(x1, y1, x2, y2); }
-    void FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, vk::ChartColor) override {
-        Near(x1, y1, x2, y2);
-    }
-    void Ellipse(std::int32_t l, std::int32_t t, std::int32_t r, std::int32_t b) override { Near(l, t, r, b); }
-    void Pixel(std::int32_t x, std::int32_t y, vk::ChartColor) override { Near(x, y, x, y); }
-    void Text(std::int32_t x, std::int32_t y, std::string_view) override { Near(x, y, x, y); }
-
-private:
-    static void Near(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-        for (std::int32_t v : {x1, y1, x2, y2}) Check(v > -1000 && v < 2000, "a figure far outside the battle area");
-    }
-};
-
-class QuietOutput : public vk::BattleOutput {
-public:
-    vk::ChartCanvas& Canvas() override { return canvas_; }
-    void Present() override {}
-    void PlaySound(int slot, bool) override { Check(slot >= 0 && slot <= 100, "a sound outside the sound slots"); }
-    void PlayMusic(int slot) override { Check(slot >= 0 && slot <= 11, "battle music outside its slots"); }
-    void ShowMessage(const std::string&) override {}
-    double Random() override { return next_ = next_ > 0.9 ? 0.05 : next_ + 0.137; }
-
-private:
-    BoundsCanvas canvas_;
-    double next_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/message_builder.h"
+#include "support/odd_files.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
 #include "turns/unpack.h"
@@ -180,6 +181,24 @@ TEST(MessageDirectory, ReadsTheRaceFileWithoutRegardToCase) {
     EXPECT_EQ(MessageDirectory::Read(dir.path(), 5, kShift).count(), 0);  // missing
     std::filesystem::create_directory(dir / "MDATA6.DAT");
     EXPECT_EQ(MessageDirectory::Read(dir.path(), 6, kShift).count(), 0);  // not a file
+}
+
+// An incoming message file that stands there but cannot be read holds no
+// message and says why, naming the file; a missing one says nothing; neither
+// is written.
+TEST(MessageDirectory, AnUnreadableFileIsNamed) {
+    test::TempDir dir;
+    const std::filesystem::path file = dir / "MDATA4.DAT";
+    test::WriteFile(file, IncomingMessageFile({HostMessage('h', '1', 0, "Host")}, kShift));
+    EXPECT_EQ(MessageDirectory::Read(dir.path(), 4, kShift).problem(), "");
+    EXPECT_EQ(MessageDirectory::Read(dir.path(), 5, kShift).problem(), "");  // missing
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink,
+                                    test::Odd::HugeSparse, test::Odd::Unreadable};
+    test::ForEachOddForm(dir.path(), file, kForms, [&](test::Odd) {
+        const MessageDirectory d = MessageDirectory::Read(dir.path(), 4, kShift);
+        EXPECT_EQ(d.count(), 0);
+        EXPECT_EQ(d.problem().find("MDATA4.DAT"), 0u) << d.problem();
+    });
 }
 
 TEST(MessageDisplay, LineEndsZeroCodesAndCodePage) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "messages/message_editor.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
@@ -334,6 +335,63 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     EXPECT_EQ(first.substr(0, 27), "Peace?\rWe offer a treaty.  ");
     const std::string last = UnshiftMessageText(test::PayloadText(sent.back().payload, 4, 600), kOutgoingShift);
     EXPECT_EQ(last.substr(0, 14), "To all others ");
+}
+
+// At the largest count a file can hold, a new message is refused with a
+// text naming the file, and nothing is written: the count never wraps to a
+// negative one the turn compiler would refuse.
+TEST(OutgoingEditorWalk, ANewMessageIsRefusedAtTheLargestCount) {
+    test::TempDir dir;
+    const fs::path path = dir / "MESS357.DAT";
+    Bytes full(kOutgoingFirstSlot - 1, 0);
+    PutInt16(full, 1, kOutgoingMaxCount);
+    test::WriteFile(path, full);
+    OutgoingEditor editor({path, kOutgoingShift, false});
+    editor.load();
+    ASSERT_EQ(editor.count(), kOutgoingMaxCount);
+    editor.setText("one more");
+    EXPECT_FALSE(editor.newMessage());
+    EXPECT_EQ(editor.count(), kOutgoingMaxCount);
+    EXPECT_EQ(editor.current(), 1);
+    EXPECT_EQ(test::ReadFile(path), full);
+    EXPECT_EQ(editor.refusal(), "No new message: MESS357.DAT holds 32767 messages, as many as it can.");
+
+    PutInt16(full, 1, kOutgoingMaxCount - 1);
+    test::WriteFile(path, full);
+    editor.load();
+    EXPECT_TRUE(editor.newMessage());
+    EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), kOutgoingMaxCount);
+    EXPECT_FALSE(editor.newMessage());
+}
+
+// An outgoing message file that stands there but cannot be read shows no
+// message, says why once (naming the file), and is never written: no new
+// message, no store, no delete.
+TEST(OutgoingEditorWalk, AnUnreadableFileIsNamedAndNeverWritten) {
+    test::TempDir dir;
+    const fs::path game = dir.makeDir("game");
+    const fs::path path = game / "MESS357.DAT";
+    {
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        editor.newMessage();
+        editor.setText("kept");
+        editor.store();
+    }
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink,
+                                    test::Odd::HugeSparse, test::Odd::Unreadable};
+    test::ForEachOddForm(game, path, kForms, [&](test::Odd) {
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        EXPECT_EQ(editor.problem().find("MESS357.DAT"), 0u) << editor.problem();
+        EXPECT_EQ(editor.count(), 0);
+        editor.setText("lost");
+        editor.store();
+        EXPECT_FALSE(editor.newMessage());
+        EXPECT_EQ(editor.refusal(), editor.problem() + ": no message can be written to it.");
+        editor.deleteCurrent();
+        editor.up();
+    });
 }
 
 }  // namespace

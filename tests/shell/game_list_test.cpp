@@ -97,16 +97,20 @@ protected:
     std::vector<ProgramRun>& runs = recorder.runs;
 };
 
-// Runs `body` once the odd form stands where it was put: as the test user
-// for a file without read permission (the whole tree handed to that user
-// first), right here otherwise.
-void WithOddForm(test::Odd odd, const fs::path& tree, const std::function<void()>& body) {
-    if (odd != test::Odd::Unreadable) {
-        body();
-        return;
+// A slot name holding a control character (as a paste may bring) is refused:
+// the slot keeps its name; the ticks are saved all the same.
+TEST_F(GameListTest, ANameWithAControlCharacterIsRefused) {
+    setUpSlot(results.string(), turns.string(), {3});
+    list.SelectSlot(1);
+    std::array<bool, kSlotRaceCount> ticks{};
+    ASSERT_TRUE(list.SaveSlotRecord(1, "Nebula", ticks));
+    ticks[4] = true;
+    for (const char* pasted : {"Neb\tula", "Neb\r\nula", "\x01"}) {
+        EXPECT_TRUE(list.SaveSlotRecord(1, pasted, ticks));
+        const GameSlotRecord saved = ReadSlotRecord(CurrentSession().programFolder, 1);
+        EXPECT_EQ(saved.GameName, PadText("Nebula", kSlotNameLength)) << pasted;
+        EXPECT_TRUE(saved.plays(5));
     }
-    test::HandToTestUser(tree);
-    test::RunAsTestUser(body);
 }
 
 // A slot table that stands in the program folder but cannot be read is
@@ -125,7 +129,7 @@ TEST_F(GameListTest, AnUnreadableSlotTableIsNeverReplaced) {
         test::WriteFile(table, pristine);
         ASSERT_TRUE(test::PutOdd(table, odd));
         warnings.clear();
-        WithOddForm(odd, dir.path(), [&] {
+        test::RunWithOddForm(odd, dir.path(), [&] {
             const auto before = test::SnapshotEntries(dir.path());
             std::array<bool, kSlotRaceCount> ticks{};
             ticks[4] = true;
@@ -161,7 +165,7 @@ TEST_F(GameListTest, AnUnreadableStatusFileKeepsItsRaceWhole) {
         fs::copy(pristine, work);
         ASSERT_TRUE(test::PutOdd(GenFilePath(work, 3), odd));
         warnings.clear();
-        WithOddForm(odd, dir.path(), [&] {
+        test::RunWithOddForm(odd, dir.path(), [&] {
             list.SelectSlot(1);  // the authenticity entry of the new results is made here
             const auto before = test::SnapshotEntries(dir.path());
             list.UnpackRun();
@@ -186,7 +190,7 @@ TEST_F(GameListTest, AnUnreadableRaceNamesSwitchUnpacksNothing) {
         SCOPED_TRACE(test::OddName(odd));
         ASSERT_TRUE(test::PutOdd(work / "RN.DAT", odd));
         warnings.clear();
-        WithOddForm(odd, dir.path(), [&] {
+        test::RunWithOddForm(odd, dir.path(), [&] {
             list.SelectSlot(1);
             const auto before = test::SnapshotEntries(dir.path());
             list.UnpackRun();

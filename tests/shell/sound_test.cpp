@@ -8,6 +8,7 @@
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/session.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -136,6 +137,39 @@ TEST_F(SoundPlaying, LoadReadsBothFilesAndCreatesAbsentOnes) {
     EXPECT_TRUE(fs::exists(dir / "KRMIDI.INI"));
     EXPECT_EQ(fs::file_size(dir / "KRMIDI.INI"), 0u);
     EXPECT_FALSE(fs::exists(dir / "KRSOUND.INI"));  // the file as spelt is used
+}
+
+// A slot file that stands there but cannot be read whole (an odd entry, no
+// permission, gigabytes of nothing) is named in one warning; the program goes
+// on without that list, the other list is read, and no file changes.
+TEST_F(SoundPlaying, AnUnreadableSlotFileIsNamedAndTheOtherListRead) {
+    const fs::path program = dir.makeDir("program");
+    test::WriteFile(program / kSoundSlotFile, "boom.wav\r");
+    test::WriteFile(program / kMidiSlotFile, "tune.mid\r");
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink,
+                                    test::Odd::HugeSparse, test::Odd::Unreadable};
+    struct Row {
+        const char* name;
+        const char* without;
+    };
+    for (const Row row : {Row{kSoundSlotFile, "sound effects"}, Row{kMidiSlotFile, "music"}}) {
+        test::ForEachOddForm(program, program / row.name, kForms, [&](test::Odd) {
+            std::vector<std::string> warnings;
+            NotifyHooks recorder;
+            recorder.warning = [&warnings](const std::string& text) { warnings.push_back(text); };
+            SetNotifyHooks(recorder);
+            Sound() = SoundState{};
+            LoadSoundConfig(program);
+            SetNotifyHooks({});
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].find(row.name), 0u) << warnings[0];
+            EXPECT_NE(warnings[0].find(std::string("without its ") + row.without), std::string::npos) << warnings[0];
+            const bool soundRead = row.name != std::string(kSoundSlotFile);
+            const SlotEntry boom{"boom.wav", 1}, tune{"tune.mid", 1};
+            EXPECT_EQ(Sound().Sounds[1], soundRead ? boom : SlotEntry());
+            EXPECT_EQ(Sound().Music[1], soundRead ? SlotEntry() : tune);
+        });
+    }
 }
 
 TEST_F(SoundPlaying, NothingPlaysUntilTheSoundSwitchIsOn) {

@@ -97,6 +97,15 @@ void RunAsTestUser(const std::function<void()>& body) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as another user failed (see above)";
 }
 
+void RunWithOddForm(Odd odd, const fs::path& root, const std::function<void()>& body) {
+    if (odd != Odd::Unreadable) {
+        body();
+        return;
+    }
+    HandToTestUser(root);
+    RunAsTestUser(body);
+}
+
 std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
@@ -111,6 +120,28 @@ std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {
         }
     }
     return out;
+}
+
+void ForEachOddForm(const fs::path& root, const fs::path& file, std::span<const Odd> odds,
+                    const std::function<void(Odd)>& run) {
+    // Only the file is put back between the forms, so that files the code
+    // under test holds open stay the files below `root`.
+    std::error_code ec;
+    const bool existed = fs::is_regular_file(fs::symlink_status(file, ec));
+    const Bytes original = existed ? ReadFile(file) : Bytes{};
+    const auto putBack = [&] {
+        fs::remove_all(file, ec);
+        if (existed) WriteFile(file, original);
+    };
+    for (const Odd odd : odds) {
+        SCOPED_TRACE(file.filename().string() + " as a " + OddName(odd));
+        putBack();
+        ASSERT_TRUE(PutOdd(file, odd));
+        const auto before = SnapshotEntries(root);
+        RunWithOddForm(odd, root, [&] { run(odd); });
+        EXPECT_EQ(SnapshotEntries(root), before);
+    }
+    putBack();
 }
 
 }  // namespace vk::test

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 
 namespace vk::test {
@@ -45,8 +46,23 @@ void HandToTestUser(const std::filesystem::path& root);
 // fail the calling test. Skips the test when root cannot be given up.
 void RunAsTestUser(const std::function<void()>& body);
 
+// Runs `body` once the odd form stands where it was put: for a file without
+// read permission as the test user (the tree below `root` handed to that
+// user first), right here otherwise.
+void RunWithOddForm(Odd odd, const std::filesystem::path& root, const std::function<void()>& body);
+
 // Everything below `folder`, links not followed: regular files with their
 // bytes, anything else (and files too large to read here) by kind and size.
 std::map<std::string, std::string> SnapshotEntries(const std::filesystem::path& folder);
+
+// The table run over the odd forms of one file: for each form the file is
+// put back as it stood at the call, then the odd thing is put at `file` and
+// `run` runs (for a file without read permission as the test user, the tree
+// below `root` handed to that user first); afterwards every entry below
+// `root` must be as it was before `run`. `run` checks what was said; the
+// form is named in front of its failures. The file stands as it was at the
+// end.
+void ForEachOddForm(const std::filesystem::path& root, const std::filesystem::path& file, std::span<const Odd> odds,
+                    const std::function<void(Odd)>& run);
 
 }  // namespace vk::test

@@ -5,6 +5,7 @@
 
 #include "store/bytes.h"
 #include "store/race_tables.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 #include "support/turn_reader.h"
 #include "tools/auto_tax.h"
@@ -385,6 +386,28 @@ protected:
 
     std::unique_ptr<AutomationRaceFixture> f;
 };
+
+// A task library that stands there but cannot be read would give blank
+// tasks: the run does not start, says why naming the file, and no file of
+// the folders changes (the task window's saves write nothing either).
+TEST_F(ShipRun, AnUnreadableTaskLibraryStopsTheRun) {
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink,
+                                    test::Odd::HugeSparse, test::Odd::Unreadable};
+    const std::filesystem::path library = f->file("TASK");
+    test::ForEachOddForm(f->game().parent_path(), library, kForms, [&](test::Odd) {
+        EXPECT_EQ(TaskFileProblem(f->game(), kAutoRace).find("TASK3.DAT"), 0u);
+        auto race = f->race();
+        const BatchOutcome outcome = RunShipAutoTasks(race, {});
+        EXPECT_FALSE(outcome.complete);
+        EXPECT_EQ(outcome.problem.find("TASK3.DAT"), 0u) << outcome.problem;
+        EXPECT_NE(outcome.problem.find("did not run"), std::string::npos) << outcome.problem;
+        EXPECT_FALSE(SaveTask(f->game(), kAutoRace, 1, TaskRecord{}));
+        f->warnings.clear();
+        SaveTask(1);  // the task window's save: the library was named when listed
+        EXPECT_TRUE(f->warnings.empty());
+    });
+    EXPECT_EQ(TaskFileProblem(f->game(), kAutoRace), "");
+}
 
 TEST_F(ShipRun, CoursesArrivalsAndTasks) {
     const auto shipsBefore = f->shipsOnDisk();

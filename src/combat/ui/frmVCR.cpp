@@ -188,6 +188,10 @@ void frmVCR::FillList() {
     const std::filesystem::path file = RecordingFile();
     if (file.empty()) return;
     player_->LoadList(file);
+    if (!player_->ListProblem().empty()) {
+        platform::MsgBox(platform::FromAnsi(player_->ListProblem() + "."), platform::MsgButtons::Ok,
+                         platform::MsgIcon::Exclamation);
+    }
     for (const std::string& line : player_->Lines()) lstVCR->AddItem(platform::FromAnsi(line));
 }
 

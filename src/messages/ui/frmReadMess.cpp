@@ -10,6 +10,7 @@
 #include "messages/ui/message_window_parts.h"
 #include "messages/ui/reader_jumps.h"
 #include "platform/ansi_text.h"
+#include "platform/message_box.h"
 #include "platform/clipboard.h"
 #include "platform/operations.h"
 #include "shell/sound.h"
@@ -174,6 +175,8 @@ MessageDirectory frmReadMess::ReadDirectory() const {
 
 void frmReadMess::cmdRefresh_Click() {
     const MessageDirectory d = ReadDirectory();
+    if (!d.problem().empty())
+        platform::MsgBox(platform::FromAnsi(d.problem() + "."), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     MessageCount = d.count();
     CategoryCounts = d.countCategories();
     const CategoryList list = BuildCategoryList(CategoryCounts);

@@ -180,9 +180,14 @@ void frmSendMess::LoadOutgoingMessages() {
     cmdR(12).SetCaption(QStringLiteral("Host"));
     editor_.emplace(RaceOutgoingFile());
     editor_->load();
+    if (!editor_->problem().empty()) ReportRefusal();
     PutText(editor_->message().text);
     ShowMessagePosition();
     ApplySendRule();
+}
+
+void frmSendMess::ReportRefusal() {
+    platform::MsgBox(platform::FromAnsi(editor_->refusal()), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }
 
 void frmSendMess::ShowMessagePosition() {
@@ -232,7 +237,10 @@ void frmSendMess::cmdAll_Click() {
 void frmSendMess::cmdNew_Click() {
     PlaySoundEffect(kNewSound);
     editor_->setText(BoxBytes());
-    editor_->newMessage();
+    if (!editor_->newMessage()) {
+        ReportRefusal();
+        return;
+    }
     ReportRefusedWrite();
     PutText({});
     ShowMessagePosition();

@@ -64,6 +64,7 @@ private:
     void FocusText();
     void StoreShown();
     void ReportRefusedWrite();
+    void ReportRefusal();  // why no message can be made, in a message box
 
     std::optional<OutgoingEditor> editor_;
     bool changeGuard_ = false;

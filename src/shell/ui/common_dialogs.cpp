@@ -8,6 +8,7 @@
 #include "platform/escape_close.h"
 #include "shell/ui/centre_window.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/typed_text.h"
 #include "shell/dialog_values.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
@@ -116,7 +117,9 @@ void frmGetStr::txtText_KeyPress(int& keyAscii) {
 }
 
 void frmGetStr::cmdEnter_Click() {
-    if (Answer) *Answer = ToAnsi(txtText->Text());
+    const std::string typed = ToAnsi(txtText->Text());
+    if (RefuseControlCharacters(*txtText, typed)) return;
+    if (Answer) *Answer = typed;
     Unload();
 }
 

@@ -112,7 +112,9 @@ void frmColor::Form_Unload(int&) {
     Shell().ClosePaletteAfterPick = static_cast<std::int16_t>(chkClose->Value());
     RaceColors& colors = CurrentRaceColors();
     for (int c = 0; c < kColorNameCount; ++c) {
-        colors.ColorNameTable[static_cast<std::size_t>(c)] = PadText(ToAnsi(txtColor(c).text()), kColorNameLength);
+        // A name holding a control character (a pasted TAB or line) is refused: the old name stays.
+        const std::string typed = ToAnsi(txtColor(c).text());
+        if (!HasControlCharacter(typed)) colors.ColorNameTable[static_cast<std::size_t>(c)] = PadText(typed, kColorNameLength);
     }
     MarkUnloaded(Screen::Palette);
     Shell().ChartRedrawPending = 1;

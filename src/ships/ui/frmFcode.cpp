@@ -6,6 +6,7 @@
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "shell/ui/typed_text.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ship_dialogs.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -93,9 +94,10 @@ void frmFcode::Form_KeyPress(int& keyAscii) {
 }
 
 // The automation window takes the text as typed; the other modes three
-// characters, blank-padded.
+// characters, blank-padded. A pasted control character is refused.
 void frmFcode::cmdEnter_Click() {
     const std::string typed = platform::ToAnsi(txtFcode->Text());
+    if (RefuseControlCharacters(*txtFcode, typed)) return;
     if (Answer) *Answer = Tag == "AutoX" ? typed : PadText(typed, kFriendlyCodeLength);
     Unload();
 }

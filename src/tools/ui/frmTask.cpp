@@ -9,6 +9,7 @@
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
+#include "store/notify.h"
 #include "store/session.h"
 #include "tools/task_library.h"
 #include "tools/ui/tool_ops.h"
@@ -201,7 +202,14 @@ void frmTask::taskl_Click(int n) {
 
 void frmTask::txtTask_Change() {
     if (platform::IsNoLoop(*txtTask)) return;
-    const std::string name = Trim(platform::ToAnsi(txtTask->Text()));
+    const std::string typed = platform::ToAnsi(txtTask->Text());
+    if (HasControlCharacter(typed)) {  // a pasted TAB, CR or LF: the name stays as it was
+        Beep();
+        const platform::NoLoop guard(*txtTask);
+        txtTask->SetText(FromAnsi(Trim(Task().Name)));
+        return;
+    }
+    const std::string name = Trim(typed);
     Task().Name = PadText(name, Task().Name.size());
     if (Selected() > 0) taskl(Selected()).SetCaption(FromAnsi(name));
     if (IsOpen(Screen::Waypoint)) ships::ShowWaypointTaskLine(Task().Name);

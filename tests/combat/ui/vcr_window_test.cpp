@@ -13,6 +13,7 @@
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/sound.h"
+#include "support/odd_files.h"
 #include "support/ui/override.h"
 #include "store/preferences.h"
 #include "store/race_kinds.h"
@@ -72,6 +73,21 @@ TEST_F(VcrWindowTest, ListsTheTurnsBattlesAndStepsThroughOneWithTheDisplayDrawn)
 
 // The replay in the window ends as the headless engine ends the same record,
 // at every speed, and shows the end's message.
+// A recording file that stands there but cannot be read is named once as
+// the player opens, over an empty list; nothing is written or created.
+TEST_F(VcrWindowTest, AnUnreadableFileIsNamedOnce) {
+    const std::filesystem::path file = CurrentSession().gameFolder / "VCR3.DAT";
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink, test::Odd::HugeSparse};
+    test::ForEachOddForm(CurrentSession().gameFolder, file, kForms, [&](test::Odd) {
+        const test::ScriptedMsgBox boxes({});
+        frmVCR& w = Open();
+        ASSERT_EQ(boxes.requests().size(), 1u);
+        EXPECT_EQ(boxes.requests()[0].prompt.toStdString().rfind("VCR3.DAT", 0), 0u);
+        EXPECT_EQ(w.lstVCR->ListCount(), 0);
+        frmVCR::UnloadDefault();
+    });
+}
+
 TEST_F(VcrWindowTest, ReplayedOutcomeEqualsTheEngines) {
     const std::filesystem::path file = CurrentSession().gameFolder / "VCR3.DAT";
     const CombatRules rules = CombatRulesFromSpecs(CurrentSpecTables(), CurrentRaceKinds(), 3);

@@ -15,6 +15,7 @@
 #include "shell/ui/frmbutbar.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "support/odd_files.h"
 #include "support/ui/override.h"
 #include "message_window_fixture.h"
 
@@ -92,6 +93,21 @@ TEST_F(ReaderTest, CategoriesThenMessagesThenOneMessage) {
     reader.cmdSubject->Press();
     EXPECT_EQ(reader.ReaderMode, 1);
     EXPECT_EQ(Lines(*reader.lstMess).size(), 6u);
+}
+
+// An incoming message file that stands there but cannot be read is named
+// once as the reader opens, over an empty list; nothing is written.
+TEST_F(ReaderTest, AnUnreadableFileIsNamedOnce) {
+    const std::filesystem::path file = game() / IncomingMessageFileName(test::kMessageRace);
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink, test::Odd::HugeSparse};
+    test::ForEachOddForm(game(), file, kForms, [&](test::Odd) {
+        const test::ScriptedMsgBox boxes({});
+        frmReadMess& reader = Open();
+        ASSERT_EQ(boxes.requests().size(), 1u);
+        EXPECT_EQ(boxes.requests()[0].prompt.toStdString().rfind(file.filename().string(), 0), 0u);
+        EXPECT_EQ(reader.lstMess->ListCount(), 0);
+        frmReadMess::UnloadDefault();
+    });
 }
 
 TEST_F(ReaderTest, NextAndPreviousCategoryWithPictureAndSound) {

@@ -9,6 +9,7 @@
 #include "messages/ui/message_ops.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
+#include "support/odd_files.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
 #include "turns/maketurn.h"
@@ -117,6 +118,41 @@ TEST_F(EditorTest, WritesMessagesWithRecipientsIntoTheFile) {
     EXPECT_EQ(recipients, (std::vector<int>{2, 12, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(UnshiftMessageText(test::PayloadText(turn->withCode(60)[0].payload, 4, 25), MessageTextShift()),
               "Peace?\rWe offer a treaty.");
+}
+
+// A file at the largest count a file holds: New says why in a message box
+// and writes nothing; the count never wraps to a negative one.
+TEST_F(EditorTest, NewIsRefusedAtTheLargestCount) {
+    const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
+    Bytes full(kOutgoingFirstSlot - 1, 0);
+    PutInt16(full, 1, kOutgoingMaxCount);
+    test::WriteFile(path, full);
+    frmSendMess& editor = Open();
+    const test::ScriptedMsgBox boxes({});
+    editor.cmdNew->Press();
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(boxes.requests()[0].prompt.toStdString(),
+              "No new message: " + path.filename().string() + " holds 32767 messages, as many as it can.");
+    EXPECT_EQ(test::ReadFile(path), full);
+    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 32767");
+}
+
+// An outgoing message file that stands there but cannot be read is named
+// once, when the editor opens; New says so again and writes nothing.
+TEST_F(EditorTest, AnUnreadableFileIsNamedAndNeverWritten) {
+    const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink, test::Odd::HugeSparse};
+    test::ForEachOddForm(game(), path, kForms, [&](test::Odd) {
+        const test::ScriptedMsgBox boxes({});
+        frmSendMess& editor = Open();
+        ASSERT_EQ(boxes.requests().size(), 1u);
+        EXPECT_EQ(boxes.requests()[0].prompt.toStdString().rfind(path.filename().string(), 0), 0u);
+        EXPECT_FALSE(editor.txtMess->isVisible());
+        editor.cmdNew->Press();
+        EXPECT_EQ(boxes.requests().size(), 2u);
+        EXPECT_FALSE(editor.txtMess->isVisible());
+        frmSendMess::UnloadDefault();
+    });
 }
 
 TEST_F(EditorTest, DeletingMessages) {

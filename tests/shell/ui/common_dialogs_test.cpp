@@ -132,6 +132,18 @@ TEST_F(DialogWindows, TextDialogReturnsTheTextOrNothing) {
     EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::optional<std::string>("Vega"));
     EXPECT_FALSE(frmGetStr::IsLoaded());
 
+    // A pasted control character is refused: the dialog stays, its text
+    // selected, until the text is mended.
+    WhenShown<frmGetStr>([](frmGetStr& dialog) {
+        dialog.txtText->SetText(QStringLiteral("Ve\tga"));
+        Key(*dialog.txtText, Qt::Key_Return);
+        EXPECT_TRUE(frmGetStr::IsLoaded() && dialog.isVisible());
+        EXPECT_EQ(dialog.txtText->SelLength(), 5);
+        Type(*dialog.txtText, "Vega");
+        Key(*dialog.txtText, Qt::Key_Return);
+    });
+    EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::optional<std::string>("Vega"));
+
     // The close box answers nothing: the prompt never comes back as the text typed.
     WhenShown<frmGetStr>([](frmGetStr& dialog) { dialog.close(); });
     EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::nullopt);

@@ -284,11 +284,14 @@ TEST_F(Options, PaletteDeliversToTheChartPanelOnlyWhileTheChartIsOpen) {
     // With "Close after pick" the palette unloads, keeping the typed names.
     palette.chkClose->SetValue(1);
     palette.txtColor(2).SetText("Deep green");
+    const std::string name3 = CurrentRaceColors().ColorNameTable[3];
+    palette.txtColor(3).SetText("Sky\tblue");  // a pasted control character: refused, the old name stays
     SetOpen(Screen::Chart, ScreenState::Unloaded);
     palette.Form_MouseDown(100, 8 + 16 * 3 + 3);
     EXPECT_FALSE(frmColor::IsLoaded());
     EXPECT_EQ(delivered.size(), 1u);
     EXPECT_EQ(CurrentRaceColors().ColorNameTable[2], "Deep green" + std::string(30, ' '));
+    EXPECT_EQ(CurrentRaceColors().ColorNameTable[3], name3);
     EXPECT_EQ(Shell().ClosePaletteAfterPick, 1);
     EXPECT_EQ(OpenState(Screen::Palette), ScreenState::Unloaded);
     EXPECT_EQ(frmColor::Default().chkClose->Value(), 1);  // remembered while the program runs

@@ -229,6 +229,23 @@ TEST_F(ShipDialogsTest, FriendlyCodeModes) {
     EXPECT_EQ(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr), std::nullopt) << "the close box";
 }
 
+// A code that came in with a paste holding a control character is refused:
+// the dialog stays with the text selected until the code is mended.
+TEST_F(ShipDialogsTest, FriendlyCodeDialogRefusesControlCharacters) {
+    for (const char* pasted : {"a\tb", "x\ry", "\x01zz"}) {
+        bool stayed = false;
+        WhenShown<frmFcode>([](frmFcode&) { return true; }, [&](frmFcode& d) {
+            d.txtFcode->SetText(pasted);
+            d.cmdEnter->Press();
+            stayed = frmFcode::IsLoaded() && d.isVisible() && d.txtFcode->SelLength() == d.txtFcode->Text().size();
+            d.txtFcode->SetText("ok");
+            d.cmdEnter->Press();
+        });
+        EXPECT_EQ(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr), std::optional<std::string>("ok "));
+        EXPECT_TRUE(stayed) << pasted;
+    }
+}
+
 TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
     frmShip& screen = OpenShipScreenOn(7);
     screen.Move(ScreenSizeTwips().width - 1500, 600);

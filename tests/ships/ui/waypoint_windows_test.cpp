@@ -24,8 +24,10 @@
 #include "shell/screen_openers.h"
 #include "ships/ship_display.h"
 #include "store/files.h"
+#include "store/notes_auto.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
+#include "support/odd_files.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -225,6 +227,32 @@ TEST_F(WaypointWindows, ATaskLibraryThatCannotBeCreatedIsSaidOnce) {
     test::ProcessEvents();
     EXPECT_EQ(count(), 1);
     EXPECT_TRUE(std::filesystem::is_directory(race.game() / "TASK3.DAT"));
+}
+
+// A task library that stands there but cannot be read is named once per
+// opening of the waypoint window, never made anew over what stands there,
+// and no file of the folders changes.
+TEST_F(WaypointWindows, AnUnreadableTaskLibraryIsSaidOnceAndLeftAsItIs) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    const fs::path library = race.game() / "TASK3.DAT";
+    OpenWaypointWindow();  // makes the library once it is shown
+    ASSERT_TRUE(test::WaitFor([&] { return fs::is_regular_file(library) && fs::file_size(library) > 0; }));
+    frmWayPoint::UnloadDefault();
+    constexpr test::Odd kForms[] = {test::Odd::Folder, test::Odd::Fifo, test::Odd::DanglingLink, test::Odd::HugeSparse};
+    test::ForEachOddForm(race.game(), library, kForms, [&](test::Odd) {
+        race.warnings.clear();
+        OpenWaypointWindow();
+        frmWayPoint& w = frmWayPoint::Default();
+        QEvent activate(QEvent::WindowActivate);
+        for (int i = 0; i < 3; ++i) QApplication::sendEvent(&w, &activate);
+        test::ProcessEvents();
+        ASSERT_EQ(race.warnings.size(), 1u);
+        EXPECT_EQ(race.warnings[0].rfind("The task library cannot be read: TASK3.DAT", 0), 0u) << race.warnings[0];
+        SaveTask(1);  // as the task window saves: nothing, and no second word
+        EXPECT_EQ(race.warnings.size(), 1u);
+        frmWayPoint::UnloadDefault();
+    });
 }
 
 TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {

@@ -70,6 +70,7 @@ inline void ResetProgramState() {
     Shell() = ShellState{};
     CurrentPreferences() = Preferences{};
     CurrentRaceColors() = RaceColors{};
+    CurrentUnreadPreferenceFiles() = UnreadPreferenceFiles{};
     CurrentRaceTables() = RaceTables{};
     CurrentContacts() = ContactTable{};
     CurrentMapObjects() = MapObjects{};

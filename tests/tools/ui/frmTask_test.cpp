@@ -82,6 +82,11 @@ TEST_F(TaskWindowTest, ATaskNamedAndFilledGoesOnTheWaypointWithReturn) {
     task.txtTask->SetText("  Ore run  ");
     EXPECT_EQ(task.taskl(2).Caption(), "Ore run");
     EXPECT_EQ(TaskLine(), PadText("Ore run", 30)) << "the waypoint window follows the name";
+    for (const char* pasted : {"Ore\trun", "Ore\r\nrun", "Ore\x01"}) {  // refused: the name stays
+        task.txtTask->SetText(pasted);
+        EXPECT_EQ(task.txtTask->Text(), "Ore run") << pasted;
+        EXPECT_EQ(task.taskl(2).Caption(), "Ore run") << pasted;
+    }
 
     Q_EMIT task.lblE(3).Click();  // the row's amount label chooses the row
     EXPECT_TRUE(task.optE(3).Value());
