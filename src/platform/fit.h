@@ -24,4 +24,10 @@ void SetFittingFontSize(QWidget& widget, double points);
 // of the window tests, whose nominal screen no player sees).
 std::optional<QRect> ScreenRoom(const QWidget& window);
 
+// Grows a window's client area where its shown controls reach beyond it, so
+// that each lies inside with the margin the leftmost keeps from the left
+// edge. (An outer size from the design holds less below a window manager's
+// taller title bar.)
+void GrowToHoldControls(QWidget& window);
+
 }  // namespace vk::platform

@@ -279,10 +279,20 @@ void Form::showEvent(QShowEvent* event) {
 
 // The margins the window manager gives a shown window's frame (none without
 // a window manager, or before any window was framed).
+// The margins a window manager drew around the window, or none where none
+// are known. A frame never has a negative side: such margins are a stale
+// view of a window the manager is framing again, and count as unknown.
+static QMargins DrawnFrameMargins(const QWidget& window) {
+    if (!window.windowHandle()) return {};
+    const QMargins margins = window.windowHandle()->frameMargins();
+    const bool sound = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return sound ? margins : QMargins();
+}
+
 static QMargins FrameMarginsOfShownWindows() {
     for (const Form* form : FormList()) {
-        if (!form->isVisible() || form->isMinimized() || !form->windowHandle()) continue;
-        const QMargins margins = form->windowHandle()->frameMargins();
+        if (!form->isVisible() || form->isMinimized()) continue;
+        const QMargins margins = DrawnFrameMargins(*form);
         if (!margins.isNull()) return margins;
     }
     return {};
@@ -293,7 +303,7 @@ static QMargins FrameMarginsOfShownWindows() {
 // window, which every window of the program gets alike; else what Qt knows
 // of the frame (none without a window manager).
 QMargins Form::FrameMargins() const {
-    const QMargins drawn = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins drawn = isVisible() ? DrawnFrameMargins(*this) : QMargins();
     if (!drawn.isNull()) return drawn;
     if (const QMargins shown = FrameMarginsOfShownWindows(); !shown.isNull()) return shown;
     const QRect frame = frameGeometry(), inner = geometry();
@@ -311,7 +321,7 @@ static void MoveFrameTo(QWidget& window, QPoint frameTopLeft) {
         window.move(frameTopLeft);
         return;
     }
-    QMargins drawn = handle->frameMargins();
+    QMargins drawn = DrawnFrameMargins(window);
     if (drawn.isNull()) drawn = FrameMarginsOfShownWindows();
     const QPoint known = window.geometry().topLeft() - window.frameGeometry().topLeft();
     window.move(frameTopLeft + QPoint(drawn.left(), drawn.top()) - known);
@@ -334,7 +344,7 @@ void Form::PlaceOverOpener() {
 void Form::KeepFrameOnScreen() {
     const QScreen* on = screen();
     if (!on || isMinimized() || isMaximized()) return;
-    const QMargins own = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins own = isVisible() ? DrawnFrameMargins(*this) : QMargins();
     const bool framed = !own.isNull();
     if (isVisible() && (!keepOnScreen_ || !framed)) return;
     const bool created = testAttribute(Qt::WA_WState_Created);
@@ -374,8 +384,8 @@ void Form::ShrinkFrameToArea(const QRect& area, const QMargins& margins) {
 // window system moves the window or activates it.
 void Form::KeepDecorationOnScreen() {
     const QScreen* on = screen();
-    if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
-    const QMargins margins = windowHandle()->frameMargins();
+    if (!on || !isVisible() || isMinimized() || isMaximized()) return;
+    const QMargins margins = DrawnFrameMargins(*this);
     if (margins.isNull()) return;
     const QRect inner = geometry();
     const QRect frame = inner.marginsAdded(margins);

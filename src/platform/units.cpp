@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace vk::platform {
 
@@ -16,6 +17,13 @@ std::optional<QRect> ScreenRoom(const QWidget& window) {
     const QScreen* on = window.screen();
     if (!on) return std::nullopt;
     return on->availableGeometry();
+}
+
+void GrowToHoldControls(QWidget& window) {
+    const QRect held = window.childrenRect();  // of the shown controls
+    if (held.isEmpty()) return;
+    const int margin = std::max(0, held.left());
+    window.resize(window.size().expandedTo({held.right() + 1 + margin, held.bottom() + 1 + margin}));
 }
 
 }  // namespace vk::platform

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "planets/planet_selection.h"
 #include "planets/ui/planet_screen_ops.h"
@@ -27,6 +28,7 @@ constexpr int kDefaultHeight = 6030;  // twips
 constexpr int kTextScaleEntry = 6;    // its WindowScalePercents entry
 constexpr int kStepDown = -1;
 constexpr int kStepUp = +1;
+constexpr double kColumnGap = 2;  // pixels between the figure columns at text scale 1
 
 const PlanetEntry* RecordEntry(std::int16_t id) {
     if (!IsPlanetId(id)) return nullptr;
@@ -106,7 +108,6 @@ frmMDetect::frmMDetect() : platform::FormClass<frmMDetect>(QStringLiteral("frmMD
 void frmMDetect::BuildRows() {
     auto* grid = new QGridLayout(VSElastic1);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(0);
     for (std::size_t v = 0; v < kDetailValueCount; ++v)
         values_[v] = MakeLabel(VSElastic1, QString::fromLatin1(kDetailValueNames[v]));
@@ -218,6 +219,7 @@ void frmMDetect::cmdResize_Click() {
     const int height = std::max(1, ScaleHeight() - grown_.height());
     const int percent = CurrentPreferences().WindowScalePercents[kTextScaleEntry];
     SetFonts(DetailTextScale(width, height, percent, Shell().WindowsVersionFlag == 1));
+    layoutPercent_ = percent;
     VSElastic1->setUpdatesEnabled(true);
     GrowToFit();
     if (IsOpen(Screen::Chart) && shrank) Shell().ChartRedrawPending = 1;
@@ -227,6 +229,12 @@ void frmMDetect::SetFonts(double scale) {
     scale_ = scale;
     for (const auto& [index, caption] : Label) platform::SetFontSize(*caption, kDetailCaptionPoints * scale);
     for (platform::Label* value : values_) platform::SetFontSize(*value, kDetailValuePoints * scale);
+    // The gaps grow with the text: right-aligned column heads stay apart,
+    // and the last column keeps off the window's edge.
+    const int gap = static_cast<int>(std::lround(kColumnGap * scale));
+    auto* grid = static_cast<QGridLayout*>(VSElastic1->layout());
+    grid->setHorizontalSpacing(gap);
+    grid->setContentsMargins(0, 0, gap, 0);
 }
 
 // Grows the window where its text needs more room than it has.
@@ -252,6 +260,13 @@ void frmMDetect::Form_Load() {
     SetState(static_cast<platform::WindowState>(std::clamp<int>(slot.State, 0, 2)));
     if (State() == platform::WindowState::Normal && slot != WindowSlot{}) Move(slot.Left, slot.Top);
     cmdResize->Press();
+}
+
+// Loaded at another text size than the one set since, the report comes up
+// laid out at the new one.
+void frmMDetect::showEvent(QShowEvent* event) {
+    FormClass::showEvent(event);
+    if (layoutPercent_ != CurrentPreferences().WindowScalePercents[kTextScaleEntry]) cmdResize->Press();
 }
 
 void frmMDetect::Form_Unload(int&) {

@@ -322,9 +322,10 @@ void frmShip::Form_Load() {
 
 void frmShip::cmdNorm_Click() {
     SetState(platform::WindowState::Normal);
+    const QSize size = DefaultScreenSize({kDefaultWidth, kDefaultHeight}, kFrameWidth, TextFactor());
     ShipScreenSizing = 1;
-    SetWidth(kDefaultWidth);
-    SetHeight(kDefaultHeight);
+    SetWidth(size.width());
+    SetHeight(size.height());
     ShipScreenSizing = 0;
     cmdResize_Click();
 }
@@ -362,7 +363,7 @@ void frmShip::cmdResize_Click() {
     // Ten twips of margin: one pixel.
     const int margin = platform::TwipsToPixels(10);
     PicMap->resize(std::max(1, inner - margin - frButtons->width() - margin),
-                   std::max(1, ScaleHeight() - margin - lblName->height() - 4));
+                   std::max(1, ScaleHeight() - margin - PicMap->y()));
     for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());
     for (auto* frame : frames) frame->setVisible(true);
     LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
