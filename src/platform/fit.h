@@ -30,4 +30,9 @@ std::optional<QRect> ScreenRoom(const QWidget& window);
 // taller title bar.)
 void GrowToHoldControls(QWidget& window);
 
+// Widens a window to at least the width its title bar needs to show its
+// caption whole beside the window manager's icon and buttons (estimated in
+// the program's bold font: the manager's own is not known).
+void WidenForCaption(QWidget& window);
+
 }  // namespace vk::platform

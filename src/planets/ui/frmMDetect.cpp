@@ -199,7 +199,7 @@ void frmMDetect::cmdPlanet_Click() {
 void frmMDetect::cmdNorm_Click() {
     SizingInProgress = 1;
     SetState(platform::WindowState::Normal);
-    grown_ = {};
+    grown_ = QSize(0, 0);
     SetWidth(kDefaultWidth);
     SetHeight(kDefaultHeight);
     SizingInProgress = 0;
@@ -214,7 +214,10 @@ void frmMDetect::cmdResize_Click() {
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotMDetect];
     const bool shrank = Height() < slot.Height || Width() < slot.Width;
     VSElastic1->setUpdatesEnabled(false);  // one repaint for all the new fonts
-    // What the window added to fit its text is not fed back into the scale.
+    // What the window added to fit its text is not fed back into the scale,
+    // while the window keeps the size it grew to (sized since by the player
+    // or on showing, it has only the room it was given).
+    if (size() != grownTo_) grown_ = QSize(0, 0);
     const int width = std::max(1, ScaleWidth() - grown_.width());
     const int height = std::max(1, ScaleHeight() - grown_.height());
     const int percent = CurrentPreferences().WindowScalePercents[kTextScaleEntry];
@@ -229,9 +232,11 @@ void frmMDetect::SetFonts(double scale) {
     scale_ = scale;
     for (const auto& [index, caption] : Label) platform::SetFontSize(*caption, kDetailCaptionPoints * scale);
     for (platform::Label* value : values_) platform::SetFontSize(*value, kDetailValuePoints * scale);
-    // The gaps grow with the text: right-aligned column heads stay apart,
-    // and the last column keeps off the window's edge.
-    const int gap = static_cast<int>(std::lround(kColumnGap * scale));
+    // The gaps grow with the text, above the normal size faster than the
+    // text: the right-aligned column heads ("Surface", "In Ground") stay
+    // apart, and the last column keeps off the window's edge.
+    const double growth = scale > 1 ? scale * scale : scale;
+    const int gap = static_cast<int>(std::lround(kColumnGap * growth));
     auto* grid = static_cast<QGridLayout*>(VSElastic1->layout());
     grid->setHorizontalSpacing(gap);
     grid->setContentsMargins(0, 0, gap, 0);
@@ -250,6 +255,7 @@ void frmMDetect::GrowToFit() {
     const std::int16_t sizing = std::exchange(SizingInProgress, std::int16_t{1});
     resize(before.expandedTo(needed));
     grown_ += size() - before;
+    grownTo_ = size();
     SizingInProgress = sizing;
 }
 

@@ -70,7 +70,8 @@ private:
     std::array<platform::Label*, kDetailValueCount> values_{};
     double scale_ = 1;
     int layoutPercent_ = 100;  // the text size of the last layout step
-    QSize grown_;  // what the window added to the player's size so that its text fits
+    QSize grown_{0, 0};  // what the window added to the player's size so that its text fits
+    QSize grownTo_;      // the size it grew to
 };
 
 }  // namespace vk

@@ -115,10 +115,11 @@ std::vector<std::pair<std::string, double>> FontSizes(const QWidget& window) {
 }
 
 // A screen shown after its text size was set comes up laid out at that size:
-// a layout step run now changes no control's text size.
-test::Faults ShownAtItsTextSize(QWidget& window, platform::CommandButton& layoutStep) {
+// its default size ("a", laid out at the text size set) changes no control's
+// text size.
+test::Faults ShownAtItsTextSize(QWidget& window, platform::CommandButton& defaultSize) {
     const auto shown = FontSizes(window);
-    layoutStep.Press();
+    defaultSize.Press();
     const auto laidOut = FontSizes(window);
     for (std::size_t i = 0; i < shown.size() && i < laidOut.size(); ++i)
         if (shown[i] != laidOut[i])
@@ -218,7 +219,7 @@ void VisitPlanetScreen(const Note& note) {
     planets::ShowPlanetScreen();
     frmPlanet& planet = frmPlanet::Default();
     test::WaitForFrame(planet);
-    note(ShownAtItsTextSize(planet, *planet.cmdResize));
+    note(ShownAtItsTextSize(planet, *planet.cmdNorm));
     planet.cmdNorm->Press();
     NoteShown(note, planet);
     planets::OpenStructures();
@@ -228,7 +229,7 @@ void VisitPlanetScreen(const Note& note) {
     NoteShown(note, frmSurvey::Default());
     planets::CloseSurvey();
     planets::ShowMineralDetection(CurrentRecords().CurrentPlanetId);
-    note(ShownAtItsTextSize(frmMDetect::Default(), *frmMDetect::Default().cmdResize));
+    note(ShownAtItsTextSize(frmMDetect::Default(), *frmMDetect::Default().cmdNorm));
     NoteShown(note, frmMDetect::Default());
     planets::CloseMineralDetection();
     Activate(planet);
@@ -341,7 +342,7 @@ protected:
             ships::ShowShipScreen();
             frmShip& ship = frmShip::Default();
             test::WaitForFrame(ship);  // the player presses "a" once the window is up
-            note(ShownAtItsTextSize(ship, *ship.cmdResize));
+            note(ShownAtItsTextSize(ship, *ship.cmdNorm));
             ship.cmdNorm->Press();
             note(Settled(ship));
             for (const char* form : {"frmMIssion", "frmPEnemy", "frmXY", "frmFcode", "frmJettison", "frmWarning"}) {
