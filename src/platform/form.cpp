@@ -17,6 +17,7 @@
 #include "platform/ansi_text.h"
 #include "platform/escape_close.h"
 #include "platform/control.h"
+#include "platform/fit.h"
 #include "platform/units.h"
 
 namespace vk::platform {
@@ -411,6 +412,15 @@ void Form::SettleForAMoment() {
     QTimer::singleShot(kSettleMs, this, [this, shown = timesShown_] {
         if (shown == timesShown_) settling_ = false;
     });
+}
+
+void Form::MoveFrameOntoScreen() {
+    const std::optional<QRect> room = ScreenRoom(*this);
+    if (!room || !isVisible() || isMinimized() || isMaximized()) return;
+    const QRect frame = geometry().marginsAdded(FrameMargins());
+    const int x = std::max(room->left(), std::min(frame.left(), room->right() + 1 - frame.width()));
+    const int y = std::max(room->top(), std::min(frame.top(), room->bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
 }
 
 void Form::Move(int left, int top) {

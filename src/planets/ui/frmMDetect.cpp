@@ -257,6 +257,7 @@ void frmMDetect::GrowToFit() {
     grown_ += size() - before;
     grownTo_ = size();
     SizingInProgress = sizing;
+    MoveFrameOntoScreen();
 }
 
 // --- window events ------------------------------------------------------------------------

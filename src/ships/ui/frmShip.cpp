@@ -202,18 +202,19 @@ void frmShip::BuildControls() {
     frCargo = new platform::Frame(this, "frCargo", "Cargo");
     frCargo->setGeometry(0, 220, kFrameWidth, 120);
     f = frCargo;
-    AddLabelColumn(f, {6, 18, 84, 104}, {
+    // Two columns, each value beside its caption.
+    AddLabelColumn(f, {6, 18, 84, 74}, {
         {"Colonists:", &lblEleC, "lblEleC"},
         {"Supplies:", &lblEleS, "lblEleS"},
         {"Megacredits:", &lblCash, "lblCash"},
         {"Duranium:", &lblEleD, "lblEleD"},
         {"Tritanium:", &lblEleT, "lblEleT"},
     });
-    TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18, 124);
-    lblEleM = ValueLabel(f, "lblEleM", 200, 36, 120);
-    TitleLabel(f, "lblCargoTitle", "Total:", 200, 54);
-    lblTotalCargo = ValueLabel(f, "lblTotalCargo", 200, 72, 126);
-    cmdLoadTorp = TextButton(f, "cmdLoadTorp", "<- Load", "Press R or r  to activate", 200, 92, 70);
+    TitleLabel(f, "lblMolTitle", "Molybdenum:", 168, 18, 88);
+    lblEleM = ValueLabel(f, "lblEleM", 258, 18, 68);
+    TitleLabel(f, "lblCargoTitle", "Total:", 168, 36, 40);
+    lblTotalCargo = ValueLabel(f, "lblTotalCargo", 210, 36, 116);
+    cmdLoadTorp = TextButton(f, "cmdLoadTorp", "<- Load", "Press R or r  to activate", 168, 58, 70);
 
     frOrders = new platform::Frame(this, "frOrders", "Orders");
     frOrders->setGeometry(0, 342, kFrameWidth, 150);
