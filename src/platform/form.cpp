@@ -278,8 +278,6 @@ void Form::showEvent(QShowEvent* event) {
     KeepFrameOnScreen();
 }
 
-// The margins the window manager gives a shown window's frame (none without
-// a window manager, or before any window was framed).
 // The margins a window manager drew around the window, or none where none
 // are known. A frame never has a negative side: such margins are a stale
 // view of a window the manager is framing again, and count as unknown.
@@ -290,6 +288,8 @@ static QMargins DrawnFrameMargins(const QWidget& window) {
     return sound ? margins : QMargins();
 }
 
+// The margins the window manager gives a shown window's frame (none without
+// a window manager, or before any window was framed).
 static QMargins FrameMarginsOfShownWindows() {
     for (const Form* form : FormList()) {
         if (!form->isVisible() || form->isMinimized()) continue;
