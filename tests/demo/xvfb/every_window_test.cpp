@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,13 +117,16 @@ std::vector<std::pair<std::string, double>> FontSizes(const QWidget& window) {
 
 // A screen shown after its text size was set comes up laid out at that size:
 // its default size ("a", laid out at the text size set) changes no control's
-// text size.
+// text size by more than the few hundredths that the frame's height, known
+// only once the window manager framed the window, takes from a text size
+// capped by the screen's height.
 test::Faults ShownAtItsTextSize(QWidget& window, platform::CommandButton& defaultSize) {
     const auto shown = FontSizes(window);
     defaultSize.Press();
     const auto laidOut = FontSizes(window);
+    const auto alike = [](double a, double b) { return std::abs(a - b) <= 0.05 * std::max(a, b); };
     for (std::size_t i = 0; i < shown.size() && i < laidOut.size(); ++i)
-        if (shown[i] != laidOut[i])
+        if (shown[i].first != laidOut[i].first || !alike(shown[i].second, laidOut[i].second))
             return {test::Name(window) + ": shown with " + shown[i].first + " at " + std::to_string(shown[i].second) +
                     " points, not at its text size's " + std::to_string(laidOut[i].second)};
     return {};
