@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
 #include <QMouseEvent>
 #include <QtMath>
 #include <cmath>
@@ -27,6 +29,10 @@ void SetBackColor(QWidget& widget, const QColor& color) {
 }
 
 void SetForeColor(QWidget& widget, const QColor& color) {
+    if (auto* frame = qobject_cast<Frame*>(&widget)) {
+        frame->SetCaptionColor(color);
+        return;
+    }
     QPalette p = widget.palette();
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, color);
     widget.setPalette(p);
@@ -303,6 +309,25 @@ void Gauge::paintEvent(QPaintEvent* event) {
 }
 
 Frame::Frame(QWidget* parent, const QString& name, const QString& caption) : QGroupBox(caption, parent) { Name(this, name); }
+
+void Frame::SetCaptionColor(const QColor& color) {
+    captionColor_ = color;
+    update();
+}
+
+// The group box as the style draws it, with the caption in its own colour.
+void Frame::paintEvent(QPaintEvent* event) {
+    if (!captionColor_.isValid()) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionGroupBox option;
+    initStyleOption(&option);
+    option.palette.setColor(QPalette::WindowText, captionColor_);
+    option.textColor = captionColor_;
+    painter.drawComplexControl(QStyle::CC_GroupBox, option);
+}
 
 Panel::Panel(QWidget* parent, const QString& name, const QString& caption) : QFrame(parent), caption_(caption) {
     Name(this, name);

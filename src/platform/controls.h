@@ -239,6 +239,16 @@ public:
     Frame(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return title(); }
     void SetCaption(const QString& caption) { setTitle(caption); }
+    // A frame's fore colour is its caption's alone: the controls inside keep
+    // their own (SetForeColor on a frame comes here).
+    void SetCaptionColor(const QColor& color);
+    QColor CaptionColor() const { return captionColor_; }  // invalid: the palette's
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor captionColor_;
 };
 
 // 3-D panel: a raised container that may show a centred caption.

@@ -24,4 +24,15 @@ void SetFittingFontSize(QWidget& widget, double points);
 // of the window tests, whose nominal screen no player sees).
 std::optional<QRect> ScreenRoom(const QWidget& window);
 
+// Grows a window's client area where its shown controls reach beyond it, so
+// that each lies inside with the margin the leftmost keeps from the left
+// edge. (An outer size from the design holds less below a window manager's
+// taller title bar.)
+void GrowToHoldControls(QWidget& window);
+
+// Widens a window to at least the width its title bar needs to show its
+// caption whole beside the window manager's icon and buttons (estimated in
+// the program's bold font: the manager's own is not known).
+void WidenForCaption(QWidget& window);
+
 }  // namespace vk::platform

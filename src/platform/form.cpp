@@ -17,6 +17,7 @@
 #include "platform/ansi_text.h"
 #include "platform/escape_close.h"
 #include "platform/control.h"
+#include "platform/fit.h"
 #include "platform/units.h"
 
 namespace vk::platform {
@@ -277,12 +278,22 @@ void Form::showEvent(QShowEvent* event) {
     KeepFrameOnScreen();
 }
 
+// The margins a window manager drew around the window, or none where none
+// are known. A frame never has a negative side: such margins are a stale
+// view of a window the manager is framing again, and count as unknown.
+static QMargins DrawnFrameMargins(const QWidget& window) {
+    if (!window.windowHandle()) return {};
+    const QMargins margins = window.windowHandle()->frameMargins();
+    const bool sound = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+    return sound ? margins : QMargins();
+}
+
 // The margins the window manager gives a shown window's frame (none without
 // a window manager, or before any window was framed).
 static QMargins FrameMarginsOfShownWindows() {
     for (const Form* form : FormList()) {
-        if (!form->isVisible() || form->isMinimized() || !form->windowHandle()) continue;
-        const QMargins margins = form->windowHandle()->frameMargins();
+        if (!form->isVisible() || form->isMinimized()) continue;
+        const QMargins margins = DrawnFrameMargins(*form);
         if (!margins.isNull()) return margins;
     }
     return {};
@@ -293,7 +304,7 @@ static QMargins FrameMarginsOfShownWindows() {
 // window, which every window of the program gets alike; else what Qt knows
 // of the frame (none without a window manager).
 QMargins Form::FrameMargins() const {
-    const QMargins drawn = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins drawn = isVisible() ? DrawnFrameMargins(*this) : QMargins();
     if (!drawn.isNull()) return drawn;
     if (const QMargins shown = FrameMarginsOfShownWindows(); !shown.isNull()) return shown;
     const QRect frame = frameGeometry(), inner = geometry();
@@ -311,7 +322,7 @@ static void MoveFrameTo(QWidget& window, QPoint frameTopLeft) {
         window.move(frameTopLeft);
         return;
     }
-    QMargins drawn = handle->frameMargins();
+    QMargins drawn = DrawnFrameMargins(window);
     if (drawn.isNull()) drawn = FrameMarginsOfShownWindows();
     const QPoint known = window.geometry().topLeft() - window.frameGeometry().topLeft();
     window.move(frameTopLeft + QPoint(drawn.left(), drawn.top()) - known);
@@ -334,7 +345,7 @@ void Form::PlaceOverOpener() {
 void Form::KeepFrameOnScreen() {
     const QScreen* on = screen();
     if (!on || isMinimized() || isMaximized()) return;
-    const QMargins own = isVisible() && windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QMargins own = isVisible() ? DrawnFrameMargins(*this) : QMargins();
     const bool framed = !own.isNull();
     if (isVisible() && (!keepOnScreen_ || !framed)) return;
     const bool created = testAttribute(Qt::WA_WState_Created);
@@ -374,8 +385,8 @@ void Form::ShrinkFrameToArea(const QRect& area, const QMargins& margins) {
 // window system moves the window or activates it.
 void Form::KeepDecorationOnScreen() {
     const QScreen* on = screen();
-    if (!on || !isVisible() || isMinimized() || isMaximized() || !windowHandle()) return;
-    const QMargins margins = windowHandle()->frameMargins();
+    if (!on || !isVisible() || isMinimized() || isMaximized()) return;
+    const QMargins margins = DrawnFrameMargins(*this);
     if (margins.isNull()) return;
     const QRect inner = geometry();
     const QRect frame = inner.marginsAdded(margins);
@@ -401,6 +412,15 @@ void Form::SettleForAMoment() {
     QTimer::singleShot(kSettleMs, this, [this, shown = timesShown_] {
         if (shown == timesShown_) settling_ = false;
     });
+}
+
+void Form::MoveFrameOntoScreen() {
+    const std::optional<QRect> room = ScreenRoom(*this);
+    if (!room || !isVisible() || isMinimized() || isMaximized()) return;
+    const QRect frame = geometry().marginsAdded(FrameMargins());
+    const int x = std::max(room->left(), std::min(frame.left(), room->right() + 1 - frame.width()));
+    const int y = std::max(room->top(), std::min(frame.top(), room->bottom() + 1 - frame.height()));
+    if (x != frame.left() || y != frame.top()) MoveFrameTo(*this, QPoint(x, y));
 }
 
 void Form::Move(int left, int top) {

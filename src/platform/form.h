@@ -77,6 +77,9 @@ public:
 
     // Keeps the window above the program's other windows (tool bars, panels).
     void SetTopMost(bool topMost);
+    // Moves a shown window that the program grew so that its frame lies on
+    // the screen again, as far as it fits.
+    void MoveFrameOntoScreen();
 
     // Modeless: shows the window and returns. Modal: shows it and returns
     // when it is hidden or unloaded; other windows take no input meanwhile.

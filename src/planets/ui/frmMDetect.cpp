@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "planets/planet_selection.h"
 #include "planets/ui/planet_screen_ops.h"
@@ -27,6 +28,7 @@ constexpr int kDefaultHeight = 6030;  // twips
 constexpr int kTextScaleEntry = 6;    // its WindowScalePercents entry
 constexpr int kStepDown = -1;
 constexpr int kStepUp = +1;
+constexpr double kColumnGap = 2;  // pixels between the figure columns at text scale 1
 
 const PlanetEntry* RecordEntry(std::int16_t id) {
     if (!IsPlanetId(id)) return nullptr;
@@ -106,7 +108,6 @@ frmMDetect::frmMDetect() : platform::FormClass<frmMDetect>(QStringLiteral("frmMD
 void frmMDetect::BuildRows() {
     auto* grid = new QGridLayout(VSElastic1);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(2);
     grid->setVerticalSpacing(0);
     for (std::size_t v = 0; v < kDetailValueCount; ++v)
         values_[v] = MakeLabel(VSElastic1, QString::fromLatin1(kDetailValueNames[v]));
@@ -200,7 +201,7 @@ void frmMDetect::cmdPlanet_Click() {
 void frmMDetect::cmdNorm_Click() {
     SizingInProgress = 1;
     SetState(platform::WindowState::Normal);
-    grown_ = {};
+    grown_ = QSize(0, 0);
     SetWidth(kDefaultWidth);
     SetHeight(kDefaultHeight);
     SizingInProgress = 0;
@@ -215,11 +216,15 @@ void frmMDetect::cmdResize_Click() {
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotMDetect];
     const bool shrank = Height() < slot.Height || Width() < slot.Width;
     VSElastic1->setUpdatesEnabled(false);  // one repaint for all the new fonts
-    // What the window added to fit its text is not fed back into the scale.
+    // What the window added to fit its text is not fed back into the scale,
+    // while the window keeps the size it grew to (sized since by the player
+    // or on showing, it has only the room it was given).
+    if (size() != grownTo_) grown_ = QSize(0, 0);
     const int width = std::max(1, ScaleWidth() - grown_.width());
     const int height = std::max(1, ScaleHeight() - grown_.height());
     const int percent = CurrentPreferences().WindowScalePercents[kTextScaleEntry];
     SetFonts(DetailTextScale(width, height, percent, Shell().WindowsVersionFlag == 1));
+    layoutPercent_ = percent;
     VSElastic1->setUpdatesEnabled(true);
     GrowToFit();
     if (IsOpen(Screen::Chart) && shrank) Shell().ChartRedrawPending = 1;
@@ -229,6 +234,14 @@ void frmMDetect::SetFonts(double scale) {
     scale_ = scale;
     for (const auto& [index, caption] : Label) platform::SetFontSize(*caption, kDetailCaptionPoints * scale);
     for (platform::Label* value : values_) platform::SetFontSize(*value, kDetailValuePoints * scale);
+    // The gaps grow with the text, above the normal size faster than the
+    // text: the right-aligned column heads ("Surface", "In Ground") stay
+    // apart, and the last column keeps off the window's edge.
+    const double growth = scale > 1 ? scale * scale : scale;
+    const int gap = static_cast<int>(std::lround(kColumnGap * growth));
+    auto* grid = static_cast<QGridLayout*>(VSElastic1->layout());
+    grid->setHorizontalSpacing(gap);
+    grid->setContentsMargins(0, 0, gap, 0);
 }
 
 // Grows the window where its text needs more room than it has.
@@ -244,7 +257,9 @@ void frmMDetect::GrowToFit() {
     const std::int16_t sizing = std::exchange(SizingInProgress, std::int16_t{1});
     resize(before.expandedTo(needed));
     grown_ += size() - before;
+    grownTo_ = size();
     SizingInProgress = sizing;
+    MoveFrameOntoScreen();
 }
 
 // --- window events ------------------------------------------------------------------------
@@ -254,6 +269,13 @@ void frmMDetect::Form_Load() {
     SetState(static_cast<platform::WindowState>(std::clamp<int>(slot.State, 0, 2)));
     if (State() == platform::WindowState::Normal && slot != WindowSlot{}) Move(slot.Left, slot.Top);
     cmdResize->Press();
+}
+
+// Loaded at another text size than the one set since, the report comes up
+// laid out at the new one.
+void frmMDetect::showEvent(QShowEvent* event) {
+    FormClass::showEvent(event);
+    if (layoutPercent_ != CurrentPreferences().WindowScalePercents[kTextScaleEntry]) cmdResize->Press();
 }
 
 void frmMDetect::Form_Unload(int&) {

@@ -48,6 +48,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
+    void showEvent(QShowEvent* event) override;
     void Form_Activate() override;
     void Form_Resize() override;
     void Form_KeyDown(int& keyCode, int shift) override;
@@ -68,7 +69,9 @@ private:
 
     std::array<platform::Label*, kDetailValueCount> values_{};
     double scale_ = 1;
-    QSize grown_;  // what the window added to the player's size so that its text fits
+    int layoutPercent_ = 100;  // the text size of the last layout step
+    QSize grown_{0, 0};  // what the window added to the player's size so that its text fits
+    QSize grownTo_;      // the size it grew to
 };
 
 }  // namespace vk

@@ -15,6 +15,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -432,10 +433,11 @@ void frmPlanet::Form_Resize() {
 void frmPlanet::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmPlanet::cmdNorm_Click() {
+    const QSize size = DefaultScreenSize({kMinimumWidth, kMinimumHeight}, kFrameWidth, TextFactor());
     SizingInProgress = 1;
     SetState(platform::WindowState::Normal);
-    SetHeight(kMinimumHeight);
-    SetWidth(kMinimumWidth);
+    SetHeight(size.height());
+    SetWidth(size.width());
     SizingInProgress = 0;
     cmdResize_Click();
 }
@@ -464,6 +466,10 @@ void frmPlanet::cmdResize_Click() {
     SizingInProgress = 1;
     if (Height() < leastHeight) SetHeight(leastHeight);
     if (Width() < leastWidth) SetWidth(leastWidth);
+    if (const auto room = platform::ScreenRoom(*this)) {  // never larger than the screen
+        if (Height() > platform::PixelsToTwips(room->height())) SetHeight(platform::PixelsToTwips(room->height()));
+        if (Width() > platform::PixelsToTwips(room->width())) SetWidth(platform::PixelsToTwips(room->width()));
+    }
     SizingInProgress = 0;
     for (auto* frame : frames) frame->setVisible(false);
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotPlanet];

@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/fit.h"
 #include "platform/form.h"
+#include "platform/units.h"
 
 namespace vk {
 
@@ -44,6 +45,13 @@ void DesignScale::Apply(QWidget& window, double factor) {
         const QRect r = place.rect;
         place.widget->setGeometry(at(r.x()), at(r.y()), at(r.width()), at(r.height()));
     }
+}
+
+QSize DefaultScreenSize(QSize designTwips, int columnWidth, double factor) {
+    const auto scaled = [factor](int v) { return static_cast<int>(std::lround(v * factor)); };
+    const int designWidth = platform::TwipsToPixels(designTwips.width());
+    const int width = std::max(scaled(designWidth), designWidth - columnWidth + scaled(columnWidth));
+    return {platform::PixelsToTwips(width), scaled(designTwips.height())};
 }
 
 double ScreenCappedTextFactor(const platform::Form& window, int percent, int designHeight) {

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <vector>
 
@@ -17,6 +18,13 @@ class Form;
 // screen's height lets a column of `designHeight` pixels at 100 % grow with
 // it (and never below one half).
 double ScreenCappedTextFactor(const platform::Form& window, int percent, int designHeight);
+
+// A screen's default outer size, in twips, at a text factor: its design size
+// grown with the factor, and never so narrow that the map left of its column
+// of frames (`columnWidth` pixels wide at the design size) is narrower than
+// at the design size. The screen's room and the column's height are the
+// caller's layout step's.
+QSize DefaultScreenSize(QSize designTwips, int columnWidth, double factor);
 
 class DesignScale {
 public:

@@ -53,6 +53,7 @@ frmOptionMap::frmOptionMap() : FormClass(QStringLiteral("frmOptionMap")) {
     }
     cmdSetColor = new CommandButton(this, QStringLiteral("cmdSetColor"), QStringLiteral("set"));
     PlaceTwips(*cmdSetColor, -2000, -2000, 600, 300);  // off the visible area
+    cmdSetColor->setVisible(false);  // pressed by the palette only
     cmdClose = new CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     PlaceTwips(*cmdClose, 120, 1680, 1500, 420);
 

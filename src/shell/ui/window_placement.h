@@ -90,6 +90,7 @@ public:
         int scaleIndex;      // WindowScalePercents entry
         int defaultWidth;    // twips
         int defaultHeight;   // twips
+        bool followsTextSize = true;  // false: its fonts stay at every text size
     };
 
     explicit PlacedScreen(const Traits& traits) : platform::FormClass<T>(traits.name), traits_(traits) {
@@ -108,6 +109,14 @@ public:
 protected:
     void Form_Load() override {
         if (Shell().Dialog.PickedId != kPickedIdScreenOpening) cmdResize->Press();
+    }
+
+    // A screen shown after its text size changed while it was hidden comes
+    // up laid out at that size.
+    void showEvent(QShowEvent* event) override {
+        platform::FormClass<T>::showEvent(event);
+        if (traits_.followsTextSize && LayoutPercent != CurrentPreferences().WindowScalePercents[traits_.scaleIndex])
+            cmdResize->Press();
     }
 
     void Form_Unload(int&) override {

@@ -2,6 +2,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
@@ -68,6 +69,7 @@ void frmFcode::showEvent(QShowEvent* event) {
     txtFcode->SetText(platform::FromAnsi(Shown));
     txtFcode->SelectAll();
     Place();
+    platform::GrowToHoldControls(*this);
 }
 
 void frmFcode::Form_Activate() {

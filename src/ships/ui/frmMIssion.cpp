@@ -3,6 +3,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
@@ -83,9 +84,22 @@ frmMIssion::frmMIssion() : FormClass(QStringLiteral("frmMIssion")) {
 
 void frmMIssion::Form_Load() {
     SetHeight(kHeight);
-    SetWidth(kClosedWidth);
-    Frame1->setEnabled(false);
-    lstMissions->setEnabled(false);
+    ShowExtended(false);
+}
+
+// The extended missions open to the right of the buttons; closed, the window
+// narrows to the buttons and the extended part is neither usable nor shown.
+void frmMIssion::ShowExtended(bool open) {
+    for (QWidget* part : std::initializer_list<QWidget*>{Frame1, lstMissions}) {
+        part->setEnabled(open);
+        part->setVisible(open);
+    }
+    if (!open) {
+        ledIntercept->setVisible(false);
+        ledTow->setVisible(false);
+    }
+    SetWidth(open ? kOpenWidth : kClosedWidth);
+    if (isVisible()) platform::GrowToHoldControls(*this);
 }
 
 bool frmMIssion::IsExtendedOpen() const { return Frame1->isEnabled(); }
@@ -93,6 +107,7 @@ bool frmMIssion::IsExtendedOpen() const { return Frame1->isEnabled(); }
 void frmMIssion::showEvent(QShowEvent* event) {
     FormClass::showEvent(event);
     SetMissionButtons();
+    platform::GrowToHoldControls(*this);
 }
 
 void frmMIssion::Form_Activate() {
@@ -144,13 +159,9 @@ void frmMIssion::cmdOK_Click() {
 
 void frmMIssion::cmdExt_Click() {
     if (IsExtendedOpen()) {
-        SetWidth(kClosedWidth);
-        Frame1->setEnabled(false);
-        lstMissions->setEnabled(false);
+        ShowExtended(false);
     } else {
-        Frame1->setEnabled(true);
-        lstMissions->setEnabled(true);
-        SetWidth(kOpenWidth);
+        ShowExtended(true);
         LoadExtendedMissions();
     }
 }

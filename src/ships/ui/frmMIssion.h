@@ -48,6 +48,7 @@ protected:
 private:
     void SetMissionButtons();
     void LoadExtendedMissions();
+    void ShowExtended(bool open);
     void KeepNumeric(platform::TextBox* field);
     void Highlight(platform::Label* label, bool on);
     std::string lastProblem_;

@@ -202,18 +202,19 @@ void frmShip::BuildControls() {
     frCargo = new platform::Frame(this, "frCargo", "Cargo");
     frCargo->setGeometry(0, 220, kFrameWidth, 120);
     f = frCargo;
-    AddLabelColumn(f, {6, 18, 84, 104}, {
+    // Two columns, each value beside its caption.
+    AddLabelColumn(f, {6, 18, 84, 74}, {
         {"Colonists:", &lblEleC, "lblEleC"},
         {"Supplies:", &lblEleS, "lblEleS"},
         {"Megacredits:", &lblCash, "lblCash"},
         {"Duranium:", &lblEleD, "lblEleD"},
         {"Tritanium:", &lblEleT, "lblEleT"},
     });
-    TitleLabel(f, "lblMolTitle", "Molybdenum:", 200, 18, 124);
-    lblEleM = ValueLabel(f, "lblEleM", 200, 36, 120);
-    TitleLabel(f, "lblCargoTitle", "Total:", 200, 54);
-    lblTotalCargo = ValueLabel(f, "lblTotalCargo", 200, 72, 126);
-    cmdLoadTorp = TextButton(f, "cmdLoadTorp", "<- Load", "Press R or r  to activate", 200, 92, 70);
+    TitleLabel(f, "lblMolTitle", "Molybdenum:", 168, 18, 88);
+    lblEleM = ValueLabel(f, "lblEleM", 258, 18, 68);
+    TitleLabel(f, "lblCargoTitle", "Total:", 168, 36, 40);
+    lblTotalCargo = ValueLabel(f, "lblTotalCargo", 210, 36, 116);
+    cmdLoadTorp = TextButton(f, "cmdLoadTorp", "<- Load", "Press R or r  to activate", 168, 58, 70);
 
     frOrders = new platform::Frame(this, "frOrders", "Orders");
     frOrders->setGeometry(0, 342, kFrameWidth, 150);
@@ -322,9 +323,10 @@ void frmShip::Form_Load() {
 
 void frmShip::cmdNorm_Click() {
     SetState(platform::WindowState::Normal);
+    const QSize size = DefaultScreenSize({kDefaultWidth, kDefaultHeight}, kFrameWidth, TextFactor());
     ShipScreenSizing = 1;
-    SetWidth(kDefaultWidth);
-    SetHeight(kDefaultHeight);
+    SetWidth(size.width());
+    SetHeight(size.height());
     ShipScreenSizing = 0;
     cmdResize_Click();
 }
@@ -362,7 +364,7 @@ void frmShip::cmdResize_Click() {
     // Ten twips of margin: one pixel.
     const int margin = platform::TwipsToPixels(10);
     PicMap->resize(std::max(1, inner - margin - frButtons->width() - margin),
-                   std::max(1, ScaleHeight() - margin - lblName->height() - 4));
+                   std::max(1, ScaleHeight() - margin - PicMap->y()));
     for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());
     for (auto* frame : frames) frame->setVisible(true);
     LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];

@@ -7,6 +7,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/escape_close.h"
+#include "platform/fit.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "starbases/ui/base_screen_access.h"
@@ -460,6 +461,7 @@ void frmMakeWeap::Form_Load() {
     const WeaponFactoryView v =
         DescribeWeaponFactory(Mode, 0, Workspace(), Records().WorkBase, CurrentSpecTables());
     SetCaption(platform::FromAnsi(v.caption));
+    platform::WidenForCaption(*this);
     for (std::size_t k = 0; k < optW_.size(); ++k) {
         optW_[k]->SetCaption(platform::FromAnsi(v.options[k].caption));
         SetText(lblN_[k], v.options[k].stock);

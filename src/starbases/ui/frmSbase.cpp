@@ -117,7 +117,8 @@ void Narrow(CommandButton* button) {
 
 frmSbase::frmSbase()
     : PlacedScreen({.name = "frmSbase", .slot = kSlotSbase, .screen = Screen::Starbase, .scaleIndex = 4,
-                    .defaultWidth = kMinimumWidth, .defaultHeight = kMinimumHeight}) {
+                    .defaultWidth = kMinimumWidth, .defaultHeight = kMinimumHeight,
+                    .followsTextSize = false}) {
     SetCaption("Starbase");
     KeyPreview = true;
     BuildControls();

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,7 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -103,6 +105,31 @@ void WriteTurnMessagesAndBattles() {
                                  test::VcrSideBuilder("Homeworld").id(77).owner(2).beams(7, 4).mass(400)),
     };
     test::WriteVcrFile(CurrentSession().gameFolder / "VCR1.DAT", battles);
+}
+
+// The text size of each control of a window, in the order of its children.
+std::vector<std::pair<std::string, double>> FontSizes(const QWidget& window) {
+    std::vector<std::pair<std::string, double>> sizes{{test::Name(window), window.font().pointSizeF()}};
+    for (const QWidget* widget : window.findChildren<QWidget*>())
+        sizes.emplace_back(test::Name(*widget), widget->font().pointSizeF());
+    return sizes;
+}
+
+// A screen shown after its text size was set comes up laid out at that size:
+// its default size ("a", laid out at the text size set) changes no control's
+// text size by more than the few hundredths that the frame's height, known
+// only once the window manager framed the window, takes from a text size
+// capped by the screen's height.
+test::Faults ShownAtItsTextSize(QWidget& window, platform::CommandButton& defaultSize) {
+    const auto shown = FontSizes(window);
+    defaultSize.Press();
+    const auto laidOut = FontSizes(window);
+    const auto alike = [](double a, double b) { return std::abs(a - b) <= 0.05 * std::max(a, b); };
+    for (std::size_t i = 0; i < shown.size() && i < laidOut.size(); ++i)
+        if (shown[i].first != laidOut[i].first || !alike(shown[i].second, laidOut[i].second))
+            return {test::Name(window) + ": shown with " + shown[i].first + " at " + std::to_string(shown[i].second) +
+                    " points, not at its text size's " + std::to_string(laidOut[i].second)};
+    return {};
 }
 
 // The messages, combat, finder, automation, option, picker, tool bar, log
@@ -196,6 +223,7 @@ void VisitPlanetScreen(const Note& note) {
     planets::ShowPlanetScreen();
     frmPlanet& planet = frmPlanet::Default();
     test::WaitForFrame(planet);
+    note(ShownAtItsTextSize(planet, *planet.cmdNorm));
     planet.cmdNorm->Press();
     NoteShown(note, planet);
     planets::OpenStructures();
@@ -205,6 +233,7 @@ void VisitPlanetScreen(const Note& note) {
     NoteShown(note, frmSurvey::Default());
     planets::CloseSurvey();
     planets::ShowMineralDetection(CurrentRecords().CurrentPlanetId);
+    note(ShownAtItsTextSize(frmMDetect::Default(), *frmMDetect::Default().cmdNorm));
     NoteShown(note, frmMDetect::Default());
     planets::CloseMineralDetection();
     Activate(planet);
@@ -317,6 +346,7 @@ protected:
             ships::ShowShipScreen();
             frmShip& ship = frmShip::Default();
             test::WaitForFrame(ship);  // the player presses "a" once the window is up
+            note(ShownAtItsTextSize(ship, *ship.cmdNorm));
             ship.cmdNorm->Press();
             note(Settled(ship));
             for (const char* form : {"frmMIssion", "frmPEnemy", "frmXY", "frmFcode", "frmJettison", "frmWarning"}) {
@@ -356,6 +386,90 @@ private:
 };
 
 VORKAND_VISIT_AT_EACH_SIZE(EveryWindow)
+
+// Shown controls straight in the window (the map, the frames, the labels
+// above the map) that cover each other.
+test::Faults OverlappingParts(const QWidget& window) {
+    std::vector<const QWidget*> parts;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (test::IsShownControl(*child, window)) parts.push_back(child);
+    test::Faults faults;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            if (parts[i]->geometry().intersects(parts[j]->geometry()))
+                faults.push_back(test::Name(*parts[i]) + " " +
+                                 test::RectText(parts[i]->geometry()) + " covers " + test::Name(*parts[j]) + " " +
+                                 test::RectText(parts[j]->geometry()));
+    return faults;
+}
+
+// What a screen's default size must never do at any text size: leave the
+// screen, put a control beyond the client area or its frame, or cover one
+// control with another.
+test::Faults DefaultSizeLayoutFaults(const QWidget& window) {
+    test::Faults faults = test::FrameOffScreen(window);
+    const auto add = [&](const test::Faults& more) { faults.insert(faults.end(), more.begin(), more.end()); };
+    add(OverlappingParts(window));
+    for (const QWidget* widget : window.findChildren<QWidget*>()) {
+        if (!test::IsShownControl(*widget, window)) continue;
+        add(test::OverlappedSiblings(*widget, window));
+        add(test::OutsideItsContainer(*widget, window));
+    }
+    return test::Named(window, faults);
+}
+
+// A screen at its default size ("a") at each text size of the options' bars:
+// it fits the screen, nothing in it is cut off or covered, and its map is at
+// least as wide as at the normal size. The default size taken at the
+// largest text size comes back when the screen loads again.
+std::string DefaultSizeFaults(Screen screen, const std::function<void()>& show) {
+    std::string report;
+    const auto setTextSize = [](int percent) {
+        for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
+    };
+    const auto atDefaultSize = [&](int percent) {
+        setTextSize(percent);
+        platform::Form& window = *LoadedScreenWindow(screen);
+        test::WaitForFrame(window);
+        LoadedScreenParts(screen)->cmdNorm->Press();
+        const auto note = [&](const test::Faults& faults) {
+            for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
+        };
+        test::WaitFor([&] { return DefaultSizeLayoutFaults(window).empty(); }, 3000);
+        note(DefaultSizeLayoutFaults(window));
+    };
+    show();
+    atDefaultSize(100);
+    const int normalMap = LoadedScreenParts(screen)->PicMap->width();
+    for (int percent = 60; percent <= test::kLargeTextSize; percent += 10) {
+        atDefaultSize(percent);
+        const int map = LoadedScreenParts(screen)->PicMap->width();
+        if (map < normalMap)
+            report += std::to_string(percent) + " %: map " + std::to_string(map) + " pixels wide, at the normal size " +
+                      std::to_string(normalMap) + "\n";
+    }
+    const QSize large = LoadedScreenWindow(screen)->size();
+    UnloadScreenWindow(screen);
+    test::ProcessEvents();
+    show();
+    platform::Form& again = *LoadedScreenWindow(screen);
+    test::WaitForFrame(again);
+    if (again.size() != large)
+        report += "loaded again at " + test::RectText(again.geometry()) + ", not at its default size " +
+                  std::to_string(large.width()) + "x" + std::to_string(large.height()) + "\n";
+    setTextSize(100);
+    UnloadScreenWindow(screen);
+    test::ProcessEvents();
+    return report;
+}
+
+TEST_F(EveryWindow, TheShipAndPlanetScreensDefaultSizeKeepsTheirMapAtEveryTextSize) {
+    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
+    frmRace::Default().Show();  // the screens open beside the race window
+    test::WaitForFrame(frmRace::Default());
+    EXPECT_EQ(DefaultSizeFaults(Screen::Ship, [] { ships::ShowShipScreen(); }), "");
+    EXPECT_EQ(DefaultSizeFaults(Screen::Planet, [] { planets::ShowPlanetScreen(); }), "");
+}
 
 }  // namespace every_window_test
 }  // namespace vk

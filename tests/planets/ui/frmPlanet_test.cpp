@@ -152,6 +152,19 @@ TEST_F(PlanetScreenTest, OpensOnTheHighestOwnPlanetWithItsPanelsFilled) {
     EXPECT_FALSE(screen.spnNTR->isEnabled());
 }
 
+// Without a configuration file the Resources caption turns red; the figures
+// inside keep the window's text colour.
+TEST_F(PlanetScreenTest, TheResourcesFrameColoursOnlyItsCaption) {
+    Load();
+    frmPlanet& screen = Open();
+    ASSERT_EQ(screen.frResources->Caption(), "Resources - Calculated using default config settings");
+    EXPECT_EQ(screen.frResources->CaptionColor(), QColor(255, 0, 0));
+    const QColor text = screen.palette().color(QPalette::WindowText);
+    EXPECT_EQ(screen.frResources->palette().color(QPalette::WindowText), text);
+    for (const platform::Label* label : screen.frResources->findChildren<platform::Label*>())
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->objectName().toStdString();
+}
+
 TEST_F(PlanetScreenTest, ShowsTheLastPlanetShownAndItsNativesAndShips) {
     Load();
     CurrentPreferences().LastPlanetShown = 10;

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include "planets/ui/frmMDetect.h"
+#include "planets/ui/frmPlanet.h"
 #include "platform/console_colors.h"
 #include "platform/fit.h"
 #include "platform/units.h"
@@ -17,6 +19,7 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/race_link.h"
 #include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
 #include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -165,6 +168,31 @@ TEST_F(Options, DarkWindowsPopupHelpAndToolBarReachTheirWindows) {
     bar.SetWidth(width + 3000);
     window.chkBarTop->click();
     EXPECT_EQ(bar.Width(), width) << "the tool bar is laid out again";
+}
+
+// Set while the screens are closed, the text sizes are only stored; each
+// screen comes up laid out at its own when shown (the starbase screen keeps
+// its fonts at every size).
+TEST_F(Options, ScreensClosedWhileTheirTextSizeChangedComeUpAtItWhenShown) {
+    frmShip& ship = frmShip::Default();
+    frmPlanet& planet = frmPlanet::Default();
+    frmSbase& base = frmSbase::Default();
+    const double baseFont = base.font().pointSizeF();
+    for (Screen screen : {Screen::Ship, Screen::Planet, Screen::Starbase}) SetOpen(screen, ScreenState::Hidden);
+    frmOptions& window = OpenOptions();
+    window.hsbText(1).SetValue(150);
+    window.hsbText(2).SetValue(170);
+    window.hsbText(3).SetValue(200);
+    window.hsbText(5).SetValue(180);
+    EXPECT_NE(ship.LayoutPercent, 150);  // closed: only stored
+    EXPECT_NE(planet.LayoutPercent, 170);
+    for (platform::Form* screen : std::initializer_list<platform::Form*>{&ship, &planet, &base}) screen->Show();
+    EXPECT_EQ(ship.LayoutPercent, 150);
+    EXPECT_EQ(planet.LayoutPercent, 170);
+    EXPECT_EQ(base.font().pointSizeF(), baseFont);
+    frmMDetect& report = frmMDetect::Default();
+    report.Show();
+    EXPECT_DOUBLE_EQ(report.TextScale(), 1.8);  // 180 % of the default size's scale 1
 }
 
 TEST_F(Options, RaceNameSourceIsWrittenAtOnce) {

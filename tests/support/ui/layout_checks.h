@@ -1,7 +1,7 @@
 // Checks of a shown window's layout for the screenshot tests: the frame lies
 // on the screen, a dialog opens within its parent's frame, and no visible
-// control is cut short, overlapped by a sibling or has a caption that does
-// not fit. Each check returns the faults it found as readable lines
+// control is cut short, overlapped by a sibling, reaches beyond the client
+// area or its frame, or has a caption that does not fit. Each check returns the faults it found as readable lines
 // ("cmdShip: caption 'Ship' cut"), empty when the window is sound.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,8 +123,27 @@ inline Faults OverlappedSiblings(const QWidget& parent, const QWidget& window) {
     return faults;
 }
 
+// A control the window places in its client area, a frame or a panel (not
+// a part of a composite control such as a spin box's arrows or a list's
+// scroll bar).
+inline bool InWindowsContainer(const QWidget& widget, const QWidget& window) {
+    const QWidget* parent = widget.parentWidget();
+    return parent == &window || qobject_cast<const QGroupBox*>(parent) ||
+           qobject_cast<const platform::Panel*>(parent) || parent->metaObject() == &QWidget::staticMetaObject;
+}
+
+// A shown control that reaches beyond its frame or panel, or beyond the
+// window's client area: the part outside is cut off.
+inline Faults OutsideItsContainer(const QWidget& widget, const QWidget& window) {
+    if (!InWindowsContainer(widget, window)) return {};
+    const QWidget& parent = *widget.parentWidget();
+    if (parent.rect().contains(widget.geometry())) return {};
+    return {Name(widget) + " " + RectText(widget.geometry()) + " reaches beyond " +
+            (&parent == &window ? std::string("the client area") : Name(parent)) + " " + RectText(parent.rect())};
+}
+
 // Every fault of the window's shown controls: too small, overlapped by a
-// sibling, or a caption cut.
+// sibling, a caption cut, or reaching beyond the client area or its frame.
 inline Faults ControlFaults(const QWidget& window) {
     Faults faults;
     const auto add = [&](Faults more) { faults.insert(faults.end(), more.begin(), more.end()); };
@@ -133,6 +153,7 @@ inline Faults ControlFaults(const QWidget& window) {
         add(TooSmall(*widget));
         add(CutCaption(*widget));
         add(OverlappedSiblings(*widget, window));
+        add(OutsideItsContainer(*widget, window));
     }
     return faults;
 }
