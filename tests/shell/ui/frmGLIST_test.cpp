@@ -38,9 +38,7 @@ constexpr const char* kStamp = "04-01-200118:30:00";
 
 // Sends one key to the window's control that has the focus.
 void TypeKey(frmGLIST& form, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(form, static_cast<Qt::Key>(key), text, modifiers);
     ProcessEvents();
 }
 

@@ -40,9 +40,7 @@ using test::ShipBytesOnDisk;
 using test::ShipOnDisk;
 
 void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(window, key, text, modifiers);
 }
 
 // A left click released on the arrow grid at a position in twips.

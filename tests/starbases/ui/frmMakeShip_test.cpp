@@ -40,10 +40,7 @@ void Click(platform::Label* label) {
     QApplication::sendEvent(label, &release);
 }
 
-void Key(platform::Form& form, char c) {
-    int key = c;
-    form.RaiseKeyPress(key);
-}
+void Key(platform::Form& form, char c) { test::TypeChar(form, c); }
 
 using test::WhenShown;
 

@@ -50,8 +50,7 @@ test::Universe AutoUniverse() {
 
 void Type(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&control, &press);
+    test::TypeKey(*control.window(), key, text);
 }
 
 void TypeChar(QWidget& control, char c) {

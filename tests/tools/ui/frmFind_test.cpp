@@ -76,8 +76,7 @@ std::vector<std::string> ExpectedSearch(FindKind kind, int filter, bool byName) 
 // A key typed into a control that has the focus.
 void TypeInFind(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&control, &press);
+    test::TypeKey(*control.window(), key, text);
 }
 
 // Planet id's friendly code as stored in the race's planet file.
