@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -37,10 +38,14 @@ inline void Send(QWidget& window, const Press& press) {
 // key's effect, seen right after the press.
 template <class Window>
 struct KeyRow {
+    KeyRow(std::string what_, Press press_, std::function<bool(Window&)> done_,
+           std::function<void(Window&)> prepare_ = nullptr)
+        : what(std::move(what_)), press(press_), done(std::move(done_)), prepare(std::move(prepare_)) {}
+
     std::string what;
     Press press;
     std::function<bool(Window&)> done;
-    std::function<void(Window&)> prepare = {};
+    std::function<void(Window&)> prepare;
 };
 
 template <class Window>
