@@ -4,6 +4,9 @@
 // effect checked (a button pressed, a value changed, the window closed).
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,21 +32,6 @@ using test::Escape;
 using test::HelpRow;
 using test::KeyRow;
 
-// Techs at 10 (engines 6), hulls in slots 1 and 2, enough to build a few of everything.
-test::Universe KeyUniverse() {
-    test::Universe u = test::StarbaseUniverse();
-    StarbaseRecord& base = u.starbases[0];
-    base.HullTech = base.BeamTech = base.TorpedoTech = 10;
-    base.EngineTech = 6;
-    base.HullStock[1] = 2;
-    PlanetRecord& home = u.planets[0];
-    home.Megacredits = 20000;
-    home.Tritanium = 5000;
-    home.Duranium = 6000;
-    home.Molybdenum = 4000;
-    return u;
-}
-
 const BuildWorkspace& Workspace() { return CurrentShipBuildOrder().workspace(); }
 
 template <std::size_t N>
@@ -53,17 +41,30 @@ int Total(const std::array<std::int16_t, N>& stock) {
     return total;
 }
 
+// A factory's build key: one unit more in stock, of the type `choose` picks
+// first where the window asks for one.
+template <class Factory, std::size_t N>
+KeyRow<Factory> BuildKeyRow(char key, std::array<std::int16_t, N> BuildWorkspace::*stock,
+                            std::function<void(Factory&)> choose = nullptr) {
+    auto before = std::make_shared<int>(0);
+    return {std::string(1, key) + " builds one", Char(key),
+            [before, stock](Factory&) { return Total(Workspace().*stock) == *before + 1; },
+            [before, stock, choose](Factory& f) {
+                if (choose) choose(f);
+                *before = Total(Workspace().*stock);
+            }};
+}
+
 class StarbaseKeyMap : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
     void TearDown() override {
-        for (auto unload : {&frmMakeShip::UnloadDefault, &frmSbase::UnloadDefault}) unload(platform::UnloadMode::Code);
-        test::ProcessEvents();
+        test::UnloadAllWindows();
         race.reset();
         test::ResetProgramState();
     }
 
-    void LoadBase(const test::Universe& universe = KeyUniverse()) {
+    void LoadBase(const test::Universe& universe = test::ShipBuildingUniverse()) {
         race = std::make_unique<test::CargoRace>(universe);
         test::SelectBase(test::kHome);
         starbases::ShowBaseScreen();
@@ -128,52 +129,30 @@ TEST_F(StarbaseKeyMap, ComponentFactories) {
     frmMakeShip& order = BuildOrderOnHull2();
     test::HelpTopicRecorder help;
 
-    int hulls = 0;
+    const auto chooseWeapon1 = [](frmMakeWeap& f) { f.optW(1)->click(); };
     CheckKeys<frmMakeHull>([&] { order.cmdMakeHull->Press(); },
-                           {{"b builds a hull", Char('b'),
-                             [&](frmMakeHull&) { return Total(Workspace().HullStock) == hulls + 1; },
-                             [&](frmMakeHull&) { hulls = Total(Workspace().HullStock); }},
+                           {BuildKeyRow<frmMakeHull>('b', &BuildWorkspace::HullStock),
                             HelpRow<frmMakeHull>(help, Char('h'), 2),
                             {"g closes", Char('g'), Closed<frmMakeHull>},
                             {"Escape closes", Escape(), Closed<frmMakeHull>}});
-
-    int engines = 0;
     CheckKeys<frmMakeEng>([&] { order.cmdMakeEngine->Press(); },
-                          {{"B builds an engine", Char('B'),
-                            [&](frmMakeEng&) { return Total(Workspace().EngineStock) == engines + 1; },
-                            [&](frmMakeEng& f) {
-                                f.optE(1)->click();
-                                engines = Total(Workspace().EngineStock);
-                            }},
+                          {BuildKeyRow<frmMakeEng>('B', &BuildWorkspace::EngineStock,
+                                                   [](frmMakeEng& f) { f.optE(1)->click(); }),
                            HelpRow<frmMakeEng>(help, Char('H'), 4),
                            {"g closes", Char('g'), Closed<frmMakeEng>}});
-
-    int beams = 0;
     CheckKeys<frmMakeWeap>([&] { order.cmdMakeBeam->Press(); },
-                           {{"b builds a beam", Char('b'),
-                             [&](frmMakeWeap&) { return Total(Workspace().BeamStock) == beams + 1; },
-                             [&](frmMakeWeap& f) {
-                                 f.optW(1)->click();
-                                 beams = Total(Workspace().BeamStock);
-                             }},
+                           {BuildKeyRow<frmMakeWeap>('b', &BuildWorkspace::BeamStock, chooseWeapon1),
                             HelpRow<frmMakeWeap>(help, Char('h'), 27),
                             {"G closes", Char('G'), Closed<frmMakeWeap>}});
-
-    int tubes = 0;
     CheckKeys<frmMakeWeap>([&] { order.cmdMakeTorp->Press(); },
-                           {{"b builds a tube", Char('b'),
-                             [&](frmMakeWeap&) { return Total(Workspace().LauncherStock) == tubes + 1; },
-                             [&](frmMakeWeap& f) {
-                                 f.optW(1)->click();
-                                 tubes = Total(Workspace().LauncherStock);
-                             }},
+                           {BuildKeyRow<frmMakeWeap>('b', &BuildWorkspace::LauncherStock, chooseWeapon1),
                             {"Escape closes", Escape(), Closed<frmMakeWeap>}});
 }
 
 // An order under construction: "c" keeps it (the build order window goes),
 // "b" composes another (the window stays open on no hull).
 TEST_F(StarbaseKeyMap, KeepOrReplaceWarning) {
-    test::Universe universe = KeyUniverse();
+    test::Universe universe = test::ShipBuildingUniverse();
     universe.starbases[0].BuildOrder = {1, 2, 0, 0, 0, 0, 0};
     LoadBase(universe);
     const auto open = [] { frmSbase::Default().cbBuildNew->Press(); };
