@@ -3,7 +3,6 @@
 // keys, Escape and the close box; each batch closes the object windows
 // first and leaves its changes in the race's files.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <string>

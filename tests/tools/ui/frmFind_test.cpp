@@ -4,7 +4,6 @@
 // jumps to the ship, planet and starbase screens, the chart and the notes;
 // and the windows that open it.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -3,7 +3,6 @@
 // the amount box, Enter (Return) and Cancel (Escape), and the waypoint
 // window switching waypoints while it is open.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "platform/ansi_text.h"
