@@ -76,14 +76,15 @@ void PressRow(Window& window, const KeyRow<Window>& row) {
 }
 
 // For each row: opens the modal window with `open`, presses the row's key
-// once the window shows, checks the effect, and closes the window by its
-// close box when the key left it open.
+// once the window waits for the player (failing the test, and hiding it,
+// should it never do), checks the effect, and closes the window by its close
+// box when the key left it open.
 template <class Window>
 void CheckKeys(const std::function<void()>& open, const std::vector<KeyRow<Window>>& rows) {
     for (const KeyRow<Window>& row : rows) {
         SCOPED_TRACE(row.what);
         bool pressed = false;
-        WhenShown<Window>([&](Window& w) {
+        WhenModal<Window>([](Window&) { return true; }, [&](Window& w) {
             PressRow(w, row);
             pressed = true;
             if (Window::IsLoaded() && w.isVisible()) w.close();
