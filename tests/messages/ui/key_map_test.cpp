@@ -30,24 +30,13 @@ test::KeyRow<Window> HomeRow(int& forward) {
             [&forward](Window& w) { return forward == 1 && w.isVisible(); }, [&forward](Window&) { forward = 0; }};
 }
 
-TEST_F(MessageKeyMap, Reader) {
+TEST_F(MessageKeyMap, ReaderAndEditor) {
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    const auto open = []() -> frmReadMess& {
-        messages::ShowMessageReader();
-        return frmReadMess::Default();
-    };
-    CheckModelessKeys<frmReadMess>(open, {HomeRow<frmReadMess>(forward), {"Escape closes", Escape(), Closed<frmReadMess>}});
-}
-
-TEST_F(MessageKeyMap, Editor) {
-    int forward = 0;
-    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    const auto open = []() -> frmSendMess& {
-        messages::ShowMessageEditor();
-        return frmSendMess::Default();
-    };
-    CheckModelessKeys<frmSendMess>(open, {HomeRow<frmSendMess>(forward), {"Escape hides", Escape(), Hidden<frmSendMess>}});
+    CheckModelessKeys<frmReadMess>(test::ShownBy<frmReadMess>(&messages::ShowMessageReader),
+                                   {HomeRow<frmReadMess>(forward), {"Escape closes", Escape(), Closed<frmReadMess>}});
+    CheckModelessKeys<frmSendMess>(test::ShownBy<frmSendMess>(&messages::ShowMessageEditor),
+                                   {HomeRow<frmSendMess>(forward), {"Escape hides", Escape(), Hidden<frmSendMess>}});
 }
 
 TEST_F(MessageKeyMap, NotesCloseOnEscapeFromTheirText) {

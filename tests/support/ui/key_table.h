@@ -96,6 +96,16 @@ void CheckKeys(const std::function<void()>& open, const std::vector<KeyRow<Windo
     }
 }
 
+// Opens a modeless window by `show` (an operation that shows it) unless it
+// is shown already, and returns it.
+template <class Window>
+std::function<Window&()> ShownBy(void (*show)()) {
+    return [show]() -> Window& {
+        if (!Window::IsLoaded() || !Window::Default().isVisible()) show();
+        return Window::Default();
+    };
+}
+
 // The same for a modeless window: `open` shows it and returns it.
 template <class Window>
 void CheckModelessKeys(const std::function<Window&()>& open, const std::vector<KeyRow<Window>>& rows) {

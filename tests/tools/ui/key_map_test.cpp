@@ -2,8 +2,6 @@
 // player presses them, from whichever control the window gave the focus.
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "shell/ui/shell_ops.h"
 #include "tools/ui/frmAuto.h"
 #include "tools/ui/frmFind.h"
@@ -34,22 +32,13 @@ protected:
         test::ResetProgramState();
     }
 
-    // Shows the window unless it is shown already.
-    template <class Window>
-    static std::function<Window&()> Opener(void (*show)()) {
-        return [show]() -> Window& {
-            if (!Window::IsLoaded() || !Window::Default().isVisible()) show();
-            return Window::Default();
-        };
-    }
-
     std::unique_ptr<test::LoadedUniverse> loaded;
 };
 
 TEST_F(ToolKeyMap, FindWindow) {
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    CheckModelessKeys<frmFind>(Opener<frmFind>(&tools::ShowFinder),
+    CheckModelessKeys<frmFind>(test::ShownBy<frmFind>(&tools::ShowFinder),
                                {
                                    {"Home brings the race windows forward", NamedKey(Qt::Key_Home),
                                     [&](frmFind& w) { return forward == 1 && w.isVisible(); }},
@@ -69,7 +58,7 @@ TEST_F(ToolKeyMap, AutoCommandsWindow) {
     const auto switched = [&before](platform::CheckBox* frmAuto::*box) {
         return [&before, box](frmAuto& w) { return (w.*box)->Value() != before; };
     };
-    CheckModelessKeys<frmAuto>(Opener<frmAuto>(&tools::ShowAutoCommands),
+    CheckModelessKeys<frmAuto>(test::ShownBy<frmAuto>(&tools::ShowAutoCommands),
                                {
                                    {"w switches the ship box", Char('w'), switched(&frmAuto::chkShip),
                                     remember(&frmAuto::chkShip)},
