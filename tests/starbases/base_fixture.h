@@ -37,6 +37,22 @@ inline Universe StarbaseUniverse() {
     return u;
 }
 
+// The home base's techs at 10 (engines 6), hulls in slots 1 and 2, and
+// enough to build a few of everything.
+inline Universe ShipBuildingUniverse() {
+    Universe u = StarbaseUniverse();
+    StarbaseRecord& base = u.starbases[0];
+    base.HullTech = base.BeamTech = base.TorpedoTech = 10;
+    base.EngineTech = 6;
+    base.HullStock[1] = 2;
+    PlanetRecord& home = u.planets[0];
+    home.Megacredits = 20000;
+    home.Tritanium = 5000;
+    home.Duranium = 6000;
+    home.Molybdenum = 4000;
+    return u;
+}
+
 inline StarbaseRecord BaseOnDisk(const std::filesystem::path& game, int id) {
     return DecodeStarbase(RecordBytesOnDisk(game, kStarbaseFileStem, kStarbaseRecordSize, id));
 }

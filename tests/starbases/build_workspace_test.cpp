@@ -198,24 +198,8 @@ TEST(ShipBuildOrder, HullChoiceClearsThePartsAndBuildShipWritesSevenWords) {
     EXPECT_EQ(order.choice(), ShipOrderChoice{});
 }
 
-// A race for the sessions on disk: the home base's techs at 10 (engines 6),
-// hulls in slots 1 and 2, and enough to build a few of everything.
-test::Universe BuildUniverse() {
-    test::Universe u = test::StarbaseUniverse();
-    StarbaseRecord& base = u.starbases[0];
-    base.HullTech = base.BeamTech = base.TorpedoTech = 10;
-    base.EngineTech = 6;
-    base.HullStock[1] = 2;
-    PlanetRecord& home = u.planets[0];
-    home.Megacredits = 20000;
-    home.Tritanium = 5000;
-    home.Duranium = 6000;
-    home.Molybdenum = 4000;
-    return u;
-}
-
 TEST(ShipBuildOrder, ACommittedOrderIsWrittenAndReachesTheTurn) {
-    test::CargoRace race(BuildUniverse());
+    test::CargoRace race(test::ShipBuildingUniverse());
     test::SelectBase(test::kHome);
     auto& records = CurrentRecords();
     const SpecTables& specs = CurrentSpecTables();
@@ -252,7 +236,7 @@ TEST(ShipBuildOrder, ACommittedOrderIsWrittenAndReachesTheTurn) {
 }
 
 TEST(ShipBuildOrder, NeverCommitsIntoAnotherPlanet) {
-    test::CargoRace race(BuildUniverse());
+    test::CargoRace race(test::ShipBuildingUniverse());
     test::SelectBase(test::kHome);
     auto& records = CurrentRecords();
     ShipBuildOrder order;
@@ -307,7 +291,7 @@ Totals ValueOf(const BuildWorkspace& w, const StarbaseRecord& base, const SpecTa
 }
 
 TEST(ShipBuildOrderProperty, RandomSessionsConserveMoneyMineralsAndStocks) {
-    test::CargoRace race(BuildUniverse());
+    test::CargoRace race(test::ShipBuildingUniverse());
     test::SelectBase(test::kHome);
     auto& records = CurrentRecords();
     const SpecTables& specs = CurrentSpecTables();

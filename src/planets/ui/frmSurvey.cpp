@@ -198,8 +198,16 @@ frmSurvey::frmSurvey()
 
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
-    connect(Spin1, &platform::SpinButton::SpinUp, this, [] { planets::StepPlanetScreen(1); });
-    connect(Spin1, &platform::SpinButton::SpinDown, this, [] { planets::StepPlanetScreen(-1); });
+    connect(Spin1, &platform::SpinButton::SpinUp, this, [] { StepFromShownPlanet(1); });
+    connect(Spin1, &platform::SpinButton::SpinDown, this, [] { StepFromShownPlanet(-1); });
+}
+
+// The planet screen's bar may have been left on another planet (the ship
+// screen's Survey button makes a planet current without it): it is put on
+// the planet shown here before it steps.
+void frmSurvey::StepFromShownPlanet(int delta) {
+    planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
+    planets::StepPlanetScreen(delta);
 }
 
 void frmSurvey::Form_Load() {

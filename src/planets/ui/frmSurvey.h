@@ -64,6 +64,7 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
 
 private:
+    static void StepFromShownPlanet(int delta);
     void ShowReport(const SurveyReport& report);
     void ResetSurveyGauges();
     void DrawGauges();

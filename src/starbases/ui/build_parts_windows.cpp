@@ -49,6 +49,7 @@ ComponentPicker<Derived>::ComponentPicker(PickerKind kind, const char* name, con
     : platform::FormClass<Derived>(QString::fromLatin1(name)), kind_(kind) {
     this->SetCaption(QString::fromLatin1(PickerCaption(kind).data(), static_cast<qsizetype>(PickerCaption(kind).size())));
     platform::CloseOnEscape(*this);  // as its Close: nothing chosen
+    this->KeyPreview = true;         // its letters act whichever button has the focus
     auto* column = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     column->addLayout(grid);
@@ -283,6 +284,7 @@ void RunFactory() {
 frmMakeHull::frmMakeHull() : FormClass(QStringLiteral("frmMakeHull")) {
     SetCaption("Build Hull");
     platform::CloseOnEscape(*this);  // as its Close
+    KeyPreview = true;               // its letters act whichever control has the focus
     auto* row = new QHBoxLayout(this);
     auto* slots = new QVBoxLayout;
     row->addLayout(slots);
@@ -361,6 +363,7 @@ void frmMakeHull::ShowHullSpec() {
 frmMakeEng::frmMakeEng() : FormClass(QStringLiteral("frmMakeEng")) {
     SetCaption("Build Engines");
     platform::CloseOnEscape(*this);  // as its Close
+    KeyPreview = true;               // its letters act whichever control has the focus
     auto* column = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     column->addLayout(top);
@@ -435,6 +438,7 @@ void frmMakeEng::ShowEngineSpec() {
 
 frmMakeWeap::frmMakeWeap() : FormClass(QStringLiteral("frmMakeWeap")) {
     platform::CloseOnEscape(*this);  // as its Close
+    KeyPreview = true;               // its letters act whichever control has the focus
     auto* column = new QVBoxLayout(this);
     auto* types = new QGridLayout;
     column->addLayout(types);

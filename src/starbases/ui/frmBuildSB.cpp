@@ -35,6 +35,7 @@ void Colour(platform::Label* label, ChartColor back, ChartColor fore) {
 frmBuildSB::frmBuildSB() : FormClass(QStringLiteral("frmBuildSB")) {
     SetCaption("Build StarBase");
     platform::CloseOnEscape(*this);  // as Cancel
+    KeyPreview = true;               // "b" and "c" act whichever button has the focus
     auto* grid = new QGridLayout(this);
     const char* columns[] = {"Type", "Needed", "In store", "Turns needed"};
     for (int c = 0; c < 4; ++c) grid->addWidget(new platform::Label(this, QStringLiteral("lblColumn%1").arg(c), columns[c]), 0, c);

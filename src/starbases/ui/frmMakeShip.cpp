@@ -306,6 +306,7 @@ void frmMakeShip::Form_Unload(int&) {
 frmCancelShip::frmCancelShip() : FormClass(QStringLiteral("frmCancelShip")) {
     SetCaption("Warning");
     platform::CloseOnEscape(*this);  // as the close box: the order is kept
+    KeyPreview = true;               // "c" and "b" act whichever button has the focus
     auto* column = new QVBoxLayout(this);
     Label1 = new platform::Label(this, "Label1", "A ship is currently under construction at this starbase.");
     lblShip = new platform::Label(this, "lblShip");

@@ -45,6 +45,7 @@ bool PicturesOff() { return CurrentPreferences().NoBitmapsOption == -1; }
 frmMakeTorp::frmMakeTorp() : FormClass(QStringLiteral("frmMakeTorp")) {
     SetCaption("Build Torpedoes and Fighters");
     platform::CloseOnEscape(*this);  // as the close box
+    KeyPreview = true;               // its letters act whichever control has the focus
     auto* grid = new QGridLayout(this);
     for (int k = 0; k <= kTorpedoCount; ++k) {
         auto* option = new platform::OptionButton(this, QStringLiteral("optTorp%1").arg(k));
@@ -84,7 +85,7 @@ frmMakeTorp::frmMakeTorp() : FormClass(QStringLiteral("frmMakeTorp")) {
     imgFish->setMinimumSize(100, 80);
     grid->addWidget(imgFish, 11, 0, 1, 3);
     Shape1 = new platform::Shape(this, "Shape1");
-    Shape1->setVisible(false);
+    Shape1->SetBorderColor(platform::ConsoleColor(12));
 
     const auto button = [&](const char* name, const QString& caption, int column) {
         auto* b = new platform::CommandButton(this, QString::fromLatin1(name), caption);
@@ -201,7 +202,17 @@ void frmMakeTorp::ShowAmmunitionDetails(int kind) {
             if (std::filesystem::is_regular_file(torp)) imgFish->LoadPicture(QString::fromStdString(torp.string()));
         }
     }
-    Shape1->move(Shape1->x(), optTorp(kind)->y());
+    MoveMarker(kind);
+}
+
+// The selection marker frames the row of the kind chosen (over the row,
+// letting clicks through).
+void frmMakeTorp::MoveMarker(int kind) {
+    auto* grid = qobject_cast<QGridLayout*>(layout());
+    grid->removeWidget(Shape1);
+    grid->addWidget(Shape1, kind, 0, 1, 3);
+    Shape1->raise();
+    Shape1->show();
 }
 
 void frmMakeTorp::cmdHelp_Click() { ShowHelpContents(AmmunitionHelpTopic(workspace_)); }

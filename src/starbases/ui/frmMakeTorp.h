@@ -41,6 +41,7 @@ protected:
 
 private:
     void ChooseKind(int kind);
+    void MoveMarker(int kind);
     void ShowResources();
     void ShowBaseMoney();
     void LoadFighterPicture();

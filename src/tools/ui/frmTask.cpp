@@ -171,13 +171,13 @@ void frmTask::ShowTask() {
     ShowAmountInBox(amount);
 }
 
-// The direction options follow the amount's sign (0 counts as up).
+// The direction options follow the amount's sign (0 counts as up). A switch
+// runs the direction's own handler, as the player's click does: the row's
+// label takes the direction's colour (a row holding 0 too) and the amount
+// box the focus.
 void frmTask::ShowDirection(std::int32_t amount) {
     const bool up = amount >= 0;
-    {
-        const platform::NoLoop upGuard(*optBeamUP), downGuard(*optBeamDown);
-        (up ? optBeamUP : optBeamDown)->SetValue(true);
-    }
+    (up ? optBeamUP : optBeamDown)->SetValue(true);
     Paint(*numBeam, DirectionColour(up));
 }
 
@@ -226,7 +226,6 @@ void frmTask::optE_Click(int row) {
 
 // The selected row's amount takes the direction's sign.
 void frmTask::Direction_Click(bool beamUp) {
-    if (platform::IsNoLoop(*optBeamUP) || platform::IsNoLoop(*optBeamDown)) return;
     if (const int row = SelectedRow(); row > 0) {
         std::int16_t& amount = AmountOf(row);
         amount = SignedAmount(std::abs(amount), beamUp);
@@ -251,13 +250,12 @@ void frmTask::numBeam_Change() {
 
 // --- Enter and Cancel ----------------------------------------------------------------
 
+// The waypoint takes the task chosen, none (0) when no task is chosen.
 void frmTask::cmdEnter_Click() {
-    if (Selected() > 0) {
-        SaveTask(Selected());
-        if (IsOpen(Screen::Waypoint) && AuxWaypoint() > 0) {
-            SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), Selected());
-            ships::ShowWaypointTaskLine(WaypointTaskLine(Task()));
-        }
+    if (Selected() > 0) SaveTask(Selected());
+    if (IsOpen(Screen::Waypoint) && AuxWaypoint() > 0) {
+        SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), Selected());
+        ships::ShowWaypointTaskLine(WaypointTaskLine(Task()));
     }
     Unload();
 }

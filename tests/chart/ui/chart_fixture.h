@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -61,13 +61,17 @@ TEST_F(ChartPanelTest, TwoObjectsNearTheClickOfferThePickerWithItsLines) {
     EXPECT_EQ(CurrentChart().view.SelectedShipId, 0);
 
     platform::CancelAutoPress();
-    auto& picker = frmPickOBJ::Default();
-    EXPECT_EQ(picker.Caption(), "Map Objects");
-    ASSERT_GE(picker.lstOBJ->ListCount(), 2);
-    EXPECT_TRUE(picker.lstOBJ->List(0).startsWith("p010  "));
-    EXPECT_EQ(picker.lstOBJ->List(1), "s005  SHIP 5              ");
-    picker.lstOBJ->SetListIndex(1);
-    TypeKey(picker, Qt::Key_O, "o");
+    bool picked = false;
+    test::WhenShown<frmPickOBJ>([&picked](frmPickOBJ& picker) {
+        EXPECT_EQ(picker.Caption(), "Map Objects");
+        EXPECT_TRUE(picker.lstOBJ->List(0).startsWith("p010  "));
+        EXPECT_EQ(picker.lstOBJ->List(1), "s005  SHIP 5              ");
+        picker.lstOBJ->SetListIndex(1);
+        TypeKey(picker, Qt::Key_O, "o");
+        picked = true;
+    });
+    ClickAt(p10.X, p10.Y);
+    EXPECT_TRUE(picked);
     EXPECT_EQ(CurrentChart().view.SelectedShipId, 5);
     EXPECT_EQ(CurrentChart().view.SelectedPlanetId, 0);
 }

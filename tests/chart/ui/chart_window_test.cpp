@@ -1,7 +1,6 @@
 // The chart window over a loaded race: opening, keys, scroll bars, the timed
 // redraw, the edge auto-scroll, layout and closing.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "chart/chart_view.h"

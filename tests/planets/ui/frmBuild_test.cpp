@@ -63,11 +63,8 @@ protected:
         return frmBuild::Default();
     }
 
-    static void Key(char c) {
-        int key = static_cast<unsigned char>(c);
-        frmBuild::Default().RaiseKeyPress(key);
-    }
-    static void KeyDown(int code) { frmBuild::Default().RaiseKeyDown(code, 0); }
+    static void Key(char c) { test::TypeChar(frmBuild::Default(), c); }
+    static void KeyDown(Qt::Key key) { test::PressKey(frmBuild::Default(), key); }
 
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     static PlanetRecord& Work() { return CurrentRecords().WorkPlanet; }
@@ -141,7 +138,7 @@ TEST_F(StructuresWindowTest, OpensFromThePlanetScreenBuysAndWritesOnEscape) {
 
     bool sum = false;
     EXPECT_EQ(StoredPlanet(20, sum).Mines, 205);  // nothing written before the commit
-    KeyDown(platform::vbKeyEscape);
+    KeyDown(Qt::Key_Escape);
     test::ProcessEvents();
     EXPECT_FALSE(frmBuild::IsLoaded());
     EXPECT_EQ(OpenState(Screen::Structures), ScreenState::Unloaded);
@@ -232,10 +229,10 @@ TEST_F(StructuresWindowTest, UndoPutsBackTheLastRefreshUntilAStepCommits) {
 
     // A step commits: coming back, Undo no longer reaches those purchases.
     window.cmdMine1->Press();
-    KeyDown(platform::vbKeyPageUp);
+    KeyDown(Qt::Key_PageUp);
     EXPECT_EQ(Current(), 30);
     EXPECT_EQ(Text(window.lblID), "ID  30");
-    KeyDown(platform::vbKeyPageDown);
+    KeyDown(Qt::Key_PageDown);
     ASSERT_EQ(Current(), 20);
     window.cmdUndo->Press();
     EXPECT_EQ(Work().Mines, before.Mines + 1);
@@ -406,7 +403,7 @@ TEST_F(StructuresWindowTest, TheSpinStepsThroughTheOwnPlanetsAndTheSurveyFollows
     EXPECT_EQ(Current(), 10);
     EXPECT_EQ(window.numMine->Text(), "77");
     EXPECT_EQ(survey, 1);
-    KeyDown(platform::vbKeyPageDown);  // keys step without the survey; wraps to the highest
+    KeyDown(Qt::Key_PageDown);  // keys step without the survey; wraps to the highest
     EXPECT_EQ(Current(), 30);
     EXPECT_EQ(survey, 1);
     SetOpen(Screen::Survey, ScreenState::Unloaded);

@@ -88,11 +88,8 @@ protected:
         planets::ShowMineralDetection(planet);
         return frmMDetect::Default();
     }
-    static void Key(char c) {
-        int key = static_cast<unsigned char>(c);
-        frmMDetect::Default().RaiseKeyPress(key);
-    }
-    static void KeyDown(int code) { frmMDetect::Default().RaiseKeyDown(code, 0); }
+    static void Key(char c) { test::TypeChar(frmMDetect::Default(), c); }
+    static void KeyDown(Qt::Key key) { test::PressKey(frmMDetect::Default(), key); }
     static std::string Text(const platform::Label& label) { return label.Caption().toStdString(); }
     static std::string Named(const char* name) {
         const auto* label = frmMDetect::Default().findChild<platform::Label*>(QString::fromLatin1(name));
@@ -168,10 +165,10 @@ TEST_F(MineralReportTest, StepsWrapThroughPlanetsWithARecordAndLeaveTheCurrentPl
     const Move moves[] = {
         {"up arrow", [&] { window.spnPlanet->PressUp(); }, 250},
         {"up arrow past 500", [&] { window.spnPlanet->PressUp(); }, 3},
-        {"PageUp", [] { KeyDown(platform::vbKeyPageUp); }, 17},
-        {"PageDown", [] { KeyDown(platform::vbKeyPageDown); }, 3},
+        {"PageUp", [] { KeyDown(Qt::Key_PageUp); }, 17},
+        {"PageDown", [] { KeyDown(Qt::Key_PageDown); }, 3},
         {"down arrow below 1", [&] { window.spnPlanet->PressDown(); }, 250},
-        {"PageDown", [] { KeyDown(platform::vbKeyPageDown); }, 17},
+        {"PageDown", [] { KeyDown(Qt::Key_PageDown); }, 17},
     };
     for (const Move& move : moves) {
         move.act();
@@ -192,7 +189,7 @@ TEST_F(MineralReportTest, AStepWithNoPlanetRecordLeavesTheWindowAsItIs) {
     EXPECT_EQ(Text(*window.lblPID), "ID  5");
     EXPECT_EQ(Text(*window.lblPlanet), GetPlanetName(5));
     EXPECT_NO_THROW(window.spnPlanet->PressUp());
-    EXPECT_NO_THROW(KeyDown(platform::vbKeyPageDown));
+    EXPECT_NO_THROW(KeyDown(Qt::Key_PageDown));
     EXPECT_EQ(window.DetectPlanetId, 5);
     EXPECT_EQ(Text(*window.lblPID), "ID  5");
     EXPECT_TRUE(window.isVisible());
@@ -235,12 +232,12 @@ TEST_F(MineralReportTest, EscapeGAndTheCloseBoxCloseItAndKeepItsPlace) {
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
     Open(17);
-    KeyDown(platform::vbKeyHome);
+    KeyDown(Qt::Key_Home);
     Key('x');  // no key of its own
     EXPECT_EQ(forward, 1);
     EXPECT_TRUE(frmMDetect::Default().isVisible());
     const std::function<void(frmMDetect&)> closers[] = {
-        [](frmMDetect&) { KeyDown(platform::vbKeyEscape); },
+        [](frmMDetect&) { KeyDown(Qt::Key_Escape); },
         [](frmMDetect&) { Key('g'); },
         [](frmMDetect& w) { w.close(); },
         [](frmMDetect& w) { w.cmdClose->Press(); },

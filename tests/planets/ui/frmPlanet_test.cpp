@@ -69,11 +69,8 @@ protected:
         planets::ShowPlanetScreen();
         return frmPlanet::Default();
     }
-    static void Key(char c) {
-        int key = static_cast<unsigned char>(c);
-        frmPlanet::Default().RaiseKeyPress(key);
-    }
-    static void KeyDown(int code) { frmPlanet::Default().RaiseKeyDown(code, 0); }
+    static void Key(char c) { test::TypeChar(frmPlanet::Default(), c); }
+    static void KeyDown(Qt::Key key) { test::PressKey(frmPlanet::Default(), key); }
 
     // A left mouse button event at (x, y) of a control.
     static void Mouse(QWidget& target, QEvent::Type type, int x, int y) {
@@ -201,7 +198,7 @@ TEST_F(PlanetScreenTest, EscapeGAndTheCloseBoxWriteThePlanetAndClose) {
         ScreenState after;
     };
     const std::vector<Closing> closings = {
-        {"Escape", [](frmPlanet&) { KeyDown(platform::vbKeyEscape); }, ScreenState::Hidden},
+        {"Escape", [](frmPlanet&) { KeyDown(Qt::Key_Escape); }, ScreenState::Hidden},
         {"g", [](frmPlanet&) { Key('G'); }, ScreenState::Hidden},
         {"close button", [](frmPlanet& s) { s.cmdClose->Press(); }, ScreenState::Hidden},
         {"close box", [](frmPlanet& s) { s.close(); }, ScreenState::Unloaded},
@@ -374,7 +371,7 @@ TEST_F(PlanetScreenTest, KeysAndButtonsReachTheOtherWindows) {
 
     calls.clear();
     screen.cmdFind->Press();
-    KeyDown(platform::vbKeyHome);
+    KeyDown(Qt::Key_Home);
     EXPECT_EQ(calls, (std::vector<std::string>{"finder", "home"}));
 
     Key('h');

@@ -85,11 +85,8 @@ protected:
         frmPlanet::Default().cmdSurvey->Press();
         return frmSurvey::Default();
     }
-    static void KeyDown(int code) { frmSurvey::Default().RaiseKeyDown(code, 0); }
-    static void Key(char c) {
-        int key = static_cast<unsigned char>(c);
-        frmSurvey::Default().RaiseKeyPress(key);
-    }
+    static void KeyDown(Qt::Key key) { test::PressKey(frmSurvey::Default(), key); }
+    static void Key(char c) { test::TypeChar(frmSurvey::Default(), c); }
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
 
@@ -185,7 +182,7 @@ TEST_F(SurveyWindowTest, PageKeysAndTheSpinnerStepThePlanetScreenWhichRefreshesT
     Load();
     frmSurvey& survey = Open();
     ASSERT_EQ(Current(), 30);
-    KeyDown(platform::vbKeyPageDown);
+    KeyDown(Qt::Key_PageDown);
     EXPECT_EQ(Current(), 20);
     EXPECT_EQ(Text(survey.lblID), "ID  20");
     EXPECT_EQ(Text(survey.lblNativeLife), "Native Life");
@@ -197,10 +194,10 @@ TEST_F(SurveyWindowTest, PageKeysAndTheSpinnerStepThePlanetScreenWhichRefreshesT
     Q_EMIT survey.Spin1->SpinDown();
     EXPECT_EQ(Current(), 10);
     EXPECT_EQ(Text(survey.lblID), "ID  10");
-    KeyDown(platform::vbKeyPageDown);  // wraps to the highest own planet
+    KeyDown(Qt::Key_PageDown);  // wraps to the highest own planet
     EXPECT_EQ(Current(), 30);
     EXPECT_EQ(Text(survey.lblID), "ID  30");
-    KeyDown(platform::vbKeyPageUp);
+    KeyDown(Qt::Key_PageUp);
     EXPECT_EQ(Current(), 10);
     Q_EMIT survey.Spin1->SpinUp();
     EXPECT_EQ(Current(), 20);
@@ -212,7 +209,7 @@ TEST_F(SurveyWindowTest, TheSpinnerHidesForAnotherRacesPlanetAndWhenDisabled) {
     frmSurvey& survey = Open();
     planets::DisableSurveySpin();
     EXPECT_FALSE(survey.Spin1->isVisibleTo(&survey));
-    KeyDown(platform::vbKeyPageDown);  // the page keys still step; the refresh shows it again
+    KeyDown(Qt::Key_PageDown);  // the page keys still step; the refresh shows it again
     EXPECT_EQ(Current(), 20);
     EXPECT_TRUE(survey.Spin1->isVisibleTo(&survey));
 
@@ -228,10 +225,7 @@ TEST_F(SurveyWindowTest, TheShipScreensSurveyShowsTheShipsPlanetWithoutTheSpinne
     Load();
     ships::ShowShipScreen();
     frmShip& ship = frmShip::Default();
-    for (int i = 0; i < 5 && CurrentRecords().CurrentShipId != 5; ++i) {
-        int key = '-';
-        ship.RaiseKeyPress(key);
-    }
+    for (int i = 0; i < 5 && CurrentRecords().CurrentShipId != 5; ++i) test::TypeChar(ship, '-');
     ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the fixture's ship at planet 10";
     ship.cmdSurvey->Press();
     frmSurvey& survey = frmSurvey::Default();
@@ -243,12 +237,38 @@ TEST_F(SurveyWindowTest, TheShipScreensSurveyShowsTheShipsPlanetWithoutTheSpinne
     EXPECT_TRUE(survey.Spin1->isVisibleTo(&survey));
 }
 
+// The ship screen's Survey makes the ship's planet current while the planet
+// screen's bar stays where it was left: the page keys step from the planet
+// the survey shows (10), neither staying on it nor skipping one.
+TEST_F(SurveyWindowTest, PageKeysAfterTheShipScreensSurveyStepFromThePlanetShown) {
+    Load();
+    struct Row {
+        Qt::Key key;
+        std::int16_t next;
+    };
+    for (const Row row : {Row{Qt::Key_PageUp, 20}, Row{Qt::Key_PageDown, 30}}) {
+        SCOPED_TRACE(row.next);
+        ASSERT_TRUE(planets::MakePlanetCurrent(30));
+        Open();
+        ASSERT_EQ(frmPlanet::Default().vsbPlanet->Value(), 30);
+        ships::ShowShipScreen();
+        frmShip& ship = frmShip::Default();
+        for (int i = 0; i < 5 && CurrentRecords().CurrentShipId != 5; ++i) test::TypeChar(ship, '-');
+        ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the fixture's ship at planet 10";
+        ship.cmdSurvey->Press();
+        ASSERT_EQ(Current(), 10);
+        KeyDown(row.key);
+        EXPECT_EQ(Current(), row.next);
+        EXPECT_EQ(Text(frmSurvey::Default().lblID), "ID  " + std::to_string(row.next));
+    }
+}
+
 TEST_F(SurveyWindowTest, HomeBringsTheRaceWindowsForward) {
     Load();
     Open();
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    KeyDown(platform::vbKeyHome);
+    KeyDown(Qt::Key_Home);
     EXPECT_EQ(forward, 1);
     EXPECT_TRUE(frmSurvey::Default().isVisible());
 }
@@ -256,7 +276,7 @@ TEST_F(SurveyWindowTest, HomeBringsTheRaceWindowsForward) {
 TEST_F(SurveyWindowTest, EscapeGAndCloseHideItUntilTheSurveyButtonShowsItAgain) {
     Load();
     for (const auto& close : std::vector<std::function<void()>>{
-             [] { KeyDown(platform::vbKeyEscape); }, [] { Key('g'); }, [] { Key('G'); },
+             [] { KeyDown(Qt::Key_Escape); }, [] { Key('g'); }, [] { Key('G'); },
              [] { frmSurvey::Default().cmdClose->Press(); }, [] { planets::CloseSurvey(); }}) {
         frmSurvey& survey = Open();
         ASSERT_TRUE(survey.isVisible());
@@ -308,7 +328,7 @@ TEST_F(SurveyWindowTest, HAsksForTheSurveyHelpTopic) {
     Key('H');
     frmSurvey::Default().cmdHelp->Press();
     Key('x');  // other keys do nothing
-    KeyDown(platform::vbKeyEnd);
+    KeyDown(Qt::Key_End);
     EXPECT_EQ(help.topics, (std::vector<std::int32_t>{23, 23, 23}));
     EXPECT_TRUE(frmSurvey::Default().isVisible());
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include "platform/auto_press.h"
@@ -156,9 +155,10 @@ TEST_F(FormTest, ActivationRaisesFormActivate) {
     EXPECT_TRUE(WaitFor([] { return std::count(frmProbe::log.begin(), frmProbe::log.end(), "activate") == 1; }));
 }
 
+// A key typed while the control has the focus.
 void TypeKey(QWidget& widget, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(&widget, &press);
+    widget.setFocus();
+    test::TypeKey(*widget.window(), key, text, modifiers);
 }
 
 TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowOrChangeThem) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 
 #include <memory>
@@ -33,17 +32,15 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProcessEvents;
 
-// Types into a control as the player would.
+// Types into a control as the player would, the control having the focus.
 void Type(QWidget& widget, const QString& text) {
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(&widget, &press);
-    }
+    widget.setFocus();
+    for (const QChar c : text) test::TypeChar(*widget.window(), c.toLatin1());
     ProcessEvents();
 }
-void Key(QWidget& widget, int key) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_Return ? "\r" : key == Qt::Key_Escape ? "\x1b" : "");
-    QApplication::sendEvent(&widget, &press);
+void Key(QWidget& widget, Qt::Key key) {
+    widget.setFocus();
+    test::PressKey(*widget.window(), key);
     ProcessEvents();
 }
 
@@ -98,7 +95,7 @@ TEST_F(DialogWindows, NumberDialogLimitsOnKeysButNotOnItsButton) {
             dialog.number->SetText(QString());
             Type(*dialog.number, c.typed);
             if (c.finish) {
-                Key(*dialog.number, c.finish);
+                Key(*dialog.number, static_cast<Qt::Key>(c.finish));
             } else {
                 dialog.cmdEnter->Press();
             }
@@ -266,10 +263,7 @@ TEST(RaceListWindow, ButtonsOfUnpackedRacesAndTheWayBackWhenThereIsNone) {
     EXPECT_FALSE(races.cmdUnpack->isVisibleTo(&races));
     EXPECT_FALSE(races.cmdLoadRaces->isVisibleTo(&races));
     races.cmdExit->setFocus();
-    for (const char* key : {"3", "a", "b", "0", "-"}) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
-        QApplication::sendEvent(races.cmdExit, &press);
-    }
+    for (char key : {'3', 'a', 'b', '0', '-'}) test::TypeChar(races, key);
     ProcessEvents();
     EXPECT_EQ(CurrentSession().race, 0);
 

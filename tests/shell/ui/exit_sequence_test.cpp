@@ -218,8 +218,7 @@ TEST_F(ExitSequence, TheCloseKeyAndTheCloseBoxAreTheButton) {
         CloseRace();
         frmBye& bye = frmBye::Default();
         if (way == 0) {
-            int key = 'C';
-            bye.RaiseKeyPress(key);
+            test::TypeChar(bye, 'C');
         } else {
             bye.close();
         }

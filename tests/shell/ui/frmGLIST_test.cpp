@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <functional>
@@ -38,9 +37,7 @@ constexpr const char* kStamp = "04-01-200118:30:00";
 
 // Sends one key to the window's control that has the focus.
 void TypeKey(frmGLIST& form, int key, const QString& text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(form, static_cast<Qt::Key>(key), text, modifiers);
     ProcessEvents();
 }
 

@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLocalSocket>
 #include <gtest/gtest.h>
 #include <sys/socket.h>

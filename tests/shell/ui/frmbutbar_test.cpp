@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <functional>

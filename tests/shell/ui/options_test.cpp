@@ -229,18 +229,16 @@ TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
 
 TEST_F(Options, KeysToggleSoundAndMusicAndClose) {
     frmOptions& window = OpenOptions();
-    for (int key : {'u', 'M'}) window.RaiseKeyPress(key);
+    for (char key : {'u', 'M'}) test::TypeChar(window, key);
     EXPECT_EQ(CurrentPreferences().SoundSwitch, -1);
     EXPECT_EQ(CurrentPreferences().MidiSwitch, -1);
     SetOpen(Screen::Chart, ScreenState::Open);
-    int key = 'g';
-    window.RaiseKeyPress(key);
+    test::TypeChar(window, 'g');
     EXPECT_FALSE(frmOptions::IsLoaded());
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
 
     frmOptions& again = OpenOptions();
-    int escape = platform::vbKeyEscape;
-    again.RaiseKeyDown(escape, 0);
+    test::PressKey(again, Qt::Key_Escape);
     EXPECT_FALSE(frmOptions::IsLoaded());
 }
 

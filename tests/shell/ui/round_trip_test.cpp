@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 
@@ -40,9 +39,7 @@ using test::WaitFor;
 constexpr const char* kRoundTripStamp = "12-01-202608:00:00";
 
 void TypeKey(platform::Form& form, int key, const QString& text) {
-    QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(form, static_cast<Qt::Key>(key), text);
     ProcessEvents();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLocalSocket>
 #include <QProcess>
 #include <memory>
@@ -38,12 +37,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProcessEvents;
 
-// Types a letter into a control as the keyboard would.
+// Types a letter while the control has the focus, as the keyboard would.
 void SendKey(QWidget& target, char letter) {
-    const int key = Qt::Key_A + (std::toupper(static_cast<unsigned char>(letter)) - 'A');
-    QKeyEvent press(QEvent::KeyPress, key, std::isupper(static_cast<unsigned char>(letter)) ? Qt::ShiftModifier : Qt::NoModifier,
-                    QString(QChar(letter)));
-    QApplication::sendEvent(&target, &press);
+    target.setFocus();
+    test::TypeChar(*target.window(), letter);
 }
 
 void WriteBitmap(const fs::path& file) {

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
@@ -40,9 +39,7 @@ using test::ShipBytesOnDisk;
 using test::ShipOnDisk;
 
 void TypeKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(window, key, text, modifiers);
 }
 
 // A left click released on the arrow grid at a position in twips.

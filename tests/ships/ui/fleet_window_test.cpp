@@ -76,10 +76,7 @@ protected:
         ASSERT_EQ(fleet.SelectedShip, id);
     }
 
-    static void Key(frmFleet& fleet, char c) {
-        int key = c;
-        fleet.RaiseKeyPress(key);
-    }
+    static void Key(frmFleet& fleet, char c) { test::TypeChar(fleet, c); }
 
     // The current ship and its working copy are as they were before an order.
     static void ExpectCurrentShipKept() {
@@ -242,21 +239,23 @@ TEST_F(FleetWindowTest, CopyPasteAndApplyToAllSetWaypoints) {
 TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     frmFleet& fleet = Open(7);
     Select(fleet, 9);
-    fleet.txtFcode_GotFocus();
-    int key = 'f';
-    fleet.RaiseKeyPress(key);
-    EXPECT_EQ(key, 'f') << "keys are the box's while the code is typed";
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    fleet.txtFcode->setFocus();  // the player clicks into the code box
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
+    fleet.txtFcode->SetText({});
+    Key(fleet, 'g');
+    EXPECT_TRUE(frmFleet::IsLoaded() && fleet.isVisible()) << "keys are the box's while the code is typed";
+    EXPECT_EQ(fleet.txtFcode->Text(), "g");
     fleet.txtFcode->SetText("001");
-    key = platform::vbKeyReturn;
-    fleet.txtFcode->KeyPress(key);
+    test::PressKey(fleet, Qt::Key_Return);
     EXPECT_EQ(Stored(9).FriendlyCode, "001");
     EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 9, 8, 7, 10}));
     EXPECT_EQ(fleet.SelectedShip, 9);
 
     // Typed, then another line clicked: the code goes to the ship selected before.
     fleet.txtFcode->SetText("999");
-    fleet.txtFcode_LostFocus();
-    fleet.lstShip_GotFocus();
+    fleet.lstShip->setFocus();  // the player clicks into the list
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
     Select(fleet, 11);
     EXPECT_EQ(Stored(9).FriendlyCode, "999");
     EXPECT_EQ(Stored(11).FriendlyCode, "000");
@@ -313,8 +312,7 @@ TEST_F(FleetWindowTest, TheShipButtonMakesTheChosenShipCurrent) {
     EXPECT_EQ(CurrentRecords().CurrentShipId, 10);
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(frmShip::IsLoaded() && frmShip::Default().isVisible());
-    int escape = platform::vbKeyEscape;
-    fleet.RaiseKeyDown(escape, 0);
+    test::PressKey(fleet, Qt::Key_Escape);
     EXPECT_FALSE(frmFleet::IsLoaded() && !frmFleet::Default().IsUnloaded());
 }
 

@@ -57,7 +57,7 @@ protected:
     void Load(const test::Universe& universe) { loaded = std::make_unique<test::LoadedUniverse>(universe); }
 
     static frmShip& Open() { return test::OpenShipScreen(); }
-    static void Key(char c) { test::PressKey(frmShip::Default(), c); }
+    static void Key(char c) { test::TypeChar(frmShip::Default(), c); }
 
     static std::string Text(const platform::Label* label) { return label->Caption().toStdString(); }
     std::int16_t Current() const { return CurrentRecords().CurrentShipId; }
@@ -450,8 +450,7 @@ TEST_F(ShipScreenTest, EscapeHidesAndUnloadsCompanions) {
     SetOpen(Screen::Waypoint, ScreenState::Open);
     SetOpen(Screen::Task, ScreenState::Open);
     SetOpen(Screen::Chart, ScreenState::Open);
-    int key = platform::vbKeyEscape;
-    screen.RaiseKeyDown(key, 0);
+    test::PressKey(screen, Qt::Key_Escape);
     EXPECT_FALSE(screen.isVisible());
     EXPECT_EQ(OpenState(Screen::Ship), ScreenState::Hidden);
     EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);

@@ -33,6 +33,9 @@ public:
         PicMap = new platform::PictureBox(this, "PicMap");
         PicMap->setGeometry(0, 0, 400, 300);
         resize(400, 300);
+        // The keys reach the map as on the ship screen: it takes the focus.
+        PicMap->setFocusPolicy(Qt::StrongFocus);
+        PicMap->KeyDown = [this](int& keyCode, int shift) { ShipMapKeyDown(*PicMap, keyCode, shift); };
     }
     platform::PictureBox* PicMap;
 };
@@ -86,6 +89,12 @@ protected:
 
     static void Reset() { test::ResetProgramState(); }
 
+    // A key pressed while the map has the focus.
+    void MapKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+        map->setFocus();
+        test::PressKey(frmMapProbe::Default(), key, modifiers);
+    }
+
     // The ship screen's pick button.
     static bool PickButton() { return frmShip::Default().cmdX->isEnabled(); }
 
@@ -136,14 +145,14 @@ TEST_F(LocalMapTest, ClicksSetTheWaypointAndWriteTheShip) {
 }
 
 TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
-    ShipMapKeyDown(*map, 38, 0);
+    MapKey(Qt::Key_Up);
     EXPECT_EQ(Stored(1).WaypointDy, 1);
-    ShipMapKeyDown(*map, 38, 1);
+    MapKey(Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(Stored(1).WaypointDy, 11);
-    ShipMapKeyDown(*map, 37, 0);
+    MapKey(Qt::Key_Left);
     EXPECT_EQ(Stored(1).WaypointDx, -1);
     Work().WaypointDx = 1000;
-    ShipMapKeyDown(*map, 39, 0);
+    MapKey(Qt::Key_Right);
     EXPECT_EQ(Work().WaypointDx, 1000) << "a thousand away: the arrows stop";
     // The ship screen's map and navigation follow, and the open waypoint
     // window shows the automatic waypoint it showed before.
@@ -151,13 +160,13 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
     OpenWaypointWindow();
     frmWayPoint::Default().optAW(3).SetValue(true);
     ASSERT_EQ(CurrentWaypointState().AuxIndex, 3);
-    ShipMapKeyDown(*map, 40, 0);
+    MapKey(Qt::Key_Down);
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(navigations, 1);
     EXPECT_EQ(Shell().Dialog.PickedId, 3);
     EXPECT_TRUE(frmWayPoint::Default().panAUX->isEnabled());
     Work().Warp = 2;
-    ShipMapKeyDown(*map, 65, 0);
+    MapKey(Qt::Key_A);
     EXPECT_EQ(Stored(1).Warp, 2) << "another key still writes the ship";
     EXPECT_EQ(CurrentShipMap().KeyBusy, 0);
 }
@@ -166,7 +175,7 @@ TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
     ShipMapPickButton(*map);
     EXPECT_EQ(CurrentShipMap().PickMode, 1);
     EXPECT_FALSE(PickButton());
-    ShipMapKeyDown(*map, 38, 0);
+    MapKey(Qt::Key_Up);
     ShipMapLockOnMarker(*map);
     EXPECT_EQ(Work().WaypointDy, 0) << "keys and the marker lock rest in pick mode";
 

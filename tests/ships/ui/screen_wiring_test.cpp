@@ -85,7 +85,7 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
     ASSERT_EQ(Current(), 120);
     EXPECT_TRUE(screen.cmdLock->isHidden()) << "no chart cursor yet";
 
-    test::PressKey(screen, 'z');  // cmdChart: opens the chart on ship 120 at (1600, 1400)
+    test::TypeChar(screen, 'z');  // cmdChart: opens the chart on ship 120 at (1600, 1400)
     ASSERT_TRUE(frmChart::IsLoaded());
     ASSERT_TRUE(frmChartPan::IsLoaded());
     frmChartPan& panel = frmChartPan::Default();
@@ -99,7 +99,7 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
 
     // Another ship, the chart already open: it follows without opening again.
     Shell().ChartRedrawPending = 0;
-    test::PressKey(screen, '-');
+    test::TypeChar(screen, '-');
     ASSERT_EQ(Current(), 7);
     EXPECT_FALSE(screen.cmdLock->isHidden()) << "the chart cursor lies inside the lock area";
     screen.cmdChart->Press();
@@ -109,7 +109,7 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
 
     // A cursor at the chart's edge hides the lock button at the next refresh.
     CurrentChart().view.CursorX = 650;
-    test::PressKey(screen, '+');
+    test::TypeChar(screen, '+');
     EXPECT_TRUE(screen.cmdLock->isHidden());
 }
 
@@ -118,7 +118,7 @@ TEST_F(ScreenWiringTest, TheShipScreensChartButtonCentresTheChartOnTheShip) {
 // lock button takes the chart's cursor, and the pick map changes the ship.
 TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOntoTheChartCursor) {
     frmShip& screen = test::OpenShipScreen();  // ship 120 at (1600, 1400)
-    test::PressKey(screen, 'z');
+    test::TypeChar(screen, 'z');
     frmChartPan& panel = frmChartPan::Default();
     panel.chkWayPoint->SetValue(1);
     platform::PictureBox& map = *screen.PicMap;
@@ -146,8 +146,8 @@ TEST_F(ScreenWiringTest, TheShipScreensMapSetsWaypointsTheChartShowsAndLocksOnto
     Shell().Dialog.PickedId = 300;
     Shell().Dialog.DialogNumber = 1;
     panel.cmdFindRefresh->Press();
-    test::PressKey(screen, '+');  // the navigation panel now offers the lock
-    test::PressKey(screen, '-');
+    test::TypeChar(screen, '+');  // the navigation panel now offers the lock
+    test::TypeChar(screen, '-');
     ASSERT_EQ(Current(), 120);
     ASSERT_FALSE(screen.cmdLock->isHidden());
     screen.cmdLock->Press();
@@ -263,7 +263,7 @@ TEST_F(ScreenWiringTest, AShipChosenOnTheChartOrThePickMapTurnsTheWaypointWindow
         SCOPED_TRACE(route.what);
         CurrentRecords().CurrentShipId = 120;
         frmShip& screen = test::OpenShipScreen();
-        test::PressKey(screen, 'o');  // cmdLongWP
+        test::TypeChar(screen, 'o');  // cmdLongWP
         ASSERT_TRUE(frmWayPoint::IsLoaded());
         frmWayPoint& waypoints = frmWayPoint::Default();
         EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Open);
@@ -297,10 +297,10 @@ TEST_F(ScreenWiringTest, TheShipScreenAndTheRaceWindowUseTheCommonDialogs) {
         dialog.txtText->SetText(QStringLiteral("Nova"));
         dialog.cmdEnter->Press();
     });
-    test::PressKey(screen, 'n');
+    test::TypeChar(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ");
     test::WhenActivated("frmGetStr", [] { frmGetStr::Default().close(); });
-    test::PressKey(screen, 'n');
+    test::TypeChar(screen, 'n');
     EXPECT_EQ(storedName().substr(0, 5), "Nova ") << "closed: the name stays";
 
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });

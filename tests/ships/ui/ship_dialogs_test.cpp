@@ -90,7 +90,7 @@ protected:
     std::vector<int> sounds;
 };
 
-void Key(frmShip& screen, char c) { test::PressKey(screen, c); }
+void Key(frmShip& screen, char c) { test::TypeChar(screen, c); }
 
 std::string Caption(const platform::CommandButton& b) { return platform::ToAnsi(b.Caption()); }
 
@@ -196,8 +196,7 @@ TEST_F(ShipDialogsTest, FriendlyCodeModes) {
         WhenShown<frmFcode>([](frmFcode&) { return true; }, [c](frmFcode& d) {
             EXPECT_EQ(d.Caption(), "Friendly Code");
             d.txtFcode->SetText(c.typed);
-            int enter = 13;
-            d.RaiseKeyPress(enter);
+            test::PressKey(d, Qt::Key_Return);
         });
         Key(screen, 'f');
         EXPECT_EQ(StoredShip(7).FriendlyCode, c.code);
@@ -266,8 +265,7 @@ TEST_F(ShipDialogsTest, EnemyPickerButtonsAndKeys) {
             EXPECT_EQ(picker.Caption(), "Primary Enemy");
             EXPECT_EQ(Caption(picker.cmdE(0)), "None");
             EXPECT_EQ(Caption(picker.cmdE(6)), RaceName(6, 1));
-            int k = key;
-            picker.RaiseKeyPress(k);
+            test::TypeChar(picker, static_cast<char>(key));
         });
         EXPECT_EQ(ships::AskPrimaryEnemy(), std::optional<std::int16_t>(enemy)) << key;
         EXPECT_FALSE(frmPEnemy::IsLoaded());
@@ -301,8 +299,7 @@ TEST_F(ShipDialogsTest, PickerListsRowsAndAnswersTheChosenShip) {
         for (int i = 0; i < p.lstShip->ListCount(); ++i) rows.push_back(platform::ToAnsi(p.lstShip->List(i)));
         EXPECT_TRUE(p.cmdFleet->isHidden());
         p.lstShip->SetListIndex(2);
-        int o = 'O';
-        p.RaiseKeyPress(o);
+        test::TypeChar(p, 'O');
     });
     const ships::ShipPick chosen = ships::PickShip("StransX");
     ASSERT_EQ(rows.size(), 3u);
@@ -317,8 +314,7 @@ TEST_F(ShipDialogsTest, PickerListsRowsAndAnswersTheChosenShip) {
         const std::int16_t mass = CurrentRaceTables().ships[5].Mass;  // as the screen last worked it out
         EXPECT_EQ(platform::ToAnsi(p.lstShip->List(0)), PadText("SHIP 5", 20) + " ( 5 ) " + FormatThousands(mass));
         EXPECT_FALSE(p.cmdFleet->isHidden());
-        int f = 'f';
-        p.RaiseKeyPress(f);
+        test::TypeChar(p, 'f');
     });
     const ships::ShipPick fleet = ships::PickShip("xjump2X", 5);
     EXPECT_TRUE(fleet.fleetOrder);
@@ -331,7 +327,7 @@ TEST_F(ShipDialogsTest, CancelledPickerKeepsTheShipThatTheScreenShows) {
     frmShip& screen = OpenShipScreenOn(5);
     ASSERT_FALSE(screen.cmdS->isHidden());
     WhenShown<frmPickShip>([](frmPickShip& p) { return p.lstShip->ListCount() > 0; },
-                           [](frmPickShip& p) { int g = 'g'; p.RaiseKeyPress(g); });
+                           [](frmPickShip& p) { test::TypeChar(p, 'g'); });
     Key(screen, 's');
     EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
     screen.cbWarp->SetListIndex(8);

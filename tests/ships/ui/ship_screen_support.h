@@ -18,7 +18,6 @@
 
 namespace vk::test {
 
-
 // What the screen opener does, for the ship in CurrentShipId.
 inline frmShip& OpenShipScreen() {
     Shell().Dialog.PickedId = kPickedIdScreenOpening;
@@ -32,11 +31,6 @@ inline frmShip& OpenShipScreen() {
     ships::DrawShipScanMap();
     ships::ShowShipNavigation();
     return screen;
-}
-
-inline void PressKey(frmShip& screen, char c) {
-    int key = c;
-    screen.RaiseKeyPress(key);
 }
 
 // Ship record k of a ship file's bytes.

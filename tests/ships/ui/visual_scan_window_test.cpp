@@ -157,8 +157,7 @@ TEST_F(VisualScanWindowTest, ClosesByKeyAndForAShipWithoutContact) {
     SetOpen(Screen::Chart, ScreenState::Open);
     frmVScan& scan = Scan(12);
     scan.move(200, 150);
-    int g = 'G';
-    scan.RaiseKeyPress(g);
+    test::TypeChar(scan, 'G');
     EXPECT_EQ(OpenState(Screen::VisualScan), ScreenState::Unloaded);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
     EXPECT_EQ(CurrentPreferences().WindowPlacement[kSlotVScan].Left, scan.Left());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QImage>
 #include <QTimer>
@@ -39,9 +38,7 @@ using test::CargoRace;
 namespace fs = std::filesystem;
 
 void TypeWaypointKey(platform::Form& window, Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
+    test::TypeKey(window, key, text, modifiers);
 }
 
 void ClickMap(platform::PictureBox& map, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -289,7 +286,8 @@ TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
     ship.X = static_cast<std::int16_t>(home.X - 361);
     ship.Y = home.Y;
     frmHyper& hyper = frmHyper::Default();
-    hyper.BuildList();
+    hyper.Show();  // as the waypoint window's button shows it; activated, it lists the planets
+    ASSERT_TRUE(test::ActivateWindow(hyper));
     int line = -1;
     for (int i = 0; i < hyper.lstPlanet->ListCount(); ++i)
         if (hyper.lstPlanet->List(i).startsWith("(010) ")) line = i;

@@ -46,10 +46,7 @@ protected:
         starbases::ShowStarbaseFounding();
         return ran && !frmBuildSB::IsLoaded();
     }
-    static void Key(frmBuildSB& w, char c) {
-        int key = c;
-        w.RaiseKeyPress(key);
-    }
+    static void Key(frmBuildSB& w, char c) { test::TypeChar(w, c); }
 
     std::unique_ptr<test::CargoRace> race;
 };

@@ -64,11 +64,10 @@ protected:
         });
         return ran;
     }
-    static void KeyDown(frmLoadTorp& w, int code, int shift = 0) { w.RaiseKeyDown(code, shift); }
-    static void Key(frmLoadTorp& w, char c) {
-        int key = c;
-        w.RaiseKeyPress(key);
+    static void KeyDown(frmLoadTorp& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        test::PressKey(w, key, modifiers);
     }
+    static void Key(frmLoadTorp& w, char c) { test::TypeChar(w, c); }
     static int Room(const frmLoadTorp& w) { return std::stoi(LoadTorpText(w.lblCargoRoom)); }
 
     std::unique_ptr<test::CargoRace> race;
@@ -95,20 +94,19 @@ TEST_F(LoadingWindowTest, FightersMoveWithinTheLimitsFromTheStarbaseScreen) {
         w.cmdBase100->Press();  // all 22 go back
         EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "22");
         EXPECT_EQ(LoadTorpText(w.lblShipTorp), "0");
-        KeyDown(w, platform::vbKeyRight, platform::vbShiftMask);  // 100, as many as there are
+        KeyDown(w, Qt::Key_Right, Qt::ShiftModifier);  // 100, as many as there are
         EXPECT_EQ(LoadTorpText(w.lblShipTorp), "22");
-        KeyDown(w, platform::vbKeyLeft, platform::vbShiftMask | platform::vbCtrlMask);  // one
+        KeyDown(w, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);  // one
         EXPECT_EQ(LoadTorpText(w.lblShipTorp), "21");
         w.cmdBase1->Press();
         w.cmdBase10->Press();
         w.cmdShip1->Press();
-        KeyDown(w, platform::vbKeyUp);  // any other key moves nothing
+        KeyDown(w, Qt::Key_Up);  // any other key moves nothing
         EXPECT_EQ(LoadTorpText(w.lblBaseTorp), "11");
         EXPECT_EQ(LoadTorpText(w.lblShipTorp), "11");
         Key(w, 'G');
     });
-    int key = 'l';
-    frmSbase::Default().RaiseKeyPress(key);
+    test::TypeChar(frmSbase::Default(), 'l');
     EXPECT_TRUE(*ran);
     EXPECT_FALSE(frmLoadTorp::IsLoaded());
     EXPECT_EQ(LoadTorpText(frmSbase::Default().lblFighters), "11");

@@ -40,27 +40,9 @@ void Click(platform::Label* label) {
     QApplication::sendEvent(label, &release);
 }
 
-void Key(platform::Form& form, char c) {
-    int key = c;
-    form.RaiseKeyPress(key);
-}
+void Key(platform::Form& form, char c) { test::TypeChar(form, c); }
 
 using test::WhenShown;
-
-// Techs at 10 (engines 6), hulls in slots 1 and 2, enough to build a few of everything.
-test::Universe BuildUniverse() {
-    test::Universe u = test::StarbaseUniverse();
-    StarbaseRecord& base = u.starbases[0];
-    base.HullTech = base.BeamTech = base.TorpedoTech = 10;
-    base.EngineTech = 6;
-    base.HullStock[1] = 2;
-    PlanetRecord& home = u.planets[0];
-    home.Megacredits = 20000;
-    home.Tritanium = 5000;
-    home.Duranium = 6000;
-    home.Molybdenum = 4000;
-    return u;
-}
 
 class BuildOrderWindowTest : public ::testing::Test {
 protected:
@@ -73,7 +55,7 @@ protected:
     }
 
     // The starbase screen's "Build Ship" button on the home base.
-    frmMakeShip& Open(const test::Universe& universe = BuildUniverse()) {
+    frmMakeShip& Open(const test::Universe& universe = test::ShipBuildingUniverse()) {
         race = std::make_unique<test::CargoRace>(universe);
         test::SelectBase(test::kHome);
         starbases::ShowBaseScreen();
@@ -193,7 +175,7 @@ TEST_F(BuildOrderWindowTest, BuildShipWritesTheOrderThatReachesTheTurn) {
 // An order under construction: "c", the close box and Continue keep it with
 // nothing written; "b" then Do Not Build writes the seven words as 0.
 TEST_F(BuildOrderWindowTest, KeepingOrReplacingTheOrderUnderConstruction) {
-    test::Universe universe = BuildUniverse();
+    test::Universe universe = test::ShipBuildingUniverse();
     universe.starbases[0].BuildOrder = {1, 2, 0, 0, 0, 0, 0};
     const std::vector<std::function<void(frmCancelShip&)>> keeps = {
         [](frmCancelShip& d) { Key(d, 'C'); },
@@ -289,7 +271,7 @@ TEST_F(BuildOrderWindowTest, UndoAllDoNotBuildAndTheCloseBox) {
 // A stock at the 16-bit limit is not raised and nothing is paid; the engine
 // factory's gauges show the selected engine's fuel use.
 TEST_F(BuildOrderWindowTest, StockLimitAndFuelGauges) {
-    test::Universe universe = BuildUniverse();
+    test::Universe universe = test::ShipBuildingUniverse();
     universe.starbases[0].EngineStock[0] = kStockLimit;
     frmMakeShip& w = Open(universe);
     WhenShown<frmMakeEng>([](frmMakeEng& factory) {
@@ -310,7 +292,7 @@ TEST_F(BuildOrderWindowTest, StockLimitAndFuelGauges) {
 // choosable until built; the tube picker takes the most at once (Add Max is
 // preset), one per click after "o".
 TEST_F(BuildOrderWindowTest, PickerColoursBuildsAndAddModes) {
-    test::Universe universe = BuildUniverse();
+    test::Universe universe = test::ShipBuildingUniverse();
     universe.starbases[0].LauncherStock[0] = 3;
     frmMakeShip& w = Open(universe);
     Click(w.lblHull(2));

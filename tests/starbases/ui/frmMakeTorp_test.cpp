@@ -48,15 +48,11 @@ protected:
             act(w);
             ran = true;
         });
-        int key = 'b';
-        frmSbase::Default().RaiseKeyPress(key);
+        test::TypeChar(frmSbase::Default(), 'b');
         EXPECT_TRUE(ran);
         EXPECT_FALSE(frmMakeTorp::IsLoaded());
     }
-    static void Key(frmMakeTorp& w, char c) {
-        int key = c;
-        w.RaiseKeyPress(key);
-    }
+    static void Key(frmMakeTorp& w, char c) { test::TypeChar(w, c); }
 
     std::unique_ptr<test::CargoRace> race;
 };
@@ -129,6 +125,24 @@ TEST_F(AmmunitionWindowTest, UndoRefillsTheCopyAndTheCloseBoxCommits) {
     EXPECT_EQ(CurrentRecords().WorkBase.Fighters, 13);
     EXPECT_EQ(test::BaseOnDisk(race->game(), test::kHome).Fighters, 13);
     EXPECT_EQ(test::PlanetOnDisk(race->game(), test::kHome).Megacredits, 4900);
+}
+
+// The selection marker frames the row chosen: fighters on opening, then the
+// torpedo type clicked.
+TEST_F(AmmunitionWindowTest, TheSelectionMarkerFramesTheChosenRow) {
+    Build([](frmMakeTorp& w) {
+        const auto framed = [&w](int kind) {
+            test::ProcessEvents();  // the layout places the marker
+            return w.Shape1->isVisible() && w.Shape1->geometry().contains(w.optTorp(kind)->geometry().center());
+        };
+        EXPECT_TRUE(framed(0));
+        w.optTorp(3)->click();
+        EXPECT_TRUE(framed(3));
+        EXPECT_FALSE(framed(0));
+        Q_EMIT w.lblF->Click();
+        EXPECT_TRUE(framed(0));
+        w.close();
+    });
 }
 
 TEST_F(AmmunitionWindowTest, HelpFollowsTheSelection) {

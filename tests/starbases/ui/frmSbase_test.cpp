@@ -83,11 +83,8 @@ protected:
         return frmSbase::Default();
     }
 
-    static void Key(char c) {
-        int key = c;
-        frmSbase::Default().RaiseKeyPress(key);
-    }
-    static void KeyCode(int code) { frmSbase::Default().RaiseKeyDown(code, 0); }
+    static void Key(char c) { test::TypeChar(frmSbase::Default(), c); }
+    static void KeyCode(Qt::Key key) { test::PressKey(frmSbase::Default(), key); }
 
     const std::filesystem::path& game() const { return race->game(); }
     static std::int16_t Current() { return CurrentRecords().CurrentPlanetId; }
@@ -403,7 +400,7 @@ TEST_F(BaseScreenWindowTest, StepsBetweenTheBasesBothWaysAndWraps) {
     Load();
     frmSbase& screen = Open();
     screen.cbPrimOrder->SetListIndex(2);
-    KeyCode(platform::vbKeyPageUp);
+    KeyCode(Qt::Key_PageUp);
     EXPECT_EQ(Current(), test::kOutpost);
     EXPECT_EQ(SbaseText(screen.lblID), "#  20");
     EXPECT_EQ(test::BaseOnDisk(game(), test::kHome).Mission, 2);  // the base left is written
@@ -411,7 +408,7 @@ TEST_F(BaseScreenWindowTest, StepsBetweenTheBasesBothWaysAndWraps) {
     Key('+');
     EXPECT_EQ(Current(), test::kHome);
     EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 2);
-    KeyCode(platform::vbKeyPageDown);
+    KeyCode(Qt::Key_PageDown);
     EXPECT_EQ(Current(), test::kOutpost);
     Key('-');
     EXPECT_EQ(Current(), test::kHome);
@@ -518,7 +515,7 @@ TEST_F(BaseScreenWindowTest, HomeBringsTheRaceWindowsForward) {
     Open();
     int forward = 0;
     auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
-    KeyCode(platform::vbKeyHome);
+    KeyCode(Qt::Key_Home);
     EXPECT_EQ(forward, 1);
 }
 

@@ -46,10 +46,7 @@ public:
     }
 
     static frmPlanet& Screen() { return frmPlanet::Default(); }
-    static void Key(char c) {
-        int key = static_cast<unsigned char>(c);
-        Screen().RaiseKeyPress(key);
-    }
+    static void Key(char c) { test::TypeChar(Screen(), c); }
     // A left click on caption label `index` (0 "Mines", 1 "Factories", 2 "Defences", 7 "Supplies" ...).
     static void ClickCaption(int index) { Click(Screen().Label(index)); }
     static void Click(QWidget& target) {

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QKeyEvent>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
@@ -18,6 +17,7 @@
 #include <QStringList>
 #include <QWindow>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -148,12 +148,59 @@ inline bool ShowsSomething(const QImage& shot) {
     return false;
 }
 
-// Types a key into a window where the player's key arrives: at the control
-// with the focus, else at the window itself.
-inline void TypeKey(QWidget& window, Qt::Key key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QWidget* target = window.focusWidget() ? window.focusWidget() : &window;
-    QApplication::sendEvent(target, &press);
+// Makes the window the active one, as the player's click on it does, and
+// waits until the system reports it active. A hidden window, or one that
+// never becomes active, fails the test: no key of the player reaches it.
+inline bool ActivateWindow(QWidget& window, int milliseconds = 10000) {
+    if (!window.isVisible()) {
+        ADD_FAILURE() << window.objectName().toStdString() << " is not shown: no key reaches it";
+        return false;
+    }
+    if (QApplication::activeWindow() != &window) {
+        window.activateWindow();
+        // A window shown again whose system window kept the focus while it
+        // was hidden is not activated again by the offscreen platform: it is
+        // made the active one as the system's activation would.
+        if (QGuiApplication::focusWindow() && QGuiApplication::focusWindow() == window.windowHandle())
+            QApplication::setActiveWindow(&window);
+    }
+    if (WaitFor([&] { return QApplication::activeWindow() == &window; }, milliseconds)) return true;
+    const QWidget* active = QApplication::activeWindow();
+    const QWindow* focus = QGuiApplication::focusWindow();
+    ADD_FAILURE() << window.objectName().toStdString() << " never became the active window (active: "
+                  << (active ? active->objectName().toStdString() : "none")
+                  << ", focus window: " << (focus ? focus->objectName().toStdString() : "none") << ")";
+    return false;
+}
+
+// Where the system delivers the player's key: the focused widget of the
+// active window, else the window itself; null when the window cannot be
+// made active.
+inline QWidget* KeyTarget(QWidget& window) {
+    if (!ActivateWindow(window)) return nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    return focus && focus->window() == &window ? focus : &window;
+}
+
+// Every key a test sends goes through these three, as the system sends a
+// player's key: the window is made active, and the key goes down and up at
+// the widget with the focus, the press carrying the character it types.
+//
+// A key with the character it types ("a", Return, Escape) or none (Page
+// Down, Home, the arrows), with the modifiers held.
+inline void PressKey(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QWidget* target = KeyTarget(window)) QTest::keyClick(target, key, modifiers);
+}
+
+// The key that types the character (capitals and signs too: "W", "$", "?").
+inline void TypeChar(QWidget& window, char character) {
+    if (QWidget* target = KeyTarget(window)) QTest::keyClick(target, character);
+}
+
+// A key with the text it types given outright.
+inline void TypeKey(QWidget& window, Qt::Key key, const QString& text,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    if (QWidget* target = KeyTarget(window)) QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
 }
 
 // Runs `act` on a window once it is shown, while its modal showing waits.

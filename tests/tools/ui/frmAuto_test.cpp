@@ -3,7 +3,6 @@
 // keys, Escape and the close box; each batch closes the object windows
 // first and leaves its changes in the race's files.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,8 +49,7 @@ test::Universe AutoUniverse() {
 
 void Type(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&control, &press);
+    test::TypeKey(*control.window(), key, text);
 }
 
 void TypeChar(QWidget& control, char c) {

@@ -4,7 +4,6 @@
 // jumps to the ship, planet and starbase screens, the chart and the notes;
 // and the windows that open it.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,8 +75,7 @@ std::vector<std::string> ExpectedSearch(FindKind kind, int filter, bool byName) 
 // A key typed into a control that has the focus.
 void TypeInFind(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&control, &press);
+    test::TypeKey(*control.window(), key, text);
 }
 
 // Planet id's friendly code as stored in the race's planet file.

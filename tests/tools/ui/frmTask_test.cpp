@@ -3,7 +3,6 @@
 // the amount box, Enter (Return) and Cancel (Escape), and the waypoint
 // window switching waypoints while it is open.
 #include <QApplication>
-#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include "platform/ansi_text.h"
@@ -27,8 +26,7 @@ constexpr int kTaskRace = test::kCargoRace;
 
 void TypeInTask(QWidget& control, Qt::Key key, const QString& text) {
     control.setFocus();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&control, &press);
+    test::TypeKey(*control.window(), key, text);
 }
 
 QColor TextColour(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
@@ -173,6 +171,40 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff)
     EXPECT_EQ(WaypointTask(2), 0);
     EXPECT_EQ(TaskLine(), "");
     EXPECT_EQ(StoredTask(7).Amounts[6], 99) << "edits since the last save are dropped";
+}
+
+// A switch of direction made by the window itself runs the direction's
+// handler: a row holding 0 shown after a row that beams down takes the up
+// colour, and the amount box gets the focus.
+TEST_F(TaskWindowTest, TheWindowsOwnDirectionSwitchRunsTheDirectionHandler) {
+    CurrentNotesAuto().WorkShipAuto.Task[2] = 5;
+    frmTask& task = OpenFromWaypoint(1);
+    Q_EMIT task.taskl(5).Click();
+    task.optBeamDown->click();
+    task.numBeam->SetText("50");  // row 1 of task 5 beams down
+    ASSERT_EQ(CurrentNotesAuto().WorkTask.Amounts[0], -50);
+
+    Q_EMIT task.taskl(2).Click();  // row 1 of task 2 holds 0
+    EXPECT_TRUE(task.optBeamUP->Value());
+    EXPECT_EQ(TextColour(task.lblE(1)), platform::ConsoleColor(10)) << "the up colour, not the white of 0";
+
+    task.txtTask->setFocus();
+    frmWayPoint::Default().optAW(3).SetValue(true);  // the waypoint of task 5
+    EXPECT_TRUE(task.optBeamDown->Value());
+    EXPECT_EQ(TextColour(task.lblE(1)), platform::ConsoleColor(12));
+    EXPECT_EQ(task.focusWidget(), task.numBeam);
+}
+
+// Enter with no task chosen puts no task (0) on the waypoint, also over a
+// number no task has.
+TEST_F(TaskWindowTest, EnterWithNoTaskChosenLeavesTheWaypointWithoutATask) {
+    CurrentNotesAuto().WorkShipAuto.Task[3] = -3;
+    frmTask& task = OpenFromWaypoint(4);
+    ASSERT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+    test::PressKey(task, Qt::Key_Return);
+    test::ProcessEvents();
+    EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_EQ(WaypointTask(4), 0);
 }
 
 TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
