@@ -202,7 +202,6 @@ TEST_F(BuildOrderWindowTest, KeepingOrReplacingTheOrderUnderConstruction) {
 
     WhenShown<frmCancelShip>([](frmCancelShip& d) { Key(d, 'b'); });
     frmSbase::Default().cbBuildNew->Press();
-    std::cerr << "state " << int(OpenState(Screen::BuildOrder)) << " keep " << CurrentShipBuildOrder().keepOrder() << " order " << CurrentRecords().WorkBase.BuildOrder.HullSlot << "\n";
     ASSERT_TRUE(frmMakeShip::IsLoaded());
     EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
     frmMakeShip::Default().cmdNoBuild->click();
