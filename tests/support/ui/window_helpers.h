@@ -203,7 +203,19 @@ inline void TypeKey(QWidget& window, Qt::Key key, const QString& text,
     if (QWidget* target = KeyTarget(window)) QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
 }
 
-// Runs `act` on a window once it is shown, while its modal showing waits.
+// Fails the test and hides a modal window still waiting `milliseconds` after
+// a step that should have closed it, so that its loop ends instead of hanging.
+inline void EndModalLeftOpen(QWidget& window, int milliseconds = 30000) {
+    if (QApplication::activeModalWidget() != &window) return;
+    QTimer::singleShot(milliseconds, &window, [&window] {
+        if (QApplication::activeModalWidget() != &window || !window.isVisible()) return;
+        ADD_FAILURE() << window.objectName().toStdString() << " is still waiting after the step that should close it";
+        window.hide();
+    });
+}
+
+// Runs `act` on a window once it is shown, while its modal showing waits. A
+// modal window that `act` leaves open is hidden past the time allowed.
 template <class Window>
 void WhenShown(std::function<void(Window&)> act) {
     auto* timer = new QTimer;
@@ -212,6 +224,7 @@ void WhenShown(std::function<void(Window&)> act) {
         timer->stop();
         timer->deleteLater();
         act(Window::Default());
+        if (Window::IsLoaded() && Window::Default().isVisible()) EndModalLeftOpen(Window::Default());
     });
     timer->start(5);
 }
