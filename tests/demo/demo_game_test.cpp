@@ -185,7 +185,8 @@ void ExpectMessages(int race, const fs::path& game, const fs::path& pictures) {
     const MessageDirectory messages = MessageDirectory::Read(game, race, MessageTextShift());
     ASSERT_EQ(messages.count(), static_cast<int>(test::DemoMessages(race).size()));
     const auto counts = messages.countCategories();
-    for (const char* category : {"Alien Races", "Host", "Combat", "Planets", "Ships", "Explosions", "Ion Storms"}) {
+    for (const char* category : {"Alien Races", "Host", "Combat", "Planets", "Mine Laying", "Explosions", "Ships",
+                                 "Ion Storms", "Space dock"}) {
         int c = 1;
         while (MessageCategoryName(c) != category) ++c;
         EXPECT_GT(counts[static_cast<std::size_t>(c)], 0) << category;

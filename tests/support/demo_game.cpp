@@ -38,6 +38,8 @@ void PutRecords(Bytes& section, std::size_t size, const std::map<int, Record>& r
 constexpr std::int16_t kDemoTorpedoHull = 16;
 constexpr std::int16_t kDemoCarrierHull = 15;
 
+// Demo ship `n` of the universe's race, named with the race's number, with
+// its hull's crew and half its fuel.
 ShipRecord& AddDemoShip(Universe& u, int n, const std::string& name, PlanetXY at, std::int16_t hull) {
     ShipRecord& ship = u.addShip(DemoShipId(u.race(), n), at.X, at.Y, hull);
     ship.Name = PadText(name + " " + std::to_string(u.race()), kShipNameLength);
@@ -120,6 +122,7 @@ void AddHomeWorld(Universe& u, std::int16_t id) {
     base.Fighters = 30;
 }
 
+// A colony on a planet of happy natives.
 void AddNativeWorld(Universe& u, std::int16_t id) {
     auto& natives = u.addPlanet(id);
     GiveMinerals(natives, 1);
@@ -135,6 +138,8 @@ void AddNativeWorld(Universe& u, std::int16_t id) {
 // The first demo race that is not `race`.
 int OtherRace(int race) { return race % static_cast<int>(kDemoRaces.size()) + 1; }
 
+// A demo ship of `race` as a battle records it: its id, owner, hull picture,
+// mass and crew; its weapons are added by the caller.
 VcrSideBuilder DemoShipSide(int race, int n, std::string_view name, std::int16_t hull) {
     VcrSideBuilder side(PadText(std::string(name) + " " + std::to_string(race), kVcrNameLength));
     side.id(DemoShipId(race, n)).owner(I16(race)).picture(hull).mass(I16(20 * hull)).crew(I16(10 * hull));

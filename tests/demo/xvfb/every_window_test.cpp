@@ -280,7 +280,10 @@ void VisitStarbaseScreen(const Note& note) {
     };
     fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
     fromBase("frmMakeTorp", nullptr, [] { starbases::ShowAmmunitionBuilding(); });
-    fromBase("frmLoadTorp", &base, [] { starbases::ShowLoadTorpedoes(); });  // the carrier the transporter left current
+    // The carrier the transporter left current loads fighters.
+    if (CurrentRecords().CurrentShipId != test::DemoShipId(1, test::kDemoCarrier))
+        note({"frmPTrans: the carrier picked is not the current ship"});
+    fromBase("frmLoadTorp", &base, [] { starbases::ShowLoadTorpedoes(); });
     // The demo base stores a hull of the first slot that its tech allows:
     // the part pickers then open.
     starbases::ShowShipBuildOrder();
