@@ -132,6 +132,16 @@ void VisitReportWindows(const Note& note) {
     messages::ShowMessageReader();
     frmReadMess& reader = frmReadMess::Default();
     note(Named(reader, Settled(reader)));
+    // The player opens the ships' category from the category list and reads
+    // its first message: a picture and a jump to the ship.
+    for (int row = 0; row < reader.lstMess->ListCount(); ++row)
+        if (reader.lstMess->List(row).endsWith(QStringLiteral(" Ships"))) reader.lstMess->SetListIndex(row);
+    reader.lstMess_DblClick();  // the category's messages
+    reader.lstMess->SetListIndex(0);
+    reader.lstMess_DblClick();  // its first message
+    if (!reader.imgMess->HasPicture() || !reader.cmdShip->isVisibleTo(&reader))
+        note({"frmReadMess: the demo's ship message shows no picture or no jump to the ship"});
+    note(Named(reader, Settled(reader)));
     reader.cmdSubject->Press();  // the list of subjects
     note(WindowFaults(reader));
     messages::ShowMessageEditor();
