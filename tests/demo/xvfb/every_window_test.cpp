@@ -154,12 +154,18 @@ void VisitReportWindows(const Note& note) {
     combat::ShowCombatPlayer();
     frmVCR& player = frmVCR::Default();
     note(Named(player, Settled(player)));
-    player.lstVCR->SetListIndex(0);  // the first battle, played and paused: the view with both sides
-    player.lstVCR_Click();
-    player.cmdPlay->Press();
-    player.cmdPause->Press();
-    note(Named(player, Settled(player)));
-    player.cmdStop->Press();
+    // Each of the demo's battles (ships, a planet, fighters), played and
+    // paused: the view with both sides.
+    const int battles = static_cast<int>(test::DemoBattles(1).size());
+    if (player.lstVCR->ListCount() != battles) note({"frmVCR: the demo's battles are not all listed"});
+    for (int battle = 0; battle < player.lstVCR->ListCount(); ++battle) {
+        player.lstVCR->SetListIndex(battle);
+        player.lstVCR_Click();
+        player.cmdPlay->Press();
+        player.cmdPause->Press();
+        note(Named(player, Settled(player)));
+        player.cmdStop->Press();
+    }
     player.cmdSIM->Press();
     note(WindowFaults(frmSIM::Default()));
     note(WindowFaults(player));
