@@ -232,7 +232,7 @@ void VisitShipsAtTheBase(const Note& note, frmShip& ship) {
         StepToShip(note, ship, n);
         if (!ship.cmdLoadTorp->isEnabled()) note({"frmShip: no loading for " + DemoShipName(n).toStdString()});
         Activate(ship);
-        note(DialogFaults("frmLoadTorp", nullptr, [&] { test::TypeKey(ship, Qt::Key_R, QStringLiteral("r")); }));
+        note(DialogFaults("frmLoadTorp", &ship, [&] { test::TypeKey(ship, Qt::Key_R, QStringLiteral("r")); }));
     }
     PickDemoShipWhenAsked(0);
     Activate(ship);
