@@ -120,7 +120,7 @@ void PickDemoShipWhenAsked(int n) {
         if (n == 0) return picker.cmdFleet->Press();
         for (int row = 0; row < picker.lstShip->ListCount(); ++row)
             if (picker.lstShip->List(row).contains(DemoShipName(n))) picker.lstShip->SetListIndex(row);
-        picker.cmdOK->Press();
+        (picker.lstShip->ListIndex() < 0 ? picker.cmdCancel : picker.cmdOK)->Press();
     });
 }
 
@@ -322,11 +322,12 @@ void VisitStarbaseScreen(const Note& note) {
         frmPickEngine& engines = frmPickEngine::Default();
         for (int k = 1; k <= kEngineCount; ++k)
             if (engines.cmdType(k)->isEnabled()) return engines.cmdType(k)->Press();
+        engines.cmdClose->Press();
     });
     Activate(order);
     order.cmdEngine->Press();
-    if (!order.cmdBuild->isEnabled()) note({"frmMakeShip: the demo base cannot build its first hull"});
-    order.cmdBuild->Press();
+    if (order.cmdBuild->isEnabled()) order.cmdBuild->Press();
+    else note({"frmMakeShip: the demo base cannot build its first hull"});
     // An order under construction: the build order window first asks about it.
     fromBase("frmCancelShip", &base, [] { starbases::ShowShipBuildOrder(); });
     starbases::CloseBuildOrderWindow();
