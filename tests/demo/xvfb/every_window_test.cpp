@@ -1,6 +1,8 @@
-// Every window a player reaches in the demo game, on a real X server under a
-// window manager, at the normal and the Large text size, and at a display
-// scale of 1.5 (a second start of this program with QT_SCALE_FACTOR set).
+// Every window a player reaches in the demo game (laid out by vorkand-demo,
+// race 1 unpacked and loaded), through the demo's own data, on a real X
+// server under a window manager, at the normal and the Large text size, and
+// at a display scale of 1.5 (a second start of this program with
+// QT_SCALE_FACTOR set).
 // For each window: its frame lies on the screen and would fit a 1920 x 1080
 // screen, no visible control is smaller than its text, overlapped by a
 // sibling or has its caption cut, and a dialog opens over the window that
@@ -14,7 +16,6 @@
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,23 +49,28 @@
 #include "turns/ui/frmMakeTurn.h"
 #include "turns/ui/frmUnpack.h"
 #include "turns/ui/turn_ops.h"
-#include "messages/message_directory.h"
-#include "support/message_builder.h"
-#include "support/vcr_builder.h"
-#include "turns/message_text.h"
+#include "shell/game_slots.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/race_link.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/frmFleet.h"
+#include "ships/ui/frmPickShip.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_parts_windows.h"
 #include "starbases/ui/frmMakeShip.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/preferences.h"
+#include "store/race_load.h"
 #include "store/record_access.h"
+#include "store/spec_tables.h"
+#include "turns/unpack.h"
+#include "support/run_command.h"
 #include "support/demo_game.h"
 #include "support/temp_dir.h"
 #include "support/ui/layout_checks.h"
@@ -88,23 +94,36 @@ void Activate(QWidget& window) {
     test::WaitFor([&] { return window.isActiveWindow(); });
 }
 
-// The turn's messages and battles in the race's files, so that the message
-// reader and the combat player have something to show.
-void WriteTurnMessagesAndBattles() {
-    const std::vector<std::string> messages = {
-        test::HostMessage('s', '9', 5, "Ship 5 reports\rAll systems well"),
-        test::HostMessage('p', '4', 20, "Natives on planet 20\rThey trade"),
-        test::HostMessage('h', '1', 0, "Host says hello"),
-    };
-    test::WriteFile(CurrentSession().gameFolder / IncomingMessageFileName(1),
-                    test::IncomingMessageFile(messages, MessageTextShift()));
-    const std::vector<VcrRecord> battles = {
-        test::ShipBattleRecord(7, test::VcrSideBuilder("Lancer").beams(6, 4).shield(100).mass(150),
-                               test::VcrSideBuilder("Hauler").owner(2).beams(3, 2).mass(120)),
-        test::PlanetBattleRecord(90, test::VcrSideBuilder("Raider").beams(9, 3).torpedoes(4, 2, 10),
-                                 test::VcrSideBuilder("Homeworld").id(77).owner(2).beams(7, 4).mass(400)),
-    };
-    test::WriteVcrFile(CurrentSession().gameFolder / "VCR1.DAT", battles);
+// The player steps with "+" through the own ships on the ship screen until
+// the demo ship `n` of race 1 is shown.
+void StepToShip(const Note& note, frmShip& ship, int n) {
+    const std::int16_t id = test::DemoShipId(1, n);
+    for (int step = 0; step <= test::kDemoShipCount && CurrentRecords().CurrentShipId != id; ++step) {
+        Activate(ship);
+        test::TypeKey(ship, Qt::Key_Plus, QStringLiteral("+"));
+        test::ProcessEvents();
+    }
+    if (CurrentRecords().CurrentShipId != id) note({"frmShip: \"+\" never reaches ship " + std::to_string(id)});
+}
+
+// The name of the demo ship `n` of race 1, as lists show it.
+QString DemoShipName(int n) {
+    for (const ShipRecord& ship : test::DemoUniverse(1).ships)
+        if (ship.Id == test::DemoShipId(1, n)) return QString::fromStdString(TrimRight(ship.Name));
+    return {};
+}
+
+// When the ship picker comes, the player picks the demo ship `n` of race 1
+// from its list, or presses its fleet button (n = 0).
+void PickDemoShipWhenAsked(int n) {
+    test::WhenActivated(QStringLiteral("frmPickShip"), [n] {
+        frmPickShip& picker = frmPickShip::Default();
+        test::WaitFor([&] { return picker.lstShip->ListCount() > 0; });
+        if (n == 0) return picker.cmdFleet->Press();
+        for (int row = 0; row < picker.lstShip->ListCount(); ++row)
+            if (picker.lstShip->List(row).contains(DemoShipName(n))) picker.lstShip->SetListIndex(row);
+        (picker.lstShip->ListIndex() < 0 ? picker.cmdCancel : picker.cmdOK)->Press();
+    });
 }
 
 // The text size of each control of a window, in the order of its children.
@@ -140,6 +159,16 @@ void VisitReportWindows(const Note& note) {
     messages::ShowMessageReader();
     frmReadMess& reader = frmReadMess::Default();
     note(Named(reader, Settled(reader)));
+    // The player opens the ships' category from the category list and reads
+    // its first message: a picture and a jump to the ship.
+    for (int row = 0; row < reader.lstMess->ListCount(); ++row)
+        if (reader.lstMess->List(row).endsWith(QStringLiteral(" Ships"))) reader.lstMess->SetListIndex(row);
+    reader.lstMess_DblClick();  // the category's messages
+    reader.lstMess->SetListIndex(0);
+    reader.lstMess_DblClick();  // its first message
+    if (!reader.imgMess->HasPicture() || !reader.cmdShip->isVisibleTo(&reader))
+        note({"frmReadMess: the demo's ship message shows no picture or no jump to the ship"});
+    note(Named(reader, Settled(reader)));
     reader.cmdSubject->Press();  // the list of subjects
     note(WindowFaults(reader));
     messages::ShowMessageEditor();
@@ -152,12 +181,18 @@ void VisitReportWindows(const Note& note) {
     combat::ShowCombatPlayer();
     frmVCR& player = frmVCR::Default();
     note(Named(player, Settled(player)));
-    player.lstVCR->SetListIndex(0);  // the first battle, played and paused: the view with both sides
-    player.lstVCR_Click();
-    player.cmdPlay->Press();
-    player.cmdPause->Press();
-    note(Named(player, Settled(player)));
-    player.cmdStop->Press();
+    // Each of the demo's battles (ships, a planet, fighters), played and
+    // paused: the view with both sides.
+    const int battles = static_cast<int>(test::DemoBattles(1).size());
+    if (player.lstVCR->ListCount() != battles) note({"frmVCR: the demo's battles are not all listed"});
+    for (int battle = 0; battle < player.lstVCR->ListCount(); ++battle) {
+        player.lstVCR->SetListIndex(battle);
+        player.lstVCR_Click();
+        player.cmdPlay->Press();
+        player.cmdPause->Press();
+        note(Named(player, Settled(player)));
+        player.cmdStop->Press();
+    }
     player.cmdSIM->Press();
     note(WindowFaults(frmSIM::Default()));
     note(WindowFaults(player));
@@ -217,6 +252,23 @@ void VisitReportWindows(const Note& note) {
 // A window that keeps a place of its own, once it is framed and settled.
 void NoteShown(const Note& note, const QWidget& window) { note(Named(window, Settled(window))); }
 
+// At the home starbase: the torpedo ship and the carrier load ammunition
+// ("r"), and the ships there make a fleet ("s", the picker's fleet button).
+void VisitShipsAtTheBase(const Note& note, frmShip& ship) {
+    for (const int n : {test::kDemoTorpedoShip, test::kDemoCarrier}) {
+        StepToShip(note, ship, n);
+        if (!ship.cmdLoadTorp->isEnabled()) note({"frmShip: no loading for " + DemoShipName(n).toStdString()});
+        Activate(ship);
+        note(DialogFaults("frmLoadTorp", &ship, [&] { test::TypeKey(ship, Qt::Key_R, QStringLiteral("r")); }));
+    }
+    PickDemoShipWhenAsked(0);
+    Activate(ship);
+    test::TypeKey(ship, Qt::Key_S, QStringLiteral("s"));
+    frmFleet& fleet = frmFleet::Default();
+    test::WaitFor([&] { return fleet.isVisible(); });
+    note(WindowFaults(fleet));
+}
+
 // The planet screen, the structures, survey and mineral windows beside it,
 // the friendly code asked from it and the planet-side transporter.
 void VisitPlanetScreen(const Note& note) {
@@ -239,6 +291,9 @@ void VisitPlanetScreen(const Note& note) {
     Activate(planet);
     note(DialogFaults("frmFcode", &planet,
                       [&] { ships::AskFriendlyCode(ships::CodeFor::Planet, "abc", &planet); }));
+    // Three ships at the home planet: the player picks the carrier, which
+    // stays current for the starbase screen's loading.
+    PickDemoShipWhenAsked(test::kDemoCarrier);
     note(DialogFaults("frmPTrans", nullptr, [&] { planet.cmdT->Press(); }));
     // An own planet without a starbase offers to found one.
     const std::int16_t home = CurrentRecords().CurrentPlanetId;
@@ -270,17 +325,12 @@ void VisitStarbaseScreen(const Note& note) {
     };
     fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
     fromBase("frmMakeTorp", nullptr, [] { starbases::ShowAmmunitionBuilding(); });
-    CurrentRecords().WorkShip.FighterBays = 2;  // the ship the transporter left current, at the base, as a carrier
+    // The carrier the transporter left current loads fighters.
+    if (CurrentRecords().CurrentShipId != test::DemoShipId(1, test::kDemoCarrier))
+        note({"frmPTrans: the carrier picked is not the current ship"});
     fromBase("frmLoadTorp", &base, [] { starbases::ShowLoadTorpedoes(); });
-    // An order under construction: the build order window first asks about it.
-    CurrentRecords().WorkBase.BuildOrder.HullSlot = 1;
-    fromBase("frmCancelShip", &base, [] { starbases::ShowShipBuildOrder(); });
-    starbases::CloseBuildOrderWindow();
-    CurrentRecords().WorkBase.BuildOrder.HullSlot = 0;
-
-    // A hull in storage that the base's tech allows: the part pickers then open.
-    CurrentRecords().WorkBase.HullStock[0] = 1;
-    CurrentRecords().WorkBase.HullTech = 10;
+    // The demo base stores a hull of the first slot that its tech allows:
+    // the part pickers then open.
     starbases::ShowShipBuildOrder();
     frmMakeShip& order = frmMakeShip::Default();
     NoteShown(note, order);
@@ -296,7 +346,26 @@ void VisitStarbaseScreen(const Note& note) {
         Activate(order);
         note(DialogFaults(part.form, &order, [&] { part.button->Press(); }));
     }
+    // The player orders the ship: an engine from its picker, then Build.
+    test::WhenActivated(QStringLiteral("frmPickEngine"), [] {
+        frmPickEngine& engines = frmPickEngine::Default();
+        for (int k = 1; k <= kEngineCount; ++k)
+            if (engines.cmdType(k)->isEnabled()) return engines.cmdType(k)->Press();
+        engines.cmdClose->Press();
+    });
+    Activate(order);
+    order.cmdEngine->Press();
+    if (order.cmdBuild->isEnabled()) order.cmdBuild->Press();
+    else note({"frmMakeShip: the demo base cannot build its first hull"});
+    // An order under construction: the build order window first asks about it.
+    fromBase("frmCancelShip", &base, [] { starbases::ShowShipBuildOrder(); });
     starbases::CloseBuildOrderWindow();
+    // The player takes the order back ("Build Another Ship Instead", then
+    // nothing built), so the next visit finds the base as the demo left it.
+    test::WhenActivated(QStringLiteral("frmCancelShip"), [] { frmCancelShip::Default().cmdBuild->Press(); });
+    starbases::ShowShipBuildOrder();
+    starbases::CloseBuildOrderWindow();
+    if (HasOrderUnderConstruction(CurrentRecords().WorkBase)) note({"frmCancelShip: the order stays after Build Another"});
     starbases::CloseBaseScreen();
 }
 
@@ -307,22 +376,44 @@ void VisitPlanetWindows(const Note& note) {
 }
 
 
+// The demo folder as the first command of the README lays it out (by
+// vorkand-demo), race 1's result unpacked into the game slot's work folder
+// and the race loaded, as Unpack and the race list do.
+void LoadDemoRace(const std::filesystem::path& program) {
+    const test::CommandRun demo =
+        test::RunCommand({VORKAND_DEMO_PATH, "--program", program.string()}, program.parent_path(), 120);
+    ASSERT_EQ(demo.exitCode, 0) << demo.err;
+    const GameSlotRecord slot = ReadSlotRecord(program, test::kDemoSlot);
+    Session& session = CurrentSession();
+    session.programFolder = program;
+    session.gameFolder = SlotWorkFolder(program, test::kDemoSlot);
+    session.currentSlot = test::kDemoSlot;
+    session.pictureFolder = program / "bmp";
+    const auto results = FolderFromText(slot.ResultFolder);
+    ASSERT_TRUE(results.has_value());
+    const UnpackOutcome unpacked = UnpackRace(UnpackRequest{*results, session.gameFolder, 1, true}, {});
+    ASSERT_TRUE(unpacked.ok()) << unpacked.reason;
+    ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
+    LoadRaceData(1);
+}
+
 class EveryWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         test::ResetProgramState();
         qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "race-link").string()));
-        universe_ = std::make_unique<test::LoadedUniverse>(test::DemoUniverse(1));
-        WriteTurnMessagesAndBattles();
+        LoadDemoRace(dir_ / "demo");
+        if (HasFatalFailure()) return;
+        // The first own planet (the home planet with the starbase) is current.
         for (std::int16_t id = 1; id <= kMaxPlanetId && CurrentRecords().CurrentPlanetId == 0; ++id)
             if (CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex > 0)
-                CurrentRecords().CurrentPlanetId = id;
+                planets::MakePlanetCurrent(id);
     }
     void TearDown() override {
         test::UnloadAllWindows();
         test::ProcessEvents();
-        universe_.reset();
+        CurrentRecords().slots.closeAll();
         test::ResetProgramState();
     }
 
@@ -349,6 +440,9 @@ protected:
             note(ShownAtItsTextSize(ship, *ship.cmdNorm));
             ship.cmdNorm->Press();
             note(Settled(ship));
+            // The freighter with cargo in deep space: jettison is offered.
+            StepToShip(note, ship, test::kDemoFreighter);
+            if (!ship.cmdJettison->isEnabled()) note({"frmShip: no jettison for the freighter in deep space"});
             for (const char* form : {"frmMIssion", "frmPEnemy", "frmXY", "frmFcode", "frmJettison", "frmWarning"}) {
                 const std::string name = form;
                 Activate(ship);  // the player works on the ship screen when a dialog comes
@@ -357,10 +451,11 @@ protected:
                     if (name == "frmPEnemy") ships::AskPrimaryEnemy();
                     if (name == "frmXY") ships::AskCoordinates();
                     if (name == "frmFcode") ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", &ship);
-                    if (name == "frmJettison") ships::ShowJettison();
+                    if (name == "frmJettison") ship.cmdJettison->Press();
                     if (name == "frmWarning") shell::ShowWarningWindow("Careful");
                 }));
             }
+            VisitShipsAtTheBase(note, ship);
             ship.cmdClose->Press();
 
             chart::ShowStarChart();
@@ -382,7 +477,6 @@ protected:
 
 private:
     test::TempDir dir_;
-    std::unique_ptr<test::LoadedUniverse> universe_;
 };
 
 VORKAND_VISIT_AT_EACH_SIZE(EveryWindow)
