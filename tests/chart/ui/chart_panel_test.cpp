@@ -66,6 +66,8 @@ TEST_F(ChartPanelTest, TwoObjectsNearTheClickOfferThePickerWithItsLines) {
         EXPECT_EQ(picker.Caption(), "Map Objects");
         EXPECT_TRUE(picker.lstOBJ->List(0).startsWith("p010  "));
         EXPECT_EQ(picker.lstOBJ->List(1), "s005  SHIP 5              ");
+        // The player picks the line once the window is up: its activation fills the list.
+        ASSERT_TRUE(test::ActivateWindow(picker));
         picker.lstOBJ->SetListIndex(1);
         TypeKey(picker, Qt::Key_O, "o");
         picked = true;
