@@ -88,6 +88,8 @@ void SdlAudio::PlayEffect(const std::string& file, bool wait) {
     while (Mix_Playing(kEffectChannel)) SDL_Delay(5);
 }
 
+bool SdlAudio::EffectPlaying() const { return state_ == DeviceState::Open && Mix_Playing(kEffectChannel) != 0; }
+
 void SdlAudio::StartMusic(const std::string& file) {
     if (file.empty() || !Open()) return;
     StopMusic();

@@ -31,6 +31,8 @@ public:
     bool Open();
     // Effects that started playing, for checks.
     int EffectsStarted() const { return effectsStarted_; }
+    // Whether an effect is still sounding, for checks.
+    bool EffectPlaying() const;
 
 private:
     void FreeEffect();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QWidget>
 
 #include "platform/console_colors.h"
@@ -92,19 +91,18 @@ TEST_F(PictureBoxTest, HatchedFillLeavesGaps) {
     EXPECT_GT(black, 0);
 }
 
-TEST_F(PictureBoxTest, AWholeUniverseDrawsInMilliseconds) {
-    QElapsedTimer clock;
-    clock.start();
+// A whole universe of primitives, as the chart draws it (its speed is
+// measured in bench/ui/picture_box_bench.cpp): the last pixel drawn is on
+// the picture.
+TEST_F(PictureBoxTest, AWholeUniverseOfPrimitivesLandsOnThePicture) {
     for (int i = 0; i < 5000; ++i) {
         const int x = (i * 37) % 400, y = (i * 53) % 300;
         box.Circle(x, y, 3, ConsoleColor(i % 16));
         box.Line(x, y, x + 5, y - 5, ConsoleColor(12));
         box.Pixel(x, y, ConsoleColor(15));
     }
-    box.Picture();
-#if !defined(VORKAND_SANITIZED)
-    EXPECT_LT(clock.elapsed(), 250);
-#endif
+    const int x = (4999 * 37) % 400, y = (4999 * 53) % 300;
+    EXPECT_EQ(box.Point(x, y), ConsoleColor(15));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QUrl>
 #include <cstdlib>
 #include <map>
@@ -26,19 +25,18 @@ protected:
 TEST_F(SdlSound, PlaysAGeneratedWaveToItsEndOnTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     test::WriteFile(dir / "tone.wav", test::ToneWav(300));
+    // Long enough to be still sounding when the call that started it returns.
+    test::WriteFile(dir / "long.wav", test::ToneWav(30000));
     platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
     ASSERT_TRUE(audio.Open());
 
-    QElapsedTimer clock;
-    clock.start();
     audio.PlayEffect((dir / "tone.wav").string(), true);
-    EXPECT_GE(clock.elapsed(), 200);  // waited for the sound
+    EXPECT_FALSE(audio.EffectPlaying()) << "the call waited for the sound's end";
     EXPECT_EQ(audio.EffectsStarted(), 1);
 
-    clock.restart();
-    audio.PlayEffect((dir / "tone.wav").string(), false);
-    audio.PlayEffect((dir / "tone.wav").string(), false);  // replaces the first
-    EXPECT_LT(clock.elapsed(), 200);
+    audio.PlayEffect((dir / "long.wav").string(), false);
+    audio.PlayEffect((dir / "long.wav").string(), false);  // replaces the first
+    EXPECT_TRUE(audio.EffectPlaying()) << "the call returned while the sound plays";
     EXPECT_EQ(audio.EffectsStarted(), 3);
 
     audio.PlayEffect((dir / "absent.wav").string(), true);  // nothing, no message
