@@ -70,7 +70,7 @@ MessageDirectory::MessageDirectory(Bytes file, int shift) : file_(std::move(file
 MessageDirectory MessageDirectory::Read(const std::filesystem::path& gameFolder, int race, int shift) {
     FileRead read = ReadFileChecked(ResolveFile(gameFolder, IncomingMessageFileName(race)), kResultFileReadLimit);
     MessageDirectory directory(read.bytes ? std::move(*read.bytes) : Bytes{}, shift);
-    if (!read.bytes && !read.missing) directory.problem_ = std::move(read.error);
+    if (read.unreadable()) directory.problem_ = std::move(read.error);
     return directory;
 }
 

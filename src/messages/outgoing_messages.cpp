@@ -91,7 +91,7 @@ int CompactOutgoingImage(Bytes& image) {
 
 std::string OutgoingMessageFile::problem() const {
     const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
-    return read.bytes || read.missing ? std::string{} : read.error;
+    return read.problem();
 }
 
 std::int16_t OutgoingMessageFile::count() const {

@@ -79,6 +79,11 @@ struct FileRead {
     std::optional<Bytes> bytes;
     bool missing = false;  // nothing at all stands at the path
     std::string error;     // one line naming the file, when there are no bytes
+
+    // Something stands at the path but could not be read.
+    bool unreadable() const { return !bytes && !missing; }
+    // Why it could not be read; empty when it was read or is missing.
+    std::string problem() const { return unreadable() ? error : std::string{}; }
 };
 
 // Reads a regular file of at most `limit` bytes, from byte offset `from` (0:

@@ -283,7 +283,7 @@ bool SaveTask(const std::filesystem::path& gameFolder, int race, int n, const Ta
 
 std::string TaskFileProblem(const std::filesystem::path& gameFolder, int race) {
     const FileRead read = ReadFileChecked(RaceFile(gameFolder, "TASK", race), kDataFileReadLimit);
-    return read.bytes || read.missing ? std::string{} : read.error;
+    return read.problem();
 }
 
 // --- program-wide state --------------------------------------------------

@@ -279,7 +279,7 @@ RaceColors ReadColorBytes(const std::optional<Bytes>& file, int race) {
 std::string LoadColors(RaceColors& colors, const std::filesystem::path& gameFolder, int race) {
     const FileRead read = ReadFileChecked(ResolveFile(gameFolder, ColorFileName(race)), kDataFileReadLimit);
     colors = ReadColorBytes(read.bytes, race);
-    return read.bytes || read.missing ? std::string{} : read.error;
+    return read.problem();
 }
 
 Bytes PackColors(RaceColors& colors) {

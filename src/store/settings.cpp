@@ -62,7 +62,7 @@ Settings ParseSettingsText(std::string_view text) {
 
 Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
     const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
-    if (!read.bytes && !read.missing && problem) *problem = read.error;
+    if (read.unreadable() && problem) *problem = read.error;
     if (!read.bytes) return Settings{};
     return ParseSettingsText(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
 }

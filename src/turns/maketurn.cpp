@@ -272,7 +272,7 @@ MakeTurnOutcome RaceCompile::writeTurnFile(const GenFields& gen) {
     // The sum of each race's last turn, beside the others.
     const fs::path lockPath = work("TEMPLOCK.DAT");
     FileRead lockRead = ReadFileChecked(lockPath, kDataFileReadLimit);
-    if (!lockRead.bytes && !lockRead.missing) {
+    if (lockRead.unreadable()) {
         return stopWithError("Error:  " + lockRead.error, MakeTurnOutcome::UnreadableData);
     }
     Bytes lock = std::move(lockRead.bytes).value_or(Bytes{});
@@ -382,7 +382,7 @@ MakeTurnOutcome RaceCompile::run() {
     }
     const std::string genName = RaceFileName(kGenFileStem, rq_.race, ".DAT");
     FileRead genRead = ReadFileChecked(work(genName), kDataFileReadLimit);
-    if (!genRead.bytes && !genRead.missing) {
+    if (genRead.unreadable()) {
         return stopWithError("Error:  " + genRead.error, MakeTurnOutcome::UnreadableData);
     }
     const auto& gen = genRead.bytes;

@@ -100,7 +100,7 @@ SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::stri
                            const ClockText& clock, const RandomUnit& random, SnookerValueSet& values) {
     const auto path = TablePath(programFolder);
     FileRead read = ReadFileChecked(path, kDataFileReadLimit);
-    if (!read.bytes && !read.missing) return SnookerAdd::Unreadable;
+    if (read.unreadable()) return SnookerAdd::Unreadable;
     Bytes data = std::move(read.bytes).value_or(Bytes{});
     const std::string key = PadText(timestamp, kSnookerKeyLength);
     if (FirstMatchingSlot(data, key) != 0) return SnookerAdd::AlreadyPresent;

@@ -484,7 +484,7 @@ std::string SignPadded(std::int64_t value) { return (value < 0 ? "" : " ") + std
 
 std::int16_t ReadRaceNamesSwitch(const fs::path& dataFolder, std::string* problem) {
     const FileRead read = ReadFileChecked(ResolveFile(dataFolder, "RN.DAT"), kDataFileReadLimit);
-    if (!read.bytes && !read.missing && problem) *problem = read.error;
+    if (read.unreadable() && problem) *problem = read.error;
     if (!read.bytes || read.bytes->size() < 2) return -1;
     return GetInt16(*read.bytes, 1);
 }
