@@ -12,6 +12,7 @@
 #include "chart/chart_draw.h"
 #include "chart/scene_fixture.h"
 #include "chart/ui/qt_chart_canvas.h"
+#include "qt_bench_main.h"
 
 namespace vk {
 namespace {
@@ -131,12 +132,4 @@ BENCHMARK(BM_FullRedraw)->ArgName("zoom")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(1
 }  // namespace
 }  // namespace vk
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::RunQtBenchmarks<QGuiApplication>(argc, argv); }

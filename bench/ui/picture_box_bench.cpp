@@ -6,10 +6,10 @@
 #include <QApplication>
 #include <QWidget>
 #include <chrono>
-#include <cstdlib>
 
 #include "platform/console_colors.h"
 #include "platform/picture_box.h"
+#include "qt_bench_main.h"
 
 namespace vk::platform {
 namespace {
@@ -66,12 +66,4 @@ BENCHMARK(BM_WholeUniverse)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vk::platform
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::RunQtBenchmarks<QApplication>(argc, argv); }

@@ -11,6 +11,7 @@
 
 #include "chart/ui/qt_chart_canvas.h"
 #include "planets/planet_map.h"
+#include "qt_bench_main.h"
 
 namespace vk {
 namespace {
@@ -108,12 +109,4 @@ BENCHMARK(BM_FullScanMap)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace vk
 
-int main(int argc, char** argv) {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return vk::bench::RunQtBenchmarks<QGuiApplication>(argc, argv); }
