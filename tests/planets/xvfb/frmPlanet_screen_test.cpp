@@ -1,5 +1,5 @@
 // The planet screen on a real X server at 100 % and 150 % text size: shown
-// with its scan map painted, the frames in a column along the right edge,
+// with its scan map, frames and labels painted, the frames in a column along the right edge,
 // and every caption fits its control. VORKAND_SHOT_DIR keeps the pictures.
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -93,9 +93,12 @@ TEST(PlanetScreenGrab, NoCaptionIsCutAndTheMapIsDrawnAtOneHundredAndOneHundredFi
                         if (QColor(picture.pixel(x, y)) != Qt::black) return true;
                 return false;
             };
-            const QImage shot = test::GrabWhen(screen, mapDrawn);
+            // ... and every frame and label in its place is painted.
+            const QImage shot = test::GrabWhen(
+                screen, [&](const QImage& picture) { return mapDrawn(picture) && test::UnpaintedParts(screen, picture).empty(); });
             ASSERT_FALSE(shot.isNull());
             EXPECT_TRUE(mapDrawn(shot)) << percent << " %";
+            EXPECT_EQ(test::UnpaintedParts(screen, shot), std::vector<std::string>{}) << percent << " %";
             if (const QString dir = qEnvironmentVariable("VORKAND_SHOT_DIR"); !dir.isEmpty())
                 shot.save(dir + QStringLiteral("/planet%1.png").arg(percent));
         }

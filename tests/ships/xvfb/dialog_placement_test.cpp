@@ -41,12 +41,18 @@ Opened OpenAndCheck(const char* name, const QWidget& opener, bool ownPlace, cons
         if (!form || !form->isVisible() || !form->windowHandle() || form->windowHandle()->frameMargins().isNull()) return;
         timer.stop();
         result.seen = true;
-        test::WaitFor([&] { return test::FrameOffScreen(*form).empty(); });  // the frame settles
-        result.faults = test::FrameOffScreen(*form);
-        if (!ownPlace) {
-            const test::Faults away = test::OpensOutsideParent(*form, opener);
-            result.faults.insert(result.faults.end(), away.begin(), away.end());
-        }
+        const auto faults = [&] {
+            test::Faults found = test::FrameOffScreen(*form);
+            if (!ownPlace) {
+                const test::Faults away = test::OpensOutsideParent(*form, opener);
+                found.insert(found.end(), away.begin(), away.end());
+            }
+            return found;
+        };
+        // The frame settles: a busy window manager reports the frame's place
+        // a while after the margins.
+        test::WaitFor([&] { return faults().empty(); });
+        result.faults = faults();
         form->close();
     });
     timer.start(5);

@@ -1,5 +1,5 @@
 // The ship screen on a real X server: the frames stand in a column along the
-// right edge and the map fills the rest; the grab is kept when
+// right edge, each painted, and the map fills the rest; the grab is kept when
 // VORKAND_SHOT_DIR names a folder, for a look by eye.
 #include <QGuiApplication>
 #include <QImage>
@@ -20,12 +20,14 @@ TEST(ShipScreenGrab, FramesAlongTheRightEdgeAndTheMapBeside) {
         frmShip& screen = test::OpenShipScreen();
         screen.cmdNorm->Press();
         ASSERT_TRUE(test::WaitFor([&] { return screen.isVisible(); }));
-        const QImage shot = test::GrabWhen(screen, test::ShowsSomething);
+        const auto painted = [&](const QImage& picture) { return test::UnpaintedParts(screen, picture).empty(); };
+        const QImage shot = test::GrabWhen(screen, painted);
         if (const QByteArray dir = qgetenv("VORKAND_SHOT_DIR"); !dir.isEmpty())
             shot.save(QString::fromLocal8Bit(dir) + "/ship_screen.png");
         EXPECT_EQ(screen.frSpecs->geometry().right() + 2, screen.ScaleWidth());
         EXPECT_EQ(screen.PicMap->geometry().right() + 1 + 1, screen.frSpecs->x());
-        EXPECT_FALSE(shot.isNull());
+        ASSERT_FALSE(shot.isNull());
+        EXPECT_EQ(test::UnpaintedParts(screen, shot), std::vector<std::string>{});
         EXPECT_TRUE(frmShip::UnloadDefault());
         test::ProcessEvents();
     }

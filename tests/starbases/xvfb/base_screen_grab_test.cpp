@@ -51,9 +51,10 @@ TEST(BaseScreenGrab, NoCaptionIsCutAtOneHundredAndOneHundredFiftyPercent) {
             EXPECT_EQ(CutCaptions(screen), std::vector<std::string>{}) << percent << " %";
             EXPECT_LT(screen.PicMap->geometry().right(), screen.frOrders->x()) << percent << " %";
             EXPECT_GT(screen.PicMap->width(), 100) << percent << " %";
-            const QImage shot = test::GrabWhen(screen, test::ShowsSomething);
+            const QImage shot = test::GrabWhen(
+                screen, [&](const QImage& picture) { return test::UnpaintedParts(screen, picture).empty(); });
             ASSERT_FALSE(shot.isNull());
-            EXPECT_TRUE(test::ShowsSomething(shot)) << percent << " %";
+            EXPECT_EQ(test::UnpaintedParts(screen, shot), std::vector<std::string>{}) << percent << " %";
             if (const QByteArray dir = qgetenv("VORKAND_SHOT_DIR"); !dir.isEmpty())
                 shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/starbase%1.png").arg(percent));
             EXPECT_TRUE(frmSbase::UnloadDefault());

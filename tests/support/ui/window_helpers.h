@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFont>
 #include <QGuiApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QScreen>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,6 +22,7 @@
 #include <QtTest/QTest>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -54,8 +57,12 @@ inline void ProcessEvents() {
     }
 }
 
+// How long a test waits by default for what the windows should do: long
+// enough for a loaded machine, where a step can take seconds.
+inline constexpr int kWaitMs = 10000;
+
 // Runs window events until the condition holds or the time is up.
-inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = 2000) {
+inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = kWaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
@@ -148,6 +155,26 @@ inline bool ShowsSomething(const QImage& shot) {
     return false;
 }
 
+// The shown frames and captioned labels of `window` whose place in its
+// grabbed picture is one flat colour: never painted (their names). A picture
+// can show the window's background, or a map, and still miss every frame.
+inline std::vector<std::string> UnpaintedParts(const QWidget& window, const QImage& shot) {
+    std::vector<std::string> unpainted;
+    const qreal ratio = shot.devicePixelRatio();
+    for (const QWidget* part : window.findChildren<QWidget*>()) {
+        const bool frame = qobject_cast<const QGroupBox*>(part) != nullptr;
+        const auto* label = qobject_cast<const QLabel*>(part);
+        if (!frame && !(label && !label->text().trimmed().isEmpty() && label->pixmap().isNull())) continue;
+        if (!part->isVisibleTo(&window)) continue;
+        const QRect seen = part->visibleRegion().boundingRect();
+        if (seen.width() < 3 || seen.height() < 3) continue;
+        const QRect place(part->mapTo(&window, seen.topLeft()) * ratio, seen.size() * ratio);
+        const QRect inShot = place.intersected(shot.rect());
+        if (inShot.isEmpty() || !ShowsSomething(shot.copy(inShot))) unpainted.push_back(part->objectName().toStdString());
+    }
+    return unpainted;
+}
+
 // Makes the window the active one, as the player's click on it does, and
 // waits until the system reports it active. A hidden window, or one that
 // never becomes active, fails the test: no key of the player reaches it.
@@ -215,14 +242,23 @@ inline void EndModalLeftOpen(QWidget& window, int milliseconds = 30000) {
 }
 
 // Runs `act` on a window once it is shown, while its modal showing waits. A
-// modal window that `act` leaves open is hidden past the time allowed.
+// window never shown within the time allowed fails the test (the step is
+// dropped, so it cannot act on a later test's window); a modal window that
+// `act` leaves open is hidden past the time allowed.
 template <class Window>
-void WhenShown(std::function<void(Window&)> act) {
+void WhenShown(std::function<void(Window&)> act, int milliseconds = 30000) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (!Window::IsLoaded() || !Window::Default().isVisible()) return;
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(timer, &QTimer::timeout, [timer, clock, act, milliseconds] {
+        const bool shown = Window::IsLoaded() && Window::Default().isVisible();
+        if (!shown && clock.elapsed() <= milliseconds) return;
         timer->stop();
         timer->deleteLater();
+        if (!shown) {
+            ADD_FAILURE() << "the window a step waited for was never shown";
+            return;
+        }
         act(Window::Default());
         if (Window::IsLoaded() && Window::Default().isVisible()) EndModalLeftOpen(Window::Default());
     });
