@@ -529,7 +529,7 @@ std::string DefaultSizeFaults(Screen screen, const std::function<void()>& show) 
         const auto note = [&](const test::Faults& faults) {
             for (const std::string& fault : faults) report += std::to_string(percent) + " %: " + fault + "\n";
         };
-        test::WaitFor([&] { return DefaultSizeLayoutFaults(window).empty(); }, 3000);
+        test::WaitFor([&] { return DefaultSizeLayoutFaults(window).empty(); });
         note(DefaultSizeLayoutFaults(window));
     };
     show();

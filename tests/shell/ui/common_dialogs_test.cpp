@@ -90,7 +90,7 @@ TEST_F(DialogWindows, NumberDialogLimitsOnKeysButNotOnItsButton) {
         WhenShown<frmGetInt>([&c](frmGetInt& dialog) {
             EXPECT_EQ(dialog.Caption(), "Enter Data");
             EXPECT_EQ(dialog.lblText->Caption(), "Tow which ship?");
-            EXPECT_TRUE(test::WaitFor([&] { return dialog.number->Text() == "0"; }, 1000));  // activation starts from 0
+            EXPECT_TRUE(test::WaitFor([&] { return dialog.number->Text() == "0"; }));  // activation starts from 0
             dialog.number->setFocus();
             dialog.number->SetText(QString());
             Type(*dialog.number, c.typed);

@@ -57,7 +57,7 @@ Opened OpenAndCheck(const char* name, const QWidget& opener, bool ownPlace, cons
     });
     timer.start(5);
     open();
-    test::WaitFor([&] { return result.seen; }, 5000);
+    test::WaitFor([&] { return result.seen; });
     if (platform::Form* form = FindLoadedForm(name)) form->Unload();
     test::ProcessEvents();
     return result;

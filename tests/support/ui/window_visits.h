@@ -52,7 +52,7 @@ inline Faults ShownWindowFaults(const QWidget& window, const QWidget* opener) {
 // settled it (a busy display server gives no false fault; a real one stays).
 inline Faults Settled(const QWidget& window, const QWidget* opener = nullptr) {
     WaitForFrame(window);
-    WaitFor([&] { return ShownWindowFaults(window, opener).empty(); }, 3000);
+    WaitFor([&] { return ShownWindowFaults(window, opener).empty(); });
     return ShownWindowFaults(window, opener);
 }
 
