@@ -29,6 +29,8 @@ namespace {
 std::string MakeShipText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 QColor Fore(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor Back(const QWidget* w) { return w->palette().color(QPalette::Window); }
+// "#rrggbb", so that a failed comparison names the colours.
+std::string ColourName(const QColor& c) { return c.name().toStdString(); }
 
 void Click(platform::Label* label) {
     const QPointF at(2, 2);
@@ -132,11 +134,13 @@ TEST_F(BuildOrderWindowTest, AHullAtTheBaseTechIsColouredAsWithinIt) {
     }
     frmMakeShip& w = Open(universe);
     for (int slot = 1; slot <= kSlots; ++slot)
-        EXPECT_EQ(Fore(w.lblHull(slot)), platform::ConsoleColor(rows[slot - 1].orderColour)) << "order window, slot " << slot;
+        EXPECT_EQ(ColourName(Fore(w.lblHull(slot))), ColourName(platform::ConsoleColor(rows[slot - 1].orderColour)))
+            << "order window, slot " << slot;
 
     WhenShown<frmMakeHull>([&](frmMakeHull& factory) {
         for (int slot = 1; slot <= kSlots; ++slot)
-            EXPECT_EQ(Fore(factory.lblHull(slot)), platform::ConsoleColor(rows[slot - 1].factoryColour))
+            EXPECT_EQ(ColourName(Fore(factory.lblHull(slot))),
+                      ColourName(platform::ConsoleColor(rows[slot - 1].factoryColour)))
                 << "hull factory, slot " << slot;
         Click(factory.lblHull(5));  // at the tech, none in storage
         EXPECT_TRUE(factory.cmdBuild->isEnabled());
@@ -145,7 +149,7 @@ TEST_F(BuildOrderWindowTest, AHullAtTheBaseTechIsColouredAsWithinIt) {
     });
     w.cmdMakeHull->Press();
     EXPECT_EQ(Workspace().HullStock[4], 1);
-    EXPECT_EQ(Fore(w.lblHull(5)), platform::ConsoleColor(10));
+    EXPECT_EQ(ColourName(Fore(w.lblHull(5))), ColourName(platform::ConsoleColor(10)));
     Click(w.lblHull(2));  // at the tech, in storage: chosen
     EXPECT_EQ(CurrentShipBuildOrder().choice().SelectedSlot, 2);
     Click(w.lblHull(3));  // above the tech: refused
