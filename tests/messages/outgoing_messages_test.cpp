@@ -288,6 +288,37 @@ TEST(OutgoingEditorWalk, NewUpDownDeleteAndStore) {
     EXPECT_EQ(again.message().text.substr(0, 3), "fff");
 }
 
+// A text given to the middle message is stored when the player leaves it
+// either way and shows again on coming back.
+TEST(OutgoingEditorWalk, AnEditIsKeptWhenLeavingUpOrDown) {
+    struct Row {
+        const char* name;
+        void (OutgoingEditor::*away)();
+        void (OutgoingEditor::*back)();
+    };
+    const Row rows[] = {{"up and back down", &OutgoingEditor::up, &OutgoingEditor::down},
+                        {"down and back up", &OutgoingEditor::down, &OutgoingEditor::up}};
+    for (const Row& row : rows) {
+        test::TempDir dir;
+        const OutgoingMessageFile file(dir / "MESS357.DAT", kOutgoingShift, false);
+        OutgoingEditor editor(file);
+        editor.load();
+        for (const char* text : {"one", "two", "three"}) {
+            editor.newMessage();
+            editor.setText(text);
+        }
+        editor.down();
+        ASSERT_EQ(editor.current(), 2) << row.name;
+        editor.setText("two, edited");
+        (editor.*row.away)();
+        EXPECT_NE(editor.current(), 2) << row.name;
+        EXPECT_EQ(file.read(2).text.substr(0, 11), "two, edited") << row.name;
+        (editor.*row.back)();
+        ASSERT_EQ(editor.current(), 2) << row.name;
+        EXPECT_EQ(editor.message().text.substr(0, 11), "two, edited") << row.name;
+    }
+}
+
 TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     test::TempDir dir;
     const fs::path work = dir.makeDir("work");

@@ -68,6 +68,30 @@ TEST(PlanetStep, TargetsWrapBothWays) {
     EXPECT_EQ(StepTarget(only.planets, kSelectingPlayer, 18, 17), 17) << "the only planet finds itself again";
 }
 
+// Neighbouring own planets and the ends of the id range: a step lands on the
+// planet right beside the current one, planet 1 and 500 included.
+TEST(PlanetStep, ReachesTheNeighbourNextToItAndBothEnds) {
+    const RaceTables t = Owning({1, 2, 16, 17, 499, 500});
+    struct Case {
+        std::int16_t current;
+        int bar;
+        std::int16_t target;
+    };
+    const Case cases[] = {
+        {17, 16, 16},   {16, 17, 17},    // "-" and "+" to the planet right beside
+        {16, 15, 2},    {2, 3, 16},      // over the gap between them
+        {1, 2, 2},      {2, 1, 500},     // up from planet 1; the bar at 1 takes the highest
+        {1, 0, 0},                       // 0 is read as 1: the current planet, no target
+        {500, 499, 499}, {499, 500, 500}, {17, 18, 499},
+        {500, 501, 0},                   // 501 is read as 500: no target
+    };
+    for (const Case& c : cases) EXPECT_EQ(StepTarget(t.planets, kSelectingPlayer, c.bar, c.current), c.target) << c.current << " to " << c.bar;
+    const RaceTables lowest = Owning({1, 16});
+    EXPECT_EQ(StepTarget(lowest.planets, kSelectingPlayer, 15, 16), 1) << "planet 1 right below the gap";
+    const RaceTables pair = Owning({499, 500});
+    EXPECT_EQ(StepTarget(pair.planets, kSelectingPlayer, 498, 499), 500) << "down from the lowest wraps to 500";
+}
+
 class PlanetRecords : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -61,6 +61,30 @@ TEST(BaseStepping, WrapsBothWaysAndSkipsBasesWithoutPlanetRecords) {
     EXPECT_EQ(StepBase(StepDirection::Previous, TablesWithBases({}), kBasePlayer, 42), 0);
 }
 
+// Bases right beside each other and at both ends of the ids: each step lands
+// on the next base, planets 1 and 500 included, across the wrap both ways.
+TEST(BaseStepping, ReachesTheBaseRightBesideAndBasesAtPlanetsOneAndFiveHundred) {
+    const RaceTables tables = TablesWithBases({1, 2, 16, 17, 499, 500});
+    struct Case {
+        StepDirection direction;
+        std::int16_t from, to;
+    };
+    const Case cases[] = {
+        {StepDirection::Previous, 17, 16}, {StepDirection::Next, 16, 17},
+        {StepDirection::Previous, 2, 1},   {StepDirection::Next, 1, 2},
+        {StepDirection::Previous, 1, 500}, {StepDirection::Next, 500, 1},
+        {StepDirection::Previous, 500, 499}, {StepDirection::Next, 499, 500},
+        {StepDirection::Previous, 16, 2},  {StepDirection::Next, 17, 499},
+    };
+    for (const Case& c : cases) EXPECT_EQ(StepBase(c.direction, tables, kBasePlayer, c.from), c.to) << c.from;
+    const RaceTables ends = TablesWithBases({1, 500});
+    for (const Case& c : {Case{StepDirection::Previous, 500, 1}, Case{StepDirection::Next, 500, 1},
+                          Case{StepDirection::Previous, 1, 500}, Case{StepDirection::Next, 1, 500},
+                          Case{StepDirection::Previous, 250, 1}, Case{StepDirection::Next, 250, 500}}) {
+        EXPECT_EQ(StepBase(c.direction, ends, kBasePlayer, c.from), c.to) << "bases 1 and 500, from " << c.from;
+    }
+}
+
 class BaseScreenTest : public ::testing::Test {
 protected:
     BaseScreenTest() : specs(test::SpecFileSet::Standard().asTables()) {

@@ -69,6 +69,40 @@ TEST_F(BuildWindowsTest, OrderHullSlotsByTechAndStorage) {
     EXPECT_EQ(HullPictureOfSlot(4, specs), 0);
 }
 
+// A hull at exactly the base's hull tech counts as within it in both hull
+// lists; only a hull above it is dark grey (8). The order window then tells
+// storage (10 light green, else 6 brown), the factory what the planet pays
+// for (10, else 12 light red).
+TEST_F(BuildWindowsTest, HullsAtTheBaseTechAreWithinItInBothLists) {
+    struct Row {
+        std::int16_t techLevel, stock;
+        int orderColour, factoryColour;
+    };
+    const Row rows[] = {
+        {4, 1, 10, 10}, {5, 1, 10, 10}, {6, 1, 8, 8},  // below, at and above tech 5, one in storage
+        {4, 0, 6, 10},  {5, 0, 6, 10},  {6, 0, 8, 8},  // the same with none in storage
+    };
+    ASSERT_EQ(base.HullTech, 5);
+    specs.TrueHullTable = {};
+    for (int slot = 1; slot <= static_cast<int>(std::size(rows)); ++slot) {
+        const Row& row = rows[slot - 1];
+        const int hull = 20 + slot;
+        specs.TrueHullTable[static_cast<std::size_t>(slot)] = static_cast<std::int16_t>(hull);
+        specs.HullSpecTable[static_cast<std::size_t>(hull)] = specs.HullSpecTable[11];
+        specs.HullSpecTable[static_cast<std::size_t>(hull)].TechLevel = row.techLevel;
+        workspace.HullStock[static_cast<std::size_t>(slot - 1)] = row.stock;
+    }
+    const auto order = DescribeOrderHullSlots(workspace, base.HullTech, 0, specs);
+    const HullFactoryView factory = DescribeHullFactory(2, workspace, base.HullTech, specs);
+    for (int slot = 1; slot <= static_cast<int>(std::size(rows)); ++slot) {
+        const auto at = static_cast<std::size_t>(slot - 1);
+        EXPECT_EQ(order[at].foreColour, rows[at].orderColour) << "order window, slot " << slot;
+        EXPECT_EQ(factory.slots[at].foreColour, rows[at].factoryColour) << "hull factory, slot " << slot;
+    }
+    EXPECT_TRUE(factory.buildEnabled) << "a hull at the base's tech can be built";
+    EXPECT_FALSE(DescribeHullFactory(3, workspace, base.HullTech, specs).buildEnabled);
+}
+
 TEST_F(BuildWindowsTest, DesignLabels) {
     ShipDesignView none = DescribeShipDesign({}, workspace, specs);
     EXPECT_EQ(none.hullName, "No Hull Selected");

@@ -35,6 +35,10 @@ protected:
         editor.txtMess->moveCursor(QTextCursor::End);
         editor.txtMess->insertPlainText(text);
     }
+    // Types `text` as the player does: key by key into the focused box.
+    static void TypeKeys(frmSendMess& editor, std::string_view text) {
+        for (char c : text) test::TypeChar(editor, c);
+    }
     static bool Chosen(frmSendMess& editor, int i) {
         return editor.cmdR(i).palette().color(QPalette::Button) == platform::ConsoleColor(10);
     }
@@ -251,5 +255,42 @@ TEST_F(EditorTest, EscapeHidesAndTheCloseBoxUnloads) {
     EXPECT_EQ(File().read(1).text.substr(0, 8), "kept too");
 }
 
+
+// Text typed into a message is kept when the player pages away from it and
+// back, up first or down first: in the box on return, in the file on leaving
+// and in the file written on closing.
+TEST_F(EditorTest, TypedTextIsKeptWhenPagingUpOrDownAndBack) {
+    frmSendMess& editor = Open();
+    for (const char* text : {"one", "two", "three"}) {
+        editor.cmdNew->Press();
+        TypeKeys(editor, text);
+    }
+    editor.cmdDown->Press();
+    struct Row {
+        const char* name;
+        platform::CommandButton* away;
+        platform::CommandButton* back;
+        const char* typed;
+    };
+    const Row rows[] = {{"up and back down", editor.cmdUp, editor.cmdDown, "Up "},
+                        {"down and back up", editor.cmdDown, editor.cmdUp, "Down "}};
+    std::string expected = "two";
+    for (const Row& row : rows) {
+        ASSERT_EQ(editor.lblNumber->Caption(), " 2 / 3") << row.name;
+        TypeKeys(editor, row.typed);  // the cursor stands at the start of the text shown
+        expected = row.typed + expected;
+        ASSERT_EQ(editor.BoxBytes().substr(0, expected.size()), expected) << row.name;
+        row.away->Press();
+        EXPECT_NE(editor.lblNumber->Caption(), " 2 / 3") << row.name;
+        EXPECT_EQ(File().read(2).text.substr(0, expected.size()), expected) << row.name;
+        row.back->Press();
+        EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 3") << row.name;
+        EXPECT_EQ(editor.BoxBytes().substr(0, expected.size()), expected) << row.name;
+    }
+    editor.cmdClose->Press();
+    EXPECT_EQ(File().read(1).text.substr(0, 4), "one ");
+    EXPECT_EQ(File().read(2).text.substr(0, expected.size() + 1), expected + " ");
+    EXPECT_EQ(File().read(3).text.substr(0, 6), "three ");
+}
 }  // namespace
 }  // namespace vk

@@ -288,6 +288,32 @@ TEST_F(PlanetScreenTest, StepsThroughTheOwnPlanetsWithWrapWritingEachBeforeLeavi
     EXPECT_EQ(Current(), 30);
 }
 
+TEST_F(PlanetScreenTest, StepsOntoTheNeighbourRightBesideAndToBothEndsOfTheIds) {
+    test::Universe universe(kPlanetRace);
+    for (std::int16_t id : {1, 16, 17, 499, 500}) universe.addPlanet(id);
+    Load(universe);
+    CurrentPreferences().LastPlanetShown = 17;
+    frmPlanet& screen = Open();
+    ASSERT_EQ(Current(), 17);
+    struct Step {
+        char key;
+        std::int16_t expected;
+    };
+    const Step steps[] = {
+        {'-', 16}, {'-', 1},              // the one right below, then down to planet 1
+        {'+', 16}, {'+', 17},             // up from planet 1, then the one right above
+        {'+', 499}, {'+', 500}, {'-', 499},  // beside the top
+        {'+', 500}, {'+', 500},           // at 500 "+" finds no planet above
+    };
+    for (const Step& step : steps) {
+        const std::int16_t left = Current();
+        Key(step.key);
+        ASSERT_EQ(Current(), step.expected) << step.key << " from " << left;
+        EXPECT_EQ(Text(screen.lblID), "#  " + std::to_string(step.expected));
+        EXPECT_EQ(CurrentRecords().WorkPlanet.Id, step.expected);
+    }
+}
+
 TEST_F(PlanetScreenTest, SteppingKeepsTheStarbaseScreenOnTheCurrentPlanetsBase) {
     Load();
     CurrentPreferences().LastPlanetShown = 10;

@@ -29,6 +29,8 @@ namespace {
 std::string MakeShipText(const platform::Label* label) { return platform::ToAnsi(label->Caption()); }
 QColor Fore(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
 QColor Back(const QWidget* w) { return w->palette().color(QPalette::Window); }
+// "#rrggbb", so that a failed comparison names the colours.
+std::string ColourName(const QColor& c) { return c.name().toStdString(); }
 
 void Click(platform::Label* label) {
     const QPointF at(2, 2);
@@ -107,6 +109,51 @@ TEST_F(BuildOrderWindowTest, OpensFromTheStarbaseScreenWithTheSlotsAndNoHull) {
     EXPECT_TRUE(w.cmdEngine->isEnabled());
     EXPECT_FALSE(w.cmdBuild->isEnabled());
     EXPECT_EQ(MakeShipText(w.lblEngine), HullLimit(PickerKind::Engine, 2, Specs()) < 2 ? "Needs Engine" : "Needs Engines");
+}
+
+// Hulls below, at and above the base's hull tech of 10, with and without one
+// in storage: only a hull above the tech is dark grey (8), in the order
+// window and in the hull factory; one at the tech is built and chosen.
+TEST_F(BuildOrderWindowTest, AHullAtTheBaseTechIsColouredAsWithinIt) {
+    struct Row {
+        std::int16_t techLevel, stock;
+        int orderColour, factoryColour;  // 10 light green, 6 brown, 8 dark grey
+    };
+    const Row rows[] = {
+        {9, 1, 10, 10}, {10, 1, 10, 10}, {11, 1, 8, 8},
+        {9, 0, 6, 10},  {10, 0, 6, 10},  {11, 0, 8, 8},
+    };
+    constexpr int kSlots = static_cast<int>(std::size(rows));
+    test::Universe universe = test::ShipBuildingUniverse();
+    ASSERT_EQ(universe.starbases[0].HullTech, 10);
+    for (int slot = 1; slot <= kSlots; ++slot) {
+        const Row& row = rows[slot - 1];
+        universe.spec.trueHulls[test::kCargoRace][slot] = static_cast<std::int16_t>(slot);  // hull number = slot
+        universe.spec.hulls[static_cast<std::size_t>(slot)].TechLevel = row.techLevel;
+        universe.starbases[0].HullStock[static_cast<std::size_t>(slot - 1)] = row.stock;
+    }
+    frmMakeShip& w = Open(universe);
+    for (int slot = 1; slot <= kSlots; ++slot)
+        EXPECT_EQ(ColourName(Fore(w.lblHull(slot))), ColourName(platform::ConsoleColor(rows[slot - 1].orderColour)))
+            << "order window, slot " << slot;
+
+    WhenShown<frmMakeHull>([&](frmMakeHull& factory) {
+        for (int slot = 1; slot <= kSlots; ++slot)
+            EXPECT_EQ(ColourName(Fore(factory.lblHull(slot))),
+                      ColourName(platform::ConsoleColor(rows[slot - 1].factoryColour)))
+                << "hull factory, slot " << slot;
+        Click(factory.lblHull(5));  // at the tech, none in storage
+        EXPECT_TRUE(factory.cmdBuild->isEnabled());
+        Key(factory, 'b');
+        Key(factory, 'g');
+    });
+    w.cmdMakeHull->Press();
+    EXPECT_EQ(Workspace().HullStock[4], 1);
+    EXPECT_EQ(ColourName(Fore(w.lblHull(5))), ColourName(platform::ConsoleColor(10)));
+    Click(w.lblHull(2));  // at the tech, in storage: chosen
+    EXPECT_EQ(CurrentShipBuildOrder().choice().SelectedSlot, 2);
+    Click(w.lblHull(3));  // above the tech: refused
+    EXPECT_EQ(CurrentShipBuildOrder().choice().SelectedSlot, 2);
 }
 
 // The whole order from the window: engines built in the factory, chosen in

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <functional>
 
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
@@ -422,6 +423,40 @@ TEST_F(BaseScreenWindowTest, StepsBetweenTheBasesBothWaysAndWraps) {
     ASSERT_TRUE(frmMakeShip::IsLoaded());
     Key('+');
     EXPECT_FALSE(frmMakeShip::IsLoaded());
+}
+
+TEST_F(BaseScreenWindowTest, StepsOntoTheBaseRightBesideAndBasesAtPlanetsOneAndFiveHundred) {
+    test::Universe universe = test::StarbaseUniverse();  // bases at 10 and 20, none at 30
+    for (std::int16_t id : {1, 11, 500}) {
+        universe.addPlanet(id);
+        universe.addStarbase(id);
+    }
+    Load(universe);
+    frmSbase& screen = Open(test::kHome);
+    ASSERT_EQ(Current(), test::kHome);
+    const auto plus = [] { Key('+'); };
+    const auto minus = [] { Key('-'); };
+    const auto pageUp = [] { KeyCode(Qt::Key_PageUp); };
+    const auto pageDown = [] { KeyCode(Qt::Key_PageDown); };
+    struct Step {
+        std::function<void()> press;
+        const char* name;
+        std::int16_t expected;
+    };
+    const Step steps[] = {
+        {plus, "+", 11},  {minus, "-", 10},                 // the base right above and back
+        {minus, "-", 1},  {minus, "-", 500},                // down to planet 1, then across the wrap
+        {pageDown, "Page Down", 20},                        // the colony at 30 has no base
+        {pageUp, "Page Up", 500}, {plus, "+", 1},           // up across the wrap onto planet 1
+        {pageUp, "Page Up", 10},  {pageDown, "Page Down", 1},
+    };
+    for (const Step& step : steps) {
+        const std::int16_t left = Current();
+        step.press();
+        ASSERT_EQ(Current(), step.expected) << step.name << " from " << left;
+        EXPECT_EQ(SbaseText(screen.lblID), "# " + StrForm(step.expected));
+        EXPECT_EQ(CurrentRecords().WorkBase.Id, step.expected);
+    }
 }
 
 TEST_F(BaseScreenWindowTest, TheBuildOrderSummaryFollowsTheBase) {
