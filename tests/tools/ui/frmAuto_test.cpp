@@ -238,6 +238,9 @@ const BuildBoxesRow kBuildBoxesRows[] = {
     {"All", true, true, true, 30, 40, 25, 435, 4610},
 };
 
+// A row is named by its checked boxes in test output.
+void PrintTo(const BuildBoxesRow& row, std::ostream* os) { *os << row.name; }
+
 class AutoBuildBoxesTest : public AutoWindowTest, public ::testing::WithParamInterface<BuildBoxesRow> {};
 
 // The player types the goals and sets them for all planets, unchecks the
