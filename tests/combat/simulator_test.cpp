@@ -182,6 +182,54 @@ TEST(SimShipBattle, DamageCutsWeaponsExceptForRaceOne) {
     EXPECT_EQ(BuildShipBattle(in, specs, {})->Left.Bays, 8) << "a cap of 12 cuts nothing";
 }
 
+// Damage as the box takes it, at the edges of each tenth: the weapons left
+// are at most 10 less a tenth of the damage, never fewer than none. A
+// carrier (8 bays, 6 beams) meets a ship of 10 launchers and 10 beams, both
+// damaged alike; the same ship then meets a planet. Race 1 keeps everything.
+TEST(SimDamage, WeaponsLeftFallByTenthsAndStopAtNone) {
+    const SpecTables specs = SimSpecs();
+    struct Row {
+        const char* typed;  // into both damage boxes
+        std::int16_t damage;
+        std::int16_t bays, carrierBeams, launchers, beams;
+    };
+    const Row rows[] = {
+        {"0", 0, 8, 6, 10, 10},      {"50", 50, 5, 5, 5, 5},      {"99", 99, 1, 1, 1, 1},
+        {"100", 100, 0, 0, 0, 0},    {"101", 101, 0, 0, 0, 0},    {"149", 149, 0, 0, 0, 0},
+        {"150", 150, 0, 0, 0, 0},    {"200", 150, 0, 0, 0, 0},    {"32767", 150, 0, 0, 0, 0},
+        {"-20", -20, 8, 6, 10, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        SimInputs in = Ships(2, 3);
+        in.side.Left.Damage = CheckSimBox(SimBox::Damage1, row.typed).value;
+        in.side.Right.Damage = CheckSimBox(SimBox::Damage2, row.typed).value;
+        ASSERT_EQ(in.side.Left.Damage, row.damage);
+
+        const VcrRecord ships = *BuildShipBattle(in, specs, {});
+        EXPECT_EQ(ships.Left.Bays, row.bays);
+        EXPECT_EQ(ships.Left.BeamCount, row.carrierBeams);
+        EXPECT_EQ(ships.Left.Launchers, 0);
+        EXPECT_EQ(ships.Right.Bays, 0);
+        EXPECT_EQ(ships.Right.Launchers, row.launchers);
+        EXPECT_EQ(ships.Right.TorpType, row.launchers > 0 ? 10 : 0) << "no launchers, no torpedo system";
+        EXPECT_EQ(ships.Right.BeamCount, row.beams);
+
+        SimInputs planet = Ships(3, 0);
+        planet.planet = true;
+        planet.side.Left.Damage = row.damage;
+        const VcrRecord atPlanet = *BuildSimBattle(planet, specs, {});
+        EXPECT_EQ(atPlanet.Left.Launchers, row.launchers);
+        EXPECT_EQ(atPlanet.Left.BeamCount, row.beams);
+        EXPECT_EQ(atPlanet.Left.Bays, 0);
+
+        in.side.Left.Owner = 1;
+        const VcrRecord raceOne = *BuildShipBattle(in, specs, {});
+        EXPECT_EQ(raceOne.Left.Bays, 11) << "8 bays, never cut, plus 3";
+        EXPECT_EQ(raceOne.Left.BeamCount, 6);
+    }
+}
+
 TEST(SimShipBattle, CarriersHaveNoTorpedoes) {
     const SpecTables specs = SimSpecs();
     SimInputs in = Ships(2, 4);

@@ -319,6 +319,23 @@ TEST(OutgoingEditorWalk, AnEditIsKeptWhenLeavingUpOrDown) {
     }
 }
 
+// Race 3's turn compiled from `work` into `turns`: its message commands.
+std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const fs::path& turns) {
+    MakeTurnRequest rq;
+    rq.workFolder = work;
+    rq.turnFolder = turns;
+    rq.race = 3;
+    for (int j = 1; j <= 12; ++j) rq.adjectives[static_cast<std::size_t>(j)] = "Race" + std::to_string(j);
+    rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
+    rq.messageShift = kOutgoingShift;
+    rq.random = [] { return 0.5; };
+    MakeTurnState state;
+    EXPECT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER3.TRN"));
+    EXPECT_TRUE(turn);
+    return turn ? turn->withCode(60) : std::vector<test::DecodedCommand>{};
+}
+
 TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     test::TempDir dir;
     const fs::path work = dir.makeDir("work");
@@ -343,19 +360,8 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     editor.deleteCurrent();
     editor.store();
 
-    MakeTurnRequest rq;
-    rq.workFolder = work;
-    rq.turnFolder = turns;
-    rq.race = 3;
-    for (int j = 1; j <= 12; ++j) rq.adjectives[static_cast<std::size_t>(j)] = "Race" + std::to_string(j);
-    rq.trailer = {667, 13, Bytes(208, 0), Bytes(204, 0)};
-    rq.messageShift = kOutgoingShift;
-    rq.random = [] { return 0.5; };
-    MakeTurnState state;
-    ASSERT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
-    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER3.TRN"));
-    ASSERT_TRUE(turn);
-    const auto sent = turn->withCode(60);
+    const auto sent = CompiledMessages(work, turns);
+    ASSERT_FALSE(sent.empty());
     std::vector<int> recipients;
     for (const auto& c : sent) {
         EXPECT_EQ(test::PayloadInt16(c.payload, 0), 3);
@@ -366,6 +372,76 @@ TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     EXPECT_EQ(first.substr(0, 27), "Peace?\rWe offer a treaty.  ");
     const std::string last = UnshiftMessageText(test::PayloadText(sent.back().payload, 4, 600), kOutgoingShift);
     EXPECT_EQ(last.substr(0, 14), "To all others ");
+}
+
+// Every way of choosing addressees, at both ends of the races and with the
+// host: the recipient field stored in the slot, the SEND rule, the choice
+// read back, and the message commands of the compiled turn. Numbers outside
+// 1..12 choose nobody.
+TEST(OutgoingEditorWalk, AddresseesFromFirstRaceToTheHost) {
+    enum class By { Toggles, HandedOver, AllOthers };
+    struct Row {
+        const char* what;
+        By by;
+        std::vector<int> ids;
+        const char* field;  // races 1..11, then the host
+        bool send;
+        std::vector<int> sent;
+    };
+    const std::vector<int> races{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const std::vector<int> othersThan3{1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
+    const Row rows[] = {
+        {"race 1 alone", By::Toggles, {1}, "100000000000", true, {1}},
+        {"race 11 alone", By::Toggles, {11}, "000000000010", true, {11}},
+        {"the host alone", By::Toggles, {12}, "000000000001", false, {12}},
+        {"race 11 and the host", By::Toggles, {11, 12}, "000000000011", true, {11, 12}},
+        {"all races", By::Toggles, races, "111111111110", true, races},
+        {"all races and the host", By::Toggles, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "111111111111", true,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+        {"none", By::Toggles, {}, "000000000000", false, {}},
+        {"0 and 13 choose nobody", By::Toggles, {0, 13}, "000000000000", false, {}},
+        {"chosen twice is not chosen", By::Toggles, {11, 12, 11, 12}, "000000000000", false, {}},
+        {"All Others of race 3", By::AllOthers, {}, "110111111110", true, othersThan3},
+        {"race 1 handed over", By::HandedOver, {1}, "100000000000", true, {1}},
+        {"race 11 handed over", By::HandedOver, {11}, "000000000010", true, {11}},
+        {"the host handed over", By::HandedOver, {12}, "000000000001", false, {12}},
+        {"13 handed over", By::HandedOver, {13}, "000000000000", false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::TempDir dir;
+        const fs::path work = dir.makeDir("work");
+        test::RaceFolderFixture fixture;
+        fixture.ships = {test::FixtureShip(5, 3)};
+        fixture.write(work);
+        const fs::path path = work / OutgoingMessageFileName(3);
+
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        ASSERT_TRUE(editor.newMessage());
+        editor.setText("To whom it may concern");
+        switch (row.by) {
+            case By::Toggles:
+                for (const int id : row.ids) editor.toggleRecipient(id);
+                break;
+            case By::HandedOver: editor.takeHandedText("To whom it may concern", row.ids.front()); break;
+            case By::AllOthers: editor.toggleAllOthers(3); break;
+        }
+        EXPECT_EQ(editor.sendAllowed(), row.send);
+        editor.store();
+
+        EXPECT_EQ(Slice(test::ReadFile(path), OutgoingSlotPosition(1) + 1, 12), row.field);
+        Recipients expected{};
+        for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = row.field[i] == '1';
+        OutgoingEditor again({path, kOutgoingShift, false});
+        again.load();
+        EXPECT_EQ(again.message().recipients, expected);
+        EXPECT_EQ(again.sendAllowed(), row.send);
+
+        std::vector<int> sent;
+        for (const auto& c : CompiledMessages(work, dir.makeDir("turns"))) sent.push_back(test::PayloadInt16(c.payload, 2));
+        EXPECT_EQ(sent, row.sent);
+    }
 }
 
 // At the largest count a file can hold, a new message is refused with a

@@ -141,6 +141,49 @@ TEST_F(SimWindowTest, ShipBattleIsBuiltAndPlayedByThePlayer) {
     EXPECT_EQ(w.Inputs().HullRight, 2);
 }
 
+// Damage typed into both sides' boxes, run with "r": the battle the player
+// is handed keeps at most 10 less a tenth of the damage of each weapon, never
+// fewer than none, and plays to its end. A carrier (hull 9: 9 bays, 10
+// beams) meets a torpedo ship (hull 7: 7 launchers, 8 beams).
+TEST_F(SimWindowTest, HeavyDamageLeavesNoWeaponsAndTheBattleStillPlays) {
+    struct Row {
+        const char* typed;
+        const char* shown;
+        std::int16_t bays, carrierBeams, launchers, beams;
+    };
+    const Row rows[] = {
+        {"55", "55", 5, 5, 5, 5},     {"99", "99", 1, 1, 1, 1},     {"101", "101", 0, 0, 0, 0},
+        {"149", "149", 0, 0, 0, 0},   {"150", "150", 0, 0, 0, 0},   {"999", "150", 0, 0, 0, 0},
+    };
+    frmSIM& w = OpenSimulator();
+    w.side(1).lstShips->SetListIndex(8);
+    w.side(2).lstShips->SetListIndex(6);
+    ASSERT_EQ(HullSpecOf(CurrentSpecTables(), 9).FighterBays, 9);
+    ASSERT_EQ(HullSpecOf(CurrentSpecTables(), 7).TorpedoLaunchers, 7);
+    frmVCR& player = frmVCR::Default();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        if (!w.isVisible()) player.cmdSIM->Press();
+        TypeInto(w, SimBox::Damage1, QString::fromLatin1(row.typed));
+        TypeInto(w, SimBox::Damage2, QString::fromLatin1(row.typed));
+        EXPECT_EQ(Text(w, SimBox::Damage2), row.shown);
+        w.side(1).lstShips->setFocus();
+        SetGeneralRandomNumbers({0.5, 0.1});
+        Type(w, QStringLiteral("r"));
+        ASSERT_FALSE(w.isVisible()) << "run";
+
+        const VcrRecord& handed = player.Player().State().record;
+        EXPECT_EQ(handed.Left.Bays, row.bays);
+        EXPECT_EQ(handed.Left.BeamCount, row.carrierBeams);
+        EXPECT_EQ(handed.Left.Launchers, 0);
+        EXPECT_EQ(handed.Right.Bays, 0);
+        EXPECT_EQ(handed.Right.Launchers, row.launchers);
+        EXPECT_EQ(handed.Right.BeamCount, row.beams);
+        TickToTheEnd(player);
+        EXPECT_EQ(player.Player().State().BattleRunning, 0);
+    }
+}
+
 TEST_F(SimWindowTest, PlanetBattleIsBuiltFromThePlanetInputs) {
     frmSIM& w = OpenSimulator();
     w.side(1).lstShips->SetListIndex(0);

@@ -124,6 +124,50 @@ TEST_F(EditorTest, WritesMessagesWithRecipientsIntoTheFile) {
               "Peace?\rWe offer a treaty.");
 }
 
+// The player writes one message to race 11 alone and one to the host alone:
+// keys typed into the text, the recipient buttons clicked, Escape to leave.
+// Each slot of the file holds exactly its one addressee; SEND is offered
+// for the race, not for the host alone.
+TEST_F(EditorTest, RaceElevenAloneAndTheHostAloneAreStored) {
+    struct Row {
+        const char* text;
+        int addressee;
+        const char* field;  // races 1..11, then the host
+        bool send;
+    };
+    const Row rows[] = {
+        {"to race eleven", 11, "000000000010", true},
+        {"to the host", 12, "000000000001", false},
+    };
+    frmSendMess& editor = Open();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        editor.cmdNew->click();
+        for (const char* c = row.text; *c != '\0'; ++c) test::TypeChar(editor, *c);
+        editor.cmdR(row.addressee).click();
+        EXPECT_TRUE(Chosen(editor, row.addressee));
+        EXPECT_EQ(editor.cmdSend->isEnabled(), row.send);
+        for (int i = 1; i <= kOutgoingRecipients; ++i) {
+            if (i != row.addressee) {
+                EXPECT_FALSE(Chosen(editor, i)) << i;
+            }
+        }
+    }
+    test::PressKey(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+
+    const Bytes stored = test::ReadFile(File().path());
+    EXPECT_EQ(GetInt16(stored, 1), 2);
+    for (int k = 1; k <= 2; ++k) {
+        const Row& row = rows[k - 1];
+        SCOPED_TRACE(row.text);
+        const std::size_t p = OutgoingSlotPosition(k);
+        EXPECT_EQ(GetText(stored, p, 1), "1");
+        EXPECT_EQ(GetText(stored, p + 1, 12), row.field);
+        EXPECT_EQ(File().read(k).text.substr(0, std::string_view(row.text).size()), row.text);
+    }
+}
+
 // A file at the largest count a file holds: New says why in a message box
 // and writes nothing; the count never wraps to a negative one.
 TEST_F(EditorTest, NewIsRefusedAtTheLargestCount) {

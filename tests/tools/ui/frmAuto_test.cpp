@@ -217,6 +217,74 @@ TEST_F(AutoWindowTest, StartRunsTheShipsBeforeTheBuildingAndOnlyWhatIsChecked) {
     EXPECT_EQ(closed.take(), both);
 }
 
+// The building boxes as the player leaves them, and what each own planet
+// holds after Start: it starts with 10 mines, 20 factories, no defense
+// posts, 500 supplies and 5000 megacredits, its goals 30, 40 and 25.
+struct BuildBoxesRow {
+    const char* name;
+    bool mines, factories, defense;
+    std::int16_t minesAfter, factoriesAfter, defenseAfter;
+    std::int32_t suppliesAfter, megacreditsAfter;
+};
+
+const BuildBoxesRow kBuildBoxesRows[] = {
+    {"None", false, false, false, 10, 20, 0, 500, 5000},
+    {"Mines", true, false, false, 30, 20, 0, 480, 4920},
+    {"Factories", false, true, false, 10, 40, 0, 480, 4940},
+    {"Defense", false, false, true, 10, 20, 25, 475, 4750},
+    {"MinesFactories", true, true, false, 30, 40, 0, 460, 4860},
+    {"MinesDefense", true, false, true, 30, 20, 25, 455, 4670},
+    {"FactoriesDefense", false, true, true, 10, 40, 25, 455, 4690},
+    {"All", true, true, true, 30, 40, 25, 435, 4610},
+};
+
+// A row is named by its checked boxes in test output.
+void PrintTo(const BuildBoxesRow& row, std::ostream* os) { *os << row.name; }
+
+class AutoBuildBoxesTest : public AutoWindowTest, public ::testing::WithParamInterface<BuildBoxesRow> {};
+
+// The player types the goals and sets them for all planets, unchecks the
+// ship run and the building boxes not wanted, and presses Start: exactly the
+// checked kinds are built, paid for with the planet's money and supplies.
+TEST_P(AutoBuildBoxesTest, StartBuildsExactlyTheCheckedKinds) {
+    const BuildBoxesRow& row = GetParam();
+    frmAuto& w = Open();
+    w.SSTab1->SetTab(1);
+    for (const auto& [box, goal] : {std::pair{w.numMine, "30"}, {w.numFactory, "40"}, {w.numDefense, "25"}}) {
+        for (const char* c = goal; *c != '\0'; ++c) TypeChar(*box, *c);
+    }
+    w.cmdSetALL->click();
+    for (const auto id : kOwnPlanets) {
+        const PlanetRecord planet = StoredPlanet(id);
+        ASSERT_EQ(StoredGoals(id), (AutoBuildRecord{0, 30, 40, 25})) << id;
+        ASSERT_EQ(planet.Mines, 10) << id;
+        ASSERT_EQ(planet.Factories, 20) << id;
+        ASSERT_EQ(planet.DefensePosts, 0) << id;
+    }
+
+    w.SSTab1->SetTab(0);
+    w.chkShip->click();
+    for (const auto& [box, wanted] : {std::pair{w.chkMine, row.mines}, {w.chkFactory, row.factories},
+                                      {w.chkDefense, row.defense}}) {
+        if (!wanted) box->click();
+        ASSERT_EQ(box->Value(), wanted ? 1 : 0) << box->objectName().toStdString();
+    }
+    w.cmdStart->click();
+
+    for (const auto id : kOwnPlanets) {
+        SCOPED_TRACE(id);
+        const PlanetRecord planet = StoredPlanet(id);
+        EXPECT_EQ(planet.Mines, row.minesAfter);
+        EXPECT_EQ(planet.Factories, row.factoriesAfter);
+        EXPECT_EQ(planet.DefensePosts, row.defenseAfter);
+        EXPECT_EQ(planet.Supplies, row.suppliesAfter);
+        EXPECT_EQ(planet.Megacredits, row.megacreditsAfter);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCombination, AutoBuildBoxesTest, ::testing::ValuesIn(kBuildBoxesRows),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(AutoWindowTest, TaxesZeroWarpAndSellFlagsReachTheFiles) {
     ClosedWindows closed;
     ASSERT_TRUE(LoadCurrentPlanet(CurrentRecords(), CurrentRaceTables(), 20));
