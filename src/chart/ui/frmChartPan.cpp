@@ -56,6 +56,9 @@ QString Q(const std::string& text) { return platform::FromAnsi(text); }
 
 void PanelPumpPending() { QCoreApplication::processEvents(); }
 
+// How often the panel asks again for room a window manager left it short of.
+constexpr int kGrowRetries = 4;
+
 void FocusWindow(QWidget& window) {
     window.activateWindow();
     window.raise();
@@ -109,6 +112,11 @@ frmChartPan::frmChartPan() : FormClass(QStringLiteral("frmChartPan")) {
     SetCaption(QStringLiteral("Star Chart Control Panel"));
     BuildLayout();
     Connect();
+    growCheck_.setSingleShot(true);
+    growCheck_.setInterval(250);
+    connect(&growCheck_, &QTimer::timeout, this, [this] {
+        if (!closing_ && isVisible()) GrowToFit();
+    });
 }
 
 void frmChartPan::BuildLayout() {
@@ -529,10 +537,17 @@ void frmChartPan::GrowToFit() {
     layout()->invalidate();
     layout()->activate();
     const QSize needed = layout()->totalMinimumSize().expandedTo(layout()->minimumSize());
-    if (needed.width() <= width() && needed.height() <= height()) return;
+    if (needed.width() <= width() && needed.height() <= height()) {
+        growRetries_ = 0;
+        return;
+    }
     const bool sizing = std::exchange(PanelSizing, true);
     resize(std::max(width(), needed.width()), std::max(height(), needed.height()));
     PanelSizing = sizing;
+    // A window manager can answer the size requests of a quick relayout out
+    // of step and leave the panel at an earlier size: look again once it has
+    // answered, a few times at most (a screen too small never gives the room).
+    if (growRetries_++ < kGrowRetries) growCheck_.start();
 }
 
 void frmChartPan::chkRMC_Click() {

@@ -4,6 +4,8 @@
 // and the jumps from it to the planet, starbase, ship and other screens.
 #pragma once
 
+#include <QTimer>
+
 #include "chart/chart_describe.h"
 #include "chart/chart_scene.h"
 #include "platform/controls.h"
@@ -127,6 +129,10 @@ private:
     bool PanelSizing = false;
     bool resizeLatch_ = false;
     bool closing_ = false;
+    // Asks again for the room the controls need when the window manager
+    // answered an earlier, smaller size request after the grow.
+    QTimer growCheck_;
+    int growRetries_ = 0;
     ObjectDescription description_;
 };
 
