@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "store/files.h"
+
 namespace vk::platform {
 namespace {
 
@@ -32,6 +34,12 @@ void ChooseSoundFont() {
         }
     }
     if (Exists(kTimidityConfig)) Mix_SetTimidityCfg(kTimidityConfig);
+}
+
+// An SDL reader over bytes in memory (nullptr for none), which the loader frees.
+SDL_RWops* MemoryReader(const Bytes& bytes) {
+    if (bytes.empty()) return nullptr;
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 }  // namespace
@@ -76,11 +84,25 @@ void SdlAudio::FreeEffect() {
     effect_ = nullptr;
 }
 
+std::optional<Bytes> SdlAudio::ReadPlayable(const std::string& file, std::uintmax_t limit, const char* what) {
+    // A slot may name a folder with a closing separator; the error names its last part.
+    std::filesystem::path path(file);
+    if (!path.has_filename()) path = path.parent_path();
+    FileRead read = ReadFileChecked(path, limit);
+    if (!read.unreadable()) return std::move(read.bytes);
+    std::string line = std::string("vorkand: the ") + what + " " + file + " stays silent: " + read.error + ".";
+    if (reported_.insert(line).second) report_(line);
+    return std::nullopt;
+}
+
 void SdlAudio::PlayEffect(const std::string& file, bool wait) {
     if (file.empty() || !Open()) return;
     Mix_HaltChannel(kEffectChannel);
     FreeEffect();
-    effect_ = Mix_LoadWAV(file.c_str());
+    const std::optional<Bytes> bytes = ReadPlayable(file, kSoundEffectReadLimit, "sound");
+    if (!bytes) return;
+    // The chunk keeps its own decoded copy of the sound.
+    if (SDL_RWops* reader = MemoryReader(*bytes)) effect_ = Mix_LoadWAV_RW(reader, 1);
     if (!effect_) return;
     if (Mix_PlayChannel(kEffectChannel, effect_, 0) < 0) return;
     ++effectsStarted_;
@@ -90,10 +112,15 @@ void SdlAudio::PlayEffect(const std::string& file, bool wait) {
 
 bool SdlAudio::EffectPlaying() const { return state_ == DeviceState::Open && Mix_Playing(kEffectChannel) != 0; }
 
+bool SdlAudio::MusicPlaying() const { return state_ == DeviceState::Open && Mix_PlayingMusic() != 0; }
+
 void SdlAudio::StartMusic(const std::string& file) {
     if (file.empty() || !Open()) return;
     StopMusic();
-    music_ = Mix_LoadMUS(file.c_str());
+    std::optional<Bytes> bytes = ReadPlayable(file, kMusicReadLimit, "music");
+    if (!bytes) return;
+    musicBytes_ = std::move(*bytes);
+    if (SDL_RWops* reader = MemoryReader(musicBytes_)) music_ = Mix_LoadMUS_RW(reader, 1);
     if (music_) Mix_PlayMusic(music_, 1);
 }
 
@@ -102,6 +129,7 @@ void SdlAudio::StopMusic() {
     Mix_HaltMusic();
     if (music_) Mix_FreeMusic(music_);
     music_ = nullptr;
+    musicBytes_ = Bytes{};
 }
 
 }  // namespace vk::platform

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "support/temp_dir.h"
@@ -96,6 +97,21 @@ void RunAsTestUser(const std::function<void()>& body) {
     if (WEXITSTATUS(status) == kCannotDropRoot) GTEST_SKIP() << "root cannot be given up here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as another user failed (see above)";
 }
+
+FifoReaderWatch::FifoReaderWatch(fs::path path)
+    : watcher_([this, path = std::move(path)](std::stop_token stop) {
+          while (!stop.stop_requested()) {
+              // Opens only while a reader has the FIFO open or waits in its open.
+              const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+              if (fd >= 0) {
+                  ++seen_;
+                  ::close(fd);
+              }
+              std::this_thread::sleep_for(std::chrono::milliseconds(2));
+          }
+      }) {}
+
+FifoReaderWatch::~FifoReaderWatch() = default;
 
 void RunWithOddForm(Odd odd, const fs::path& root, const std::function<void()>& body) {
     if (odd != Odd::Unreadable) {

@@ -4,11 +4,13 @@
 // the user such tests run as, for whom file permissions count.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <span>
 #include <string>
+#include <thread>
 
 namespace vk::test {
 
@@ -27,6 +29,23 @@ const char* OddName(Odd odd);
 // stood there, or gets a few bytes, and loses every permission). False when
 // it cannot be made.
 bool PutOdd(const std::filesystem::path& path, Odd odd);
+
+// While one lives, whoever opens the FIFO at `path` for reading is counted
+// and let go at once (a writer opens it and closes it again, so the open
+// returns and the read finds the end): code that must never open the FIFO
+// fails its test instead of hanging it for good.
+class FifoReaderWatch {
+public:
+    explicit FifoReaderWatch(std::filesystem::path path);
+    ~FifoReaderWatch();
+    FifoReaderWatch(const FifoReaderWatch&) = delete;
+    FifoReaderWatch& operator=(const FifoReaderWatch&) = delete;
+    int readersSeen() const { return seen_; }
+
+private:
+    std::atomic<int> seen_{0};
+    std::jthread watcher_;
+};
 
 // --- a user for whom permissions count ------------------------------------------
 

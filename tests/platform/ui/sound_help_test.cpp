@@ -3,11 +3,16 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <map>
+#include <optional>
+#include <utility>
 
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
 #include "platform/sdl_audio.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 #include "support/tone_wav.h"
 #include "support/ui/window_helpers.h"
@@ -60,6 +65,98 @@ TEST_F(SdlSound, WithoutAnAudioDeviceStaysSilentAndSaysSoOnce) {
     EXPECT_EQ(audio.EffectsStarted(), 0);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("no audio device"), std::string::npos);
+}
+
+// What a sound or music slot may name in place of a sound: a regular file
+// within the limit plays; a missing or broken one plays nothing and says
+// nothing; anything else is named once on standard error, stays silent and
+// never blocks the program; no file of the program folder changes.
+TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
+    namespace fs = std::filesystem;
+    using test::Odd;
+    const auto odd = [](Odd form) { return [form](const fs::path& path) { return test::PutOdd(path, form); }; };
+    const auto sparse = [](std::uintmax_t size) {
+        return [size](const fs::path& path) {
+            test::WriteFile(path, "");
+            std::error_code error;
+            fs::resize_file(path, size, error);
+            return !error;
+        };
+    };
+    struct Row {
+        const char* what;
+        std::function<bool(const fs::path&)> put;
+        const char* soundSaid;  // what the line about the sound says of the file; nullptr: nothing said
+        const char* musicSaid;
+        bool plays = false;
+        Odd form = Odd::Empty;  // Odd::Unreadable: played by a user without read permission
+    };
+    const Row rows[] = {
+        {"a good file",
+         [](const fs::path& path) {
+             test::WriteFile(path, test::ToneWav(30000));  // still sounding when the checks look
+             return true;
+         },
+         nullptr, nullptr, true},
+        {"a missing file", [](const fs::path& path) { return fs::remove(path); }, nullptr, nullptr},
+        {"an empty file", odd(Odd::Empty), nullptr, nullptr},
+        {"a FIFO", odd(Odd::Fifo), "is a pipe (FIFO), not a file", "is a pipe (FIFO), not a file"},
+        {"a folder", odd(Odd::Folder), "is a folder, not a file", "is a folder, not a file"},
+        {"a device",
+         [](const fs::path& path) {
+             std::error_code error;
+             fs::remove(path, error);
+             fs::create_symlink("/dev/zero", path, error);
+             return !error;
+         },
+         "is not a regular file", "is not a regular file"},
+        {"a dangling link", odd(Odd::DanglingLink), "is a link to nothing", "is a link to nothing"},
+        {"a file of 3 GiB", odd(Odd::HugeSparse), "is too large (3221225472 bytes, at most 16777216 expected)",
+         "is too large (3221225472 bytes, at most 67108864 expected)"},
+        {"a byte over the sound limit", sparse(platform::kSoundEffectReadLimit + 1),
+         "is too large (16777217 bytes, at most 16777216 expected)", nullptr},
+        {"a byte over the music limit", sparse(platform::kMusicReadLimit + 1),
+         "is too large (67108865 bytes, at most 16777216 expected)",
+         "is too large (67108865 bytes, at most 67108864 expected)"},
+        {"an unreadable file", odd(Odd::Unreadable), "cannot be opened", "cannot be opened", false, Odd::Unreadable},
+    };
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const fs::path file = dir.makeDir("program/wav") / "boom.wav";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::WriteFile(file, test::ToneWav(300));
+        ASSERT_TRUE(row.put(file));
+        const auto before = test::SnapshotEntries(dir.path());
+        test::RunWithOddForm(row.form, dir.path(), [&] {
+            std::optional<test::FifoReaderWatch> watch;
+            if (fs::is_fifo(file)) watch.emplace(file);
+            std::vector<std::string> said;
+            platform::SdlAudio audio([&said](const std::string& line) { said.push_back(line); });
+            ASSERT_TRUE(audio.Open());
+            for (int time = 0; time < 2; ++time) {
+                audio.PlayEffect(file.string(), false);
+                audio.StartMusic(file.string());
+            }
+            EXPECT_EQ(audio.EffectsStarted(), row.plays ? 2 : 0);
+            EXPECT_EQ(audio.EffectPlaying(), row.plays);
+            EXPECT_EQ(audio.MusicPlaying(), row.plays);
+            audio.StopMusic();
+            std::vector<std::string> expected;
+            for (const auto& [what, problem] : {std::pair{"sound", row.soundSaid}, std::pair{"music", row.musicSaid}}) {
+                if (problem) {
+                    expected.push_back(std::string("vorkand: the ") + what + " " + file.string() +
+                                       " stays silent: boom.wav " + problem + ".");
+                }
+            }
+            EXPECT_EQ(said, expected);
+            if (watch) {
+                EXPECT_EQ(watch->readersSeen(), 0) << "the FIFO was opened for reading";
+            }
+        });
+        EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        std::error_code error;
+        fs::remove_all(file, error);
+    }
 }
 
 // Takes the desktop's URL requests in place of a viewer.
