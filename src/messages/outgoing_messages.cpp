@@ -91,7 +91,8 @@ int CompactOutgoingImage(Bytes& image) {
 
 std::string OutgoingMessageFile::problem() const {
     const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
-    return read.problem();
+    if (!read.bytes) return read.problem();
+    return OutgoingCountProblem(*read.bytes, path_.filename().string());
 }
 
 std::int16_t OutgoingMessageFile::count() const {
@@ -129,7 +130,7 @@ std::optional<int> OutgoingMessageFile::compact() const { return rewrite(0); }
 std::optional<int> OutgoingMessageFile::rewrite(int deleted) const {
     FileRead current = ReadFileChecked(path_, kDataFileReadLimit);
     if (current.missing) return 0;
-    if (!current.bytes) return std::nullopt;
+    if (!current.bytes || !OutgoingCountProblem(*current.bytes, path_.filename().string()).empty()) return std::nullopt;
     Bytes image = std::move(*current.bytes);
     const int count = image.size() >= 2 ? GetInt16(image, 1) : 0;
     if (count < 1) return 0;

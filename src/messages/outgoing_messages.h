@@ -5,6 +5,7 @@
 // closes it again.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -14,14 +15,20 @@
 #include <string_view>
 
 #include "store/bytes.h"
+#include "store/files.h"
+#include "turns/message_text.h"
 
 namespace vk {
 
-inline constexpr std::size_t kOutgoingSlotSize = 616;
+inline constexpr std::size_t kOutgoingSlotSize = kOutgoingRecordSize;
 inline constexpr std::size_t kOutgoingFirstSlot = 21;
 inline constexpr std::size_t kOutgoingTextLength = 600;
 inline constexpr int kOutgoingRecipients = 12;  // races 1..11, 12 the host
-inline constexpr int kOutgoingMaxCount = 32767;  // the count word's largest value
+// The most messages a file holds: the count word's largest value, and few
+// enough that the file stays within the read limit, so the turn compiler and
+// the editor can read it still.
+inline constexpr int kOutgoingMaxCount =
+    static_cast<int>(std::min<std::size_t>(32767, OutgoingMessagesHeld(kDataFileReadLimit)));
 
 // Recipient i (1..12) at [i - 1].
 using Recipients = std::array<bool, kOutgoingRecipients>;
@@ -61,8 +68,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Why the file cannot be read whole, one line naming it; empty when it
-    // can, or when nothing stands at its path.
+    // Why the file cannot be read whole or is damaged (its count says more
+    // messages than it holds), one line naming it; empty when it can be read
+    // and is whole, or when nothing stands at its path.
     std::string problem() const;
     // The slot count at position 1; 0 for a missing or empty file.
     std::int16_t count() const;
@@ -73,7 +81,8 @@ public:
     EditedMessage read(int k) const;
     // Marks slot k deleted and closes the gap, in one rewrite of the file
     // (a temporary file renamed into place); the new count, or nothing when
-    // the file could not be read or written (it is then unchanged).
+    // the file could not be read or written or is damaged (it is then
+    // unchanged).
     std::optional<int> remove(int k) const;
     // Closes the gaps the same way without deleting anything.
     std::optional<int> compact() const;

@@ -106,6 +106,7 @@ private:
 
     fs::path work(std::string_view name) const { return ResolveFile(rq_.workFolder, name); }
     void readCurrentFiles();
+    std::string readOutgoingMessages();
     // The state's working memory, emptied for this compile.
     static ScratchArena& Memory(MakeTurnState& state);
 
@@ -238,6 +239,18 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
     TurnLog("NEW PASSWORD");
 }
 
+// Reads the race's outgoing messages; a file that cannot be read is refused
+// when the messages are compiled. Returns why the file is damaged (its count
+// says more messages than it holds), naming it; empty when it is not.
+std::string RaceCompile::readOutgoingMessages() {
+    const fs::path path = work(RaceFileName("MESS35", rq_.race, ".DAT"));
+    messageFile_ = ReadFileChecked(path, kDataFileReadLimit, memory_);
+    if (!messageFile_.bytes) return {};
+    std::string damage = OutgoingCountProblem(*messageFile_.bytes, path.filename().string());
+    if (damage.empty()) messages_ = ReadOutgoingMessages(*messageFile_.bytes);
+    return damage;
+}
+
 bool RaceCompile::CompileMessageCommands(std::string* error) {
     if (!messageFile_.bytes) {
         if (!messageFile_.missing) *error = "Error:  " + messageFile_.error;
@@ -311,8 +324,9 @@ MakeTurnOutcome RaceCompile::CompileRace(const GenFields& gen) {
         if (!pair) return stopWithError(error, MakeTurnOutcome::DamagedData);
         pairs[static_cast<std::size_t>(layout.kind) - 1] = std::move(*pair);
     }
-    messageFile_ = ReadFileChecked(work(RaceFileName("MESS35", rq_.race, ".DAT")), kDataFileReadLimit, memory_);
-    if (messageFile_.bytes) messages_ = ReadOutgoingMessages(*messageFile_.bytes);
+    if (const std::string damage = readOutgoingMessages(); !damage.empty()) {
+        return stopWithError("Error:  " + damage, MakeTurnOutcome::DamagedData);
+    }
     reserveCommands(pairs);
     for (const RecordLayout& layout : kLayouts) {
         const RecordPair& pair = pairs[static_cast<std::size_t>(layout.kind) - 1];

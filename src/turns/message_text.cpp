@@ -7,11 +7,15 @@
 namespace vk {
 namespace {
 
-constexpr std::size_t kRecordStride = 616;
+constexpr std::size_t kRecordStride = kOutgoingRecordSize;
 constexpr std::size_t kLiveOffset = 21;
 constexpr std::size_t kRecipientsOffset = 22;
 constexpr std::size_t kLengthOffset = 34;
 constexpr std::size_t kTextOffset = 36;
+constexpr std::size_t kRecordEnd = kTextOffset - 1 + kMessageTextLength;  // message 1's last text byte
+static_assert(OutgoingMessagesHeld(kRecordEnd) == 1 && OutgoingMessagesHeld(kRecordEnd - 1) == 0);
+
+int OutgoingCount(std::span<const std::uint8_t> file) { return file.size() < 2 ? 0 : GetInt16(file, 1); }
 
 std::string MapCodes(std::string_view text, int delta) {
     std::string out(text);
@@ -69,13 +73,20 @@ std::string WrapMessageText(std::string_view text, int width, int shift) {
 
 void WrapMessageText(std::string& text, int width) { text = WrapMessageText(text, width, MessageTextShift()); }
 
+std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name) {
+    const int count = OutgoingCount(file);
+    const std::size_t held = OutgoingMessagesHeld(file.size());
+    if (count < 1 || static_cast<std::size_t>(count) <= held) return {};
+    // Short enough for one line of the compiler's log, whatever the race and numbers.
+    return name + " is damaged (count " + std::to_string(count) + ", holds " + std::to_string(held) + ")";
+}
+
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file) {
     std::vector<OutgoingMessage> messages;
-    if (file.size() < 2) return messages;
-    const int count = GetInt16(file, 1);
+    const int count = OutgoingCount(file);
     for (int k = 1; k <= count; ++k) {
         const std::size_t base = static_cast<std::size_t>(k - 1) * kRecordStride;
-        if (base + kTextOffset - 1 + kMessageTextLength > file.size()) break;
+        if (base + kRecordEnd > file.size()) break;
         OutgoingMessage m;
         m.live = GetByte(file, base + kLiveOffset) == '1';
         for (int j = 1; j <= kMessageRecipientCount; ++j) {

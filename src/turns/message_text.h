@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,7 @@ inline constexpr char kLF = '\n';
 inline constexpr std::size_t kMessageTextLength = 600;
 inline constexpr int kMessageWrapWidth = 39;
 inline constexpr int kMessageRecipientCount = 12;  // 1..11 races, 12 the host
+inline constexpr std::size_t kOutgoingRecordSize = 616;  // one message of MESS35<n>.DAT
 
 // The shift of the program settings (host.message_text_shift).
 int MessageTextShift();
@@ -47,5 +49,18 @@ struct OutgoingMessage {
 // The messages of MESS35<n>.DAT. An empty file or a count below 1 gives none;
 // messages past the end of the file are not there and are left out.
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file);
+
+// How many messages a MESS35<n>.DAT of `size` bytes holds: those whose text
+// ends within the file (a message's last, unused byte may be missing). The
+// first text ends at byte 635, each further one 616 bytes on.
+constexpr std::size_t OutgoingMessagesHeld(std::uintmax_t size) {
+    constexpr std::size_t kBeforeFirst = 635 - kOutgoingRecordSize;
+    return size < kBeforeFirst ? 0 : static_cast<std::size_t>((size - kBeforeFirst) / kOutgoingRecordSize);
+}
+
+// Why MESS35<n>.DAT (its bytes, `name` its file name) is damaged: its count
+// word says more messages than the file holds ("MESS353.DAT is damaged (count
+// 40, holds 2)"). Empty when it does not (a count below 1 says none).
+std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name);
 
 }  // namespace vk

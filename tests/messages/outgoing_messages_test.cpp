@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "messages/message_editor.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
@@ -445,30 +447,89 @@ TEST(OutgoingEditorWalk, AddresseesFromFirstRaceToTheHost) {
 }
 
 // At the largest count a file can hold, a new message is refused with a
-// text naming the file, and nothing is written: the count never wraps to a
-// negative one the turn compiler would refuse.
+// text naming the file, and nothing is written: the file never grows past
+// what the editor and the turn compiler read.
 TEST(OutgoingEditorWalk, ANewMessageIsRefusedAtTheLargestCount) {
     test::TempDir dir;
     const fs::path path = dir / "MESS357.DAT";
-    Bytes full(kOutgoingFirstSlot - 1, 0);
-    PutInt16(full, 1, kOutgoingMaxCount);
-    test::WriteFile(path, full);
+    test::WriteFile(path, FileWithFlags(std::string(kOutgoingMaxCount - 1, '1')));
     OutgoingEditor editor({path, kOutgoingShift, false});
     editor.load();
-    ASSERT_EQ(editor.count(), kOutgoingMaxCount);
+    ASSERT_EQ(editor.problem(), "");
+    ASSERT_EQ(editor.count(), kOutgoingMaxCount - 1);
+    editor.setText("the last one");
+    ASSERT_TRUE(editor.newMessage());
+    EXPECT_EQ(editor.count(), kOutgoingMaxCount);
+    const Bytes full = test::ReadFile(path);
+    EXPECT_LE(full.size(), kDataFileReadLimit);
+    EXPECT_EQ(GetInt16(full, 1), kOutgoingMaxCount);
+
     editor.setText("one more");
     EXPECT_FALSE(editor.newMessage());
     EXPECT_EQ(editor.count(), kOutgoingMaxCount);
-    EXPECT_EQ(editor.current(), 1);
+    EXPECT_EQ(editor.current(), kOutgoingMaxCount);
+    EXPECT_EQ(editor.refusal(),
+              "No new message: MESS357.DAT holds " + std::to_string(kOutgoingMaxCount) + " messages, as many as it can.");
     EXPECT_EQ(test::ReadFile(path), full);
-    EXPECT_EQ(editor.refusal(), "No new message: MESS357.DAT holds 32767 messages, as many as it can.");
 
-    PutInt16(full, 1, kOutgoingMaxCount - 1);
-    test::WriteFile(path, full);
-    editor.load();
-    EXPECT_TRUE(editor.newMessage());
-    EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), kOutgoingMaxCount);
-    EXPECT_FALSE(editor.newMessage());
+    OutgoingEditor again({path, kOutgoingShift, false});
+    again.load();
+    EXPECT_EQ(again.problem(), "");
+    EXPECT_EQ(again.count(), kOutgoingMaxCount);
+}
+
+// A count word that says more messages than the file holds makes a damaged
+// file: the editor names it, shows no message, and writes nothing however it
+// is driven (new, store, delete, up, down), so the turn compiler can still
+// read it. Counts below 1 are no messages, and a new one starts at slot 1.
+TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
+    struct Row {
+        int count;
+        std::size_t cut;  // bytes cut from the end of a file of two whole slots
+        int held;         // the messages the file holds; 0: the count is within them
+    };
+    const Row rows[] = {
+        {2, 0, 0},       {1, 0, 0},     {2, 1, 0},      {0, 0, 0},     {-1, 0, 0},     {-32768, 0, 0},
+        {3, 0, 2},       {2, 2, 1},     {100, 0, 2},    {13616, 0, 2}, {13617, 0, 2},  {20000, 0, 2},
+        {32766, 0, 2},   {32767, 0, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("count " + std::to_string(row.count) + ", cut " + std::to_string(row.cut));
+        test::TempDir dir;
+        const fs::path game = dir.makeDir("game");
+        const fs::path path = game / "MESS357.DAT";
+        Bytes bytes = FileWithFlags("11");
+        bytes.resize(bytes.size() - row.cut);
+        PutInt16(bytes, 1, row.count);
+        test::WriteFile(path, bytes);
+        const auto before = test::SnapshotEntries(dir.path());
+
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        editor.setText("typed");
+        if (row.held == 0) {
+            EXPECT_EQ(editor.problem(), "");
+            const int shown = std::max(row.count, 0);
+            EXPECT_EQ(editor.count(), shown);
+            EXPECT_TRUE(editor.newMessage());
+            EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), shown + 1);
+            continue;
+        }
+        const std::string damaged = "MESS357.DAT is damaged (count " + std::to_string(row.count) + ", holds " +
+                                    std::to_string(row.held) + ")";
+        EXPECT_EQ(editor.problem(), damaged);
+        EXPECT_EQ(editor.count(), 0);
+        EXPECT_EQ(editor.current(), 0);
+        EXPECT_FALSE(editor.newMessage());
+        EXPECT_EQ(editor.refusal(), damaged + ": no message can be written to it.");
+        editor.store();
+        editor.deleteCurrent();
+        editor.up();
+        editor.down();
+        EXPECT_FALSE(editor.file().remove(1));
+        EXPECT_FALSE(editor.file().compact());
+        EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+    }
 }
 
 // An outgoing message file that stands there but cannot be read shows no

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
 
+#include "store/bytes.h"
 #include "store/files.h"
 #include "support/odd_files.h"
 #include "support/result_writer.h"
@@ -132,6 +135,45 @@ TEST_F(OddFilesTest, TurnCompiler) {
                  {"program", "vorkand.ini", empty, nullptr, true},
              },
              {"game/MT3.TXT"});
+}
+
+// A count word beyond the messages MESS353.DAT holds makes it a damaged file:
+// the compiler refuses the race naming it and changes nothing but its log.
+// Counts within the file, and those below 1 (no messages), compile.
+TEST_F(OddFilesTest, TurnCompilerRefusesAMessageCountBeyondTheFile) {
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.messages = {{true, "010000000000", "Peace?"}, {true, "000010000000", "War!"}};
+    fixture.write(game);
+    const std::vector<std::string> command = {TURNKIT_PATH, "maketurn", "--program", program.string(), "--game",
+                                              game.string(), "--turns", results.string(), "--race", "3"};
+    ASSERT_EQ(test::RunCommand(command, scratch).exitCode, 0);
+    const fs::path path = game / "MESS353.DAT";
+    const Bytes twoMessages = test::ReadFile(path);
+
+    const std::pair<int, bool> rows[] = {{2, false},     {1, false},     {0, false},     {-1, false},
+                                         {-32768, false}, {3, true},     {100, true},    {13616, true},
+                                         {13617, true},  {32766, true},  {32767, true}};
+    for (const auto& [count, refused] : rows) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        Bytes bytes = twoMessages;
+        PutInt16(bytes, 1, count);
+        test::WriteFile(path, bytes);
+        auto before = test::SnapshotEntries(root);
+        const test::CommandRun run = test::RunCommand(command, scratch, 30);
+        ASSERT_FALSE(run.timedOut);
+        if (!refused) {
+            EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0) << run.out;
+        const std::string said = "MESS353.DAT is damaged (count " + std::to_string(count) + ", holds 2)";
+        EXPECT_NE((run.out + run.err).find(said), std::string::npos) << run.out << run.err;
+        auto after = test::SnapshotEntries(root);
+        before.erase("game/MT3.TXT");
+        after.erase("game/MT3.TXT");
+        EXPECT_EQ(after, before);
+    }
 }
 
 // In a slot's work folder the compiler takes the game's name from the slot

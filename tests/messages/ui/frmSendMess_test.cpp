@@ -168,21 +168,66 @@ TEST_F(EditorTest, RaceElevenAloneAndTheHostAloneAreStored) {
     }
 }
 
-// A file at the largest count a file holds: New says why in a message box
-// and writes nothing; the count never wraps to a negative one.
-TEST_F(EditorTest, NewIsRefusedAtTheLargestCount) {
+// An outgoing message file of `slots` blank messages to nobody, as the editor
+// stores them, with `count` in its count word.
+Bytes BlankMessages(int count, int slots) {
+    Bytes slot{'1'};
+    slot.resize(1 + kOutgoingRecipients, '0');
+    slot.resize(slot.size() + 2, 0);
+    PutInt16(slot, slot.size() - 1, static_cast<std::int32_t>(kOutgoingTextLength));
+    const Bytes text = StoredOutgoingText("", MessageTextShift(), false);
+    slot.insert(slot.end(), text.begin(), text.end());
+    slot.resize(kOutgoingSlotSize, 0);
+    Bytes file(kOutgoingFirstSlot - 1, 0);
+    PutInt16(file, 1, count);
+    for (int k = 1; k <= slots; ++k) file.insert(file.end(), slot.begin(), slot.end());
+    return file;
+}
+
+// A file whose count word says more messages than it holds (or as many as a
+// file can hold): the player's click on "New Message" says why, naming the
+// file, in a message box, and no file of the program or game folder changes.
+TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
-    Bytes full(kOutgoingFirstSlot - 1, 0);
-    PutInt16(full, 1, kOutgoingMaxCount);
-    test::WriteFile(path, full);
-    frmSendMess& editor = Open();
-    const test::ScriptedMsgBox boxes({});
-    editor.cmdNew->Press();
-    ASSERT_EQ(boxes.requests().size(), 1u);
-    EXPECT_EQ(boxes.requests()[0].prompt.toStdString(),
-              "No new message: " + path.filename().string() + " holds 32767 messages, as many as it can.");
-    EXPECT_EQ(test::ReadFile(path), full);
-    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 32767");
+    const std::string name = path.filename().string();
+    const std::string damaged = ": no message can be written to it.";
+    struct Row {
+        int count;
+        int slots;  // whole slots in the file
+        std::string opened;  // what the box says when the editor opens; empty: no box
+        std::string refused;
+    };
+    const std::string full = "No new message: " + name + " holds " + std::to_string(kOutgoingMaxCount) +
+                             " messages, as many as it can.";
+    const auto count = [&name](int c) { return name + " is damaged (count " + std::to_string(c) + ", holds 1)"; };
+    const Row rows[] = {
+        {2, 1, count(2) + damaged, count(2) + damaged},
+        {13617, 1, count(13617) + damaged, count(13617) + damaged},
+        {32766, 1, count(32766) + damaged, count(32766) + damaged},
+        {32767, 1, count(32767) + damaged, count(32767) + damaged},
+        {kOutgoingMaxCount, kOutgoingMaxCount, "", full},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("count " + std::to_string(row.count));
+        test::WriteFile(path, BlankMessages(row.count, row.slots));
+        const auto before = test::SnapshotEntries(loaded->programFolder());
+
+        const test::ScriptedMsgBox boxes({});
+        frmSendMess& editor = Open();
+        const std::size_t atOpen = row.opened.empty() ? 0 : 1;
+        ASSERT_EQ(boxes.requests().size(), atOpen);
+        if (atOpen) {
+            EXPECT_EQ(boxes.requests()[0].prompt.toStdString(), row.opened);
+        }
+        ASSERT_TRUE(test::ActivateWindow(editor));
+        QTest::mouseClick(editor.cmdNew, Qt::LeftButton);
+        ASSERT_EQ(boxes.requests().size(), atOpen + 1);
+        EXPECT_EQ(boxes.requests()[atOpen].prompt.toStdString(), row.refused);
+        EXPECT_EQ(editor.lblNumber->Caption().toStdString(),
+                  atOpen ? " 0 / 0" : " 1 / " + std::to_string(kOutgoingMaxCount));
+        frmSendMess::UnloadDefault();
+        EXPECT_EQ(test::SnapshotEntries(loaded->programFolder()), before);
+    }
 }
 
 // An outgoing message file that stands there but cannot be read is named
