@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "shell/race_summary.h"
+#include "shell/shell_state.h"
 #include "store/rule_tables.h"
 
 namespace vk {
@@ -62,6 +63,12 @@ SurveyPictureStep StepSurveyLoader(SurveyPictureState& state, const std::string&
     if (++state.Ticks <= 3) return {};
     state.Ticks = 0;
     return {true, EndsInBmp(state.RacePath)};
+}
+
+bool PictureWaiting(const PictureLoaders& loaders, const DelayedPicture& structures) {
+    return (loaders.ship.Ticks != 0 && IsOpen(Screen::Ship)) || (loaders.planet.Ticks != 0 && IsOpen(Screen::Planet)) ||
+           (loaders.survey.Ticks != 0 && IsOpen(Screen::Survey)) ||
+           (structures.pending != 0 && IsOpen(Screen::Structures));
 }
 
 PictureLoaders& CurrentPictureLoaders() {

@@ -53,6 +53,12 @@ struct PictureLoaders {
 };
 PictureLoaders& CurrentPictureLoaders();
 
+// Whether the race window's timer has a picture to count: a loader (the
+// structures window's among them) waits for its load tick while its window
+// is open. The timer ticks only the loaders of open windows, so a loader
+// waiting for a closed one counts nothing until its window announces again.
+bool PictureWaiting(const PictureLoaders& loaders, const DelayedPicture& structures);
+
 // The planet's picture file in the picture folder ("qrx" and the picture
 // number of the planet, ".BMP").
 std::filesystem::path PlanetPicturePath(const std::filesystem::path& pictureFolder, std::int16_t planetId);

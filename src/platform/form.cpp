@@ -104,6 +104,14 @@ int KeyCodeOf(const QKeyEvent& event) {
     }
 }
 
+// Tab and Shift+Tab (Qt's Backtab) without Control or Alt move the focus
+// through the window's controls, as the system's dialog keys do: no window
+// key map ever sees them.
+bool IsFocusKey(const QKeyEvent& event) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+}
+
 // The character code a key types, 0 when it types none.
 int KeyAsciiOf(const QKeyEvent& event) {
     const QString text = event.text();
@@ -118,6 +126,7 @@ class KeyboardFilter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || resending_) return false;
+        if (IsFocusKey(static_cast<QKeyEvent&>(*event))) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* form = widget ? qobject_cast<Form*>(widget->window()) : nullptr;
         if (!form) return false;
@@ -134,7 +143,8 @@ private:
         auto* control = dynamic_cast<Control*>(&widgetRef);
         const bool formSees = form->KeyPreview || &widgetRef == &formRef;
         const int typed = KeyAsciiOf(event);
-        int keyCode = KeyCodeOf(event);
+        const int mapped = KeyCodeOf(event);
+        int keyCode = mapped;
         int keyAscii = typed;
         const int shift = ShiftState(event.modifiers());
 
@@ -149,7 +159,11 @@ private:
             form->close();
             return true;
         }
-        if (typed == 0) return keyCode == 0;
+        // A key that types nothing goes on to the control unless a handler
+        // took it; one no key map knows (the menu key, Caps Lock, the
+        // system's own keys) was never offered to the handlers and goes on
+        // as well.
+        if (typed == 0) return mapped != 0 && keyCode == 0;
         if (keyAscii == '\r' && typed == '\r' && PressFocusedButton(*widget)) return true;
         if (keyAscii == 0) return true;
         if (keyAscii != typed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "planets/picture_loaders.h"
+#include "shell/shell_state.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -79,6 +80,38 @@ TEST(SurveyPictureLoader, BothPicturesOnTheThirdTick) {
     EXPECT_FALSE(noRace.loadRace) << "the placeholder x is never loaded";
     EXPECT_FALSE(StepSurveyLoader(s, "a", "b.bmp", kPictureAnnounce, true).loadPlanet);
     EXPECT_EQ(s.PlanetPath, "qrx4.BMP") << "switched off: nothing changes";
+}
+
+// The race window's timer has something to count only while a loader of an
+// open window waits; one waiting for a hidden or closed window counts nothing.
+TEST(PictureLoader, APictureWaitsOnlyForAnOpenWindow) {
+    struct Row {
+        const char* what;
+        Screen screen;
+        void (*wait)(PictureLoaders&, DelayedPicture&);
+    };
+    const Row rows[] = {
+        {"ship", Screen::Ship, [](PictureLoaders& l, DelayedPicture&) { l.ship.Ticks = 1; }},
+        {"planet", Screen::Planet, [](PictureLoaders& l, DelayedPicture&) { l.planet.Ticks = 3; }},
+        {"survey", Screen::Survey, [](PictureLoaders& l, DelayedPicture&) { l.survey.Ticks = 2; }},
+        {"structures", Screen::Structures, [](PictureLoaders&, DelayedPicture& d) { d.pending = 1; }},
+    };
+    const ShellState saved = Shell();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PictureLoaders loaders;
+        DelayedPicture structures;
+        Shell() = ShellState{};
+        for (const Row& other : rows) SetOpen(other.screen, ScreenState::Open);
+        EXPECT_FALSE(PictureWaiting(loaders, structures)) << "idle loaders";
+        row.wait(loaders, structures);
+        EXPECT_TRUE(PictureWaiting(loaders, structures));
+        for (const ScreenState closed : {ScreenState::Hidden, ScreenState::Unloaded}) {
+            SetOpen(row.screen, closed);
+            EXPECT_FALSE(PictureWaiting(loaders, structures)) << "window not open";
+        }
+    }
+    Shell() = saved;
 }
 
 TEST(PictureLoader, PlanetPicturePath) {

@@ -338,6 +338,7 @@ void UpdateSurveyPicture(const std::string& path, const std::string& name, std::
     VK_OVERRIDABLE(UpdateSurveyPicture, path, name, action);
     SurveyPictureState& state = CurrentPictureLoaders().survey;
     const SurveyPictureStep step = StepSurveyLoader(state, path, name, action, NoBitmaps());
+    if (action == kPictureAnnounce && state.Ticks != 0) shell::StartPictureTimer();
     if (!frmSurvey::IsLoaded()) return;
     frmSurvey& survey = frmSurvey::Default();
     if (step.loadPlanet) {

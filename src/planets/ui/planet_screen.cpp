@@ -232,6 +232,7 @@ void UpdatePlanetPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdatePlanetPicture, path, action);
     PictureLoaderState& state = CurrentPictureLoaders().planet;
     const PictureStep step = StepPictureLoader(state, path, action, NoBitmaps());
+    if (step == PictureStep::Hide) shell::StartPictureTimer();
     if (step == PictureStep::Nothing || !frmPlanet::IsLoaded()) return;
     platform::Image& image = *PlanetWindow().imgPlanet;
     switch (step) {
@@ -265,6 +266,7 @@ void UpdateBuildPicture(const std::string& path, std::int16_t action) {
     DelayedPicture& state = Openers().structures;
     const PictureStep step =
         AdvancePicture(state, path, action, kStructuresLoadTick, CurrentPreferences().NoBitmapsOption != 0);
+    if (step == PictureStep::Hide) shell::StartPictureTimer();
     if (step == PictureStep::Nothing || !frmBuild::IsLoaded()) return;
     platform::Image& image = *frmBuild::Default().imgPlanet;
     switch (step) {

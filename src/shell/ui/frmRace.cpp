@@ -7,6 +7,7 @@
 #include "chart/ui/chart_ops.h"
 #include "combat/ui/combat_ops.h"
 #include "messages/ui/message_ops.h"
+#include "planets/picture_loaders.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
@@ -194,6 +195,7 @@ void frmRace::BuildControls() {
     }
 
     server = new platform::Timer(this, "server");
+    server->SetEnabled(false);  // runs only while a picture waits (shell::StartPictureTimer)
     txtLINK = new platform::TextBox(this, "txtLINK", "Text1");
     txtLINK->setVisible(false);
 
@@ -231,7 +233,6 @@ void frmRace::Form_Load() {
         frmbutbar::Default().cmdRivlet->setVisible(true);
     }
     cmdRAW->setVisible(FindCompanionTool(folder, kToolVelkraw).has_value());
-    server->SetInterval(CurrentPreferences().GraphicsServerSpeed);
     ShowScores();
 }
 
@@ -457,6 +458,8 @@ void frmRace::server_Timer() {
     if (IsOpen(Screen::Planet)) planets::UpdatePlanetPicture(kTickPath, kPictureTick);
     if (IsOpen(Screen::Survey)) planets::UpdateSurveyPicture(kTickPath, kTickPath, kPictureTick);
     if (IsOpen(Screen::Structures)) planets::UpdateBuildPicture(kTickPath, kPictureTick);
+    // Nothing left to count: the timer sleeps until the next picture is announced.
+    if (!PictureWaiting(CurrentPictureLoaders(), Openers().structures)) server->SetEnabled(false);
 }
 
 void frmRace::txtLINK_Change() { shell::ProcessPastedCommand(); }
@@ -470,7 +473,15 @@ void BringRaceWindowsForward() {
     if (frmbutbar::IsLoaded() && frmbutbar::Default().isVisible()) frmbutbar::Default().activateWindow();
 }
 
-const operations::Registration kFrmRaceOperations{VK_OPERATION(BringRaceWindowsForward)};
+void StartPictureTimer() {
+    VK_OVERRIDABLE(StartPictureTimer);
+    if (!frmRace::IsLoaded()) return;
+    platform::Timer& server = *frmRace::Default().server;
+    if (!server.Enabled()) server.SetEnabled(true);
+}
+
+const operations::Registration kFrmRaceOperations{VK_OPERATION(BringRaceWindowsForward),
+                                                  VK_OPERATION(StartPictureTimer)};
 
 }  // namespace shell
 

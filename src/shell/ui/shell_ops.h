@@ -18,6 +18,10 @@ namespace vk::shell {
 void ShowRaceSummary();
 // Home: the race window and the tool bar come forward when they are visible.
 void BringRaceWindowsForward();
+// A delayed picture was announced: the race window's timer ticks (every
+// GraphicsServerSpeed milliseconds) until no picture of an open window waits;
+// idle, it sleeps. A timer already running keeps its rhythm.
+void StartPictureTimer();
 // The race window's command-line handler: takes the line a companion program
 // put into the race window's link box, empties the box and runs the command.
 void ProcessPastedCommand();

@@ -14,6 +14,7 @@
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/screen_openers_ui.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/frmFleet.h"
@@ -237,6 +238,7 @@ void UpdateShipPicture(const std::string& path, std::int16_t action) {
     VK_OVERRIDABLE(UpdateShipPicture, path, action);
     PictureLoaderState& state = CurrentPictureLoaders().ship;
     const PictureStep step = StepPictureLoader(state, path, action, CurrentPreferences().NoBitmapsOption != 0);
+    if (step == PictureStep::Hide) shell::StartPictureTimer();
     if (step == PictureStep::Nothing || !frmShip::IsLoaded()) return;
     platform::Image& image = *frmShip::Default().imgShip;
     switch (step) {

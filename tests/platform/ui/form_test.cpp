@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/auto_press.h"
 #include "platform/controls.h"
@@ -187,6 +189,45 @@ TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowOrChangeThem) {
     EXPECT_NE(std::find(frmProbe::log.begin(), frmProbe::log.end(), "keydown27/1"), frmProbe::log.end());
     TypeKey(*form.txtInput, Qt::Key_Home, "");
     EXPECT_EQ(frmProbe::log.back(), "keydown36/0");
+}
+
+// Records the keys that reach a control past the window's key handling.
+class ReachedKeys : public QObject {
+public:
+    std::vector<int> keys;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) keys.push_back(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+};
+
+// Tab and Shift+Tab move the focus even where the key preview swallows
+// every key (Tab's character too), and a key that types nothing and that no
+// key map knows goes on to the control instead of vanishing.
+TEST_F(FormTest, FocusKeysAndKeysNoMapKnowsGoOnToTheControls) {
+    frmProbe& form = frmProbe::Default();
+    form.KeyPreview = true;
+    frmProbe::swallowKey = '\t';
+    form.Show();
+    TypeKey(*form.txtInput, Qt::Key_Tab, "\t");
+    EXPECT_EQ(QApplication::focusWidget(), form.cmdOK);
+    test::TypeKey(form, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.txtInput);
+    // Key events the window saw, the Shift key's own press (held for Shift+Tab) aside.
+    const auto keyEvents = [] {
+        return std::count_if(frmProbe::log.begin(), frmProbe::log.end(), [](const std::string& e) {
+            return e.rfind("key", 0) == 0 && e.rfind("keydown16/", 0) != 0;
+        });
+    };
+    EXPECT_EQ(keyEvents(), 0) << "the key maps never see the focus keys";
+
+    ReachedKeys reached;
+    form.txtInput->installEventFilter(&reached);
+    const std::vector<int> unknown{Qt::Key_Menu, Qt::Key_CapsLock, Qt::Key_Meta, Qt::Key_Print};
+    for (const int key : unknown) TypeKey(*form.txtInput, static_cast<Qt::Key>(key), QString());
+    EXPECT_EQ(reached.keys, unknown);
+    EXPECT_EQ(keyEvents(), 0);
+    form.txtInput->removeEventFilter(&reached);
 }
 
 TEST_F(FormTest, WithoutKeyPreviewTheWindowSeesOnlyItsOwnKeys) {

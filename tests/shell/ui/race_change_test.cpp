@@ -26,6 +26,7 @@
 #include "messages/outgoing_messages.h"
 #include "messages/ui/frmSendMess.h"
 #include "messages/ui/message_ops.h"
+#include "planets/picture_loaders.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "shell/race_summary.h"
@@ -34,12 +35,14 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/gen_record.h"
 #include "store/record_access.h"
+#include "store/preferences.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
 #include "support/demo_game.h"
@@ -362,6 +365,52 @@ TEST_F(RaceChange, ANewTurnOfTheSameRaceStartsWithNoOldMessage) {
     CloseAsPlayer(frmSendMess::Default());
     LeaveRace();
     EXPECT_EQ(test::ReadFile(OutgoingFile(kRaceA)), unpacked) << "last turn's message is not written again";
+}
+
+// The race window's picture timer sleeps while no picture waits: it starts
+// when a screen announces its picture, the picture comes on the third tick
+// after the announcement, as it always did, and the timer stops again. Race
+// after race the timer comes up asleep.
+TEST_F(RaceChange, ThePictureTimerRunsOnlyWhileAPictureWaits) {
+    struct PictureScreen {
+        int race;
+        void (*open)(frmRace&);
+        platform::Image& (*image)();
+        const std::string& (*pending)();
+    };
+    const PictureScreen screens[] = {
+        {kRaceA, [](frmRace& race) { race.cmdShip->Press(); }, []() -> platform::Image& { return *frmShip::Default().imgShip; },
+         []() -> const std::string& { return CurrentPictureLoaders().ship.PendingPath; }},
+        {kRaceB, [](frmRace& race) { race.cmdPlanet->Press(); },
+         []() -> platform::Image& { return *frmPlanet::Default().imgPlanet; },
+         []() -> const std::string& { return CurrentPictureLoaders().planet.PendingPath; }},
+    };
+    InstallPreferenceWindowHooks();  // as the program does at start: the race load applies the options to windows
+    for (const PictureScreen& screen : screens) {
+        SCOPED_TRACE(screen.race);
+        frmRace& race = LoadRace(screen.race);
+        platform::Timer& timer = *race.server;
+        EXPECT_FALSE(timer.Enabled()) << "asleep after the race load";
+        EXPECT_EQ(timer.Interval(), CurrentPreferences().GraphicsServerSpeed);
+
+        screen.open(race);
+        ASSERT_TRUE(timer.Enabled()) << "a picture was announced";
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        ASSERT_TRUE(picture.save(QString::fromStdString(screen.pending()), "BMP"));
+        platform::Image& image = screen.image();
+        EXPECT_FALSE(image.isVisible()) << "hidden until the picture comes";
+        for (int tick = 1; tick <= 2; ++tick) {
+            Q_EMIT timer.Tick();
+            EXPECT_FALSE(image.isVisible()) << "tick " << tick;
+            EXPECT_TRUE(timer.Enabled()) << "tick " << tick;
+        }
+        Q_EMIT timer.Tick();
+        EXPECT_TRUE(image.isVisible()) << "the third tick brings the picture";
+        EXPECT_TRUE(image.HasPicture());
+        EXPECT_FALSE(timer.Enabled()) << "nothing waits any more";
+        LeaveRace();
+    }
 }
 
 }  // namespace race_change_test

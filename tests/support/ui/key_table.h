@@ -21,14 +21,19 @@ struct Press {
     char typed = 0;
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    bool textless = false;  // sent without the text QTest would make up for the key
 };
 constexpr Press Char(char c) { return {c, Qt::Key_unknown, Qt::NoModifier}; }
 constexpr Press NamedKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { return {0, key, modifiers}; }
 constexpr Press Escape() { return NamedKey(Qt::Key_Escape); }
+// Shift+Tab as the X11 system delivers it: Backtab, Shift held, no text.
+constexpr Press ShiftTab() { return {0, Qt::Key_Backtab, Qt::ShiftModifier, true}; }
 
 inline void Send(QWidget& window, const Press& press) {
     if (press.typed) {
         TypeChar(window, press.typed);
+    } else if (press.textless) {
+        TypeKey(window, press.key, QString(), press.modifiers);
     } else {
         PressKey(window, press.key, press.modifiers);
     }
