@@ -51,12 +51,6 @@ public:
         return WaitUntil([&] { return Count(text) >= times; }, milliseconds);
     }
 
-    // Sends SIGTERM; true when the child has ended within the time.
-    bool TerminateWithin(int milliseconds) {
-        process_.terminate();
-        return WaitForEnd(milliseconds);
-    }
-
     // Sends the signal; true when the child has ended within the time.
     bool SignalWithin(int signalNumber, int milliseconds) {
         ::kill(static_cast<pid_t>(process_.processId()), signalNumber);
