@@ -170,7 +170,8 @@ void EndOnTerminationSignal() {
         if (frmGLIST::IsLoaded()) frmGLIST::UnloadDefault();
         if (frmRacePick::IsLoaded()) {
             frmRacePick::Default().Hide();
-            CloseRace();
+            CloseRace();  // ends the program through the handshake
+            return;
         }
     }
     platform::EndProgram(kExitCodeNormal);

@@ -2,7 +2,6 @@
 // signal (log-out, shut-down, a closed terminal) leaves the loaded race as
 // Back leaves it and ends, also while a message box waits; and no way out
 // leaves the single-copy socket or the race-link socket behind.
-#include <QLocalSocket>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -14,6 +13,7 @@
 #include "shell/ui/race_link.h"
 #include "store/preferences.h"
 #include "support/temp_dir.h"
+#include "support/ui/companion_line.h"
 #include "support/ui/program_folder_builder.h"
 #include "support/ui/running_child.h"
 
@@ -68,17 +68,6 @@ public:
     fs::path runtime = dir / "run";
 };
 
-// A companion program hands one line over, on a connection of its own.
-bool SendLine(const QString& socketPath, const QByteArray& line) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(5000)) return false;
-    socket.write(line + "\n");
-    const bool written = socket.waitForBytesWritten(5000);
-    socket.disconnectFromServer();
-    return written;
-}
-
 // --- a signal while a race is loaded -----------------------------------------
 
 struct SignalCase {
@@ -108,7 +97,7 @@ TEST_P(SignalWithARaceLoaded, LeavesTheRaceAsBackDoesAndEnds) {
     ASSERT_TRUE(run.WaitForOutput("pressed frmOptions.hsbText\n", 1, kReachMs)) << run.output();
     ASSERT_EQ(test::EntryNames(runtime).size(), c.messageBoxOpen ? 1u : 2u) << "the sockets are not where expected";
     if (c.messageBoxOpen) {
-        ASSERT_TRUE(SendLine(QString::fromStdString(link.string()), "ORM A note from a companion"));
+        ASSERT_TRUE(test::SendCompanionLine(QString::fromStdString(link.string()), "ORM A note from a companion"));
         ASSERT_TRUE(run.WaitForOutput("shown dialog MsgBox", 1, kReachMs)) << run.output();
     }
     ASSERT_EQ(RaceWindowTextPercent(), kStartPercent) << "the change was written before the signal";
