@@ -20,7 +20,9 @@
 #include "platform/program_folder.h"
 #include "platform/sdl_audio.h"
 #include "platform/single_copy.h"
+#include "platform/termination_signals.h"
 #include "shell/sound.h"
+#include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
 #include "store/fatal.h"
@@ -31,6 +33,9 @@
 namespace {
 
 constexpr int kNoDisplayExitCode = 2;
+// Past this the end on a termination signal ends the program whatever still
+// waits (a window that asks something of a player who has logged out).
+constexpr int kSignalEndDeadlineMs = 8000;
 
 struct Options {
     std::optional<std::string> programFolder;
@@ -137,12 +142,24 @@ public:
     }
 };
 
+void ReportPress(const QString& formName, const QString& controlName) {
+    std::printf("pressed %s.%s\n", formName.toLocal8Bit().constData(), controlName.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
 // One line per operation of the program: its name and "window" or "least".
 void ListOperations() {
     for (const vk::operations::Operation& op : vk::operations::All()) {
         std::printf("%s %s\n", op.name, op.form == vk::operations::Form::LeastForm ? "least" : "window");
     }
     std::fflush(stdout);
+}
+
+// Log-out and shut-down: the race and the lists are left in order, then the
+// program ends; a deadline makes sure it does.
+void EndOnSignal() {
+    QTimer::singleShot(kSignalEndDeadlineMs, qApp, [] { vk::platform::EndProgram(vk::kExitCodeNormal); });
+    vk::EndOnTerminationSignal();
 }
 
 void Start(const Options& options) {
@@ -171,7 +188,10 @@ int main(int argc, char** argv) {
         if (const auto target = SplitTarget(press)) vk::platform::PressWhenShown(target->first, target->second);
     }
     WindowTrace trace;
-    if (options.testTrace) app.installEventFilter(&trace);
+    if (options.testTrace) {
+        app.installEventFilter(&trace);
+        vk::platform::ReportPresses(ReportPress);
+    }
     vk::InstallWindowHooks();
     vk::InstallUnpackWindow();
     SetUpProgramFolder(options);
@@ -182,6 +202,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     QObject::connect(&singleCopy, &vk::platform::SingleCopy::ComeForward, &vk::platform::BringProgramForward);
+
+    // Watched before sound starts its threads, on the main thread.
+    vk::platform::TerminationSignals endSignals;
+    QObject::connect(&endSignals, &vk::platform::TerminationSignals::Arrived, &endSignals, [] { EndOnSignal(); });
 
     vk::platform::SdlAudio audio;
     vk::platform::DesktopHelp help;

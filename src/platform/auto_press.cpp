@@ -1,5 +1,6 @@
 #include "platform/auto_press.h"
 
+#include <QAbstractSlider>
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
@@ -16,16 +17,43 @@ namespace {
 constexpr int kRetryMilliseconds = 20;
 constexpr int kMaxRetries = 3000;  // a minute
 
-// Presses the button once its window takes input again, as a player could:
-// a window disabled for a long action (an unpack, a compile) is waited for.
-void PressWhenEnabled(QPointer<CommandButton> button, int delay, int retries) {
-    QTimer::singleShot(delay, qApp, [button, retries] {
-        if (!button) return;
-        if (!button->window()->isEnabled() && retries > 0) {
-            PressWhenEnabled(button, kRetryMilliseconds, retries - 1);
+PressReport& Reporter() {
+    static PressReport report;
+    return report;
+}
+
+// A button is pressed; a scroll bar takes a click in its trough past the
+// thumb (one large change up).
+void Press(QWidget& control) {
+    const QString formName = control.window()->objectName(), controlName = control.objectName();
+    if (auto* button = qobject_cast<CommandButton*>(&control)) button->Press();
+    else if (auto* bar = qobject_cast<QAbstractSlider*>(&control)) bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    if (Reporter()) Reporter()(formName, controlName);
+}
+
+// A window disabled for a long action (an unpack, a compile) takes no
+// input; a scroll bar is clicked in the window in front, which has filled
+// its controls on activation.
+bool TakesInput(const QWidget& control) {
+    const QWidget* window = control.window();
+    if (!window->isEnabled()) return false;
+    return !qobject_cast<const QAbstractSlider*>(&control) || window->isActiveWindow();
+}
+
+QWidget* PressTarget(Form& form, const QString& name) {
+    if (auto* button = form.findChild<CommandButton*>(name)) return button;
+    return form.findChild<QAbstractSlider*>(name);
+}
+
+// Presses the control once its window takes input, as a player could.
+void PressWhenEnabled(QPointer<QWidget> control, int delay, int retries) {
+    QTimer::singleShot(delay, qApp, [control, retries] {
+        if (!control) return;
+        if (!TakesInput(*control) && retries > 0) {
+            PressWhenEnabled(control, kRetryMilliseconds, retries - 1);
             return;
         }
-        button->Press();
+        Press(*control);
     });
 }
 
@@ -39,7 +67,7 @@ public:
         if (!form) return false;
         for (const auto& [formName, buttonName] : presses) {
             if (form->objectName() != formName) continue;
-            PressWhenEnabled(form->findChild<CommandButton*>(buttonName), 0, kMaxRetries);
+            PressWhenEnabled(PressTarget(*form, buttonName), 0, kMaxRetries);
         }
         return false;
     }
@@ -64,5 +92,7 @@ void PressWhenShown(const QString& formName, const QString& buttonName) {
 void CancelAutoPress() {
     if (Presser()) Presser()->presses.clear();
 }
+
+void ReportPresses(PressReport report) { Reporter() = std::move(report); }
 
 }  // namespace vk::platform

@@ -4,14 +4,20 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace vk::platform {
 
 // Each time a window named `formName` is shown, its button `buttonName` is
 // pressed once the window's events have run and the window takes input (a
-// window disabled during a long action is waited for). Lasts until
-// CancelAutoPress().
+// window disabled during a long action is waited for). A scroll bar of that
+// name takes a click in its trough past the thumb instead, one large change
+// up, once its window is the active one. Lasts until CancelAutoPress().
 void PressWhenShown(const QString& formName, const QString& buttonName);
 void CancelAutoPress();
+
+// Told of every press made, after it was made (the program's --test-trace).
+using PressReport = std::function<void(const QString& formName, const QString& controlName)>;
+void ReportPresses(PressReport report);
 
 }  // namespace vk::platform

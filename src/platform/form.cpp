@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "platform/ansi_text.h"
+#include "platform/end_actions.h"
 #include "platform/escape_close.h"
 #include "platform/control.h"
 #include "platform/fit.h"
@@ -583,6 +584,7 @@ void EndProgram(int exitCode) {
         EndHandler()(exitCode);
         return;
     }
+    RunEndActions();
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(exitCode);

@@ -200,7 +200,8 @@ public:
 };
 
 // Ends the program at once: no further window handler runs and nothing more
-// is saved. Tests install a handler that records the call and returns.
+// is saved; only the end actions run (end_actions.h). Tests install a
+// handler that records the call and returns.
 using EndProgramHandler = std::function<void(int exitCode)>;
 EndProgramHandler SetEndProgramHandler(EndProgramHandler handler);
 void EndProgram(int exitCode);

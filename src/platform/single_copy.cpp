@@ -87,6 +87,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
         return Claim::Unguarded;
     }
     held_ = new HeldConnections(*server_, name);
+    closeAtEnd_.emplace([this] { server_->close(); });
     connect(server_, &QLocalServer::newConnection, this, &SingleCopy::Answer);
     return Claim::First;
 }

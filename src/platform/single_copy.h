@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <optional>
+
+#include "platform/end_actions.h"
 
 class QLocalServer;
 class QLocalSocket;
@@ -41,6 +44,7 @@ private:
 
     QLocalServer* server_ = nullptr;
     HeldConnections* held_ = nullptr;  // owned by the server
+    std::optional<EndAction> closeAtEnd_;  // the socket goes however the program ends
 };
 
 // Brings the program's windows forward: restores minimised ones, raises the

@@ -69,6 +69,9 @@ struct ShellState {
     std::int16_t WindowsVersionFlag = 0;
     // The exit sequence: 0 not begun, 1 running, 2 finished (it runs once).
     std::int16_t ExitSequenceStage = 0;
+    // Set when a termination signal came: the exit then ends the program
+    // without waiting for the goodbye window's Close.
+    bool EndOnSignalBegun = false;
     // The palette's "Close after pick", kept while the program runs.
     std::int16_t ClosePaletteAfterPick = 0;
 };

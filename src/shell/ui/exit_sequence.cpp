@@ -1,12 +1,16 @@
 #include "shell/ui/exit_sequence.h"
 
+#include <cstdio>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "shell/shell_state.h"
 #include "shell/ui/frmBye.h"
 #include "shell/ui/frmColor.h"
+#include "shell/ui/frmErr.h"
+#include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptionMap.h"
 #include "shell/ui/frmOptions.h"
@@ -16,9 +20,11 @@
 #include "tools/ui/tool_ops.h"
 #include "store/gen_record.h"
 #include "store/notes_auto.h"
+#include "store/notify.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/session.h"
 
 namespace vk {
 namespace {
@@ -82,6 +88,18 @@ void WriteBackStarbase() {
     if (planet && planet->BaseRecordIndex > 0) WriteStarbaseRecord(planet->BaseRecordIndex);
 }
 
+// A race whose orders and preferences have not been written yet.
+bool RaceInPlay() {
+    return frmRace::IsLoaded() && CurrentSession().race > 0 && CurrentRaceTables().raceLoaded == 1;
+}
+
+// Nobody is there to read a warning while the program ends on a signal.
+void WarnOnStandardError() {
+    NotifyHooks hooks = SetNotifyHooks({});
+    hooks.warning = [](const std::string& text) { std::fprintf(stderr, "vorkand: %s\n", text.c_str()); };
+    SetNotifyHooks(std::move(hooks));
+}
+
 }  // namespace
 
 void UnloadRaceWindows() {
@@ -127,15 +145,36 @@ void CloseRace() {
     ExitHandshake();
 }
 
-bool ExitSequenceStarted() { return Shell().ExitSequenceStage != kNotBegun; }
+bool ExitSequenceStarted() { return Shell().ExitSequenceStage != kNotBegun || Shell().EndOnSignalBegun; }
 
 void ExitHandshake() {
     frmBye& bye = frmBye::Default();
-    if (bye.Tag == kByeClosed) {
+    if (bye.Tag == kByeClosed || Shell().EndOnSignalBegun) {
         platform::EndProgram(0);
         return;
     }
     bye.Tag = kByeDone;
+}
+
+void EndOnTerminationSignal() {
+    if (std::exchange(Shell().EndOnSignalBegun, true)) return;
+    if (frmErr::IsLoaded() && frmErr::Default().isVisible()) {
+        platform::EndProgram(kFatalExitCode);
+        return;
+    }
+    // An exit under way ends the program through the handshake.
+    if (Shell().ExitSequenceStage == kRunning) return;
+    if (Shell().ExitSequenceStage == kNotBegun) {
+        WarnOnStandardError();
+        if (RaceInPlay()) frmRace::Default().LeaveRace();
+        if (frmGLIST::IsLoaded()) frmGLIST::UnloadDefault();
+        if (frmRacePick::IsLoaded()) {
+            frmRacePick::Default().Hide();
+            CloseRace();  // ends the program through the handshake
+            return;
+        }
+    }
+    platform::EndProgram(kExitCodeNormal);
 }
 
 }  // namespace vk

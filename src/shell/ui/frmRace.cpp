@@ -319,10 +319,14 @@ void frmRace::cmdPassword_Click() {
 }
 
 void frmRace::cmdBack_Click() {
+    LeaveRace();
+    frmRacePick::Default().Show();
+}
+
+void frmRace::LeaveRace() {
     StorePlacement();
     ships::ClearShipScreen();
     Unload();
-    frmRacePick::Default().Show();
 }
 
 void frmRace::cmdNorm_Click() {

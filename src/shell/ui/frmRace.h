@@ -98,6 +98,10 @@ public:
     void server_Timer();
     void txtLINK_Change();
 
+    // Back without showing the race list: the placement is kept, the race's
+    // windows commit and unload, its files and preferences are written.
+    void LeaveRace();
+
     // The path of the link socket companion programs write command lines to.
     QString LinkServerPath() const;
 

@@ -106,6 +106,7 @@ bool RaceLink::Listen(const QString& path) {
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     held_ = new platform::HeldConnections(*server_, server_->fullServerName());
+    closeAtEnd_.emplace([this] { server_->close(); });
     connect(server_.get(), &QLocalServer::newConnection, this, &RaceLink::Accept);
     return true;
 }

@@ -9,8 +9,10 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/end_actions.h"
 #include "platform/held_connections.h"
 
 class QLocalServer;
@@ -52,6 +54,7 @@ private:
     LineHandler handler_;
     std::unique_ptr<QLocalServer> server_;
     platform::HeldConnections* held_ = nullptr;  // owned by the server
+    std::optional<platform::EndAction> closeAtEnd_;  // the socket goes however the program ends
 };
 
 }  // namespace vk

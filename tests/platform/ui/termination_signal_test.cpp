@@ -1,11 +1,12 @@
 // The program ends on SIGTERM (what a desktop sends at log-out, and what
-// `timeout` and service managers send) also after sound or music has
-// played. The real program runs offscreen on SDL's disk audio driver, which
-// writes the mixed samples to a file, and gets SIGTERM once its race window
-// shows.
+// `timeout` and service managers send) and SIGHUP also after sound or music
+// has played, in order and without leaving a socket behind. The real
+// program runs offscreen on SDL's disk audio driver, which writes the mixed
+// samples to a file, and gets the signal once its race window shows.
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -81,7 +82,8 @@ struct SignalCase {
     const char* what;
     std::vector<const char*> presses;  // each pressed whenever its window shows
     bool music;
-    int raceWindowsShown;  // SIGTERM once the race window has shown this often
+    int raceWindowsShown;  // the signal comes once the race window has shown this often
+    int signalNumber;
 };
 
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.what; }
@@ -97,11 +99,15 @@ TEST_P(TerminationSignal, EndsTheProgramOnceTheRaceWindowShows) {
     for (const char* press : c.presses) arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
     if (c.music) arguments << QStringLiteral("--test-music") << QString::fromStdString((program / "music.wav").string());
 
-    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments, DiskAudioEnvironment(audio));
+    const fs::path runtime = dir / "run";
+    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments,
+                           test::WithRuntimeFolder(DiskAudioEnvironment(audio), runtime));
     ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", c.raceWindowsShown, kReachRaceWindowMs)) << run.output();
     ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
         << "only silence was played\n" << run.output();
-    EXPECT_TRUE(run.TerminateWithin(kEndWithinMs)) << run.output();
+    ASSERT_TRUE(run.SignalWithin(c.signalNumber, kEndWithinMs)) << run.output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.output();
+    EXPECT_EQ(test::EntryNames(runtime), std::vector<std::string>{}) << "a socket was left behind\n" << run.output();
 }
 
 // The race list's race buttons play their sound once a race has been loaded
@@ -114,12 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
                                   "frmRacePick.cmdRace", "frmRace.cmdBack"},
                                  false,
-                                 2},
+                                 2,
+                                 SIGTERM},
                       SignalCase{"WithMusicPlaying",
                                  {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
                                   "frmRacePick.cmdRace"},
                                  true,
-                                 1}),
+                                 1,
+                                 SIGTERM},
+                      SignalCase{"HangUpWithMusicPlaying",
+                                 {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                                  "frmRacePick.cmdRace"},
+                                 true,
+                                 1,
+                                 SIGHUP}),
     [](const auto& row) { return std::string(row.param.what); });
 
 }  // namespace

@@ -198,6 +198,53 @@ TEST_F(ExitSequence, CloseDuringTheWorkEndsTheProgramWhenTheWorkIsDone) {
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
 }
 
+// --- a termination signal (log-out, shut-down) ------------------------------------
+
+TEST_F(ExitSequence, ATerminationSignalLeavesTheRaceAsBackAndEndsWithoutWaitingForClose) {
+    test::EndProgramRecorder ends;
+    SelectAndEdit(77, 6);
+    CurrentPreferences().GraphicsServerSpeed = 250;
+    frmRacePick::Default();
+    ASSERT_TRUE(frmRace::IsLoaded());
+
+    EndOnTerminationSignal();
+    EndOnTerminationSignal();  // a second signal changes nothing
+
+    EXPECT_EQ(PlanetOnFile().Mines, 77);
+    EXPECT_EQ(ReadRecordFile<ShipRecord>(Game("SHIP3.DAT"))->records.at(0).Warp, 6);
+    Preferences onFile;
+    EXPECT_EQ(LoadPreferences(onFile, loaded->gameFolder(), 3, ScreenTwips{15360, 11520}), "");
+    EXPECT_EQ(onFile.GraphicsServerSpeed, 250);
+    RandomAccessFile gen;
+    ASSERT_TRUE(gen.open(Game("GEN3.DAT")));
+    EXPECT_EQ(ReadGenFields(gen, {GenField::PlanetFileSum}).PlanetFileSum, *SumDataFilePair(loaded->gameFolder() / "PDATA3"));
+    EXPECT_FALSE(frmRace::IsLoaded() || frmRacePick::IsLoaded() || frmMain::IsLoaded());
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, ATerminationSignalDuringTheExitEndsTheProgramWhenTheWorkIsDone) {
+    test::EndProgramRecorder ends;
+    int pumps = 0;
+    NotifyHooks hooks;
+    hooks.pumpEvents = [&] {
+        if (pumps++ == 0) EndOnTerminationSignal();
+    };
+    SetNotifyHooks(hooks);
+    CloseRace();
+    ASSERT_GT(pumps, 0);
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), kPreferencesFileSize);
+    EXPECT_EQ(frmBye::Default().Tag, "") << "Close was not pressed";
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+TEST_F(ExitSequence, ATerminationSignalWithTheFatalErrorWindowUpEndsAtOnceWritingNothing) {
+    test::EndProgramRecorder ends;
+    frmErr::Default().Show();
+    EndOnTerminationSignal();
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), 0u);
+    EXPECT_EQ(ends.codes(), std::vector<int>{kFatalExitCode});
+}
+
 TEST_F(ExitSequence, AutoExitDoesNotWaitForTheButton) {
     test::EndProgramRecorder ends;
     CurrentPreferences().AutoExitOption = -1;

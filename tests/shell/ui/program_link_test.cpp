@@ -4,13 +4,13 @@
 // the race list while that box still waits. The program must go on (under
 // the sanitizers too): the box goes with the race window, the race list
 // comes back, a race is loaded again and the link takes lines again.
-#include <QLocalSocket>
 #include <gtest/gtest.h>
 
 #include "shell/game_slots.h"
 #include "shell/ui/race_link.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
+#include "support/ui/companion_line.h"
 #include "support/ui/program_folder_builder.h"
 #include "support/ui/running_program.h"
 #include "support/ui/window_helpers.h"
@@ -19,17 +19,6 @@ namespace vk {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A companion program hands one line over, on a connection of its own.
-bool SendLine(const QString& socketPath, const QByteArray& line) {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(5000)) return false;
-    socket.write(line + "\n");
-    const bool written = socket.waitForBytesWritten(5000);
-    socket.disconnectFromServer();
-    return written;
-}
 
 TEST(ProgramLink, AMessageBoxThenBackToTheRaceListAndTheProgramGoesOn) {
     test::TempDir dir;
@@ -50,15 +39,15 @@ TEST(ProgramLink, AMessageBoxThenBackToTheRaceListAndTheProgramGoesOn) {
     const auto said = [&] { return run.Output().toStdString(); };
     ASSERT_TRUE(run.WaitForCount(QStringLiteral("shown frmRace\n"), 1)) << said();
 
-    ASSERT_TRUE(SendLine(link, "ORM A note from a companion"));
+    ASSERT_TRUE(test::SendCompanionLine(link, "ORM A note from a companion"));
     ASSERT_TRUE(run.WaitForCount(QStringLiteral("shown dialog MsgBox"), 1)) << said();
-    ASSERT_TRUE(SendLine(link, "BOO"));
+    ASSERT_TRUE(test::SendCompanionLine(link, "BOO"));
     // The box goes with the race window; the race list is back and loads the race again.
     ASSERT_TRUE(run.WaitForCount(QStringLiteral("hidden dialog MsgBox"), 1)) << said();
     ASSERT_TRUE(run.WaitForCount(QStringLiteral("shown frmRace\n"), 2)) << said();
 
     // The new race window takes lines from the link as well.
-    ASSERT_TRUE(SendLine(link, "ORM Still here"));
+    ASSERT_TRUE(test::SendCompanionLine(link, "ORM Still here"));
     ASSERT_TRUE(run.WaitForCount(QStringLiteral("shown dialog MsgBox"), 2)) << said();
     EXPECT_TRUE(run.Running()) << said();
     EXPECT_FALSE(run.Output().contains("AddressSanitizer")) << said();

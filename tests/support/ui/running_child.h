@@ -8,8 +8,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace vk::test {
 
@@ -47,9 +51,9 @@ public:
         return WaitUntil([&] { return Count(text) >= times; }, milliseconds);
     }
 
-    // Sends SIGTERM; true when the child has ended within the time.
-    bool TerminateWithin(int milliseconds) {
-        process_.terminate();
+    // Sends the signal; true when the child has ended within the time.
+    bool SignalWithin(int signalNumber, int milliseconds) {
+        ::kill(static_cast<pid_t>(process_.processId()), signalNumber);
         return WaitForEnd(milliseconds);
     }
 
@@ -76,5 +80,24 @@ private:
     QProcess process_;
     std::string output_;
 };
+
+// The child keeps its sockets in `folder` (its XDG_RUNTIME_DIR, made for the
+// user alone, the link socket's own variable removed), where a test finds
+// what it leaves behind.
+inline QProcessEnvironment WithRuntimeFolder(QProcessEnvironment environment, const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(folder.string()));
+    environment.remove(QStringLiteral("VORKAND_LINK_SOCKET"));
+    return environment;
+}
+
+// The names in a folder (none when it is missing).
+inline std::vector<std::string> EntryNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) names.push_back(entry.path().filename().string());
+    return names;
+}
 
 }  // namespace vk::test

@@ -1,0 +1,46 @@
+// SIGTERM and SIGHUP (log-out, shut-down, a closed terminal) turned into a
+// Qt signal raised from the event loop: the system's handler only writes the
+// signal's number to a pipe, whichever thread it runs on, and the main
+// thread reads it when its event loop runs (a modal window's loop too), so
+// the program can leave its work in order before it ends.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <csignal>
+
+class QSocketNotifier;
+
+namespace vk::platform {
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::array<int, 2> kSignals{SIGTERM, SIGHUP};
+
+    // Catches the signals from now on (one watcher at a time) and lets the
+    // calling thread receive them.
+    explicit TerminationSignals(QObject* parent = nullptr);
+    // The signals get back the handling they had before.
+    ~TerminationSignals() override;
+    TerminationSignals(const TerminationSignals&) = delete;
+    TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+    // False when the pipe or a handler could not be set up (the signals then
+    // keep their ordinary meaning).
+    bool Watching() const { return watching_; }
+
+Q_SIGNALS:
+    // One of kSignals came; raised once for every signal received.
+    void Arrived(int signalNumber);
+
+private:
+    void ReadPipe();
+
+    std::array<int, 2> pipe_{-1, -1};
+    std::array<struct sigaction, kSignals.size()> previous_{};
+    QSocketNotifier* notifier_ = nullptr;
+    bool watching_ = false;
+};
+
+}  // namespace vk::platform
