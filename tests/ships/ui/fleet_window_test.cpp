@@ -343,7 +343,7 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
         if (HasFatalFailure()) return;
         const auto after = test::SnapshotFolder(loaded->programFolder());
         if (!row.written) {
-            EXPECT_EQ(after, before);
+            EXPECT_EQ(test::ChangedFiles(before, after), std::vector<std::string>{});
             continue;
         }
         // Ship 9's code and its checksum changed, nothing else.
@@ -355,10 +355,7 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
         ship.FriendlyCode = *row.written;
         EncodeShip(ship, record);
         EXPECT_TRUE(after.at(shipFileName) == expected) << "SHIP file holds more than the new code";
-        for (const auto& [name, bytes] : before) {
-            if (name == shipFileName || name == sumFileName) continue;
-            EXPECT_TRUE(after.at(name) == bytes) << name;
-        }
+        EXPECT_EQ(test::ChangedFiles(before, after), (std::vector<std::string>{sumFileName, shipFileName}));
         ExpectCurrentShipKept();
     }
 }
