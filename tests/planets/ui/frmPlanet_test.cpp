@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "planets/picture_loaders.h"
 #include "planets/planet_rules.h"
@@ -66,6 +69,18 @@ protected:
     // natives) and 30; planet 40's record belongs to another race.
     void Load(const test::Universe& universe = test::Universe::Small(kPlanetRace)) {
         loaded = std::make_unique<test::LoadedUniverse>(universe);
+    }
+
+    // The small universe with some money on every planet.
+    static test::Universe SmallWithMoney() {
+        test::Universe universe = test::Universe::Small(kPlanetRace);
+        for (PlanetRecord& p : universe.planets) p.Megacredits = static_cast<std::int32_t>(100 + p.Id);
+        return universe;
+    }
+
+    // The name of race file `stem` in a folder snapshot of the program folder.
+    std::string SnapshotName(std::string_view stem) const {
+        return (loaded->gameFolder().filename() / test::DataFileName(stem, kPlanetRace)).string();
     }
 
     static frmPlanet& Open() {
@@ -578,9 +593,7 @@ TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonShowsTheShipsPlanetAfterWriti
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        test::Universe universe = test::Universe::Small(kPlanetRace);
-        for (PlanetRecord& p : universe.planets) p.Megacredits = 100 + p.Id;
-        Load(universe);
+        Load(SmallWithMoney());
         CurrentPreferences().LastPlanetShown = row.shown;
         Open();
         ASSERT_EQ(Current(), row.shown);
@@ -616,8 +629,8 @@ TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonShowsTheShipsPlanetAfterWriti
 // A ship at a planet without a starbase: its planet button presses the open
 // starbase screen's Close, so nothing of the base stays open: the screen is
 // hidden (its place kept), its build order window closed with what it paid
-// committed, and an open star chart asked to redraw. Nothing else changes a
-// file.
+// committed, and an open star chart asked to redraw. No file changes but for
+// what the order paid.
 TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonClosesTheStarbaseScreenForAPlanetWithoutOne) {
     struct Row {
         const char* name;
@@ -636,9 +649,8 @@ TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonClosesTheStarbaseScreenForAPl
         SCOPED_TRACE(row.name);
         TearDown();
         SetUp();
-        test::Universe universe = test::Universe::Small(kPlanetRace);
+        test::Universe universe = SmallWithMoney();
         const auto p30 = universe.planetPosition(30);
-        for (PlanetRecord& p : universe.planets) p.Megacredits = 100 + p.Id;
         const ShipRecord& added = universe.addShip(kShipAtColony, p30.X, p30.Y);
         universe.setPosition(kShipAtColony, {added.X, added.Y, added.Owner, 150});
         Load(universe);
@@ -675,10 +687,9 @@ TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonClosesTheStarbaseScreenForAPl
         EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Unloaded);
         EXPECT_EQ(StoredPlanet(10).Megacredits, money - row.paid);
         EXPECT_EQ(Shell().ChartRedrawPending, row.chart ? 1 : 0);
-        if (row.paid == 0) {
-            EXPECT_EQ(test::ChangedFiles(files, test::SnapshotFolder(loaded->programFolder())),
-                      std::vector<std::string>{});
-        }
+        const std::vector<std::string> written =
+            row.paid == 0 ? std::vector<std::string>{} : std::vector{SnapshotName("CONTRL"), SnapshotName("PDATA")};
+        EXPECT_EQ(test::ChangedFiles(files, test::SnapshotFolder(loaded->programFolder())), written);
         EXPECT_TRUE(frmShip::UnloadDefault());
     }
 }

@@ -23,6 +23,7 @@
 #include "platform/clipboard.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
+#include "store/notify.h"
 #include "store/preferences.h"
 #include "store/records.h"
 #include "store/race_tables.h"
@@ -290,10 +291,16 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
     };
     const auto pasted = [](QChar control) -> Entry {
         return [=](frmFleet& fleet) {
+            int beeps = 0;
+            NotifyHooks counting;
+            counting.beep = [&] { ++beeps; };
+            const NotifyHooks previous = SetNotifyHooks(counting);
             platform::SetClipboardText(QStringLiteral("A") + control + QStringLiteral("B"));
             test::PressKey(fleet, Qt::Key_Insert, Qt::ShiftModifier);  // the system's paste key
-            ASSERT_EQ(fleet.txtFcode->Text(), QStringLiteral("A") + control + QStringLiteral("B"));
+            EXPECT_EQ(fleet.txtFcode->Text(), QStringLiteral("A") + control + QStringLiteral("B"));
             test::PressKey(fleet, Qt::Key_Return);
+            SetNotifyHooks(previous);
+            EXPECT_EQ(beeps, 1) << "the refusal is heard";
             EXPECT_TRUE(frmFleet::IsLoaded() && fleet.isVisible());
             EXPECT_EQ(QApplication::focusWidget(), fleet.txtFcode) << "the box keeps the focus to be mended";
             EXPECT_EQ(fleet.txtFcode->SelLength(), 3) << "its text selected";
