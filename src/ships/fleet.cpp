@@ -143,7 +143,10 @@ void SetWaypointTo(ShipRecord& ship, std::int16_t x, std::int16_t y, ShipTable& 
     entry.WaypointDy = ship.WaypointDy;
 }
 
-std::string PendingCodeFrom(std::string_view typed) { return PadText(typed, kFriendlyCodeLength); }
+std::optional<std::string> PendingCodeFrom(std::string_view typed) {
+    if (HasControlCharacter(typed)) return std::nullopt;
+    return PadText(typed, kFriendlyCodeLength);
+}
 
 void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change) {
     const RaceTables& tables = CurrentRaceTables();

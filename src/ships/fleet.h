@@ -75,8 +75,9 @@ std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer);
 void SetWaypointTo(ShipRecord& ship, std::int16_t x, std::int16_t y, ShipTable& ships);
 
 // A friendly code as the code box hands it over: the first three characters,
-// blank-padded.
-std::string PendingCodeFrom(std::string_view typed);
+// blank-padded; nothing for a text holding a control character (a pasted
+// TAB, CR, LF, NUL, ESC or DEL), which no code may hold.
+std::optional<std::string> PendingCodeFrom(std::string_view typed);
 
 // --- editing another ship -------------------------------------------------------
 

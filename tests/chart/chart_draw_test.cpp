@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ostream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "chart/chart_draw.h"
 #include "chart/scene_fixture.h"
 
 namespace vk {
-namespace {
+namespace chart_draw_test {
 
 using test::SceneFixture;
 using test::kPlayer;
@@ -51,6 +55,41 @@ TEST(ChartDraw, LayersComeInTheirFixedOrderAndSwitchedOffOnesAreLeftOut) {
     EXPECT_EQ(result.scrollY, 3100);
 }
 
+// The grid lines of a drawing: the x of each vertical line and the y of each
+// horizontal one, in window pixels, in drawing order.
+struct GridLines {
+    std::vector<std::int32_t> xs;
+    std::vector<std::int32_t> ys;
+    bool operator==(const GridLines&) const = default;
+};
+
+void PrintTo(const GridLines& grid, std::ostream* out) {
+    *out << "vertical at x";
+    for (const std::int32_t x : grid.xs) *out << ' ' << x;
+    *out << ", horizontal at y";
+    for (const std::int32_t y : grid.ys) *out << ' ' << y;
+}
+
+GridLines GridOf(const RecordingCanvas& canvas) {
+    GridLines grid;
+    for (const auto& line : canvas.InLayer("grid", FigureKind::Line)) {
+        if (line.x1 == line.x2) grid.xs.push_back(line.x1);
+        else grid.ys.push_back(line.y1);
+    }
+    return grid;
+}
+
+// The lines every 100 light years from `first` to `last` (universe
+// coordinates) as the view around (cx, cy) places them.
+GridLines ExpectedGrid(std::int32_t zoom, std::int32_t cx, std::int32_t cy, std::pair<std::int32_t, std::int32_t> xs,
+                       std::pair<std::int32_t, std::int32_t> ys) {
+    const ChartTransform view({12000, 9000, 0, 0, zoom, cx, cy});
+    GridLines grid;
+    for (std::int32_t x = xs.first; x <= xs.second; x += 100) grid.xs.push_back(view.ToWindow(x, 0).x);
+    for (std::int32_t y = ys.first; y <= ys.second; y += 100) grid.ys.push_back(view.ToWindow(0, y).y);
+    return grid;
+}
+
 TEST(ChartDraw, GridCoversOnlyTheMiddleSquareInsideTheVisibleRange) {
     SceneFixture f;
     RecordingCanvas canvas;
@@ -66,6 +105,37 @@ TEST(ChartDraw, GridCoversOnlyTheMiddleSquareInsideTheVisibleRange) {
     RecordingCanvas outside;
     f.Draw(outside, 16, 300, 300);
     EXPECT_TRUE(outside.InLayer("grid", FigureKind::Line).empty());
+}
+
+// The 12000 x 9000 twip window sees 399 light years left and right of its
+// centre and 287 above and below at zoom 4, 1599 and 1149 at zoom 1. A line
+// on the view's edge is drawn: the player sees it at the window's border.
+TEST(ChartDraw, GridLinesOnTheViewsEdgeAreDrawn) {
+    struct Row {
+        const char* name;
+        std::int32_t zoom, cx, cy;
+        std::pair<std::int32_t, std::int32_t> xs, ys;  // first and last line drawn
+        std::size_t vertical, horizontal;                // how many
+    };
+    const Row rows[] = {
+        {"the left edge on x 1700", 4, 2099, 2000, {1700, 2400}, {1800, 2200}, 8, 5},
+        {"the right edge on x 2300", 4, 1901, 2000, {1600, 2300}, {1800, 2200}, 8, 5},
+        {"the top edge on y 2200", 4, 2000, 1913, {1700, 2300}, {1700, 2200}, 7, 6},
+        {"the bottom edge on y 1800", 4, 2000, 2087, {1700, 2300}, {1800, 2300}, 7, 6},
+        {"the left and bottom edges on the grid's own", 4, 1399, 1287, {1000, 1700}, {1000, 1500}, 8, 6},
+        {"the right and top edges on the grid's own", 4, 2601, 2713, {2300, 3000}, {2500, 3000}, 8, 6},
+        {"the whole grid at zoom 1", 1, 2000, 2000, {1000, 3000}, {1000, 3000}, 21, 21},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SceneFixture f;
+        RecordingCanvas canvas;
+        f.Draw(canvas, row.zoom, row.cx, row.cy);
+        const GridLines drawn = GridOf(canvas);
+        EXPECT_EQ(drawn.xs.size(), row.vertical);
+        EXPECT_EQ(drawn.ys.size(), row.horizontal);
+        EXPECT_EQ(drawn, ExpectedGrid(row.zoom, row.cx, row.cy, row.xs, row.ys));
+    }
 }
 
 TEST(ChartDraw, MinefieldColoursLabelsAndVisibility) {
@@ -487,5 +557,5 @@ TEST(ChartDraw, LabelTexts) {
     EXPECT_EQ(DistanceText({0, 0, 5, 5}), " 7");
 }
 
-}  // namespace
+}  // namespace chart_draw_test
 }  // namespace vk

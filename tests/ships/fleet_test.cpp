@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "ships/fleet.h"
 
@@ -167,10 +171,15 @@ TEST(FleetWarp, OnlyAWarpOfZeroToNineIsTaken) {
     for (const auto& [answer, warp] : cases) EXPECT_EQ(FleetWarpAnswer(answer), warp) << answer;
 }
 
-TEST(FleetCode, TheBoxHandsOverThreeCharacters) {
-    EXPECT_EQ(PendingCodeFrom("abcd"), "abc");
-    EXPECT_EQ(PendingCodeFrom("x"), "x  ");
-    EXPECT_EQ(PendingCodeFrom(""), "   ");
+TEST(FleetCode, TheBoxHandsOverThreeCharactersAndNoControlCharacter) {
+    using namespace std::string_view_literals;
+    const std::pair<std::string_view, std::optional<std::string>> cases[] = {
+        {"abcd", "abc"},          {"x", "x  "},           {"", "   "},
+        {"\x7e\xa0\xff", "\x7e\xa0\xff"}, {"a b", "a b"},
+        {"a\0b"sv, std::nullopt}, {"\0"sv, std::nullopt}, {"a\tb", std::nullopt}, {"ab\r", std::nullopt},
+        {"\nab", std::nullopt},   {"\x1b" "ab", std::nullopt}, {"a\x7f", std::nullopt}, {"\x01", std::nullopt},
+    };
+    for (const auto& [typed, code] : cases) EXPECT_EQ(PendingCodeFrom(typed), code) << testing::PrintToString(typed);
 }
 
 }  // namespace

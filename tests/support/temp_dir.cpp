@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -54,6 +55,19 @@ std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder)
             files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
     }
     return files;
+}
+
+std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,
+                                      const std::map<std::string, Bytes>& after) {
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : before) {
+        const auto now = after.find(name);
+        if (now == after.end() || now->second != bytes) changed.push_back(name);
+    }
+    for (const auto& [name, bytes] : after)
+        if (!before.contains(name)) changed.push_back(name);
+    std::sort(changed.begin(), changed.end());
+    return changed;
 }
 
 }  // namespace vk::test

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "store/bytes.h"
 
@@ -36,5 +37,9 @@ Bytes ReadFile(const std::filesystem::path& path);
 
 // Every regular file below `folder` with its bytes, for before/after checks.
 std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder);
+// The names of the files that two snapshots do not hold alike (added,
+// removed or with other bytes), in name order; empty when they are equal.
+std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,
+                                      const std::map<std::string, Bytes>& after);
 
 }  // namespace vk::test

@@ -10,6 +10,7 @@
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
+#include "shell/ui/typed_text.h"
 #include "shell/ui/window_placement.h"
 #include "ships/fleet.h"
 #include "ships/ship_orders.h"
@@ -417,9 +418,14 @@ void frmFleet::cmdClose_Click() {
 
 // --- friendly code ------------------------------------------------------------------
 
-void frmFleet::TakeTypedCode() {
-    PendingFcode = PendingCodeFrom(ToAnsi(txtFcode->Text()));
+// A text holding a control character is not taken: it waits in the box,
+// and whatever was pending stays so.
+bool frmFleet::TakeTypedCode() {
+    const std::optional<std::string> code = PendingCodeFrom(ToAnsi(txtFcode->Text()));
+    if (!code) return false;
+    PendingFcode = *code;
     FcodeChanged = 1;
+    return true;
 }
 
 void frmFleet::txtFcode_GotFocus() { TypingFcode = 1; }
@@ -438,6 +444,7 @@ void frmFleet::lstShip_GotFocus() {
 void frmFleet::txtFcode_KeyPress(int& keyAscii) {
     if (keyAscii == platform::vbKeyReturn) {
         keyAscii = 0;
+        if (RefuseControlCharacters(*txtFcode, ToAnsi(txtFcode->Text()))) return;
         TakeTypedCode();
         ApplyFleetFcode();
         FillFleetList();

@@ -80,7 +80,7 @@ protected:
 private:
     void FillFleetList();
     void ApplyFleetFcode();
-    void TakeTypedCode();
+    bool TakeTypedCode();
     void txtFcode_KeyPress(int& keyAscii);
     bool ShipScreenShows(std::int16_t id) const;
     void AfterWaypointChange();

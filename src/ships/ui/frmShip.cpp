@@ -502,11 +502,11 @@ namespace {
 
 void SetPlanetScreenPlanet() { planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId); }
 
+// Switching to a planet without a starbase presses the open starbase
+// screen's Close: the base is written, the screen hidden and the build order
+// window closed with it.
 void CloseBaseScreenWithoutBase(std::int16_t p) {
-    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(Screen::Starbase) && LoadedScreenWindow(Screen::Starbase)) {
-        HideScreenWindow(Screen::Starbase);
-        MarkHidden(Screen::Starbase);
-    }
+    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(Screen::Starbase)) starbases::CloseBaseScreen();
 }
 
 void RefreshBaseOrMarkHidden(std::int16_t p) {

@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "planets/picture_loaders.h"
 #include "planets/planet_rules.h"
@@ -24,7 +27,10 @@
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/ui/ship_screen_support.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmSbase.h"
 #include "store/bytes.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
@@ -63,6 +69,18 @@ protected:
     // natives) and 30; planet 40's record belongs to another race.
     void Load(const test::Universe& universe = test::Universe::Small(kPlanetRace)) {
         loaded = std::make_unique<test::LoadedUniverse>(universe);
+    }
+
+    // The small universe with some money on every planet.
+    static test::Universe SmallWithMoney() {
+        test::Universe universe = test::Universe::Small(kPlanetRace);
+        for (PlanetRecord& p : universe.planets) p.Megacredits = static_cast<std::int32_t>(100 + p.Id);
+        return universe;
+    }
+
+    // The name of race file `stem` in a folder snapshot of the program folder.
+    std::string SnapshotName(std::string_view stem) const {
+        return (loaded->gameFolder().filename() / test::DataFileName(stem, kPlanetRace)).string();
     }
 
     static frmPlanet& Open() {
@@ -556,24 +574,124 @@ TEST_F(PlanetScreenTest, ThePlanetPictureLoadsOnTheThirdTickAfterTheLastStep) {
     EXPECT_EQ(CurrentPictureLoaders().planet.ShownPath, PlanetPicturePath(folder, Current()).string());
 }
 
+// The ship screen's planet button ("p") from planet 30, and from a planet
+// whose ship build order is open with a part paid from it: the order closes
+// as its own Close closes it, committing what it paid (into the planet it was
+// opened for), before the ship's planet 10 is shown.
 TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonShowsTheShipsPlanetAfterWritingTheShownOne) {
-    Load();
-    Open();
-    ASSERT_EQ(Current(), 30);
-    CurrentRecords().WorkPlanet.NativeTax = 9;
-    int closed = 0;
-    auto buildOrder = test::Override(&starbases::CloseBuildOrderWindow, [&] { ++closed; });
-    CurrentRecords().CurrentShipId = 5;  // waits at planet 10
-    frmShip& ship = test::OpenShipScreen();
-    ship.cmdP->Press();
-    frmPlanet& screen = frmPlanet::Default();
-    EXPECT_TRUE(screen.isVisible());
-    EXPECT_EQ(Current(), 10);
-    EXPECT_EQ(Text(screen.lblID), "#  10");
-    EXPECT_EQ(screen.vsbPlanet->Value(), 10);
-    EXPECT_EQ(StoredPlanet(30).NativeTax, 9);
-    EXPECT_GE(closed, 1) << "the build order window closes before planet 30 is left";
-    EXPECT_TRUE(frmShip::UnloadDefault());
+    struct Row {
+        const char* name;
+        std::int16_t shown;     // the planet screen's planet before the button
+        std::int32_t paid;      // by the build order opened on it; 0: none opened
+    };
+    const Row rows[] = {
+        {"from planet 30", 30, 0},
+        {"from planet 20 with its build order open", 20, 38},
+        {"on planet 10 with its build order open", 10, 38},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        Load(SmallWithMoney());
+        CurrentPreferences().LastPlanetShown = row.shown;
+        Open();
+        ASSERT_EQ(Current(), row.shown);
+        CurrentRecords().WorkPlanet.NativeTax = 9;
+        const std::int32_t money = CurrentRecords().WorkPlanet.Megacredits;
+        if (row.paid > 0) {
+            starbases::ShowShipBuildOrder();
+            ASSERT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+            CurrentShipBuildOrder().workspace().Megacredits -= row.paid;  // a part built
+        }
+        CurrentRecords().CurrentShipId = 5;  // waits at planet 10
+        frmShip& ship = test::OpenShipScreen();
+        test::TypeChar(ship, 'p');
+        frmPlanet& screen = frmPlanet::Default();
+        EXPECT_TRUE(screen.isVisible());
+        EXPECT_EQ(Current(), 10);
+        EXPECT_EQ(Text(screen.lblID), "#  10");
+        EXPECT_EQ(screen.vsbPlanet->Value(), 10);
+        EXPECT_FALSE(frmMakeShip::IsLoaded()) << "the build order window is closed";
+        EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Unloaded);
+        bool sumMatches = false;
+        const PlanetRecord left = StoredPlanet(row.shown, &sumMatches);
+        EXPECT_EQ(left.NativeTax, 9);
+        EXPECT_EQ(left.Megacredits, money - row.paid) << "what the order paid is committed";
+        EXPECT_TRUE(sumMatches);
+        if (row.shown == 10) {
+            EXPECT_EQ(CurrentRecords().WorkPlanet.Megacredits, money - row.paid);
+        }
+        EXPECT_TRUE(frmShip::UnloadDefault());
+    }
+}
+
+// A ship at a planet without a starbase: its planet button presses the open
+// starbase screen's Close, so nothing of the base stays open: the screen is
+// hidden (its place kept), its build order window closed with what it paid
+// committed, and an open star chart asked to redraw. No file changes but for
+// what the order paid.
+TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonClosesTheStarbaseScreenForAPlanetWithoutOne) {
+    struct Row {
+        const char* name;
+        bool buildOrder;
+        std::int32_t paid;  // by the open build order
+        bool chart;
+    };
+    const Row rows[] = {
+        {"the starbase screen alone", false, 0, false},
+        {"with its build order open", true, 0, false},
+        {"with its build order open and a part paid", true, 38, false},
+        {"with the star chart open", true, 0, true},
+    };
+    constexpr std::int16_t kShipAtColony = 6;  // at planet 30, which has no starbase
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        test::Universe universe = SmallWithMoney();
+        const auto p30 = universe.planetPosition(30);
+        const ShipRecord& added = universe.addShip(kShipAtColony, p30.X, p30.Y);
+        universe.setPosition(kShipAtColony, {added.X, added.Y, added.Owner, 150});
+        Load(universe);
+        // Each own planet written once: its checksums in place, as in an unpacked game.
+        for (std::int16_t id : {10, 20, 30, 10}) planets::MakePlanetCurrent(id);
+        CurrentPreferences().LastPlanetShown = 10;
+        Open();
+        starbases::ShowBaseScreen();
+        ASSERT_TRUE(frmSbase::IsLoaded() && frmSbase::Default().isVisible());
+        ASSERT_EQ(Current(), 10);
+        const std::int32_t money = CurrentRecords().WorkPlanet.Megacredits;
+        if (row.buildOrder) {
+            starbases::ShowShipBuildOrder();
+            ASSERT_TRUE(frmMakeShip::IsLoaded());
+            CurrentShipBuildOrder().workspace().Megacredits -= row.paid;
+        }
+        if (row.chart) SetOpen(Screen::Chart, ScreenState::Open);
+        Shell().ChartRedrawPending = 0;
+        CurrentRecords().CurrentShipId = kShipAtColony;
+        frmShip& ship = test::OpenShipScreen();
+        ASSERT_FALSE(ship.cmdP->isHidden());
+        frmSbase& base = frmSbase::Default();
+        base.Move(base.Left() + 900, base.Top() + 600);  // the player moved it meanwhile
+        const auto files = test::SnapshotFolder(loaded->programFolder());
+
+        test::TypeChar(ship, 'p');
+        EXPECT_EQ(Current(), 30);
+        EXPECT_FALSE(base.isVisible());
+        EXPECT_EQ(OpenState(Screen::Starbase), ScreenState::Hidden);
+        const WindowSlot& place = CurrentPreferences().WindowPlacement[kSlotSbase];
+        EXPECT_EQ(place.Left, base.Left());
+        EXPECT_EQ(place.Top, base.Top());
+        EXPECT_FALSE(frmMakeShip::IsLoaded());
+        EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Unloaded);
+        EXPECT_EQ(StoredPlanet(10).Megacredits, money - row.paid);
+        EXPECT_EQ(Shell().ChartRedrawPending, row.chart ? 1 : 0);
+        const std::vector<std::string> written =
+            row.paid == 0 ? std::vector<std::string>{} : std::vector{SnapshotName("CONTRL"), SnapshotName("PDATA")};
+        EXPECT_EQ(test::ChangedFiles(files, test::SnapshotFolder(loaded->programFolder())), written);
+        EXPECT_TRUE(frmShip::UnloadDefault());
+    }
 }
 
 }  // namespace

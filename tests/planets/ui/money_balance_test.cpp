@@ -4,7 +4,7 @@
 // captions, tax spins, steps between the own planets, and a ship build
 // order opened, paid from and closed, the structures window's purchases,
 // sales, Undo, tax bars and steps, the starbase screen's sale, the ship
-// screen's starbase button, and the race left and loaded again, all while the
+// screen's starbase and planet buttons, and the race left and loaded again, all while the
 // build order may be open) run through the real windows; after
 // every move each planet's money, plus the supplies sold, plus the price of
 // what was bought (and of the parts the build order paid for) balance with
@@ -49,7 +49,7 @@ namespace {
 
 constexpr int kBalanceRace = 3;
 constexpr int kMovesPerRun = 300;
-constexpr std::uint32_t kSeeds[] = {1, 2, 3, 20261215};
+constexpr std::uint32_t kSeeds[] = {1, 2, 3, 5, 20261215};
 // The own planets of the small universe (10 and 20 have starbases, 20 natives).
 constexpr std::int16_t kPlanets[] = {10, 20, 30};
 constexpr std::int16_t kShipAtBase = 5;  // at planet 10
@@ -249,6 +249,15 @@ protected:
                  ships::ShowShipScreen();
                  frmShip::Default().cmdB->Press();
              }},
+            // With the starbase screen hidden or closed, the planet button
+            // closes the build order window as its own Close does.
+            {"ship screen's planet button",
+             [](T&, std::uint32_t roll) {
+                 if (roll % 2 && IsOpen(Screen::Starbase)) frmSbase::Default().cmdClose->Press();
+                 SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, kShipAtBase);
+                 ships::ShowShipScreen();
+                 test::TypeChar(frmShip::Default(), 'p');
+             }},
             // Back to the race list and the same race again: every window
             // leaves with the race, the build order committing first.
             {"race change",
@@ -308,7 +317,7 @@ TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney)
                              "native tax", "next planet", "open build order", "part paid by the order",
                              "open structures", "structures buy", "structures sell", "structures undo",
                              "structures tax", "structures step", "starbase $",
-                             "ship screen's starbase button", "race change"})
+                             "ship screen's starbase button", "ship screen's planet button", "race change"})
         EXPECT_GT(done[name], 0) << name;
 }
 

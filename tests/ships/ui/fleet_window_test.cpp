@@ -4,6 +4,13 @@
 // friendly code box, pasting waypoints, keys and closing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
 #include "shell/shell_state.h"
 #include "shell/ui/common_dialogs.h"
 #include "ships/fleet.h"
@@ -13,15 +20,19 @@
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmVScan.h"
+#include "platform/clipboard.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
+#include "store/notify.h"
 #include "store/preferences.h"
+#include "store/records.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/spec_tables.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "support/temp_dir.h"
 #include "support/universe_builder.h"
 #include "ships/ui/stored_ship.h"
 
@@ -260,6 +271,100 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     EXPECT_EQ(Stored(9).FriendlyCode, "999");
     EXPECT_EQ(Stored(11).FriendlyCode, "000");
     ExpectCurrentShipKept();
+}
+
+// Control characters in the code box, typed and pasted: a typed one becomes
+// a blank or does its key's work (Return takes the code, Escape closes, Delete
+// deletes), so only a valid code is written; a pasted one is refused (a beep,
+// the text selected, the focus kept) by Return and by leaving the box, and
+// nothing of the program or game folder changes.
+TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTheShip) {
+    using Entry = std::function<void(frmFleet&)>;
+    const auto typed = [](Qt::Key key, QString text, Qt::KeyboardModifiers modifiers = Qt::NoModifier) -> Entry {
+        return [=](frmFleet& fleet) {
+            Key(fleet, 'A');
+            test::TypeKey(fleet, key, text, modifiers);
+            if (!frmFleet::IsLoaded() || frmFleet::Default().IsUnloaded()) return;
+            Key(fleet, 'B');
+            test::PressKey(fleet, Qt::Key_Return);
+        };
+    };
+    const auto pasted = [](QChar control) -> Entry {
+        return [=](frmFleet& fleet) {
+            int beeps = 0;
+            NotifyHooks counting;
+            counting.beep = [&] { ++beeps; };
+            const NotifyHooks previous = SetNotifyHooks(counting);
+            platform::SetClipboardText(QStringLiteral("A") + control + QStringLiteral("B"));
+            test::PressKey(fleet, Qt::Key_Insert, Qt::ShiftModifier);  // the system's paste key
+            EXPECT_EQ(fleet.txtFcode->Text(), QStringLiteral("A") + control + QStringLiteral("B"));
+            test::PressKey(fleet, Qt::Key_Return);
+            SetNotifyHooks(previous);
+            EXPECT_EQ(beeps, 1) << "the refusal is heard";
+            EXPECT_TRUE(frmFleet::IsLoaded() && fleet.isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), fleet.txtFcode) << "the box keeps the focus to be mended";
+            EXPECT_EQ(fleet.txtFcode->SelLength(), 3) << "its text selected";
+            EXPECT_EQ(fleet.FcodeChanged, 0);
+            fleet.lstShip->setFocus();  // the player clicks into the list: the box is left
+            ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
+            EXPECT_EQ(fleet.FcodeChanged, 0);
+            test::PressKey(fleet, Qt::Key_Escape);
+        };
+    };
+    struct Row {
+        const char* name;
+        Entry enter;
+        std::optional<std::string> written;  // nothing: every file stays as it was
+    };
+    const Row rows[] = {
+        {"NUL typed", typed(Qt::Key_At, QString(QChar(0)), Qt::ControlModifier), "AB "},
+        {"TAB typed", typed(Qt::Key_Tab, QStringLiteral("\t")), "A B"},
+        {"CR typed", typed(Qt::Key_Return, QStringLiteral("\r")), "A  "},
+        // The blank a control character becomes is not typed while Ctrl is held.
+        {"LF typed", typed(Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier), "AB "},
+        {"ESC typed", typed(Qt::Key_Escape, QStringLiteral("\x1b")), std::nullopt},
+        {"DEL typed", typed(Qt::Key_Delete, QStringLiteral("\x7f")), "AB "},
+        {"NUL pasted", pasted(QChar(0)), std::nullopt},
+        {"TAB pasted", pasted(QChar('\t')), std::nullopt},
+        {"CR pasted", pasted(QChar('\r')), std::nullopt},
+        {"LF pasted", pasted(QChar('\n')), std::nullopt},
+        {"ESC pasted", pasted(QChar(0x1b)), std::nullopt},
+        {"DEL pasted", pasted(QChar(0x7f)), std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TearDown();
+        SetUp();
+        const auto before = test::SnapshotFolder(loaded->programFolder());
+        const std::filesystem::path shipFile = loaded->gameFolder() / test::DataFileName("SHIP", kRace);
+        const std::string shipFileName = std::filesystem::relative(shipFile, loaded->programFolder()).string();
+        const std::string sumFileName =
+            std::filesystem::relative(loaded->gameFolder() / test::DataFileName("CONTRL", kRace), loaded->programFolder())
+                .string();
+        frmFleet& fleet = Open(7);
+        Select(fleet, 9);
+        Key(fleet, 'f');  // into the code box, its text selected
+        ASSERT_EQ(QApplication::focusWidget(), fleet.txtFcode);
+        ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
+        row.enter(fleet);
+        if (HasFatalFailure()) return;
+        const auto after = test::SnapshotFolder(loaded->programFolder());
+        if (!row.written) {
+            EXPECT_EQ(test::ChangedFiles(before, after), std::vector<std::string>{});
+            continue;
+        }
+        // Ship 9's code and its checksum changed, nothing else.
+        EXPECT_EQ(Stored(9).FriendlyCode, *row.written);
+        Bytes expected = before.at(shipFileName);
+        const std::size_t at = static_cast<std::size_t>(RecordOf(9) - 1) * kShipRecordSize + 2;
+        const auto record = std::span(expected).subspan(at, kShipRecordSize);
+        ShipRecord ship = DecodeShip(record);
+        ship.FriendlyCode = *row.written;
+        EncodeShip(ship, record);
+        EXPECT_TRUE(after.at(shipFileName) == expected) << "SHIP file holds more than the new code";
+        EXPECT_EQ(test::ChangedFiles(before, after), (std::vector<std::string>{sumFileName, shipFileName}));
+        ExpectCurrentShipKept();
+    }
 }
 
 TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
