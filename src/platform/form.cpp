@@ -256,15 +256,41 @@ void Form::SetHeight(int twips) {
     ApplyOuterSize();
 }
 
+static QMargins DrawnFrameMargins(const QWidget& window);
+
 // The frame's size is known only once the window is shown: until then the
-// asked-for outer size is kept and applied again when it shows.
+// asked-for outer size is kept and applied again when it shows. A shown
+// window the window manager has not framed yet is sized from the frame it is
+// expected to get, and sized again once the real frame is drawn.
 void Form::ApplyOuterSize() {
     const QMargins margins = FrameMargins();
     const int frameWidth = margins.left() + margins.right();
     const int frameHeight = margins.top() + margins.bottom();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
-    if (isVisible()) outerWidth_ = outerHeight_ = -1;
+    if (!isVisible()) return;
+    if (DrawnFrameMargins(*this).isNull()) {
+        AssumedFrameSize assumed = assumedFrame_.value_or(AssumedFrameSize{});
+        if (outerWidth_ >= 0) assumed.outerWidth = outerWidth_;
+        if (outerHeight_ >= 0) assumed.outerHeight = outerHeight_;
+        assumed.client = size();
+        assumedFrame_ = assumed;
+    }
+    outerWidth_ = outerHeight_ = -1;
+}
+
+// Once framed, a window sized before its frame was known gets the outer size
+// it was asked for with the frame it really has (without a window manager
+// no frame is ever drawn and nothing changes).
+void Form::TakeOuterSizeOnceFramed() {
+    const QMargins drawn = isVisible() ? DrawnFrameMargins(*this) : QMargins();
+    if (!assumedFrame_ || drawn.isNull()) return;
+    const AssumedFrameSize assumed = *std::exchange(assumedFrame_, std::nullopt);
+    if (size() != assumed.client || State() != WindowState::Normal) return;  // sized otherwise since
+    const QSize client(
+        assumed.outerWidth < 0 ? width() : std::max(0, assumed.outerWidth - drawn.left() - drawn.right()),
+        assumed.outerHeight < 0 ? height() : std::max(0, assumed.outerHeight - drawn.top() - drawn.bottom()));
+    if (client != size()) resize(client);
 }
 
 void Form::showEvent(QShowEvent* event) {
@@ -520,14 +546,17 @@ bool Form::event(QEvent* event) {
         if (event->type() == QEvent::Move && !event->spontaneous() && isVisible())
             placed_ = geometry().topLeft();  // the program moved it
         if (settling_ && event->spontaneous()) keepOnScreen_ = true;
+        if (assumedFrame_) QMetaObject::invokeMethod(this, &Form::TakeOuterSizeOnceFramed, Qt::QueuedConnection);
         if (keepOnScreen_) KeepFrameOnScreen();
         else if (event->type() == QEvent::Move && event->spontaneous()) KeepDecorationOnScreen();
         break;
     case QEvent::Paint:  // the first paint usually follows the framing; nothing is moved or sized within it
         if (keepOnScreen_) QMetaObject::invokeMethod(this, &Form::KeepFrameOnScreenWhileFraming, Qt::QueuedConnection);
+        if (assumedFrame_) QMetaObject::invokeMethod(this, &Form::TakeOuterSizeOnceFramed, Qt::QueuedConnection);
         break;
     case QEvent::Hide:
         keepOnScreen_ = settling_ = false;
+        assumedFrame_.reset();
         break;
     case QEvent::WindowStateChange: {
         // Minimising or restoring from minimised keeps the size, so no resize

@@ -127,7 +127,8 @@ void ApplyPreferencesToWindows(const Preferences& prefs) {
     platform::Form& planet = planets::LoadPlanetScreen();
     platform::Form& ship = ships::LoadShipScreen();
     platform::Form& base = starbases::LoadBaseScreen();
-    frmRace* race = frmRace::IsLoaded() ? &frmRace::Default() : nullptr;
+    // The race window is placed also when a Back unloaded it: it loads here.
+    frmRace& race = frmRace::Default();
     platform::Form* bar = frmbutbar::IsLoaded() ? &frmbutbar::Default() : nullptr;
 
     const bool popupHelp = prefs.PopupHelpOption != kPopupHelpOff;
@@ -135,13 +136,13 @@ void ApplyPreferencesToWindows(const Preferences& prefs) {
     if (prefs.DarkWindowsOption != 0) {
         for (platform::Form* form : {&ship, &planet, &base}) form->SetBackColor(platform::ColorFromValue(0));
     }
-    if (race) race->server->SetInterval(prefs.GraphicsServerSpeed);
+    race.server->SetInterval(prefs.GraphicsServerSpeed);
 
     const WindowPlacementTable& places = prefs.WindowPlacement;
     PlaceWindow(planet, places[kSlotPlanet]);
     PlaceWindow(ship, places[kSlotShip], true);
     PlaceWindow(base, places[kSlotSbase]);
-    if (race) PlaceWindow(*race, places[kSlotRace]);
+    PlaceWindow(race, places[kSlotRace]);
 }
 
 void InstallPreferenceWindowHooks() {
