@@ -256,41 +256,15 @@ void Form::SetHeight(int twips) {
     ApplyOuterSize();
 }
 
-static QMargins DrawnFrameMargins(const QWidget& window);
-
 // The frame's size is known only once the window is shown: until then the
-// asked-for outer size is kept and applied again when it shows. A shown
-// window the window manager has not framed yet is sized from the frame it is
-// expected to get, and sized again once the real frame is drawn.
+// asked-for outer size is kept and applied again when it shows.
 void Form::ApplyOuterSize() {
     const QMargins margins = FrameMargins();
     const int frameWidth = margins.left() + margins.right();
     const int frameHeight = margins.top() + margins.bottom();
     resize(outerWidth_ < 0 ? width() : std::max(0, outerWidth_ - frameWidth),
            outerHeight_ < 0 ? height() : std::max(0, outerHeight_ - frameHeight));
-    if (!isVisible()) return;
-    if (DrawnFrameMargins(*this).isNull()) {
-        AssumedFrameSize assumed = assumedFrame_.value_or(AssumedFrameSize{});
-        if (outerWidth_ >= 0) assumed.outerWidth = outerWidth_;
-        if (outerHeight_ >= 0) assumed.outerHeight = outerHeight_;
-        assumed.client = size();
-        assumedFrame_ = assumed;
-    }
-    outerWidth_ = outerHeight_ = -1;
-}
-
-// Once framed, a window sized before its frame was known gets the outer size
-// it was asked for with the frame it really has (without a window manager
-// no frame is ever drawn and nothing changes).
-void Form::TakeOuterSizeOnceFramed() {
-    const QMargins drawn = isVisible() ? DrawnFrameMargins(*this) : QMargins();
-    if (!assumedFrame_ || drawn.isNull()) return;
-    const AssumedFrameSize assumed = *std::exchange(assumedFrame_, std::nullopt);
-    if (size() != assumed.client || State() != WindowState::Normal) return;  // sized otherwise since
-    const QSize client(
-        assumed.outerWidth < 0 ? width() : std::max(0, assumed.outerWidth - drawn.left() - drawn.right()),
-        assumed.outerHeight < 0 ? height() : std::max(0, assumed.outerHeight - drawn.top() - drawn.bottom()));
-    if (client != size()) resize(client);
+    if (isVisible()) outerWidth_ = outerHeight_ = -1;
 }
 
 void Form::showEvent(QShowEvent* event) {
@@ -307,22 +281,32 @@ void Form::showEvent(QShowEvent* event) {
 // The margins a window manager drew around the window, or none where none
 // are known. A frame never has a negative side: such margins are a stale
 // view of a window the manager is framing again, and count as unknown.
+// The frame last seen drawn around a window of the program: stands in while
+// no shown window is framed (the race list hidden as the race window opens).
+static QMargins& LastDrawnFrameMargins() {
+    static QMargins margins;
+    return margins;
+}
+
 static QMargins DrawnFrameMargins(const QWidget& window) {
     if (!window.windowHandle()) return {};
     const QMargins margins = window.windowHandle()->frameMargins();
     const bool sound = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
-    return sound ? margins : QMargins();
+    if (!sound) return {};
+    if (!margins.isNull()) LastDrawnFrameMargins() = margins;
+    return margins;
 }
 
-// The margins the window manager gives a shown window's frame (none without
-// a window manager, or before any window was framed).
+// The margins the window manager gives a shown window's frame, else those
+// it last gave one (none without a window manager, or before any window was
+// framed).
 static QMargins FrameMarginsOfShownWindows() {
     for (const Form* form : FormList()) {
         if (!form->isVisible() || form->isMinimized()) continue;
         const QMargins margins = DrawnFrameMargins(*form);
         if (!margins.isNull()) return margins;
     }
-    return {};
+    return LastDrawnFrameMargins();
 }
 
 // The margins of the window's frame: those the window manager drew, else
@@ -546,17 +530,14 @@ bool Form::event(QEvent* event) {
         if (event->type() == QEvent::Move && !event->spontaneous() && isVisible())
             placed_ = geometry().topLeft();  // the program moved it
         if (settling_ && event->spontaneous()) keepOnScreen_ = true;
-        if (assumedFrame_) QMetaObject::invokeMethod(this, &Form::TakeOuterSizeOnceFramed, Qt::QueuedConnection);
         if (keepOnScreen_) KeepFrameOnScreen();
         else if (event->type() == QEvent::Move && event->spontaneous()) KeepDecorationOnScreen();
         break;
     case QEvent::Paint:  // the first paint usually follows the framing; nothing is moved or sized within it
         if (keepOnScreen_) QMetaObject::invokeMethod(this, &Form::KeepFrameOnScreenWhileFraming, Qt::QueuedConnection);
-        if (assumedFrame_) QMetaObject::invokeMethod(this, &Form::TakeOuterSizeOnceFramed, Qt::QueuedConnection);
         break;
     case QEvent::Hide:
         keepOnScreen_ = settling_ = false;
-        assumedFrame_.reset();
         break;
     case QEvent::WindowStateChange: {
         // Minimising or restoring from minimised keeps the size, so no resize

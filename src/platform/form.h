@@ -125,7 +125,6 @@ protected:
 private:
     void EndModalLoop();
     void ApplyOuterSize();
-    void TakeOuterSizeOnceFramed();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
     void KeepFrameOnScreenWhileFraming();  // queued from a paint
@@ -148,16 +147,6 @@ private:
     // Outer size in pixels asked for while the frame was not known yet.
     int outerWidth_ = -1;
     int outerHeight_ = -1;
-    // An outer size (pixels, -1: not asked) given to the shown window before
-    // the window manager framed it, and the client size set for it from the
-    // frame then assumed: once the frame is drawn, the client size is set
-    // again from the real one, unless the window was sized otherwise since.
-    struct AssumedFrameSize {
-        int outerWidth = -1;
-        int outerHeight = -1;
-        QSize client;
-    };
-    std::optional<AssumedFrameSize> assumedFrame_;
 
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
