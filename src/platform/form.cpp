@@ -278,22 +278,24 @@ void Form::showEvent(QShowEvent* event) {
     KeepFrameOnScreen();
 }
 
-// The margins a window manager drew around the window, or none where none
-// are known. A frame never has a negative side: such margins are a stale
-// view of a window the manager is framing again, and count as unknown.
-// The frame last seen drawn around a window of the program: stands in while
-// no shown window is framed (the race list hidden as the race window opens).
+// The frame last seen drawn around a window of the program in its normal
+// state: stands in while no shown window is framed (the race list hidden as
+// the race window opens).
 static QMargins& LastDrawnFrameMargins() {
     static QMargins margins;
     return margins;
 }
 
+// The margins a window manager drew around the window, or none where none
+// are known. A frame never has a negative side: such margins are a stale
+// view of a window the manager is framing again, and count as unknown.
 static QMargins DrawnFrameMargins(const QWidget& window) {
     if (!window.windowHandle()) return {};
     const QMargins margins = window.windowHandle()->frameMargins();
     const bool sound = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
     if (!sound) return {};
-    if (!margins.isNull()) LastDrawnFrameMargins() = margins;
+    const bool normal = !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!margins.isNull() && normal) LastDrawnFrameMargins() = margins;
     return margins;
 }
 
