@@ -152,13 +152,12 @@ TEST_P(ChartPanelOnTop, StaysAboveTheRaceWindowAndThePlanetScreenWhileTicked) {
     EXPECT_EQ(panel.chkOntop->Value() != 0, c.onTop);
     EXPECT_EQ((panel.windowFlags() & Qt::WindowStaysOnTopHint) != 0, c.onTop);
 
-    race.activateWindow();  // back on the race window, the player opens the planet screen
-    test::WaitFor([&] { return race.isActiveWindow(); });
+    race.raise();  // the player clicks the race window and opens the planet screen
     race.cmdPlanet->Press();
     platform::Form* planet = LoadedScreenWindow(Screen::Planet);
     ASSERT_NE(planet, nullptr);
     ASSERT_TRUE(test::WaitForFrame(*planet));
-    test::WaitFor([&] { return planet->isActiveWindow(); });
+    EXPECT_TRUE(test::WaitFor([&] { return planet->isActiveWindow(); }));
 
     EXPECT_TRUE(test::WaitFor([&] { return test::KeptAbove(panel) == c.onTop; }));
     if (c.onTop) {

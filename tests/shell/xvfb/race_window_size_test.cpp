@@ -78,7 +78,7 @@ protected:
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
         frmRace::Default();
         frmRacePick::Default().Show();
-        test::WaitForFrame(frmRacePick::Default());
+        EXPECT_TRUE(test::WaitForFrame(frmRacePick::Default()));
     }
 
     // A fresh start: everything in memory is gone, only the files remain.
