@@ -13,9 +13,9 @@
 #include "chart/chart_view.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
+#include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
-#include "shell/shell_state.h"
 #include "store/preferences.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_state.h"
@@ -161,8 +161,10 @@ TEST_P(ChartPanelOnTop, StaysAboveTheRaceWindowAndThePlanetScreenWhileTicked) {
 
     EXPECT_TRUE(test::WaitFor([&] { return test::KeptAbove(panel) == c.onTop; }));
     if (c.onTop) {
-        for (const QWidget* other : std::initializer_list<const QWidget*>{&race, &chart, planet})
-            EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(panel, *other); })) << other->objectName().toStdString();
+        for (const QWidget* other : std::initializer_list<const QWidget*>{&race, &chart, planet}) {
+            EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(panel, *other); }))
+                << other->objectName().toStdString();
+        }
     } else {
         EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(*planet, panel); }));
     }

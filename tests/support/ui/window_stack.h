@@ -42,7 +42,8 @@ inline bool StackedAbove(const QWidget& upper, const QWidget& lower) {
 // _NET_WM_STATE holds _NET_WM_STATE_ABOVE).
 inline bool KeptAbove(const QWidget& window) {
     const QString id = QStringLiteral("0x") + QString::number(window.winId(), 16);
-    return Xprop({QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")}).contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
+    const QString state = Xprop({QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
+    return state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
 }
 
 }  // namespace vk::test
