@@ -293,6 +293,14 @@ void Form::showEvent(QShowEvent* event) {
     KeepFrameOnScreen();
 }
 
+// The frame last seen drawn around a window of the program in its normal
+// state: stands in while no shown window is framed (the race list hidden as
+// the race window opens).
+static QMargins& LastDrawnFrameMargins() {
+    static QMargins margins;
+    return margins;
+}
+
 // The margins a window manager drew around the window, or none where none
 // are known. A frame never has a negative side: such margins are a stale
 // view of a window the manager is framing again, and count as unknown.
@@ -300,18 +308,22 @@ static QMargins DrawnFrameMargins(const QWidget& window) {
     if (!window.windowHandle()) return {};
     const QMargins margins = window.windowHandle()->frameMargins();
     const bool sound = margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
-    return sound ? margins : QMargins();
+    if (!sound) return {};
+    const bool normal = !(window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (!margins.isNull() && normal) LastDrawnFrameMargins() = margins;
+    return margins;
 }
 
-// The margins the window manager gives a shown window's frame (none without
-// a window manager, or before any window was framed).
+// The margins the window manager gives a shown window's frame, else those
+// it last gave one (none without a window manager, or before any window was
+// framed).
 static QMargins FrameMarginsOfShownWindows() {
     for (const Form* form : FormList()) {
         if (!form->isVisible() || form->isMinimized()) continue;
         const QMargins margins = DrawnFrameMargins(*form);
         if (!margins.isNull()) return margins;
     }
-    return {};
+    return LastDrawnFrameMargins();
 }
 
 // The margins of the window's frame: those the window manager drew, else

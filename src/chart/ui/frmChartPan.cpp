@@ -298,15 +298,18 @@ void frmChartPan::Form_Load() {
     SetCaption(QStringLiteral("Star Chart Control Panel"));
 }
 
+// The stored switches, when a word is stored; the panel stays above the
+// program's other windows whenever "On Top" is ticked, also while nothing is
+// stored yet (a race's first session, where the box starts ticked).
 void frmChartPan::ApplyStoredSwitches() {
     const std::int16_t bits = CurrentPreferences().ChartPanelSwitches;
-    if (bits <= 0) return;
-    // A stored word holds every switch, so a clear bit unchecks its box.
-    for (const auto& s : kSwitches) (this->*s.box)->SetValue((bits & s.bit) ? 1 : 0);
-    Shell().Dialog.PickedId = kOntopLoading;
-    const bool onTop = (bits & kNotOnTopBit) == 0;
-    chkOntop->SetValue(onTop ? 1 : 0);
-    SetTopMost(onTop);
+    if (bits > 0) {
+        // A stored word holds every switch, so a clear bit unchecks its box.
+        for (const auto& s : kSwitches) (this->*s.box)->SetValue((bits & s.bit) ? 1 : 0);
+        Shell().Dialog.PickedId = kOntopLoading;
+        chkOntop->SetValue((bits & kNotOnTopBit) == 0 ? 1 : 0);
+    }
+    SetTopMost(chkOntop->Value() != 0);
 }
 
 void frmChartPan::Form_Activate() {

@@ -1,7 +1,8 @@
 // The chart panel on a real X server under a window manager: every control
 // fits its text at each text size the options offer, before and after an
-// object is chosen, and the panel stays above the chart when the chart is
-// clicked.
+// object is chosen, the panel stays above the chart when the chart is
+// clicked, and with "On Top" ticked (also in a race's first session, with no
+// switches stored) it stays above the race window and the planet screen.
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -13,6 +14,8 @@
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_state.h"
@@ -121,6 +124,56 @@ TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace)
     chart.activateWindow();
     EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(chart, panel); }));
 }
+
+// How the panel's switches were left: none stored (a race's first session),
+// or a stored word with "On Top" ticked or not.
+struct OnTopCase {
+    const char* what;
+    std::int16_t switches;
+    bool onTop;
+};
+
+void PrintTo(const OnTopCase& c, std::ostream* out) { *out << c.what; }
+
+class ChartPanelOnTop : public ChartPanelScreen, public ::testing::WithParamInterface<OnTopCase> {};
+
+TEST_P(ChartPanelOnTop, StaysAboveTheRaceWindowAndThePlanetScreenWhileTicked) {
+    const OnTopCase& c = GetParam();
+    CurrentPreferences().ChartPanelSwitches = c.switches;
+    frmRace& race = frmRace::Default();
+    race.Show();
+    ASSERT_TRUE(test::WaitForFrame(race));
+    race.cmdChart->Press();
+    auto& panel = frmChartPan::Default();
+    auto& chart = frmChart::Default();
+    chart.Timer1->SetEnabled(false);
+    ASSERT_TRUE(test::WaitForFrame(panel));
+    ASSERT_TRUE(test::WaitForFrame(chart));
+    EXPECT_EQ(panel.chkOntop->Value() != 0, c.onTop);
+    EXPECT_EQ((panel.windowFlags() & Qt::WindowStaysOnTopHint) != 0, c.onTop);
+
+    race.raise();  // the player clicks the race window and opens the planet screen
+    race.cmdPlanet->Press();
+    platform::Form* planet = LoadedScreenWindow(Screen::Planet);
+    ASSERT_NE(planet, nullptr);
+    ASSERT_TRUE(test::WaitForFrame(*planet));
+    EXPECT_TRUE(test::WaitFor([&] { return planet->isActiveWindow(); }));
+
+    EXPECT_TRUE(test::WaitFor([&] { return test::KeptAbove(panel) == c.onTop; }));
+    if (c.onTop) {
+        for (const QWidget* other : std::initializer_list<const QWidget*>{&race, &chart, planet}) {
+            EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(panel, *other); }))
+                << other->objectName().toStdString();
+        }
+    } else {
+        EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(*planet, panel); }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, ChartPanelOnTop,
+                         ::testing::Values(OnTopCase{"none stored", 0, true},
+                                           OnTopCase{"stored with On Top", 1, true},
+                                           OnTopCase{"stored without On Top", 1 | 128, false}));
 
 }  // namespace
 }  // namespace vk

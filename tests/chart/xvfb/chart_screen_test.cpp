@@ -35,7 +35,9 @@ TEST(ChartScreen, PlanetsShipsMinefieldsAndStormsShowWhereTheTransformPutsThem) 
     CurrentChart() = ChartState{};
     CurrentChart().view.Zoom = 2;
     CurrentPreferences().ChartPanelSwitches = kChkMine | kChkION;
-    CurrentPreferences().WindowPlacement[kSlotChart] = {300, 300, 12000, 9000, kWindowNormal};
+    // Tall enough that, with the frame counted in, the own ship lies above
+    // the horizontal scroll bar.
+    CurrentPreferences().WindowPlacement[kSlotChart] = {300, 300, 12000, 9900, kWindowNormal};
     // The panel stays above the chart: beside it, it hides none of the pixels looked at.
     CurrentPreferences().WindowPlacement[kSlotChartPan] = {13500, 300, 5250, 4800, kWindowNormal};
     CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(universe.race())] = 10;
