@@ -168,7 +168,11 @@ private:
         if (keyAscii == '\r' && typed == '\r' && PressFocusedButton(*widget)) return true;
         if (keyAscii == 0) return true;
         if (keyAscii != typed) {
-            QKeyEvent changed(QEvent::KeyPress, 0, event.modifiers(), QString(FromAnsiCode(keyAscii)));
+            // The character a handler put in its place is typed as such: a
+            // text box ignores text that comes with Control held (Ctrl+J
+            // turned into a blank would vanish).
+            const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::ControlModifier;
+            QKeyEvent changed(QEvent::KeyPress, 0, modifiers, QString(FromAnsiCode(keyAscii)));
             resending_ = true;
             QApplication::sendEvent(widget, &changed);
             resending_ = false;

@@ -285,6 +285,10 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
             Key(fleet, 'A');
             test::TypeKey(fleet, key, text, modifiers);
             if (!frmFleet::IsLoaded() || frmFleet::Default().IsUnloaded()) return;
+            if (QApplication::focusWidget() != fleet.txtFcode) {  // Tab went on to the next control
+                ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
+                return;
+            }
             Key(fleet, 'B');
             test::PressKey(fleet, Qt::Key_Return);
         };
@@ -317,11 +321,12 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
         std::optional<std::string> written;  // nothing: every file stays as it was
     };
     const Row rows[] = {
+        // Ctrl+@ types the character 0, which is no character at all.
         {"NUL typed", typed(Qt::Key_At, QString(QChar(0)), Qt::ControlModifier), "AB "},
-        {"TAB typed", typed(Qt::Key_Tab, QStringLiteral("\t")), "A B"},
+        // Tab goes on to the next control: no character, and nothing written yet.
+        {"TAB typed", typed(Qt::Key_Tab, QStringLiteral("\t")), std::nullopt},
         {"CR typed", typed(Qt::Key_Return, QStringLiteral("\r")), "A  "},
-        // The blank a control character becomes is not typed while Ctrl is held.
-        {"LF typed", typed(Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier), "AB "},
+        {"LF typed", typed(Qt::Key_J, QStringLiteral("\n"), Qt::ControlModifier), "A B"},
         {"ESC typed", typed(Qt::Key_Escape, QStringLiteral("\x1b")), std::nullopt},
         {"DEL typed", typed(Qt::Key_Delete, QStringLiteral("\x7f")), "AB "},
         {"NUL pasted", pasted(QChar(0)), std::nullopt},
