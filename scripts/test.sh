@@ -24,7 +24,8 @@ build() {
 }
 
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): checked first, in a minute or two.
+# (the fallback below, and ccache builds): checked first, in about 4 minutes
+# of processor time.
 bash scripts/check-headers.sh "$jobs"
 
 # The plain build reads the sources through a path below a folder named "ui",
