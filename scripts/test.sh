@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once in a plain build
-# (g++, optimised) and once with AddressSanitizer and UndefinedBehaviorSanitizer
-# (clang, whose sanitized builds are several times quicker to compile).
+# Installs what is missing, checks that every header compiles on its own,
+# builds and runs every test: once in a plain build (g++, Release) and once
+# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, whose
+# sanitized builds are several times quicker to compile).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,13 +23,21 @@ build() {
   fi
 }
 
+# Every header compiles on its own, as a build without unity batches needs
+# (the fallback below, and ccache builds): checked first, in about 4 minutes
+# of processor time.
+bash scripts/check-headers.sh "$jobs"
+
 # The plain build reads the sources through a path below a folder named "ui",
 # so that a configure that depended on where the clone lies would fail here.
 mkdir -p build/ui
 ln -sfn ../.. build/ui/vorkand
-# Line tables are all the debug information a failure's backtrace needs.
-cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
+# It is the Release build of scripts/run.sh (-O3, and whatever else the
+# CMakeLists give Release), so that a warning of the program's own build
+# fails here; line tables are all the debug information a failure's
+# backtrace needs.
+cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
 build build/test
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
 

@@ -1,6 +1,7 @@
 // Runs a program of the build (turnkit) with an argument list, never through
 // a shell, and catches its exit status and output; a run that outlasts its
-// time limit is killed and reported as timed out.
+// time limit is killed and reported as timed out, and a program that cannot
+// be started fails the calling test with the reason.
 #pragma once
 
 #include <filesystem>
@@ -12,13 +13,18 @@ namespace vk::test {
 struct CommandRun {
     int exitCode = -1;       // -1 when it did not exit normally
     bool timedOut = false;
+    std::string startError;  // why the program could not be started; empty when it ran
     std::string out;
     std::string err;
 };
 
 // `args[0]` is the program's path. The output streams go through files in
 // `scratch`, which must exist and is left with them. With `asTestUser`, a run
-// from root gives up root first (see RunAsTestUser in odd_files.h).
+// from root gives up root first (see RunAsTestUser in odd_files.h) and runs a
+// copy of the program in a folder that user may enter, so that it starts
+// wherever the build lies (a clone in a folder only root may enter too).
+// A failed start (the output files, giving up root, the exec) adds a failure
+// to the calling test naming the step and the system's reason.
 CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                       unsigned timeoutSeconds = 60, bool asTestUser = false);
 

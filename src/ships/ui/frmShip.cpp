@@ -811,7 +811,11 @@ void frmShip::ChangeShipMission() {
         }
         case MissionFollowUp::None: break;
     }
-    lblMIssion->SetCaption(FromAnsi(" " + ShipMissionName(ship.Mission)));
+    // Joined to a named string, not to the temporary: g++ 12 at -O3 warns
+    // falsely (-Wstringop-overflow) inside the insert that " " + a temporary
+    // string inlines.
+    const std::string mission = ShipMissionName(ship.Mission);
+    lblMIssion->SetCaption(FromAnsi(" " + mission));
     ships::ShowShipNavigation();
     AfterOrder();
 }

@@ -17,6 +17,7 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
 namespace vk::test {
