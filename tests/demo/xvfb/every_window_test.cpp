@@ -93,10 +93,14 @@ using test::Note;
 using test::Settled;
 using test::WindowFaults;
 
-// The player works in the window: it is the active one.
+// The player works in the window: it is the active one. The request is
+// made again now and then (ten seconds in all): one made while the window
+// manager still hands the focus on from a window just closed can be lost.
 void Activate(QWidget& window) {
-    window.activateWindow();
-    test::WaitFor([&] { return window.isActiveWindow(); });
+    for (int ask = 0; ask < 10 && !window.isActiveWindow(); ++ask) {
+        window.activateWindow();
+        test::WaitFor([&] { return window.isActiveWindow(); }, 1000);
+    }
 }
 
 // The player steps with "+" through the own ships on the ship screen until
