@@ -682,8 +682,12 @@ TEST_F(EveryWindow, AtLargeTheScreensOpenWholeAndKeepTheirDefaultSizeThroughBack
         Activate(window);
         test::TypeKey(window, Qt::Key_A, QStringLiteral("a"));
         EXPECT_EQ(test::Lines(Named(window, Settled(window))), "") << "at Large, at the default size";
-        defaults[visit.screen] = window.size();
     }
+    // The player turns to the race window for Back: its activation passes
+    // through the window manager after the screens' size requests, whose
+    // answers have then all come in.
+    Activate(frmRace::Default());
+    for (const ScreenVisit& visit : kScreenVisits) defaults[visit.screen] = WindowOf(visit).size();
     LoadAgainFromTheRaceList(1);
     for (const ScreenVisit& visit : kScreenVisits) {
         visit.show();
