@@ -324,15 +324,19 @@ namespace planets {
 
 void ShowMineralDetection(std::int16_t planetId) {
     VK_OVERRIDABLE(ShowMineralDetection, planetId);
-    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) {
-        frmMDetect::Default().raise();
-        frmMDetect::Default().activateWindow();
+    const bool open = IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded();
+    frmMDetect& window = frmMDetect::Default();
+    // The figures go in before a new window shows: the layout on showing
+    // then gives them the room they need at a large text size.
+    Shell().Dialog.PickedId = planetId;
+    window.cmdRefresh->Press();
+    if (open) {
+        window.raise();
+        window.activateWindow();
     } else {
         MarkOpen(Screen::MineralDetect);
-        frmMDetect::Default().Show();
+        window.Show();
     }
-    Shell().Dialog.PickedId = planetId;
-    frmMDetect::Default().cmdRefresh->Press();
 }
 
 void RelayoutMineralDetection() {

@@ -50,6 +50,9 @@ constexpr int kMinimumWidth = 8000;   // twips
 constexpr int kMinimumHeight = 8835;  // twips
 constexpr int kFrameWidth = 364;      // pixels at 100 % text size
 constexpr int kDesignColumnHeight = 626;  // the column of frames at 100 %, pixels
+// The map at the default size and 100 %, the default width taken as the
+// client width: less the column and a pixel on each side.
+constexpr int kDesignMapWidth = kMinimumWidth / platform::kTwipsPerPixel - kFrameWidth - 2;
 constexpr int kBarTop = 501;          // vsbPlanet: 501 at the top, 0 at the bottom
 constexpr int kBarBottom = 0;
 constexpr int kScanSound = 14;
@@ -462,7 +465,12 @@ void frmPlanet::cmdResize_Click() {
     const int outerHeight = Height() - platform::PixelsToTwips(ScaleHeight());
     const int outerWidth = Width() - platform::PixelsToTwips(ScaleWidth());
     const int leastHeight = std::max(kMinimumHeight, outerHeight + platform::PixelsToTwips(column));
-    const int leastWidth = std::max(kMinimumWidth, outerWidth + platform::PixelsToTwips(frPopulation->width() + 160));
+    // Beside the column, at a larger text size the map as wide as at the
+    // design size (one pixel of the map's fifteen twips and the margin).
+    const int map = LeastMapWidth(kDesignMapWidth, kFrameWidth, frPopulation->width(), 0);
+    const int leastWidth =
+        std::max({kMinimumWidth, outerWidth + platform::PixelsToTwips(frPopulation->width() + 160),
+                  outerWidth + platform::PixelsToTwips(map + 2 + frPopulation->width())});
     SizingInProgress = 1;
     if (Height() < leastHeight) SetHeight(leastHeight);
     if (Width() < leastWidth) SetWidth(leastWidth);

@@ -54,6 +54,10 @@ QSize DefaultScreenSize(QSize designTwips, int columnWidth, double factor) {
     return {platform::PixelsToTwips(width), scaled(designTwips.height())};
 }
 
+int LeastMapWidth(int designMap, int designColumn, int column, int over) {
+    return std::max(column > designColumn ? designMap : 0, over);
+}
+
 double ScreenCappedTextFactor(const platform::Form& window, int percent, int designHeight) {
     double factor = (percent > 0 ? percent : 100) / 100.0;
     if (const auto room = platform::ScreenRoom(window)) {

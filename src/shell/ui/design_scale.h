@@ -26,6 +26,13 @@ double ScreenCappedTextFactor(const platform::Form& window, int percent, int des
 // caller's layout step's.
 QSize DefaultScreenSize(QSize designTwips, int columnWidth, double factor);
 
+// The least width, in pixels, of a screen's map left of its column of
+// frames, as the layout step sizes the window: the map's width at the design
+// size (`designMap`) where the column, now `column` pixels wide, grew beyond
+// its design width `designColumn` (a text size above the normal one), and
+// never less than what stands over the map reaches (`over`, 0 for nothing).
+int LeastMapWidth(int designMap, int designColumn, int column, int over);
+
 class DesignScale {
 public:
     // Takes every control's current place and the window's font as the design.

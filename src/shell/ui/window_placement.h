@@ -4,6 +4,7 @@
 // ship and starbase screens, which keep position, size and state.
 #pragma once
 
+#include <QHideEvent>
 #include <QString>
 #include <string_view>
 
@@ -117,6 +118,13 @@ protected:
         platform::FormClass<T>::showEvent(event);
         if (traits_.followsTextSize && LayoutPercent != CurrentPreferences().WindowScalePercents[traits_.scaleIndex])
             cmdResize->Press();
+    }
+
+    // Hidden by the program (its close button, or the race left while it
+    // is open), the screen keeps its place and size for the next load.
+    void hideEvent(QHideEvent* event) override {
+        platform::FormClass<T>::hideEvent(event);
+        if (!event->spontaneous()) StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[traits_.slot]);
     }
 
     void Form_Unload(int&) override {

@@ -1,6 +1,7 @@
 #include "ships/ui/frmShip.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cctype>
 
 #include "chart/ui/chart_ops.h"
@@ -53,6 +54,9 @@ constexpr int kDefaultWidth = 10800;
 constexpr int kDefaultHeight = 8000;
 constexpr int kFrameWidth = 330;       // pixels
 constexpr int kDesignColumnHeight = 666;  // the column of frames at 100 %, pixels
+// The map at the default size and 100 %, the default width taken as the
+// client width: less the column and a pixel (ten twips) on each side.
+constexpr int kDesignMapWidth = kDefaultWidth / platform::kTwipsPerPixel - kFrameWidth - 2;
 DialogParamBlock& Dialog() { return Shell().Dialog; }
 RecordState& Records() { return CurrentRecords(); }
 RaceTables& Tables() { return CurrentRaceTables(); }
@@ -345,7 +349,13 @@ void frmShip::cmdResize_Click() {
     const int outerHeight = Height() - platform::PixelsToTwips(ScaleHeight());
     const int outerWidth = Width() - platform::PixelsToTwips(ScaleWidth());
     int leastHeight = std::max(kMinimumHeight, outerHeight + platform::PixelsToTwips(frButtons->y() + frButtons->height() + 4));
-    int leastWidth = std::max(kMinimumWidth, outerWidth + platform::PixelsToTwips(frButtons->width() + 160));
+    // Beside the column, the map as wide as the labels over it reach, and at
+    // a larger text size as wide as at the design size.
+    const int margin = platform::TwipsToPixels(10);
+    const int over = std::max({lblName->geometry().right(), lblID->geometry().right(), ledNOTE->geometry().right()}) + 1;
+    const int map = LeastMapWidth(kDesignMapWidth, kFrameWidth, frButtons->width(), over);
+    int leastWidth = std::max({kMinimumWidth, outerWidth + platform::PixelsToTwips(frButtons->width() + 160),
+                               outerWidth + platform::PixelsToTwips(margin + map + margin + frButtons->width())});
     if (const auto room = platform::ScreenRoom(*this)) {
         leastHeight = std::min(leastHeight, platform::PixelsToTwips(room->height()));
         leastWidth = std::min(leastWidth, platform::PixelsToTwips(room->width()));
@@ -361,8 +371,6 @@ void frmShip::cmdResize_Click() {
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotShip];
     const bool shrank = Height() < slot.Height || Width() < slot.Width;
     const int inner = ScaleWidth();
-    // Ten twips of margin: one pixel.
-    const int margin = platform::TwipsToPixels(10);
     PicMap->resize(std::max(1, inner - margin - frButtons->width() - margin),
                    std::max(1, ScaleHeight() - margin - PicMap->y()));
     for (auto* frame : frames) frame->move(inner - frame->width() - margin, frame->y());

@@ -6,7 +6,11 @@
 // For each window: its frame lies on the screen and would fit a 1920 x 1080
 // screen, no visible control is smaller than its text, overlapped by a
 // sibling or has its caption cut, and a dialog opens over the window that
-// opened it. The chart panel stays above the chart after clicks on the chart.
+// opened it. The screens the text sizes govern are measured as they open
+// (before the player presses "a", after being closed at another size and
+// the first time in a race) and again at their default size; a scan map is
+// never narrower than at the normal text size, and the default size taken
+// at Large comes back after Back and the race loaded again. The chart panel stays above the chart after clicks on the chart.
 // The windows are visited in turn in one program run per scale.
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,6 +20,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,10 +93,14 @@ using test::Note;
 using test::Settled;
 using test::WindowFaults;
 
-// The player works in the window: it is the active one.
+// The player works in the window: it is the active one. The request is
+// made again now and then (ten seconds in all): one made while the window
+// manager still hands the focus on from a window just closed can be lost.
 void Activate(QWidget& window) {
-    window.activateWindow();
-    test::WaitFor([&] { return window.isActiveWindow(); });
+    for (int ask = 0; ask < 10 && !window.isActiveWindow(); ++ask) {
+        window.activateWindow();
+        test::WaitFor([&] { return window.isActiveWindow(); }, 1000);
+    }
 }
 
 // The player steps with "+" through the own ships on the ship screen until
@@ -132,6 +141,54 @@ std::vector<std::pair<std::string, double>> FontSizes(const QWidget& window) {
     for (const QWidget* widget : window.findChildren<QWidget*>())
         sizes.emplace_back(test::Name(*widget), widget->font().pointSizeF());
     return sizes;
+}
+
+// Shown controls straight in the window (the map, the frames, the labels
+// above the map) that cover each other.
+test::Faults OverlappingParts(const QWidget& window) {
+    std::vector<const QWidget*> parts;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (test::IsShownControl(*child, window)) parts.push_back(child);
+    test::Faults faults;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            if (parts[i]->geometry().intersects(parts[j]->geometry()))
+                faults.push_back(test::Name(*parts[i]) + " " +
+                                 test::RectText(parts[i]->geometry()) + " covers " + test::Name(*parts[j]) + " " +
+                                 test::RectText(parts[j]->geometry()));
+    return faults;
+}
+
+// What a window with a scan map shows as it opens, before the player
+// presses "a": no control cut, covered or beyond its frame, no part over
+// another, and the map at least `normalMap` pixels wide.
+test::Faults OpeningFaults(const QWidget& window, const QWidget* map, int normalMap) {
+    test::Faults faults = test::ShownWindowFaults(window, nullptr);
+    const test::Faults parts = OverlappingParts(window);
+    faults.insert(faults.end(), parts.begin(), parts.end());
+    if (map && map->width() < normalMap)
+        faults.push_back("map " + std::to_string(map->width()) + " pixels wide as it opens, at the normal text size " +
+                         std::to_string(normalMap));
+    return test::Named(window, faults);
+}
+
+// The width of each screen's map as it opened at the normal text size.
+std::map<std::string, int>& NormalMapWidths() {
+    static std::map<std::string, int> widths;
+    return widths;
+}
+
+// A screen as the player first sees it, once the window manager has framed
+// and settled it; at the normal text size its map's width is taken as the
+// least for the other sizes.
+test::Faults AsItOpens(const QWidget& window, const QWidget* map, int scaleIndex) {
+    test::WaitForFrame(window);
+    const bool normalSize = CurrentPreferences().WindowScalePercents[static_cast<std::size_t>(scaleIndex)] == 100;
+    int& normal = NormalMapWidths()[test::Name(window)];
+    const int least = normalSize ? 0 : normal;
+    test::WaitFor([&] { return OpeningFaults(window, map, least).empty(); });
+    if (map && normalSize) normal = map->width();
+    return OpeningFaults(window, map, least);
 }
 
 // A screen shown after its text size was set comes up laid out at that size:
@@ -274,7 +331,7 @@ void VisitShipsAtTheBase(const Note& note, frmShip& ship) {
 void VisitPlanetScreen(const Note& note) {
     planets::ShowPlanetScreen();
     frmPlanet& planet = frmPlanet::Default();
-    test::WaitForFrame(planet);
+    note(AsItOpens(planet, planet.PicMap, 3));
     note(ShownAtItsTextSize(planet, *planet.cmdNorm));
     planet.cmdNorm->Press();
     NoteShown(note, planet);
@@ -285,6 +342,7 @@ void VisitPlanetScreen(const Note& note) {
     NoteShown(note, frmSurvey::Default());
     planets::CloseSurvey();
     planets::ShowMineralDetection(CurrentRecords().CurrentPlanetId);
+    note(AsItOpens(frmMDetect::Default(), nullptr, 6));
     note(ShownAtItsTextSize(frmMDetect::Default(), *frmMDetect::Default().cmdNorm));
     NoteShown(note, frmMDetect::Default());
     planets::CloseMineralDetection();
@@ -316,7 +374,7 @@ void VisitPlanetScreen(const Note& note) {
 void VisitStarbaseScreen(const Note& note) {
     starbases::ShowBaseScreen();
     frmSbase& base = frmSbase::Default();
-    test::WaitForFrame(base);
+    note(AsItOpens(base, base.PicMap, 4));
     base.cmdNorm->Press();
     NoteShown(note, base);
     const auto fromBase = [&](const char* form, const QWidget* opener, const std::function<void()>& show) {
@@ -376,9 +434,16 @@ void VisitPlanetWindows(const Note& note) {
 }
 
 
+// The first own planet (the home planet with the starbase) becomes current.
+void MakeFirstOwnPlanetCurrent() {
+    for (std::int16_t id = 1; id <= kMaxPlanetId && CurrentRecords().CurrentPlanetId == 0; ++id)
+        if (CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex > 0)
+            planets::MakePlanetCurrent(id);
+}
+
 // The demo folder as the first command of the README lays it out (by
-// vorkand-demo), race 1's result unpacked into the game slot's work folder
-// and the race loaded, as Unpack and the race list do.
+// vorkand-demo), the results of races 1 and 2 unpacked into the game slot's
+// work folder and race 1 loaded, as Unpack and the race list do.
 void LoadDemoRace(const std::filesystem::path& program) {
     const test::CommandRun demo =
         test::RunCommand({VORKAND_DEMO_PATH, "--program", program.string()}, program.parent_path(), 120);
@@ -391,10 +456,17 @@ void LoadDemoRace(const std::filesystem::path& program) {
     session.pictureFolder = program / "bmp";
     const auto results = FolderFromText(slot.ResultFolder);
     ASSERT_TRUE(results.has_value());
-    const UnpackOutcome unpacked = UnpackRace(UnpackRequest{*results, session.gameFolder, 1, true}, {});
-    ASSERT_TRUE(unpacked.ok()) << unpacked.reason;
+    for (const int race : {1, 2}) {
+        const UnpackOutcome unpacked = UnpackRace(UnpackRequest{*results, session.gameFolder, race, true}, {});
+        ASSERT_TRUE(unpacked.ok()) << unpacked.reason;
+    }
     ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-    LoadRaceData(1);
+    // Picked in the race list, which is framed meanwhile as in the program.
+    frmRacePick& list = frmRacePick::Default();
+    list.Show();
+    test::WaitForFrame(list);
+    list.cmdRace(1).Press();
+    MakeFirstOwnPlanetCurrent();
 }
 
 class EveryWindow : public ::testing::Test {
@@ -403,12 +475,8 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         test::ResetProgramState();
         qputenv(kLinkPathVariable, QByteArray::fromStdString((dir_.path() / "race-link").string()));
+        InstallPreferenceWindowHooks();  // the race load places the screens, as in the program
         LoadDemoRace(dir_ / "demo");
-        if (HasFatalFailure()) return;
-        // The first own planet (the home planet with the starbase) is current.
-        for (std::int16_t id = 1; id <= kMaxPlanetId && CurrentRecords().CurrentPlanetId == 0; ++id)
-            if (CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex > 0)
-                planets::MakePlanetCurrent(id);
     }
     void TearDown() override {
         test::UnloadAllWindows();
@@ -436,7 +504,7 @@ protected:
 
             ships::ShowShipScreen();
             frmShip& ship = frmShip::Default();
-            test::WaitForFrame(ship);  // the player presses "a" once the window is up
+            note(AsItOpens(ship, ship.PicMap, 2));  // the player presses "a" once the window is up
             note(ShownAtItsTextSize(ship, *ship.cmdNorm));
             ship.cmdNorm->Press();
             note(Settled(ship));
@@ -471,6 +539,8 @@ protected:
             panel.cmdClose->Press();
             test::ProcessEvents();
             VisitReportWindows(note);
+            race.Show();  // the player opens the planet and starbase screens from the race window
+            test::WaitForFrame(race);
             VisitPlanetWindows(note);
         });
     }
@@ -481,20 +551,9 @@ private:
 
 VORKAND_VISIT_AT_EACH_SIZE(EveryWindow)
 
-// Shown controls straight in the window (the map, the frames, the labels
-// above the map) that cover each other.
-test::Faults OverlappingParts(const QWidget& window) {
-    std::vector<const QWidget*> parts;
-    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (test::IsShownControl(*child, window)) parts.push_back(child);
-    test::Faults faults;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        for (std::size_t j = i + 1; j < parts.size(); ++j)
-            if (parts[i]->geometry().intersects(parts[j]->geometry()))
-                faults.push_back(test::Name(*parts[i]) + " " +
-                                 test::RectText(parts[i]->geometry()) + " covers " + test::Name(*parts[j]) + " " +
-                                 test::RectText(parts[j]->geometry()));
-    return faults;
+// Every window's text size in the options.
+void SetTextSizes(int percent) {
+    for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
 }
 
 // What a screen's default size must never do at any text size: leave the
@@ -518,11 +577,8 @@ test::Faults DefaultSizeLayoutFaults(const QWidget& window) {
 // largest text size comes back when the screen loads again.
 std::string DefaultSizeFaults(Screen screen, const std::function<void()>& show) {
     std::string report;
-    const auto setTextSize = [](int percent) {
-        for (auto& size : CurrentPreferences().WindowScalePercents) size = static_cast<std::int16_t>(percent);
-    };
     const auto atDefaultSize = [&](int percent) {
-        setTextSize(percent);
+        SetTextSizes(percent);
         platform::Form& window = *LoadedScreenWindow(screen);
         test::WaitForFrame(window);
         LoadedScreenParts(screen)->cmdNorm->Press();
@@ -551,7 +607,7 @@ std::string DefaultSizeFaults(Screen screen, const std::function<void()>& show) 
     if (again.size() != large)
         report += "loaded again at " + test::RectText(again.geometry()) + ", not at its default size " +
                   std::to_string(large.width()) + "x" + std::to_string(large.height()) + "\n";
-    setTextSize(100);
+    SetTextSizes(100);
     UnloadScreenWindow(screen);
     test::ProcessEvents();
     return report;
@@ -563,6 +619,88 @@ TEST_F(EveryWindow, TheShipAndPlanetScreensDefaultSizeKeepsTheirMapAtEveryTextSi
     test::WaitForFrame(frmRace::Default());
     EXPECT_EQ(DefaultSizeFaults(Screen::Ship, [] { ships::ShowShipScreen(); }), "");
     EXPECT_EQ(DefaultSizeFaults(Screen::Planet, [] { planets::ShowPlanetScreen(); }), "");
+}
+
+// A screen with a scan map as the race window opens and closes it.
+struct ScreenVisit {
+    Screen screen;
+    int scaleIndex;  // its WindowScalePercents entry
+    void (*show)();
+    void (*close)();
+};
+const ScreenVisit kScreenVisits[] = {
+    {Screen::Ship, 2, &ships::ShowShipScreen, &ships::CloseShipScreen},
+    {Screen::Planet, 3, &planets::ShowPlanetScreen, &planets::ClosePlanetScreen},
+    {Screen::Starbase, 4, &starbases::ShowBaseScreen, &starbases::CloseBaseScreen},
+};
+
+platform::Form& WindowOf(const ScreenVisit& visit) { return *LoadedScreenWindow(visit.screen); }
+
+// Back in the race window, then `race` picked in the race list.
+void LoadAgainFromTheRaceList(int race) {
+    frmRace::Default().cmdBack->Press();
+    test::ProcessEvents();
+    frmRacePick::Default().cmdRace(race).Press();
+    test::ProcessEvents();
+    MakeFirstOwnPlanetCurrent();
+    frmRace::Default().Show();
+    test::WaitForFrame(frmRace::Default());
+}
+
+// Opens a screen as the player does: the faults it shows as it opens.
+test::Faults Open(const ScreenVisit& visit) {
+    visit.show();
+    return AsItOpens(WindowOf(visit), LoadedScreenParts(visit.screen)->PicMap, visit.scaleIndex);
+}
+
+// Opens and closes each screen: the faults they showed as they opened.
+std::string OpenAndCloseEachScreen() {
+    test::Faults faults;
+    for (const ScreenVisit& visit : kScreenVisits) {
+        const test::Faults more = Open(visit);
+        faults.insert(faults.end(), more.begin(), more.end());
+        visit.close();
+    }
+    return test::Lines(faults);
+}
+
+// Text sizes set to Large: a screen that was closed at the normal size, and
+// each screen of a race loaded for the first time, opens whole; the default
+// size ("a") taken at Large comes back when the race is left (Back, the
+// screens still open) and loaded again.
+TEST_F(EveryWindow, AtLargeTheScreensOpenWholeAndKeepTheirDefaultSizeThroughBack) {
+    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
+    frmRace::Default().Show();
+    test::WaitForFrame(frmRace::Default());
+    EXPECT_EQ(OpenAndCloseEachScreen(), "") << "at the normal text size";
+    SetTextSizes(test::kLargeTextSize);
+
+    std::map<Screen, QSize> defaults;
+    for (const ScreenVisit& visit : kScreenVisits) {
+        EXPECT_EQ(test::Lines(Open(visit)), "") << "at Large, closed before at the normal size";
+        platform::Form& window = WindowOf(visit);
+        Activate(window);
+        test::TypeKey(window, Qt::Key_A, QStringLiteral("a"));
+        EXPECT_EQ(test::Lines(Named(window, Settled(window))), "") << "at Large, at the default size";
+    }
+    // The player turns to the race window for Back: its activation passes
+    // through the window manager after the screens' size requests, whose
+    // answers have then all come in.
+    Activate(frmRace::Default());
+    for (const ScreenVisit& visit : kScreenVisits) defaults[visit.screen] = WindowOf(visit).size();
+    LoadAgainFromTheRaceList(1);
+    for (const ScreenVisit& visit : kScreenVisits) {
+        visit.show();
+        platform::Form& window = WindowOf(visit);
+        test::WaitForFrame(window);
+        test::WaitFor([&] { return window.size() == defaults[visit.screen]; });
+        EXPECT_EQ(window.size(), defaults[visit.screen]) << test::Name(window) << " loaded again";
+        visit.close();
+    }
+
+    LoadAgainFromTheRaceList(2);  // a race whose screens were never opened
+    EXPECT_EQ(OpenAndCloseEachScreen(), "") << "at Large, in a race loaded the first time";
+    SetTextSizes(100);
 }
 
 }  // namespace every_window_test

@@ -1,6 +1,6 @@
 // The default size of a screen with a map beside its column of frames: the
 // design size grown with the text factor, never a map narrower than at the
-// design size.
+// design size; and the least width its layout step gives the map.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +36,23 @@ TEST(DefaultScreenSize, GrowsWithTheTextAndNeverNarrowsTheMap) {
         const int column = static_cast<int>(std::lround(kColumn * row.factor));
         EXPECT_GE(platform::TwipsToPixels(size.width()) - column, kDesignMap) << row.factor;
     }
+}
+
+TEST(LeastMapWidth, KeepsTheDesignMapWhereTheColumnGrewAndRoomForWhatStandsOverIt) {
+    const struct {
+        int column;
+        int over;
+        int least;
+    } rows[] = {
+        {kColumn, 0, 0},               // the design size: the screen's own least holds
+        {kColumn - 60, 0, 0},          // a smaller text size
+        {kColumn - 60, 300, 300},      // ... never narrower than the labels over the map
+        {kColumn + 1, 0, kDesignMap},  // a larger text size keeps the design map
+        {kColumn * 2, 200, kDesignMap},
+        {kColumn * 2, kDesignMap + 80, kDesignMap + 80},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(LeastMapWidth(kDesignMap, kColumn, row.column, row.over), row.least) << row.column << " " << row.over;
 }
 
 }  // namespace design_scale_test
