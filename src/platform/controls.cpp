@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 #include "platform/fit.h"
+#include "platform/picture_file.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -373,12 +374,12 @@ QWidget& TabStrip::Page(int tab) const {
 Image::Image(QWidget* parent, const QString& name) : QLabel(parent) { Name(this, name); }
 
 bool Image::LoadPicture(const QString& path) {
-    QPixmap picture;
-    if (!picture.load(path)) {
+    const QImage picture = ReadPictureFile(path);
+    if (picture.isNull()) {
         clear();
         return false;
     }
-    setPixmap(picture);
+    setPixmap(QPixmap::fromImage(picture));
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/picture_file.h"
 #include "platform/pie_sector.h"
 
 namespace vk::platform {
@@ -160,8 +161,8 @@ void PictureBox::SetPicture(const QImage& picture) {
 }
 
 bool PictureBox::LoadPicture(const QString& path) {
-    QImage picture;
-    if (!picture.load(path)) return false;
+    const QImage picture = ReadPictureFile(path);
+    if (picture.isNull()) return false;
     SetPicture(picture);
     return true;
 }

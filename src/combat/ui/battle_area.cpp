@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/console_colors.h"
+#include "platform/picture_file.h"
 #include "store/files.h"
 #include "store/picture_archive.h"
 #include "store/console_colors.h"
@@ -12,17 +13,12 @@ namespace vk {
 
 namespace {
 
-
-QString PathText(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
 bool LoadFileIfPresent(platform::Image& image, const std::filesystem::path& folder, const std::string& name) {
     const std::filesystem::path path = ResolveFile(folder, name);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
     // Read afresh each time: the archive's pictures all pass through one
     // file, which a cached load would give back unchanged.
-    QImage picture;
-    if (!picture.load(PathText(path))) return false;
+    const QImage picture = platform::ReadPictureFile(path);
+    if (picture.isNull()) return false;
     image.SetPicture(QPixmap::fromImage(picture));
     return true;
 }

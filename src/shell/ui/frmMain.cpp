@@ -8,6 +8,7 @@
 
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/picture_file.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -126,7 +127,7 @@ void frmMain::ShowSplashPicture() {
     const std::string name = SplashPictureName(SplashPlanetNumber(fraction));
     const auto& folder = CurrentSession().pictureFolder;
     if (!FileExistsNoCase(folder, name) || CurrentPreferences().NoBitmapsOption != 0) return;
-    imgBMP->SetPicture(QPixmap(QString::fromStdString(ResolveFile(folder, name).string())));
+    imgBMP->SetPicture(QPixmap::fromImage(platform::ReadPictureFile(ResolveFile(folder, name))));
 }
 
 void frmMain::LoadScreensInAdvance() {

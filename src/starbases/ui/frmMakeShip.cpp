@@ -11,6 +11,7 @@
 #include "platform/console_colors.h"
 #include "platform/escape_close.h"
 #include "platform/operations.h"
+#include "platform/picture_file.h"
 #include "shell/race_summary.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -58,10 +59,7 @@ QPixmap FolderPicture(int number) {
     if (number <= 0 || CurrentPreferences().NoBitmapsOption != 0) return {};
     const auto& folder = CurrentSession().pictureFolder;
     if (folder.empty()) return {};
-    const auto path = PicturePath(folder, number);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return {};
-    return QPixmap(QString::fromStdString(path.string()));
+    return QPixmap::fromImage(platform::ReadPictureFile(PicturePath(folder, number)));
 }
 
 void ShowHullSlotLabels(std::span<platform::Label* const> labels,
