@@ -4,12 +4,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string_view>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "store/bytes.h"
@@ -173,18 +175,40 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limi
     return entries;
 }
 
+// Opens the archive for reading; a null archive with `problem` set when
+// something other than a regular file stands there (refused without blocking
+// on a FIFO or a device), with `openError` set when it is no readable archive.
+zip_t* OpenArchive(const fs::path& path, int& openError, std::string& problem) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st{};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        problem = OddEntryProblem(path);
+        if (problem.empty()) problem = path.filename().string() + " cannot be opened";
+        if (fd >= 0) ::close(fd);
+        return nullptr;
+    }
+    zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &openError);
+    if (!archive) ::close(fd);  // the archive owns the descriptor only once opened
+    return archive;
+}
+
 }  // namespace
 
 bool IsZipFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    char head[2] = {0, 0};
-    return in.read(head, 2) && head[0] == 'P' && head[1] == 'K';
+    // Opened as a record file is: anything but a regular file is refused
+    // without being opened, so a FIFO never blocks the scan.
+    RandomAccessFile file;
+    if (!file.openForReading(path)) return false;
+    std::array<std::uint8_t, 2> head{};
+    return file.read(1, head) == head.size() && head[0] == 'P' && head[1] == 'K';
 }
 
 ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& folder, std::uint64_t entryLimit) {
     ZipExtraction result;
     int openError = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(archivePath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    std::unique_ptr<zip_t, ArchiveCloser> archive(OpenArchive(archivePath, openError, result.error));
+    if (!result.error.empty()) return result;
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,48 @@ TEST_F(ZipResultsTest, UnsafeOrBrokenArchivesChangeNothing) {
         EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
         EXPECT_EQ(std::distance(fs::directory_iterator(results), fs::directory_iterator()), 1);
         EXPECT_FALSE(fs::exists("/tmp/vorkand-zip-test-abs"));
+    }
+}
+
+// Something other than an archive file where the result file stands: the
+// check for an archive says no and the extraction refuses it naming the file,
+// both without opening a FIFO (the open would block the scan for good);
+// nothing changes.
+TEST_F(ZipResultsTest, OddEntriesAreNeitherOpenedNorChanged) {
+    struct Row {
+        test::Odd odd;
+        const char* said;  // what the extraction says; nullptr: not an archive
+    };
+    const Row rows[] = {
+        {test::Odd::Folder, "PLAYER3.RST is a folder, not a file"},
+        {test::Odd::Fifo, "PLAYER3.RST is a pipe (FIFO), not a file"},
+        {test::Odd::DanglingLink, "PLAYER3.RST is a link to nothing"},
+        {test::Odd::HugeSparse, nullptr},
+        {test::Odd::Empty, nullptr},
+    };
+    const fs::path archive = results / "PLAYER3.RST";
+    for (const Row& row : rows) {
+        SCOPED_TRACE(test::OddName(row.odd));
+        WriteZip(archive, {{"PLAYER3.RST", "result"}});
+        ASSERT_TRUE(test::PutOdd(archive, row.odd));
+        const auto before = test::SnapshotEntries(dir.path());
+        std::optional<test::FifoReaderWatch> watch;
+        if (fs::is_fifo(archive)) watch.emplace(archive);
+        EXPECT_FALSE(IsZipFile(archive));
+        const ZipExtraction x = ExtractZipResult(archive, results);
+        EXPECT_FALSE(x.ok);
+        if (row.said) {
+            EXPECT_EQ(x.error, row.said);
+        } else {
+            EXPECT_NE(x.error.find("not a readable zip archive"), std::string::npos) << x.error;
+        }
+        if (watch) {
+            EXPECT_EQ(watch->readersSeen(), 0) << "the FIFO was opened for reading";
+        }
+        watch.reset();
+        EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+        std::error_code error;
+        fs::remove_all(archive, error);
     }
 }
 
