@@ -28,6 +28,21 @@ const char* OddName(Odd odd) {
     return "?";
 }
 
+bool PutSparseFile(const fs::path& path, std::uintmax_t size) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    WriteFile(path, "");
+    fs::resize_file(path, size, error);
+    return !error;
+}
+
+bool PutDeviceLink(const fs::path& path) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    fs::create_symlink("/dev/zero", path, error);
+    return !error;
+}
+
 bool PutOdd(const fs::path& path, Odd odd) {
     std::error_code ec;
     if (odd == Odd::Unreadable) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -29,6 +30,13 @@ const char* OddName(Odd odd);
 // stood there, or gets a few bytes, and loses every permission). False when
 // it cannot be made.
 bool PutOdd(const std::filesystem::path& path, Odd odd);
+
+// Replaces whatever stands at `path` by a sparse file of `size` bytes (just
+// over a read limit, say); false when it cannot be made.
+bool PutSparseFile(const std::filesystem::path& path, std::uintmax_t size);
+// Replaces whatever stands at `path` by a link to the device /dev/zero,
+// which never ends; false when it cannot be made.
+bool PutDeviceLink(const std::filesystem::path& path);
 
 // While one lives, whoever opens the FIFO at `path` for reading is counted
 // and let go at once (a writer opens it and closes it again, so the open

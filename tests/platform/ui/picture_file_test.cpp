@@ -32,14 +32,6 @@ void WritePicture(const fs::path& path) {
     ASSERT_TRUE(picture.save(QString::fromStdString(path.string()), "BMP"));
 }
 
-// Puts a file of `size` bytes of nothing at `path`.
-bool PutSparse(const fs::path& path, std::uintmax_t size) {
-    test::WriteFile(path, "");
-    std::error_code error;
-    fs::resize_file(path, size, error);
-    return !error;
-}
-
 // Each way of loading a picture, true when one was shown.
 struct Loader {
     const char* what;
@@ -76,16 +68,9 @@ TEST(PictureFiles, OnlyARegularPictureFileWithinTheLimitIsShown) {
         {"a missing file", [](const fs::path& path) { return fs::remove(path); }, false},
         {"bytes that are no picture", [](const fs::path& path) { test::WriteFile(path, "BM not really"); return true; },
          false},
-        {"a device",
-         [](const fs::path& path) {
-             std::error_code error;
-             fs::remove(path, error);
-             fs::create_symlink("/dev/zero", path, error);
-             return !error;
-         },
-         false},
-        {"a byte over the limit", [](const fs::path& path) { return PutSparse(path, platform::kPictureReadLimit + 1); },
-         false},
+        {"a device", test::PutDeviceLink, false},
+        {"a byte over the limit",
+         [](const fs::path& path) { return test::PutSparseFile(path, platform::kPictureReadLimit + 1); }, false},
         {"a folder", odd(Odd::Folder), false},
         {"a FIFO", odd(Odd::Fifo), false},
         {"a dangling link", odd(Odd::DanglingLink), false},

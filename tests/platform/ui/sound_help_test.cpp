@@ -76,12 +76,7 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
     using test::Odd;
     const auto odd = [](Odd form) { return [form](const fs::path& path) { return test::PutOdd(path, form); }; };
     const auto sparse = [](std::uintmax_t size) {
-        return [size](const fs::path& path) {
-            test::WriteFile(path, "");
-            std::error_code error;
-            fs::resize_file(path, size, error);
-            return !error;
-        };
+        return [size](const fs::path& path) { return test::PutSparseFile(path, size); };
     };
     struct Row {
         const char* what;
@@ -102,14 +97,7 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
         {"an empty file", odd(Odd::Empty), nullptr, nullptr},
         {"a FIFO", odd(Odd::Fifo), "is a pipe (FIFO), not a file", "is a pipe (FIFO), not a file"},
         {"a folder", odd(Odd::Folder), "is a folder, not a file", "is a folder, not a file"},
-        {"a device",
-         [](const fs::path& path) {
-             std::error_code error;
-             fs::remove(path, error);
-             fs::create_symlink("/dev/zero", path, error);
-             return !error;
-         },
-         "is not a regular file", "is not a regular file"},
+        {"a device", test::PutDeviceLink, "is not a regular file", "is not a regular file"},
         {"a dangling link", odd(Odd::DanglingLink), "is a link to nothing", "is a link to nothing"},
         {"a file of 3 GiB", odd(Odd::HugeSparse), "is too large (3221225472 bytes, at most 16777216 expected)",
          "is too large (3221225472 bytes, at most 67108864 expected)"},
