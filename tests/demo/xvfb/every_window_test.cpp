@@ -721,10 +721,13 @@ TEST_F(EveryWindow, TheChartPanelOpensWholeAtLargeAfterClosedAtTheNormalSize) {
     };
     frmChartPan* panel = openChart();
     EXPECT_EQ(test::Lines(Named(*panel, Settled(*panel))), "") << "at the normal text size";
+    const double normalFont = panel->cmdCenter->font().pointSizeF();
     test::PressKey(*panel, Qt::Key_Escape);
     test::ProcessEvents();
     SetTextSizes(test::kLargeTextSize);
     panel = openChart();
+    // Judged once the panel has taken the larger text, not before.
+    EXPECT_TRUE(test::WaitFor([&] { return panel->cmdCenter->font().pointSizeF() > normalFont; }));
     EXPECT_EQ(test::Lines(Named(*panel, Settled(*panel))), "") << "at Large, closed before at the normal size";
     test::PressKey(*panel, Qt::Key_Escape);
     SetTextSizes(100);
