@@ -537,6 +537,12 @@ void frmChartPan::FitButtonsToCaptions() {
 // Grows the panel where its controls need more room than it has at the
 // chosen text size; the added size is not fed back into the text scale.
 void frmChartPan::GrowToFit() {
+    // The inner layouts first: a font just changed reaches their size hints
+    // only once they are laid out again.
+    for (auto* part : {VSE1, VSElastic1, VSE2}) {
+        part->layout()->invalidate();
+        part->layout()->activate();
+    }
     layout()->invalidate();
     layout()->activate();
     const QSize needed = layout()->totalMinimumSize().expandedTo(layout()->minimumSize());
