@@ -98,6 +98,8 @@ public:
     void cmdShip_Click();
     void cmdScan_Click();
     void OpenChartObjectNotes();
+    // Whether the panel will look again for room it asked for and lacks.
+    bool GrowCheckPending() const { return growCheck_.isActive(); }
 
 protected:
     void Form_Load() override;

@@ -1,15 +1,23 @@
 // The chart's panel, selection and jumps over a loaded fixture race: clicks
 // select or offer the picker, the panel describes and steers, its switches
-// survive, the jumps make their object current and open its screen, and the
-// resource plot draws its rings and circles.
+// survive, the jumps make their object current and open its screen, the
+// resource plot draws its rings and circles, and the panel opened again after
+// its text size was raised in the options comes up whole.
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "chart/resource_plot.h"
 #include "chart/ui/chart_fixture.h"
 #include "shell/ui/frmColor.h"
+#include "shell/ui/frmOptions.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "support/ui/layout_checks.h"
+#include "support/ui/window_visits.h"
 
 namespace vk {
 namespace {
@@ -270,6 +278,51 @@ TEST_F(ChartPanelTest, ResourcePlotRingsAndDataCircles) {
     third.optE(1).SetValue(true);
     third.optGround->SetValue(true);
     EXPECT_EQ(CurrentChart().plot.PlotSource, 2);
+}
+
+// The options' text-size bar of the panel ("Starchart Control").
+constexpr int kChartPanelTextBar = 4;
+
+// The player's path to a Large panel: the chart opened from the race window
+// ("c"), worked in and closed (Escape) at the normal text size, the
+// options opened from the race window ("i"), the "Starchart Control" bar's
+// right arrow clicked up to Large while the chart is closed (the options
+// then re-lay nothing out), the options closed (Escape) and the chart
+// opened again: the panel comes up whole at the larger text.
+TEST_F(ChartPanelTest, OpenedAgainAfterItsTextSizeWasSetToLargeInTheOptionsItComesUpWhole) {
+    frmRace& race = frmRace::Default();
+    race.Show();
+    const auto openChart = [&] {
+        TypeKey(race, Qt::Key_C, QStringLiteral("c"));
+        frmChartPan& panel = frmChartPan::Default();
+        test::ActivateWindow(panel);
+        // Its growth to its captions has ended, as it has by the player's next
+        // step: a look still pending would re-lay out the panel opened again.
+        EXPECT_TRUE(test::WaitFor([&] { return !panel.GrowCheckPending(); }));
+        return &panel;
+    };
+    frmChartPan* panel = openChart();
+    EXPECT_EQ(test::Lines(test::LayoutFaults(*panel)), "") << "at the normal text size";
+    const double normalFont = panel->cmdCenter->font().pointSizeF();
+    test::PressKey(*panel, Qt::Key_Escape);
+    ASSERT_FALSE(panel->isVisible());
+
+    TypeKey(race, Qt::Key_I, QStringLiteral("i"));
+    frmOptions& options = frmOptions::Default();
+    platform::HScrollBar& bar = options.hsbText(kChartPanelTextBar);
+    QStyleOptionSlider arrows;
+    arrows.initFrom(&bar);
+    const QPoint rightArrow =
+        bar.style()->subControlRect(QStyle::CC_ScrollBar, &arrows, QStyle::SC_ScrollBarAddLine, &bar).center();
+    for (int click = 0; click < 20 && bar.Value() < test::kLargeTextSize; ++click)
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, rightArrow);
+    ASSERT_EQ(CurrentPreferences().WindowScalePercents[kChartPanelTextBar + 1], test::kLargeTextSize);
+    test::PressKey(options, Qt::Key_Escape);
+    ASSERT_FALSE(frmOptions::IsLoaded());
+
+    panel = openChart();
+    EXPECT_GT(panel->cmdCenter->font().pointSizeF(), normalFont);
+    EXPECT_EQ(test::Lines(test::LayoutFaults(*panel)), "") << "at Large, set while the chart was closed";
 }
 
 }  // namespace

@@ -703,35 +703,5 @@ TEST_F(EveryWindow, AtLargeTheScreensOpenWholeAndKeepTheirDefaultSizeThroughBack
     SetTextSizes(100);
 }
 
-// The chart opened from the race window ("c") and closed (Escape) at the
-// normal text size, the panel's text size set to Large while it is closed
-// (the options then re-lay nothing out) and the chart opened again: the
-// panel comes up whole, every caption in full.
-TEST_F(EveryWindow, TheChartPanelOpensWholeAtLargeAfterClosedAtTheNormalSize) {
-    if (test::InScaledRun()) GTEST_SKIP() << "the scaled run visits only at its scale";
-    frmRace& race = frmRace::Default();
-    race.Show();
-    test::WaitForFrame(race);
-    const auto openChart = [&] {
-        Activate(race);
-        test::TypeKey(race, Qt::Key_C, QStringLiteral("c"));
-        frmChartPan& panel = frmChartPan::Default();
-        test::WaitForFrame(panel);
-        return &panel;
-    };
-    frmChartPan* panel = openChart();
-    EXPECT_EQ(test::Lines(Named(*panel, Settled(*panel))), "") << "at the normal text size";
-    const double normalFont = panel->cmdCenter->font().pointSizeF();
-    test::PressKey(*panel, Qt::Key_Escape);
-    test::ProcessEvents();
-    SetTextSizes(test::kLargeTextSize);
-    panel = openChart();
-    // Judged once the panel has taken the larger text, not before.
-    EXPECT_TRUE(test::WaitFor([&] { return panel->cmdCenter->font().pointSizeF() > normalFont; }));
-    EXPECT_EQ(test::Lines(Named(*panel, Settled(*panel))), "") << "at Large, closed before at the normal size";
-    test::PressKey(*panel, Qt::Key_Escape);
-    SetTextSizes(100);
-}
-
 }  // namespace every_window_test
 }  // namespace vk
