@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
@@ -250,6 +251,20 @@ void ScrollBar::SetRange(int min, int max) {
     max_ = max;
     setRange(std::min(min, max), std::max(min, max));
     SetValue(std::clamp(value, std::min(min, max), std::max(min, max)));
+}
+
+// Right moves a horizontal bar's box to the right and Left to the left, as
+// the system's scroll bars do: Qt's scroll bars turn the arrow keys round
+// together with the wheel, so that Right lowered the value.
+void ScrollBar::keyPressEvent(QKeyEvent* event) {
+    const bool across = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (orientation() != Qt::Horizontal || !across) {
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    const bool toTheRight = (event->key() == Qt::Key_Right) != isRightToLeft();
+    triggerAction(toTheRight ? SliderSingleStepAdd : SliderSingleStepSub);
+    event->accept();
 }
 
 SpinButton::SpinButton(QWidget* parent, const QString& name) : QWidget(parent) {

@@ -182,6 +182,9 @@ Q_SIGNALS:
     void Change();
     void Scroll();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     // With Min above Max the Qt value runs the other way: the mapping is its own inverse.
     int FromQt(int value) const { return min_ > max_ ? min_ + max_ - value : value; }

@@ -206,6 +206,41 @@ TEST(ScrollBars, MinAboveMaxKeepsMinAtTheTop) {
     EXPECT_EQ(scrX.Value(), 2001);
 }
 
+// The arrow keys move a bar's box the way they point: Right and Down towards
+// Max, Left and Up towards Min, also on a bar whose Min lies above its Max;
+// each press is one change.
+TEST(ScrollBars, ArrowKeysMoveTheBoxTheWayTheyPoint) {
+    struct Row {
+        Qt::Orientation orientation;
+        int min, max;
+        Qt::Key key;
+        int expected;  // from 150, in steps of 10
+    };
+    const Row rows[] = {
+        {Qt::Horizontal, 60, 200, Qt::Key_Right, 160}, {Qt::Horizontal, 60, 200, Qt::Key_Left, 140},
+        {Qt::Horizontal, 200, 60, Qt::Key_Right, 140}, {Qt::Horizontal, 200, 60, Qt::Key_Left, 160},
+        {Qt::Vertical, 60, 200, Qt::Key_Down, 160},    {Qt::Vertical, 60, 200, Qt::Key_Up, 140},
+        {Qt::Vertical, 200, 60, Qt::Key_Down, 140},    {Qt::Vertical, 200, 60, Qt::Key_Up, 160},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.orientation == Qt::Horizontal ? "horizontal " : "vertical ") << row.min
+                                        << ".." << row.max << " key " << row.key);
+        QWidget window;
+        ScrollBar bar(&window, "hsbText", row.orientation);
+        bar.SetRange(row.min, row.max);
+        bar.SetSmallChange(10);
+        bar.SetValue(150);
+        int changes = 0;
+        QObject::connect(&bar, &ScrollBar::Change, [&] { ++changes; });
+        window.show();
+        bar.setFocus();
+        ASSERT_TRUE(test::WaitFor([&] { return QApplication::focusWidget() == &bar; }));
+        test::PressKey(window, row.key);
+        EXPECT_EQ(bar.Value(), row.expected);
+        EXPECT_EQ(changes, 1);
+    }
+}
+
 TEST(Lists, ItemsIndexesAndData) {
     QWidget parent;
     ListBox list(&parent, "lstShips");

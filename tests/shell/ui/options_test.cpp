@@ -221,6 +221,13 @@ TEST_F(Options, TextSizesReLayOutOnlyShownWindowsAndSpeedSetsTheTimer) {
     EXPECT_EQ(CurrentPreferences().WindowScalePercents[1], 90);
     // The bars take the focus by Tab and click, so the arrow keys reach them.
     for (int i = 0; i < 6; ++i) EXPECT_EQ(window.hsbText(i).focusPolicy(), Qt::StrongFocus);
+    // Right goes towards "Large", Left towards "Small".
+    window.hsbText(0).setFocus();
+    test::PressKey(window, Qt::Key_Right);
+    EXPECT_EQ(CurrentPreferences().WindowScalePercents[1], 100);
+    test::PressKey(window, Qt::Key_Left);
+    test::PressKey(window, Qt::Key_Left);
+    EXPECT_EQ(CurrentPreferences().WindowScalePercents[1], 80);
 
     window.hsbSpeed->SetValue(400);
     EXPECT_EQ(CurrentPreferences().GraphicsServerSpeed, 400);
