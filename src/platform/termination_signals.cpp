@@ -1,5 +1,7 @@
 #include "platform/termination_signals.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdio>
@@ -49,7 +51,14 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
     UnblockHere();
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     watching_ = true;
+}
+
+bool TerminationSignals::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+    Q_EMIT Arrived(SIGTERM);
+    return true;
 }
 
 TerminationSignals::~TerminationSignals() {

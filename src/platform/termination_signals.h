@@ -2,7 +2,9 @@
 // Qt signal raised from the event loop: the system's handler only writes the
 // signal's number to a pipe, whichever thread it runs on, and the main
 // thread reads it when its event loop runs (a modal window's loop too), so
-// the program can leave its work in order before it ends.
+// the program can leave its work in order before it ends. The desktop's
+// session manager ends a program at log-out by asking the application to
+// quit instead: that request is taken as SIGTERM.
 #pragma once
 
 #include <QObject>
@@ -29,6 +31,10 @@ public:
     // False when the pipe or a handler could not be set up (the signals then
     // keep their ordinary meaning).
     bool Watching() const { return watching_; }
+
+    // Turns the application's quit request into Arrived(SIGTERM) and keeps
+    // it from ending the event loop with the program's work undone.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // One of kSignals came; raised once for every signal received.

@@ -15,6 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "platform/end_actions.h"
 #include "platform/termination_signals.h"
 #include "support/ui/window_helpers.h"
@@ -113,6 +116,26 @@ TEST(TerminationWatchEnd, TheSignalsGetTheirEarlierHandlingBack) {
         EXPECT_EQ(earlierHandlerCalls, 1);
         sigaction(number, &saved, nullptr);
     }
+}
+
+// The session manager's end at log-out reaches the program as the
+// application's quit request: it is taken as SIGTERM, and the event loop
+// runs on so that the program can leave its work in order.
+TEST(TerminationWatchEnd, AQuitRequestIsTakenAsTerminate) {
+    constexpr int kLeftByTheTest = 7;
+    platform::TerminationSignals watch;
+    std::vector<int> arrived;
+    QObject::connect(&watch, &platform::TerminationSignals::Arrived, [&](int number) {
+        arrived.push_back(number);
+        QCoreApplication::exit(kLeftByTheTest);
+    });
+    QTimer::singleShot(0, [] { QCoreApplication::quit(); });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    deadline.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), kLeftByTheTest) << "the quit request ended the loop itself";
+    EXPECT_EQ(arrived, std::vector<int>{SIGTERM});
 }
 
 TEST(EndActions, RunOnceLatestFirstWhileTheyLive) {
