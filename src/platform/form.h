@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/main_loop_queue.h"
+
 class QEventLoop;
 
 namespace vk::platform {
@@ -92,7 +94,9 @@ public:
     // Runs Form_QueryUnload and Form_Unload; when neither cancels, closes the
     // message boxes and dialogs the window is the parent of, hides the
     // window, forgets the default instance and deletes the window once the
-    // event loop is back and no nested loop runs. Returns false when cancelled.
+    // event loop is back and no handler lets events run (main_loop_queue.h):
+    // a handler of the window below a pump finds it unloaded, never freed.
+    // Returns false when cancelled.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     bool IsUnloaded() const { return unloaded_; }
 
@@ -188,16 +192,11 @@ private:
 std::vector<Form*> LoadedForms();
 
 // Marks a nested event loop (a modal window, a message box) for as long as
-// it runs. While any runs, an unloaded window is not deleted: a child of it
-// may be running that loop, or its own code may wait below it on the stack.
-// It is deleted once the outermost nested loop has returned.
-class NestedLoopScope {
-public:
-    NestedLoopScope();
-    ~NestedLoopScope();
-    NestedLoopScope(const NestedLoopScope&) = delete;
-    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
-};
+// it runs: a handler lets events run meanwhile (main_loop_queue.h), so an
+// unloaded window is not deleted (a child of it may be running that loop,
+// or its own code may wait below it on the stack) and a companion's command
+// waits; both happen once the outermost handler has returned.
+class NestedLoopScope : private HandlerEventsScope {};
 
 // Ends the program at once: no further window handler runs and nothing more
 // is saved; only the end actions run (end_actions.h). Tests install a
