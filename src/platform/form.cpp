@@ -475,6 +475,7 @@ void Form::Load() {
 }
 
 void Form::Show(ShowMode mode) {
+    if (unloaded_) return;
     PlaceOverOpener();
     KeepFrameOnScreen();
     if (mode == ShowMode::Modeless || modalLoop_) {

@@ -85,6 +85,7 @@ public:
 
     // Modeless: shows the window and returns. Modal: shows it and returns
     // when it is hidden or unloaded; other windows take no input meanwhile.
+    // An unloaded window is not shown again.
     // A window that was never given a place opens over the window that was
     // active (its opener); every window opens with its frame on the screen.
     void Show(ShowMode mode = ShowMode::Modeless);
@@ -164,13 +165,15 @@ public:
     using Form::Form;
     ~FormClass() override { FormClass::DetachDefault(); }
 
-    // The default instance, loaded on first use.
+    // The default instance, loaded on first use. One unloaded while it
+    // loaded (its load let events run) comes back unloaded: it shows no more
+    // and goes once no handler lets events run.
     static T& Default() {
-        if (!Slot()) {
-            Slot() = new T();
-            Slot()->Load();
-        }
-        return *Slot();
+        if (Slot()) return *Slot();
+        T* loading = new T();
+        Slot() = loading;
+        loading->Load();
+        return *loading;
     }
     static bool IsLoaded() { return Slot() != nullptr; }
     // Unloads the default instance when it is loaded.

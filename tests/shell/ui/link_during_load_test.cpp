@@ -40,6 +40,7 @@
 #include "support/demo_game.h"
 #include "support/temp_dir.h"
 #include "support/ui/companion_line.h"
+#include "support/ui/running_program.h"
 #include "support/ui/program_state.h"
 #include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
@@ -336,6 +337,32 @@ TEST_F(LinkDuringLoad, ABackInsideALoadActsOnceTheOpeningHasReturned) {
             ClickBack();
         }
     }
+}
+
+// A second start asks the running copy to come forward while the star
+// chart's panel loads: the copy comes forward once the opening has returned.
+TEST_F(LinkDuringLoad, ASecondStartWhileALoadRunsEventsBringsTheProgramForwardAfterIt) {
+    StartProgram(false);
+    platform::SingleCopy copy;
+    ASSERT_EQ(copy.ClaimFor(program_), platform::SingleCopy::Claim::First);
+    QObject::connect(&copy, &platform::SingleCopy::ComeForward, &copy, [this] { seen_.log.push_back("forward"); });
+    LoadRace();
+    const LoadCase panel = LoadCases()[2];
+    ASSERT_STREQ(panel.name, "chart panel");
+    std::optional<test::RunningProgram> second;
+    Open(panel, [&] {
+        seen_.log.push_back("sent");
+        const std::size_t waiting = platform::WorkWaitingForMainLoop();
+        second.emplace(QStringLiteral(VORKAND_PATH),
+                       QStringList{QStringLiteral("--program-folder"), QString::fromStdString(program_.string())});
+        EXPECT_TRUE(test::WaitFor([&] {
+            return platform::WorkWaitingForMainLoop() > waiting || seen_.log.back() == "forward";
+        })) << "the request never came";
+    });
+    EXPECT_TRUE(test::WaitFor([&] { return seen_.log.back() == "forward"; })) << "never came forward";
+    EXPECT_EQ(seen_.log, (std::vector<std::string>{"sent", "opened", "forward"}));
+    EXPECT_TRUE(seen_.wholeWhenOpened);
+    ASSERT_TRUE(second->WaitForOutput({QStringLiteral("already running")})) << second->Output().toStdString();
 }
 
 }  // namespace link_during_load_test
