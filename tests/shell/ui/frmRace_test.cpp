@@ -46,6 +46,7 @@
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
+#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "tools/ui/search_windows.h"
@@ -90,12 +91,7 @@ protected:
         WriteFile(loaded_->gameFolder() / "GEN3.DAT", bytes);
         WriteFile(loaded_->gameFolder() / "VCR3.DAT", Bytes{2, 0});
         WriteFile(loaded_->gameFolder() / "MDATA3.DAT", Bytes{1, 0});
-        // The start-up window loads the three screens once for the run.
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip::Default();
-        frmPlanet::Default();
-        frmSbase::Default();
-        Shell() = ShellState{};
+        test::LoadScreensAsTheStartUpWindowDoes();
         // A socket of this test's own, so that test programs running side by side do not meet.
         qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
 

@@ -8,15 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QDialog>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,7 +27,6 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
-#include "shell/ui/window_placement.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/gen_record.h"
@@ -43,7 +39,9 @@
 #include "support/ui/running_program.h"
 #include "support/ui/program_state.h"
 #include "support/ui/slot_folders.h"
+#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
 
 namespace vk {
 namespace link_during_load_test {
@@ -63,27 +61,6 @@ bool Shown() {
 bool ChartWhole() {
     return Shown<frmChart>() && Shown<frmChartPan>() &&
            frmChartPan::Default().Caption() == QStringLiteral("Star Chart Control Panel");
-}
-
-// Every regular file below a folder, by its path below it, and its bytes.
-std::map<std::string, Bytes> FolderFiles(const fs::path& root) {
-    std::map<std::string, Bytes> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = test::ReadFile(entry.path());
-    return files;
-}
-
-// The names of the files that differ between two looks at a folder.
-std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,
-                                      const std::map<std::string, Bytes>& after) {
-    std::vector<std::string> changed;
-    for (const auto& [name, bytes] : before) {
-        const auto is = after.find(name);
-        if (is == after.end() || is->second != bytes) changed.push_back(name);
-    }
-    for (const auto& [name, bytes] : after)
-        if (!before.contains(name)) changed.push_back(name);
-    return changed;
 }
 
 // The windows of the race still loaded (the race list, the three screens
@@ -184,11 +161,7 @@ protected:
         universe.write(folders.game, folders.program);
         ASSERT_TRUE(WriteUnpackedFlag(folders.game, kRace, 1));
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip::Default();
-        frmPlanet::Default();
-        frmSbase::Default();
-        Shell() = ShellState{};
+        test::LoadScreensAsTheStartUpWindowDoes();
         frmRacePick::Default().Show();
         test::ProcessEvents();
     }
@@ -274,8 +247,7 @@ protected:
         ASSERT_TRUE(test::SendCompanionLine(frmRace::Default().LinkServerPath(), lines));
         const auto count = static_cast<std::size_t>(lines.count('\n') + 1);
         EXPECT_TRUE(test::WaitFor([&] {
-            return platform::WorkWaitingForMainLoop() >= waiting + count || !frmRace::IsLoaded() ||
-                   frmRace::Default().IsUnloaded();
+            return platform::WorkWaitingForMainLoop() >= waiting + count || !frmRace::IsLoaded();
         })) << "the link never took the lines";
     }
 
@@ -291,7 +263,7 @@ protected:
         Open(c);
         test::ProcessEvents();
         ClickBack();
-        return FolderFiles(program_);
+        return test::SnapshotFolder(program_);
     }
 
     std::optional<test::TempDir> dir_;
@@ -329,7 +301,7 @@ TEST_F(LinkDuringLoad, ABackInsideALoadActsOnceTheOpeningHasReturned) {
             EXPECT_TRUE(Shown<frmRacePick>());
             EXPECT_EQ(RaceWindowsLoaded(), std::vector<std::string>{});
             EXPECT_FALSE(Shown<frmShip>() || Shown<frmPlanet>() || Shown<frmSbase>());
-            EXPECT_EQ(ChangedFiles(expectedFiles, FolderFiles(program_)), std::vector<std::string>{});
+            EXPECT_EQ(test::ChangedFiles(expectedFiles, test::SnapshotFolder(program_)), std::vector<std::string>{});
 
             // Race after race: the race loads and the screen opens again.
             if (c.inside == Inside::Pump) LoadRace();

@@ -50,6 +50,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
 #include "support/ui/slot_folders.h"
+#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
 #include "support/vcr_builder.h"
 #include "tools/ui/frmFind.h"
@@ -199,12 +200,7 @@ protected:
         results_ = dir_.makeDir("results");
         for (const int race : {kRaceA, kRaceB}) WriteRace(race);
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        // The start-up window loads the three screens once for the run.
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip::Default();
-        frmPlanet::Default();
-        frmSbase::Default();
-        Shell() = ShellState{};
+        test::LoadScreensAsTheStartUpWindowDoes();
         frmRacePick::Default().Show();
         test::ProcessEvents();
     }
