@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 #include "support/universe_builder.h"
 
 namespace vk {
+
+// Ship lines in failure messages.
+void PrintTo(const ShipLine& line, std::ostream* out) {
+    *out << "{" << line.waypointDx << ", " << line.waypointDy << ", id " << line.shipId << ", mission " << line.mission
+         << ", intercept " << line.interceptTarget << ", tow " << line.towTarget << ", warp " << line.warp
+         << ", enemy " << line.primaryEnemy << ", \"" << line.friendlyCode << "\", \"" << line.name << "\"}";
+}
+
 namespace {
 
 std::string ShipLineText(int dx, int dy, int id, int mission, int intercept, int tow, int warp, int enemy,
@@ -152,6 +161,13 @@ protected:
         return records.WorkShip2;
     }
 
+    // A ship's orders as stored, in the fields of a ship line.
+    ShipLine StoredOrders(int id) {
+        const ShipRecord ship = StoredShip(id);
+        return {ship.WaypointDx, ship.WaypointDy, ship.Id,       ship.Mission,      ship.InterceptTarget,
+                ship.TowTarget,  ship.Warp,       ship.PrimaryEnemy, ship.FriendlyCode, ship.Name};
+    }
+
     test::LoadedUniverse loaded_{test::Universe::Small(3)};
     RecordingView view_;
 };
@@ -159,15 +175,7 @@ protected:
 TEST_F(PastedCommandTest, ShipLineRewritesAnotherOwnShipAndKeepsTheCurrentOne) {
     EXPECT_EQ(RunPastedCommand(ShipLineText(-12, 40, 7, 4, 0, 5, 9, 6, "abc", "NEW NAME"), view_),
               PastedResult::ShipChanged);
-    const ShipRecord ship = StoredShip(7);
-    EXPECT_EQ(ship.WaypointDx, -12);
-    EXPECT_EQ(ship.WaypointDy, 40);
-    EXPECT_EQ(ship.Mission, 4);
-    EXPECT_EQ(ship.TowTarget, 5);
-    EXPECT_EQ(ship.Warp, 9);
-    EXPECT_EQ(ship.PrimaryEnemy, 6);
-    EXPECT_EQ(ship.FriendlyCode, "abc");
-    EXPECT_EQ(ship.Name, "NEW NAME            ");
+    EXPECT_EQ(StoredOrders(7), (ShipLine{-12, 40, 7, 4, 0, 5, 9, 6, "abc", "NEW NAME            "}));
     EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDx, -12);
     EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDy, 40);
     EXPECT_EQ(CurrentRecords().CurrentShipId, 5);
@@ -179,16 +187,7 @@ TEST_F(PastedCommandTest, ShipLineWithBlankAndFractionalFieldsRewritesTheShip) {
     RunPastedCommand(ShipLineText(-12, 40, 7, 4, 2, 5, 9, 6, "abc", "OLD NAME"), view_);
     EXPECT_EQ(RunPastedCommand(ShipLineOfFields(kBlankAndFractionalFields, "xyz", "PASTED"), view_),
               PastedResult::ShipChanged);
-    const ShipRecord ship = StoredShip(7);
-    EXPECT_EQ(ship.WaypointDx, 2);
-    EXPECT_EQ(ship.WaypointDy, 0);
-    EXPECT_EQ(ship.Mission, 4);
-    EXPECT_EQ(ship.InterceptTarget, 0);
-    EXPECT_EQ(ship.TowTarget, 0);
-    EXPECT_EQ(ship.Warp, 9);
-    EXPECT_EQ(ship.PrimaryEnemy, 0);
-    EXPECT_EQ(ship.FriendlyCode, "xyz");
-    EXPECT_EQ(ship.Name, "PASTED              ");
+    EXPECT_EQ(StoredOrders(7), (ShipLine{2, 0, 7, 4, 0, 0, 9, 0, "xyz", "PASTED              "}));
     EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDx, 2);
     EXPECT_EQ(CurrentRaceTables().ships[7].WaypointDy, 0);
 }
