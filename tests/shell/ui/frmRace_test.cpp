@@ -502,6 +502,27 @@ TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
 namespace vk {
 namespace {
 
+// A companion program that writes blank and fractional fields: the line is
+// read (halves to the even neighbour, a blank field as 0), not dropped.
+TEST_F(RaceWindowTest, APastedLineWithBlankAndFractionalFieldsReachesTheShipScreen) {
+    race_->cmdShip->Press();
+    const int current = CurrentRecords().CurrentShipId;
+    ASSERT_GT(current, 0);
+    char id[8];
+    std::snprintf(id, sizeof id, "%3d", current);
+    const std::string line = std::string("SS1") + "  2.5" + "     " + id + "1.5" + "  0" + "  0" + "6.6" + "   " +
+                             "xyz" + "HALVES";
+    race_->txtLINK->SetText(QString::fromLatin1(line));
+    EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
+    frmShip& ship = frmShip::Default();
+    EXPECT_EQ(ship.lblName->text(), "HALVES               ");
+    EXPECT_EQ(ship.lblMIssion->text(), QString::fromStdString(ShipMissionName(2) + " ")) << "1.5 gives 2";
+    EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDx, 2) << "2.5 gives 2";
+    EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDy, 0) << "a blank field gives 0";
+    EXPECT_EQ(CurrentRecords().WorkShip.Warp, 7);
+    EXPECT_EQ(CurrentRecords().WorkShip.PrimaryEnemy, 0);
+}
+
 TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) {
     const auto path = loaded_->programFolder() / "bmp" / "qrx22.bmp";
     frmBuild& build = frmBuild::Default();
