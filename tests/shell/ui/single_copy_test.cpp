@@ -57,6 +57,15 @@ Owner OwnerOf(const fs::path& path) {
     return {info.st_uid, info.st_mode & 07777u};
 }
 
+const char* ClaimName(SingleCopy::Claim claim) {
+    switch (claim) {
+        case SingleCopy::Claim::First: return "first";
+        case SingleCopy::Claim::Second: return "second";
+        case SingleCopy::Claim::Unguarded: return "unguarded";
+    }
+    return "?";
+}
+
 bool IsSocketOf(const fs::path& path, unsigned uid) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0 && S_ISSOCK(info.st_mode) && info.st_uid == uid;
@@ -175,7 +184,7 @@ TEST_F(SocketFolderTest, AnythingButAStaleSocketOfTheUsersIsLeftAtTheName) {
         const Owner owner = OwnerOf(name);
 
         SingleCopy copy;
-        EXPECT_EQ(copy.ClaimFor(Program()), SingleCopy::Claim::Unguarded);
+        EXPECT_STREQ(ClaimName(copy.ClaimFor(Program())), "unguarded");
         RaceLink link([](const QByteArray&) {});
         EXPECT_FALSE(link.Listen(QString::fromStdString(name.string())));
 
@@ -194,7 +203,7 @@ TEST_F(SocketFolderTest, AStaleSocketOfTheUsersIsReplacedAndARunningCopyIsFound)
     ASSERT_TRUE(test::PutStaleSocket(name));
 
     SingleCopy first;
-    ASSERT_EQ(first.ClaimFor(Program()), SingleCopy::Claim::First);
+    ASSERT_STREQ(ClaimName(first.ClaimFor(Program())), "first");
     EXPECT_TRUE(IsSocketOf(name, ::geteuid()));
     EXPECT_EQ(OwnerOf(name).mode & 077u, 0u);
 
@@ -210,7 +219,7 @@ TEST_F(SocketFolderTest, AStaleSocketOfTheUsersIsReplacedAndARunningCopyIsFound)
     const bool ended = test::WaitFor([&] { return done.load(); }, 30000);
     start.join();
     ASSERT_TRUE(ended);
-    EXPECT_EQ(later, SingleCopy::Claim::Second);
+    EXPECT_STREQ(ClaimName(later), "second");
 }
 
 }  // namespace single_copy_test

@@ -349,11 +349,13 @@ TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone
         test::RunningProgram first(QStringLiteral(VORKAND_PATH), Arguments({}), env);
         ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
         const fs::path own = temp / ("vorkand-" + std::to_string(::geteuid())) / name;
-        EXPECT_TRUE(test::WaitFor([&] { return fs::is_socket(fs::symlink_status(own)); })) << own;
-        const auto second = test::RunChild(VORKAND_PATH, Arguments({}), env);
+        EXPECT_TRUE(fs::is_socket(fs::symlink_status(own))) << own;
+        // A second start that is let run ends at once all the same.
+        const auto second = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}), env);
         ASSERT_TRUE(second.finished);
         EXPECT_EQ(second.exitCode, 0);
         EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
+        EXPECT_FALSE(second.output.contains("shown frmMain"));
         EXPECT_TRUE(first.Running());
         EXPECT_EQ(test::SnapshotEntries(shared), before);
         struct stat info {};
