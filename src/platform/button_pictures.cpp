@@ -43,6 +43,7 @@ QStyle::StandardPixmap StandardPixmapOf(ButtonPicture picture) {
     case ButtonPicture::Next: return QStyle::SP_ArrowRight;
     case ButtonPicture::Down: return QStyle::SP_ArrowDown;
     case ButtonPicture::NormalSize: return QStyle::SP_TitleBarNormalButton;
+    case ButtonPicture::Panel: return QStyle::SP_FileDialogDetailedView;
     }
     return QStyle::SP_CustomBase;
 }

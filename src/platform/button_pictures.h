@@ -18,6 +18,7 @@ enum class ButtonPicture {
     Next,        // an arrow to the right
     Down,        // an arrow down
     NormalSize,  // the window back to its normal size
+    Panel,       // a panel of controls brought forward
 };
 
 // The picture, from the style's standard icons, made on first use.
