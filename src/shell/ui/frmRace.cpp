@@ -1,7 +1,5 @@
 #include "shell/ui/frmRace.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <array>
 
 #include "chart/ui/chart_ops.h"
@@ -10,6 +8,7 @@
 #include "planets/picture_loaders.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/button_pictures.h"
 #include "platform/operations.h"
 #include "platform/fit.h"
 #include "platform/units.h"
@@ -74,12 +73,10 @@ CommandButton* MakeButton(QWidget* parent, const char* name, const QString& capt
     return button;
 }
 
-Button3D* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip,
+Button3D* MakePictureButton(QWidget* parent, const char* name, platform::ButtonPicture picture, const QString& tip,
                             const QRect& place) {
     auto* button = new Button3D(parent, QString::fromLatin1(name));
-    button->setIcon(QApplication::style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
+    platform::ShowPicture(*button, picture, tip);
     button->setGeometry(place);
     return button;
 }
@@ -155,9 +152,9 @@ void frmRace::BuildControls() {
     cmdTALLYX = MakeButton(p, "cmdTALLYX", "Tallyx", {128, 278, 110, 30});
     cmdRAW = MakeButton(p, "cmdRAW", "ZEV!", {244, 278, 110, 30});
     for (Button3D* tool : {cmdRivlet, cmdTALLYX, cmdRAW}) tool->setVisible(false);
-    cmdBack = MakePictureButton(p, "cmdBack", QStyle::SP_ArrowBack, "Back to the race list", {480, 278, 70, 30});
-    cmdNorm = MakePictureButton(p, "cmdNorm", QStyle::SP_TitleBarNormalButton, "Normal size", {558, 278, 70, 30});
-    cmdFlip = MakePictureButton(p, "cmdFlip", QStyle::SP_ArrowDown, "Tool bar", {636, 278, 70, 30});
+    cmdBack = MakePictureButton(p, "cmdBack", platform::ButtonPicture::Back, "Back to the race list", {480, 278, 70, 30});
+    cmdNorm = MakePictureButton(p, "cmdNorm", platform::ButtonPicture::NormalSize, "Normal size", {558, 278, 70, 30});
+    cmdFlip = MakePictureButton(p, "cmdFlip", platform::ButtonPicture::Down, "Tool bar", {636, 278, 70, 30});
     cmdResize = new CommandButton(this, "cmdResize", "Resize");
     cmdResize->setVisible(false);
 
