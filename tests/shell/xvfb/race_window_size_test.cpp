@@ -19,15 +19,12 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/window_placement.h"
-#include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/session.h"
-#include "support/demo_game.h"
 #include "support/temp_dir.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_start.h"
 #include "support/ui/program_state.h"
-#include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -153,10 +150,7 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         test::ResetProgramState();
-        const test::SlotFolders folders = test::UseSlotFolders(dir_);
-        test::Universe universe = test::DemoUniverse(kRace);
-        universe.write(folders.game, folders.program);
-        ASSERT_TRUE(WriteUnpackedFlag(folders.game, kRace, 1));
+        ASSERT_TRUE(test::WriteUnpackedDemoRace(dir_, kRace));
         ASSERT_TRUE(test::StartProgramAtRaceList(dir_));
         // A race never loaded: its preference file is empty, so the text size
         // set here holds at its first load.
