@@ -54,9 +54,6 @@ constexpr int kNormalWidthTwips = 10890;
 constexpr int kNormalHeightTwips = 8820;
 constexpr double kBoardFontPoints = 8.25;
 
-// Set by the first press of cmdResize in the program run; the first press does nothing else.
-std::int16_t firstRelayoutDone = 0;
-
 QString Number(std::int64_t value) { return QString::number(value); }
 
 Label* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& caption = {},
@@ -346,8 +343,9 @@ void frmRace::cmdFlip_Click() {
 
 void frmRace::cmdResize_Click() {
     if (State() == platform::WindowState::Minimized) UnloadRaceWindows();
-    if (firstRelayoutDone == 0) {
-        firstRelayoutDone = 1;
+    std::int16_t& firstDone = Shell().RaceFirstRelayoutDone;
+    if (firstDone == 0) {
+        firstDone = 1;
         return;
     }
     LayOut();
@@ -377,6 +375,7 @@ void frmRace::LayOut() {
     TrimBoardRows(labels);
     for (platform::Label* label : labels) platform::SetFittingFontSize(*label, board);
     VSElastic1->setVisible(true);
+    laidOutSize_ = size();
     if (smaller) RequestChartRedraw();
 }
 
@@ -421,6 +420,18 @@ void frmRace::GrowForTextSize(int percent) {
 
 void frmRace::Form_Resize() {
     if (resizeGuard_ == 0) cmdResize->Press();
+}
+
+// The window comes up laid out at its size and text size. Sized while it
+// was hidden, it hears of its new size only once, as it shows; the first
+// re-layout request of a run does nothing, so the first race loaded after a
+// start at a size of its own would otherwise show the design's layout.
+void frmRace::showEvent(QShowEvent* event) {
+    FormClass::showEvent(event);
+    if (event->spontaneous() || State() == platform::WindowState::Minimized) return;
+    if (laidOutSize_ == size() && laidOutPercent_ == CurrentPreferences().WindowScalePercents[1]) return;
+    Shell().RaceFirstRelayoutDone = 1;  // laid out now: a later request is a real one
+    LayOut();
 }
 
 void frmRace::Form_Activate() {
