@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/end_actions.h"
 #include "platform/form.h"
 #include "shell/sound.h"
 #include "shell/ui/frmErr.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/window_placement.h"
 #include "store/fatal.h"
 #include "store/notify.h"
+#include "store/temporary_files.h"
 
 namespace vk {
 namespace {
@@ -48,6 +50,9 @@ void InstallWindowHooks() {
         .soundEffect = [](int slot) { PlaySoundSlot(slot, false); },
     });
     InstallPreferenceWindowHooks();
+    // An end through EndProgram runs no destructor: the files being written
+    // beside the ones they will replace are removed by the end itself.
+    static const platform::EndAction removeTemporaries([] { RemoveTemporariesUnderWay(); });
 }
 
 }  // namespace vk

@@ -27,6 +27,7 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
+#include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
@@ -274,6 +275,21 @@ TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
         EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
         EXPECT_FALSE(result.output.contains("shown frmGLIST"));
     }
+}
+
+// The temporary files that killed runs left in the program folder and the
+// slot work folders are cleared away at the start; only those of processes
+// that have ended, nothing else.
+TEST_F(ProgramStartUp, AStartClearsWhatKilledRunsLeft) {
+    const fs::path slot = folder / "KRWORK3";
+    fs::create_directories(slot);
+    const test::PlantedLeftovers inProgramFolder = test::PlantLeftovers(folder, /*ownTemporary=*/false);
+    const test::PlantedLeftovers inSlotFolder = test::PlantLeftovers(slot, /*ownTemporary=*/false);
+    const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(test::PlantedEntriesNow(folder, inProgramFolder), inProgramFolder.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(slot, inSlotFolder), inSlotFolder.staying);
 }
 
 TEST_F(ProgramStartUp, StartByMouseAndByKeyOpensTheGameList) {
