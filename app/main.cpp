@@ -22,6 +22,7 @@
 #include "platform/single_copy.h"
 #include "platform/termination_signals.h"
 #include "shell/sound.h"
+#include "shell/startup.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/window_hooks.h"
@@ -202,6 +203,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     QObject::connect(&singleCopy, &vk::platform::SingleCopy::ComeForward, &vk::platform::BringProgramForward);
+    // Only this copy works in the program folder now: what runs that were
+    // killed left there goes.
+    vk::RemoveLeftoversOfEndedRuns(vk::CurrentSession().programFolder);
 
     // Watched before sound starts its threads, on the main thread.
     vk::platform::TerminationSignals endSignals;

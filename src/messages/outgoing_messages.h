@@ -68,8 +68,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Why the file cannot be read whole or is damaged (its count says more
-    // messages than it holds), one line naming it; empty when it can be read
+    // Why the file cannot be read whole or is damaged (its count is below 0
+    // or says more messages than it holds), one line naming it; empty when it can be read
     // and is whole, or when nothing stands at its path.
     std::string problem() const;
     // The slot count at position 1; 0 for a missing or empty file.

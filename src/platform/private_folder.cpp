@@ -23,4 +23,9 @@ std::string PrivateTempFolder(const std::string& tempFolder, std::string* proble
     return {};
 }
 
+std::string PrivateSocketFolder(const std::string& runtimeFolder, const std::string& tempFolder, std::string* problem) {
+    if (!runtimeFolder.empty() && PrivateFolderProblem(runtimeFolder).empty()) return runtimeFolder;
+    return PrivateTempFolder(tempFolder, problem);
+}
+
 }  // namespace vk::platform

@@ -16,4 +16,12 @@ std::string PrivateFolderProblem(const std::string& folder);
 // is not a folder of this user's alone; it is then left as it is.
 std::string PrivateTempFolder(const std::string& tempFolder, std::string* problem = nullptr);
 
+// The folder for the program's local sockets: `runtimeFolder` (the user's
+// runtime folder; may be empty) when it is a folder of this user's alone,
+// else PrivateTempFolder(tempFolder). A runtime folder shared with others
+// is never used and never changed. Empty (the reason in `problem` when
+// asked) when neither will do.
+std::string PrivateSocketFolder(const std::string& runtimeFolder, const std::string& tempFolder,
+                                std::string* problem = nullptr);
+
 }  // namespace vk::platform

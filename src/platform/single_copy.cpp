@@ -15,6 +15,7 @@
 #include "platform/held_connections.h"
 #include "platform/main_loop_queue.h"
 #include "platform/private_folder.h"
+#include "platform/user_socket.h"
 
 namespace vk::platform {
 namespace {
@@ -30,19 +31,26 @@ QString CanonicalFolder(const std::filesystem::path& folder) {
     return QString::fromStdString((error ? folder : canonical).string());
 }
 
-// A folder only this user can use: $XDG_RUNTIME_DIR when set, else a folder
-// of ours in the temporary folder, made with mode 0700 and used only when it
-// is a real folder that belongs to this user and no one else can enter.
+// A folder only this user can use: $XDG_RUNTIME_DIR when it is a folder of
+// this user's alone, else a folder of ours in the temporary folder (see
+// PrivateSocketFolder).
 QString SocketFolder() {
-    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty()) return QString::fromLocal8Bit(runtime);
-    return QFile::decodeName(PrivateTempFolder(QFile::encodeName(QDir::tempPath()).toStdString()).c_str());
+    return QFile::decodeName(
+        PrivateSocketFolder(qgetenv("XDG_RUNTIME_DIR").toStdString(), QFile::encodeName(QDir::tempPath()).toStdString())
+            .c_str());
 }
 
+// True when a copy of this user's listens at `name`; it was asked to come
+// forward. A socket that another user's program listens on is no copy of
+// ours, and is told nothing.
 bool AskFirstCopy(const QString& name) {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    if (!PeerIsSameUser(socket)) {
+        socket.abort();
+        return false;
+    }
     socket.write(kRequest);
     socket.waitForBytesWritten(kAnswerTimeoutMs);
     // The first copy answers once it has come forward; a copy that is busy
@@ -75,9 +83,14 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
         return Claim::Unguarded;
     }
     if (AskFirstCopy(name)) return Claim::Second;
-    // Nobody answers: a socket file left by a copy that ended abnormally
-    // goes away before this copy listens.
-    QLocalServer::removeServer(name);
+    // No copy of ours answers: a socket left by a copy that ended abnormally
+    // goes away before this copy listens; anything else at the name is left
+    // as it is, and this copy runs unguarded.
+    if (!MakeRoomForSocket(name)) {
+        std::fprintf(stderr, "vorkand: something that is not ours stands at %s; going on unguarded.\n",
+                     QFile::encodeName(name).constData());
+        return Claim::Unguarded;
+    }
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {

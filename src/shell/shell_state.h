@@ -74,6 +74,9 @@ struct ShellState {
     bool EndOnSignalBegun = false;
     // The palette's "Close after pick", kept while the program runs.
     std::int16_t ClosePaletteAfterPick = 0;
+    // 1 once the race window's re-layout was first asked for in the run (that
+    // first request only sets it); unloading the race window keeps it.
+    std::int16_t RaceFirstRelayoutDone = 0;
 };
 
 // The one shell state of the program.

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "shell/game_slots.h"
 #include "shell/program_version.h"
 #include "store/files.h"
 #include "store/rule_tables.h"
+#include "store/temporary_files.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -33,6 +35,14 @@ std::string SplashPictureName(int planetNumber) {
 
 std::int32_t CentredPosition(std::int32_t screen, std::int32_t size) {
     return static_cast<std::int32_t>(RoundHalfEven(screen / 2.0 - size * 0.5));
+}
+
+std::size_t RemoveLeftoversOfEndedRuns(const std::filesystem::path& programFolder) {
+    std::size_t removed = RemoveLeftoverTemporaries(programFolder).size();
+    for (int slot = 1; slot <= kGameSlotCount; ++slot) {
+        removed += RemoveLeftoverTemporaries(SlotWorkFolder(programFolder, slot)).size();
+    }
+    return removed;
 }
 
 }  // namespace vk

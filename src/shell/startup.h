@@ -1,8 +1,10 @@
 // What the start-up window works out without any window: the program's
 // version texts, the picture folder and its check, the splash picture's
-// name and the centred place of a window.
+// name and the centred place of a window; and the clearing of what earlier
+// runs that were killed left behind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -32,5 +34,10 @@ std::string SplashPictureName(int planetNumber);
 // Left (or Top) that centres a window of `size` on a screen of `screen`
 // twips: screen / 2 - size * 0.5, rounded half to even.
 std::int32_t CentredPosition(std::int32_t screen, std::int32_t size);
+
+// Removes the temporary files that runs of the program which have ended left
+// in the program folder and in the slot work folders (see
+// RemoveLeftoverTemporaries); returns how many went.
+std::size_t RemoveLeftoversOfEndedRuns(const std::filesystem::path& programFolder);
 
 }  // namespace vk

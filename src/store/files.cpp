@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/temporary_files.h"
+
 namespace vk {
 namespace {
 
@@ -25,9 +27,10 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string TempSuffix() {
+// A number that makes a rewrite's temporary name unlikely to be taken.
+std::uint64_t TempNumber() {
     static std::mt19937 gen{std::random_device{}()};
-    return ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(gen() % 1000000);
+    return gen() % 1000000;
 }
 
 }  // namespace
@@ -308,18 +311,18 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
 }
 
 bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts) {
-    fs::path temp = path;
-    temp += TempSuffix();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Noted before it is made: an end while it is written removes it.
+    TemporaryUnderWay temp(TemporaryPathFor(path, TemporaryKind::Rewrite, TempNumber()));
+    const int fd = ::open(temp.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = true;
     for (const auto part : parts) ok = ok && WriteAll(fd, part);
     ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
     std::error_code ec;
-    if (ok) fs::rename(temp, path, ec);
+    if (ok) fs::rename(temp.path(), path, ec);
     if (!ok || ec) {
-        fs::remove(temp, ec);
+        fs::remove(temp.path(), ec);
         return false;
     }
     NoteCreated(path);

@@ -14,9 +14,9 @@ namespace vk {
 
 // The "SS1" line: columns 4-8 waypoint X offset, 9-13 Y offset, 14-16 ship
 // id, 17-19 mission, 20-22 intercept target, 23-25 tow target, 26-28 warp,
-// 29-31 primary enemy (each a whole number within 16 bits, blanks around it
-// allowed), 32-34 friendly code, 35-54 name (a shorter line pads the name
-// with blanks; text past column 54 is not read).
+// 29-31 primary enemy (each read by ParseShortField), 32-34 friendly code,
+// 35-54 name (a shorter line pads the name with blanks; text past column 54
+// is not read).
 struct ShipLine {
     std::int16_t waypointDx = 0;
     std::int16_t waypointDy = 0;
@@ -34,10 +34,17 @@ struct ShipLine {
 inline constexpr std::size_t kShipLineMinimum = 34;  // through the friendly code
 inline constexpr std::size_t kShipLineLength = 54;
 
-// A whole number within 16 bits, blanks around it allowed; nothing otherwise.
+// A number field: its text without the blanks around it read as a decimal
+// number (a sign, a point with a fraction and an exponent allowed: "-7",
+// "+2", "12.5", ".5", "1e3") and rounded to the nearest whole number, a half
+// to the even neighbour ("2.5" gives 2, "3.5" gives 4, "-0.5" gives 0). A
+// field whose text is no such number holds no number and gives 0 (blank,
+// "abc", "1 2", "--1", "0x10"). Nothing when the rounded value does not fit
+// in 16 bits ("32767.5", "1e5").
 std::optional<std::int16_t> ParseShortField(std::string_view field);
 // The fields of an "SS1" line; nothing when the line is too short, a number
-// field is not a whole 16-bit number, or the code or name holds a control character.
+// field's value does not fit in 16 bits, or the code or name holds a control
+// character.
 std::optional<ShipLine> ParseShipLine(std::string_view line);
 
 // What the commands need of the windows; the defaults do nothing.

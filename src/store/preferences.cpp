@@ -298,9 +298,11 @@ Bytes PackColors(RaceColors& colors) {
 
 bool LoadColorStep() {
     const Session& session = CurrentSession();
-    std::string& unread = CurrentUnreadPreferenceFiles().colors;
-    NoteUnread(unread, LoadColors(CurrentRaceColors(), session.gameFolder, session.race));
-    return unread.empty();
+    UnreadPreferenceFiles& unread = CurrentUnreadPreferenceFiles();
+    const std::string notReadYet = "not read yet";
+    unread = {notReadYet, notReadYet};
+    NoteUnread(unread.colors, LoadColors(CurrentRaceColors(), session.gameFolder, session.race));
+    return unread.colors.empty();
 }
 
 // --- leaving a race ----------------------------------------------------------

@@ -142,7 +142,9 @@ PreferenceWindowHooks SetPreferenceWindowHooks(PreferenceWindowHooks hooks);
 // Why the race's preference and colour files could not be read at the last
 // race load, one line naming each (empty when read, or missing): such a
 // file may hold what the player would lose, so leaving the race does not
-// rewrite it.
+// rewrite it. The colour step, the first of the two, marks both as not read
+// yet, so that an end while the load waits in a warning before a file was
+// read does not write the defaults over it.
 struct UnreadPreferenceFiles {
     std::string preferences;
     std::string colors;

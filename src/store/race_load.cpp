@@ -18,6 +18,7 @@
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
+#include "store/temporary_files.h"
 
 namespace vk {
 namespace {
@@ -430,6 +431,8 @@ std::string MissingFileText(const std::string& fileName) {
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
 void LoadRace(RaceLoadEnv& env, std::int16_t race) {
+    // What a killed run left in the game folder goes first.
+    RemoveLeftoverTemporaries(env.gameFolder);
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;

@@ -241,7 +241,8 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
 
 // Reads the race's outgoing messages; a file that cannot be read is refused
 // when the messages are compiled. Returns why the file is damaged (its count
-// says more messages than it holds), naming it; empty when it is not.
+// is below 0 or says more messages than it holds), naming it; empty when it
+// is not.
 std::string RaceCompile::readOutgoingMessages() {
     const fs::path path = work(RaceFileName("MESS35", rq_.race, ".DAT"));
     messageFile_ = ReadFileChecked(path, kDataFileReadLimit, memory_);

@@ -76,7 +76,7 @@ void WrapMessageText(std::string& text, int width) { text = WrapMessageText(text
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name) {
     const int count = OutgoingCount(file);
     const std::size_t held = OutgoingMessagesHeld(file.size());
-    if (count < 1 || static_cast<std::size_t>(count) <= held) return {};
+    if (count >= 0 && static_cast<std::size_t>(count) <= held) return {};
     // Short enough for one line of the compiler's log, whatever the race and numbers.
     return name + " is damaged (count " + std::to_string(count) + ", holds " + std::to_string(held) + ")";
 }

@@ -59,8 +59,9 @@ constexpr std::size_t OutgoingMessagesHeld(std::uintmax_t size) {
 }
 
 // Why MESS35<n>.DAT (its bytes, `name` its file name) is damaged: its count
-// word says more messages than the file holds ("MESS353.DAT is damaged (count
-// 40, holds 2)"). Empty when it does not (a count below 1 says none).
+// word says more messages than the file holds, or is below 0 ("MESS353.DAT
+// is damaged (count 40, holds 2)"). Empty when it is not (a count of 0, or a
+// file too short for a count word, says none).
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name);
 
 }  // namespace vk

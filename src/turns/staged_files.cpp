@@ -12,10 +12,6 @@
 namespace vk {
 namespace {
 
-std::string UniqueSuffix(const char* kind, pid_t pid, std::size_t index) {
-    return std::string(".") + kind + std::to_string(pid) + "_" + std::to_string(index);
-}
-
 bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -44,7 +40,7 @@ bool WriteParts(const fs::path& path, const std::vector<std::span<const std::uin
 
 }  // namespace
 
-StagedFiles::StagedFiles(fs::path folder) : folder_(std::move(folder)), pid_(::getpid()) {}
+StagedFiles::StagedFiles(fs::path folder) : folder_(std::move(folder)) {}
 
 StagedFiles::~StagedFiles() {
     if (!committed_) discard();
@@ -54,11 +50,10 @@ bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const
                         std::size_t pieceSize, const std::function<void()>& afterPiece) {
     Entry entry;
     entry.target = ResolveFile(folder_, name);
-    entry.temp = entry.target;
-    entry.temp += UniqueSuffix("new", pid_, entries_.size());
-    if (!WriteParts(entry.temp, parts, pieceSize, afterPiece)) {
+    entry.temp = TemporaryUnderWay(TemporaryPathFor(entry.target, TemporaryKind::Staged, entries_.size()));
+    if (!WriteParts(entry.temp.path(), parts, pieceSize, afterPiece)) {
         std::error_code ec;
-        fs::remove(entry.temp, ec);
+        fs::remove(entry.temp.path(), ec);
         error_ = "cannot write " + std::string(name);
         return false;
     }
@@ -70,13 +65,16 @@ bool StagedFiles::backUp(Entry& entry) {
     std::error_code ec;
     if (!fs::exists(entry.target, ec)) return true;
     if (!fs::is_regular_file(entry.target, ec)) return false;
-    fs::path backup = entry.target;
-    backup += UniqueSuffix("old", pid_, static_cast<std::size_t>(&entry - entries_.data()));
-    fs::create_hard_link(entry.target, backup, ec);
+    TemporaryUnderWay backup(
+        TemporaryPathFor(entry.target, TemporaryKind::Backup, static_cast<std::size_t>(&entry - entries_.data())));
+    fs::create_hard_link(entry.target, backup.path(), ec);
     if (ec) {
         ec.clear();
-        fs::copy_file(entry.target, backup, fs::copy_options::overwrite_existing, ec);
-        if (ec) return false;
+        fs::copy_file(entry.target, backup.path(), fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            fs::remove(backup.path(), ec);
+            return false;
+        }
     }
     entry.backup = std::move(backup);
     return true;
@@ -90,18 +88,20 @@ bool StagedFiles::commit() {
             rollBack();
             return false;
         }
-        fs::rename(entry.temp, entry.target, ec);
+        fs::rename(entry.temp.path(), entry.target, ec);
         if (ec) {
             error_ = "cannot replace " + entry.target.filename().string();
             rollBack();
             return false;
         }
+        entry.temp.forget();
         entry.replaced = true;
     }
     committed_ = true;
-    for (const Entry& entry : entries_) {
+    for (Entry& entry : entries_) {
         std::error_code ec;
-        if (!entry.backup.empty()) fs::remove(entry.backup, ec);
+        if (!entry.backup.empty()) fs::remove(entry.backup.path(), ec);
+        entry.backup.forget();
     }
     return true;
 }
@@ -113,13 +113,13 @@ void StagedFiles::rollBack() {
             if (entry.backup.empty()) {
                 fs::remove(entry.target, ec);
             } else {
-                fs::rename(entry.backup, entry.target, ec);
+                fs::rename(entry.backup.path(), entry.target, ec);
             }
             entry.replaced = false;
         } else if (!entry.backup.empty()) {
-            fs::remove(entry.backup, ec);
+            fs::remove(entry.backup.path(), ec);
         }
-        entry.backup.clear();
+        entry.backup.forget();
     }
     discard();
 }
@@ -127,8 +127,8 @@ void StagedFiles::rollBack() {
 void StagedFiles::discard() {
     for (const Entry& entry : entries_) {
         std::error_code ec;
-        fs::remove(entry.temp, ec);
-        if (!entry.backup.empty()) fs::remove(entry.backup, ec);
+        if (!entry.temp.empty()) fs::remove(entry.temp.path(), ec);
+        if (!entry.backup.empty()) fs::remove(entry.backup.path(), ec);
     }
     entries_.clear();
 }

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "store/temporary_files.h"
+
 namespace vk {
 
 class StagedFiles {
@@ -37,10 +39,12 @@ public:
     std::size_t size() const { return entries_.size(); }
 
 private:
+    // The temporary files are noted while they stand, so that however the
+    // program ends they go with it.
     struct Entry {
         std::filesystem::path target;
-        std::filesystem::path temp;
-        std::filesystem::path backup;  // hard link or copy of the previous file, when there was one
+        TemporaryUnderWay temp;
+        TemporaryUnderWay backup;  // hard link or copy of the previous file, when there was one
         bool replaced = false;
     };
 
@@ -49,7 +53,6 @@ private:
     void discard();
 
     std::filesystem::path folder_;
-    int pid_;  // in the temporary names
     std::vector<Entry> entries_;
     std::string error_;
     bool committed_ = false;

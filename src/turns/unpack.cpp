@@ -14,6 +14,7 @@
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/session.h"
+#include "store/temporary_files.h"
 #include "turns/staged_files.h"
 
 namespace vk {
@@ -520,6 +521,8 @@ Bytes UnpackFile::joined() const {
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
+    // What a killed run left in the game folder goes first.
+    RemoveLeftoverTemporaries(request.dataFolder);
     // Every file's name is looked up several times: the folders are listed once.
     const FolderListingScope listings;
     const UnpackLogSink log = [&sink](const std::string& line) {

@@ -478,10 +478,11 @@ TEST(OutgoingEditorWalk, ANewMessageIsRefusedAtTheLargestCount) {
     EXPECT_EQ(again.count(), kOutgoingMaxCount);
 }
 
-// A count word that says more messages than the file holds makes a damaged
-// file: the editor names it, shows no message, and writes nothing however it
-// is driven (new, store, delete, up, down), so the turn compiler can still
-// read it. Counts below 1 are no messages, and a new one starts at slot 1.
+// A count word that says more messages than the file holds, or fewer than
+// none, makes a damaged file: the editor names it, shows no message, and
+// writes nothing however it is driven (new, store, delete, up, down), so the
+// turn compiler can still read it and slot 1 is never written over. A count
+// of 0 is no messages, and a new one starts at slot 1.
 TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
     struct Row {
         int count;
@@ -489,9 +490,9 @@ TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
         int held;         // the messages the file holds; 0: the count is within them
     };
     const Row rows[] = {
-        {2, 0, 0},       {1, 0, 0},     {2, 1, 0},      {0, 0, 0},     {-1, 0, 0},     {-32768, 0, 0},
-        {3, 0, 2},       {2, 2, 1},     {100, 0, 2},    {13616, 0, 2}, {13617, 0, 2},  {20000, 0, 2},
-        {32766, 0, 2},   {32767, 0, 2},
+        {2, 0, 0},       {1, 0, 0},     {2, 1, 0},      {0, 0, 0},     {-1, 0, 2},     {-32768, 0, 2},
+        {-1, 2, 1},      {3, 0, 2},     {2, 2, 1},      {100, 0, 2},   {13616, 0, 2},  {13617, 0, 2},
+        {20000, 0, 2},   {32766, 0, 2}, {32767, 0, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("count " + std::to_string(row.count) + ", cut " + std::to_string(row.cut));
@@ -509,10 +510,9 @@ TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
         editor.setText("typed");
         if (row.held == 0) {
             EXPECT_EQ(editor.problem(), "");
-            const int shown = std::max(row.count, 0);
-            EXPECT_EQ(editor.count(), shown);
+            EXPECT_EQ(editor.count(), row.count);
             EXPECT_TRUE(editor.newMessage());
-            EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), shown + 1);
+            EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), row.count + 1);
             continue;
         }
         const std::string damaged = "MESS357.DAT is damaged (count " + std::to_string(row.count) + ", holds " +

@@ -4,6 +4,7 @@
 // file nor anything else of the program and game folders.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,42 @@ TEST_F(PreferenceOddFilesTest, ReadableFilesKeepTheNotesAndSayNothing) {
 TEST_F(PreferenceOddFilesTest, AnUnreadableColourFileIsNamedAndKept) { runTable(ColorFileName(kRace)); }
 
 TEST_F(PreferenceOddFilesTest, AnUnreadablePreferenceFileIsNamedAndKept) { runTable(PreferencesFileName(kRace)); }
+
+// An end while the load waits in the unreadable colour file's warning (a
+// log-out, say) saves what the race holds then: the preference file, not
+// read yet, keeps the player's options instead of taking the defaults, and
+// so it does when the race loaded before it had an unread one.
+TEST_F(PreferenceOddFilesTest, AnEndInTheColourWarningLeavesThePreferenceFileAsItIs) {
+    const fs::path preferences = ResolveFile(loaded.gameFolder(), PreferencesFileName(kRace));
+    Preferences own;
+    own.PopupHelpOption = 1;
+    own.FleetShipNames = 1;
+    const fs::path colors = ResolveFile(loaded.gameFolder(), ColorFileName(kRace));
+    fs::remove(colors);
+    ASSERT_TRUE(test::PutOdd(colors, Odd::Folder));
+
+    for (const bool earlierRaceHadAnUnreadFile : {false, true}) {
+        SCOPED_TRACE(earlierRaceHadAnUnreadFile ? "after a race with an unread file" : "after a readable race");
+        ASSERT_TRUE(WriteFileAtomic(preferences, PackPreferences(own)));
+        const std::optional<Bytes> before = ReadWholeFile(preferences);
+        CurrentUnreadPreferenceFiles() = {earlierRaceHadAnUnreadFile ? "PREF1.DAT is a folder" : "", ""};
+        std::optional<Bytes> afterTheEnd;
+        NotifyHooks endInWarning;
+        endInWarning.warning = [&](const std::string&) {
+            if (afterTheEnd) return;
+            std::int16_t loadedNow = CurrentRaceTables().raceLoaded;
+            SavePreferenceFiles(CurrentPreferences(), CurrentRaceColors(), loaded.gameFolder(), kRace, loadedNow,
+                                CurrentUnreadPreferenceFiles());
+            afterTheEnd = ReadWholeFile(preferences);
+        };
+        const NotifyHooks previous = SetNotifyHooks(endInWarning);
+        LoadRaceData(kRace);
+        SetNotifyHooks(previous);
+        SavePrefsAndCloseFiles();
+        ASSERT_TRUE(afterTheEnd);
+        EXPECT_EQ(afterTheEnd, before);
+    }
+}
 
 // A colour file that is not there gives the defaults without a word, and the
 // file is written when the race is left.

@@ -13,6 +13,7 @@
 #include "store/rule_tables.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
+#include "support/leftover_files.h"
 #include "support/temp_dir.h"
 #include "support/universe_builder.h"
 
@@ -136,6 +137,17 @@ TEST_F(RaceLoadTest, SmallUniverseFillsTheTables) {
     EXPECT_EQ(tables.raceNamesSwitch, -1);  // no RN.DAT
     EXPECT_EQ(records.CurrentShipId, 0);
     EXPECT_EQ(records.CurrentPlanetId, 0);
+}
+
+// The temporary files of a run that was killed are cleared away first; only
+// those of processes that have ended, nothing else.
+TEST_F(RaceLoadTest, ALoadClearsWhatKilledRunsLeftInTheGameFolder) {
+    const Universe u = Universe::Small(3);
+    u.write(game, program);
+    const test::PlantedLeftovers planted = test::PlantLeftovers(game, /*ownTemporary=*/true);
+    reload(u.race());
+    EXPECT_TRUE(view.failures.empty());
+    EXPECT_EQ(test::PlantedEntriesNow(game, planted), planted.staying);
 }
 
 TEST_F(RaceLoadTest, WindowsInTheirOrder) {

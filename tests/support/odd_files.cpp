@@ -140,7 +140,7 @@ void RunWithOddForm(Odd odd, const fs::path& root, const std::function<void()>& 
 std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {
     std::map<std::string, std::string> out;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
+        const std::string name = entry.path().lexically_relative(folder).string();  // a link by its own name
         const auto status = entry.symlink_status();
         if (fs::is_regular_file(status) && entry.file_size() < (std::uintmax_t{1} << 24)) {
             const Bytes bytes = ReadFile(entry.path());

@@ -111,5 +111,39 @@ TEST(OutgoingMessages, CountIsCheckedAgainstTheFile) {
     EXPECT_TRUE(ReadOutgoingMessages(Bytes{}).empty());
 }
 
+// The count word read against the messages the file holds: a count beyond
+// them or below 0 is damage, named with both numbers; 0 and the counts
+// within them are not, nor a file too short to hold a count word.
+TEST(OutgoingMessages, ACountBelowZeroOrBeyondTheFileIsDamage) {
+    const Bytes two = test::OutgoingMessageFile(
+        {{true, "100000000000", "a", 600}, {true, "010000000000", "b", 600}}, kShift);
+    const Bytes countOnly(20, 0);
+    struct Row {
+        const Bytes* file;
+        std::int32_t count;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {&two, 0, ""},
+        {&two, 1, ""},
+        {&two, 2, ""},
+        {&two, 3, "MESS353.DAT is damaged (count 3, holds 2)"},
+        {&two, 32767, "MESS353.DAT is damaged (count 32767, holds 2)"},
+        {&two, -1, "MESS353.DAT is damaged (count -1, holds 2)"},
+        {&two, -32768, "MESS353.DAT is damaged (count -32768, holds 2)"},
+        {&countOnly, 0, ""},
+        {&countOnly, 1, "MESS353.DAT is damaged (count 1, holds 0)"},
+        {&countOnly, -1, "MESS353.DAT is damaged (count -1, holds 0)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("count " + std::to_string(row.count) + " over " + std::to_string(row.file->size()) + " bytes");
+        Bytes file = *row.file;
+        PutInt16(file, 1, row.count);
+        EXPECT_EQ(OutgoingCountProblem(file, "MESS353.DAT"), row.problem);
+    }
+    EXPECT_EQ(OutgoingCountProblem(Bytes{}, "MESS353.DAT"), "");
+    EXPECT_EQ(OutgoingCountProblem(Bytes{0xFF}, "MESS353.DAT"), "");  // too short for a count word
+}
+
 }  // namespace
 }  // namespace vk

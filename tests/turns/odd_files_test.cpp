@@ -137,9 +137,9 @@ TEST_F(OddFilesTest, TurnCompiler) {
              {"game/MT3.TXT"});
 }
 
-// A count word beyond the messages MESS353.DAT holds makes it a damaged file:
-// the compiler refuses the race naming it and changes nothing but its log.
-// Counts within the file, and those below 1 (no messages), compile.
+// A count word beyond the messages MESS353.DAT holds, or below 0, makes it a
+// damaged file: the compiler refuses the race naming it and changes nothing
+// but its log. Counts within the file, and 0 (no messages), compile.
 TEST_F(OddFilesTest, TurnCompilerRefusesAMessageCountBeyondTheFile) {
     test::RaceFolderFixture fixture;
     fixture.ships = {test::FixtureShip(5, 3)};
@@ -151,9 +151,9 @@ TEST_F(OddFilesTest, TurnCompilerRefusesAMessageCountBeyondTheFile) {
     const fs::path path = game / "MESS353.DAT";
     const Bytes twoMessages = test::ReadFile(path);
 
-    const std::pair<int, bool> rows[] = {{2, false},     {1, false},     {0, false},     {-1, false},
-                                         {-32768, false}, {3, true},     {100, true},    {13616, true},
-                                         {13617, true},  {32766, true},  {32767, true}};
+    const std::pair<int, bool> rows[] = {{2, false},    {1, false},    {0, false},     {-1, true},
+                                         {-32768, true}, {3, true},     {100, true},    {13616, true},
+                                         {13617, true},  {32766, true}, {32767, true}};
     for (const auto& [count, refused] : rows) {
         SCOPED_TRACE("count " + std::to_string(count));
         Bytes bytes = twoMessages;

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
+#include "store/temporary_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -55,6 +60,27 @@ TEST(StagedFilesTest, AbandonedStagingLeavesNoTrace) {
         ASSERT_TRUE(staged.stage("a.dat", Parts{bytes}));
     }
     EXPECT_TRUE(test::SnapshotFolder(dir.path()).empty());
+}
+
+// The program's end runs no destructor: it removes the files under way
+// itself, the staged ones and the one still being written.
+TEST(StagedFilesTest, AnEndWhileStagingLeavesOnlyTheOldFiles) {
+    test::TempDir dir;
+    test::WriteFile(dir / "a.dat", "old a");
+    const auto before = test::SnapshotFolder(dir.path());
+    const Bytes big(2500, 7), small{1};
+    StagedFiles staged(dir.path());
+    ASSERT_TRUE(staged.stage("a.dat", Parts{small}));
+    ASSERT_TRUE(staged.stage("b.dat", Parts{small}));
+    std::map<std::string, Bytes> atTheEnd;
+    bool ended = false;
+    staged.stage("c.dat", Parts{big}, 1000, [&] {
+        if (std::exchange(ended, true)) return;
+        RemoveTemporariesUnderWay();
+        atTheEnd = test::SnapshotFolder(dir.path());
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(atTheEnd, before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "store/notify.h"
 #include "store/record_file.h"
+#include "support/leftover_files.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
 
@@ -532,6 +533,15 @@ TEST_F(UnpackTest, RunThatCouldNotFinishChangesNothing) {
     EXPECT_EQ(out.status, UnpackStatus::WriteFailed);
     EXPECT_EQ(out.reason, "cannot delete " + resultPathText());
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+}
+
+// The temporary files of a run that was killed are cleared away first; only
+// those of processes that have ended, nothing else.
+TEST_F(UnpackTest, AnUnpackClearsWhatKilledRunsLeftInTheGameFolder) {
+    putResult(BuildResult(test::FullResultSpec(4, 3, 2, 1, 1)).bytes);
+    const test::PlantedLeftovers planted = test::PlantLeftovers(work, /*ownTemporary=*/true);
+    ASSERT_TRUE(unpack().ok());
+    EXPECT_EQ(test::PlantedEntriesNow(work, planted), planted.staying);
 }
 
 TEST(UnpackLogLinesTest, KeepsTwelveLinesOfSixtyCharacters) {

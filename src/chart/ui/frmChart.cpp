@@ -16,6 +16,7 @@
 #include "chart/ui/frmChartPan.h"
 #include "chart/ui/frmPickOBJ.h"
 #include "chart/ui/qt_chart_canvas.h"
+#include "platform/button_pictures.h"
 #include "platform/console_colors.h"
 #include "platform/main_loop_queue.h"
 #include "shell/shell_state.h"
@@ -95,6 +96,8 @@ frmChart::frmChart() : FormClass(QStringLiteral("frmChart")) {
     scrY->SetValue(900);
     cmdPopPan = new platform::CommandButton(this, QStringLiteral("cmdPopPan"));
     cmdPopPan->resize(kBarThickness, kBarThickness);
+    platform::ShowPicture(*cmdPopPan, platform::ButtonPicture::Panel, QStringLiteral("Bring the control panel forward"));
+    cmdPopPan->setIconSize(QSize(kBarThickness - 6, kBarThickness - 6));  // within the button's frame
     scrX->resize(100, kBarThickness);
     scrY->resize(kBarThickness, 100);
     frButtons = new platform::Panel(this, QStringLiteral("frButtons"));

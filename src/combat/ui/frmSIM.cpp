@@ -1,11 +1,11 @@
 #include "combat/ui/frmSIM.h"
 
-#include <QStyle>
 #include <cctype>
 
 #include "combat/ui/combat_window_parts.h"
 #include "combat/ui/frmVCR.h"
 #include "platform/ansi_text.h"
+#include "platform/button_pictures.h"
 #include "shell/general_random.h"
 #include "shell/shell_state.h"
 #include "store/spec_tables.h"
@@ -50,9 +50,7 @@ frmSIM::frmSIM()
     chkPfg->setGeometry(10, bottom, 100, 26);
     cmdSIM = new platform::CommandButton(this, "cmdSIM", QStringLiteral("&Run Sim"));
     cmdSIM->setGeometry(width() / 2 - 50, bottom, 100, 28);
-    cmdClose->SetCaption(QString());
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setAccessibleName(QStringLiteral("Close"));
+    platform::ShowPicture(*cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     cmdClose->setGeometry(width() - 60, bottom, 50, 28);
 
     for (int n : {1, 2}) ConnectSide(n);

@@ -1,7 +1,6 @@
 #include "combat/ui/frmVCR.h"
 
 #include <QApplication>
-#include <QStyle>
 #include <cctype>
 
 #include "combat/combat_rules.h"
@@ -9,6 +8,7 @@
 #include "combat/ui/combat_ops.h"
 #include "combat/ui/frmSIM.h"
 #include "platform/ansi_text.h"
+#include "platform/button_pictures.h"
 #include "platform/message_box.h"
 #include "platform/operations.h"
 #include "shell/general_random.h"
@@ -132,8 +132,7 @@ void frmVCR::BuildControlStrip(int top) {
     const int right = kAreaLeft + kBattleAreaWidth - 50;
     cmdSIM = ControlAt<CommandButton>(this, "cmdSIM", {right, top, 50, 28}, "S&IM");
     cmdClose = ControlAt<CommandButton>(this, "cmdClose", {right, row, 50, 28});
-    cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    cmdClose->setAccessibleName(QStringLiteral("Close"));
+    platform::ShowPicture(*cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     cmdShowBattle = new CommandButton(this, "cmdShowBattle", QString());
     cmdShowBattle->hide();
 }

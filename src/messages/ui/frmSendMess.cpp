@@ -1,13 +1,13 @@
 #include "messages/ui/frmSendMess.h"
 
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <QTextCursor>
 
 #include "messages/ui/message_ops.h"
 #include "messages/ui/message_window_parts.h"
 #include "platform/ansi_text.h"
+#include "platform/button_pictures.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
@@ -72,10 +72,8 @@ frmSendMess::frmSendMess()
     lblNumber = new platform::Label(this, QStringLiteral("lblNumber"));
     cmdDown = new CommandButton(this, QStringLiteral("cmdDown"));
     cmdUp = new CommandButton(this, QStringLiteral("cmdUp"));
-    cmdDown->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdUp->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    cmdDown->setToolTip(QStringLiteral("Previous message"));
-    cmdUp->setToolTip(QStringLiteral("Next message"));
+    platform::ShowPicture(*cmdDown, platform::ButtonPicture::Previous, QStringLiteral("Previous message"));
+    platform::ShowPicture(*cmdUp, platform::ButtonPicture::Next, QStringLiteral("Next message"));
     cmdSend = new CommandButton(this, QStringLiteral("cmdSend"), QStringLiteral("SEND"));
     cmdSend->setToolTip(QStringLiteral("Show the text as it will be sent"));
     cmdNew = new CommandButton(this, QStringLiteral("cmdNew"), QStringLiteral("New Message"));

@@ -444,6 +444,7 @@ void frmPlanet::cmdNorm_Click() {
     SetWidth(size.width());
     SizingInProgress = 0;
     cmdResize_Click();
+    TookDefaultSize();
 }
 
 // The text size of the options, as far as the screen's height lets the
@@ -458,6 +459,7 @@ void frmPlanet::cmdResize_Click() {
         LayoutArmed = 1;
         return;
     }
+    if (RetookDefaultSize()) return;
     design_.Apply(*this, TextFactor());
     LayoutPercent = CurrentPreferences().WindowScalePercents[traits().scaleIndex];
     platform::Frame* frames[] = {frImageButtons, frPopulation, frResources, frStructures, frButtons};

@@ -35,11 +35,15 @@ protected:
     void Form_KeyPress(int& keyAscii) override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
 
+public:
+    // Loads the planet, ship and starbase screens and the race window once
+    // for the run, hidden, while PickedId is -999.
+    static void LoadScreensInAdvance();
+
 private:
     void PlaceInTheMiddle();
     void SetFolders();
     void ShowSplashPicture();
-    void LoadScreensInAdvance();
     void BecomeReady();
 
     bool ready_ = false;

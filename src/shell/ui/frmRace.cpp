@@ -1,8 +1,6 @@
 #include "shell/ui/frmRace.h"
 
-#include <QApplication>
 #include <QPointer>
-#include <QStyle>
 #include <array>
 
 #include "chart/ui/chart_ops.h"
@@ -11,6 +9,7 @@
 #include "planets/picture_loaders.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/button_pictures.h"
 #include "platform/operations.h"
 #include "platform/fit.h"
 #include "platform/main_loop_queue.h"
@@ -57,9 +56,6 @@ constexpr int kNormalWidthTwips = 10890;
 constexpr int kNormalHeightTwips = 8820;
 constexpr double kBoardFontPoints = 8.25;
 
-// Set by the first press of cmdResize in the program run; the first press does nothing else.
-std::int16_t firstRelayoutDone = 0;
-
 QString Number(std::int64_t value) { return QString::number(value); }
 
 Label* MakeLabel(QWidget* parent, const char* name, const QRect& place, const QString& caption = {},
@@ -76,12 +72,10 @@ CommandButton* MakeButton(QWidget* parent, const char* name, const QString& capt
     return button;
 }
 
-Button3D* MakePictureButton(QWidget* parent, const char* name, QStyle::StandardPixmap icon, const QString& tip,
+Button3D* MakePictureButton(QWidget* parent, const char* name, platform::ButtonPicture picture, const QString& tip,
                             const QRect& place) {
     auto* button = new Button3D(parent, QString::fromLatin1(name));
-    button->setIcon(QApplication::style()->standardIcon(icon));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
+    platform::ShowPicture(*button, picture, tip);
     button->setGeometry(place);
     return button;
 }
@@ -160,9 +154,9 @@ void frmRace::BuildControls() {
     cmdTALLYX = MakeButton(p, "cmdTALLYX", "Tallyx", {128, 278, 110, 30});
     cmdRAW = MakeButton(p, "cmdRAW", "ZEV!", {244, 278, 110, 30});
     for (Button3D* tool : {cmdRivlet, cmdTALLYX, cmdRAW}) tool->setVisible(false);
-    cmdBack = MakePictureButton(p, "cmdBack", QStyle::SP_ArrowBack, "Back to the race list", {480, 278, 70, 30});
-    cmdNorm = MakePictureButton(p, "cmdNorm", QStyle::SP_TitleBarNormalButton, "Normal size", {558, 278, 70, 30});
-    cmdFlip = MakePictureButton(p, "cmdFlip", QStyle::SP_ArrowDown, "Tool bar", {636, 278, 70, 30});
+    cmdBack = MakePictureButton(p, "cmdBack", platform::ButtonPicture::Back, "Back to the race list", {480, 278, 70, 30});
+    cmdNorm = MakePictureButton(p, "cmdNorm", platform::ButtonPicture::NormalSize, "Normal size", {558, 278, 70, 30});
+    cmdFlip = MakePictureButton(p, "cmdFlip", platform::ButtonPicture::Down, "Tool bar", {636, 278, 70, 30});
     cmdResize = new CommandButton(this, "cmdResize", "Resize");
     cmdResize->setVisible(false);
 
@@ -362,8 +356,9 @@ void frmRace::cmdFlip_Click() {
 
 void frmRace::cmdResize_Click() {
     if (State() == platform::WindowState::Minimized) UnloadRaceWindows();
-    if (firstRelayoutDone == 0) {
-        firstRelayoutDone = 1;
+    std::int16_t& firstDone = Shell().RaceFirstRelayoutDone;
+    if (firstDone == 0) {
+        firstDone = 1;
         return;
     }
     LayOut();
@@ -393,6 +388,7 @@ void frmRace::LayOut() {
     TrimBoardRows(labels);
     for (platform::Label* label : labels) platform::SetFittingFontSize(*label, board);
     VSElastic1->setVisible(true);
+    laidOutSize_ = size();
     if (smaller) RequestChartRedraw();
 }
 
@@ -437,6 +433,18 @@ void frmRace::GrowForTextSize(int percent) {
 
 void frmRace::Form_Resize() {
     if (resizeGuard_ == 0) cmdResize->Press();
+}
+
+// The window comes up laid out at its size and text size. Sized while it
+// was hidden, it hears of its new size only once, as it shows; the first
+// re-layout request of a run does nothing, so the first race loaded after a
+// start at a size of its own would otherwise show the design's layout.
+void frmRace::showEvent(QShowEvent* event) {
+    FormClass::showEvent(event);
+    if (event->spontaneous() || State() == platform::WindowState::Minimized) return;
+    if (laidOutSize_ == size() && laidOutPercent_ == CurrentPreferences().WindowScalePercents[1]) return;
+    Shell().RaceFirstRelayoutDone = 1;  // laid out now: a later request is a real one
+    LayOut();
 }
 
 void frmRace::Form_Activate() {

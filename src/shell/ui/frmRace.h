@@ -5,6 +5,8 @@
 // companion programs hand in command lines.
 #pragma once
 
+#include <QShowEvent>
+#include <QSize>
 #include <memory>
 
 #include "platform/controls.h"
@@ -113,6 +115,7 @@ protected:
     void Form_Deactivate() override;
     void Form_KeyDown(int& keyCode, int shift) override;
     void Form_KeyPress(int& keyAscii) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
@@ -124,6 +127,7 @@ private:
 
     std::int16_t resizeGuard_ = 0;
     int laidOutPercent_ = 0;  // the text size of the last layout
+    QSize laidOutSize_;       // the size of the last layout (none yet: invalid)
     std::unique_ptr<RaceLink> link_;
 };
 

@@ -1,8 +1,6 @@
 #include "shell/ui/frmbutbar.h"
 
-#include <QPainter>
-#include <QPixmap>
-
+#include "platform/button_pictures.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -28,22 +26,6 @@
 #include "store/preferences.h"
 
 namespace vk {
-namespace {
-
-// The button's picture: a small drawn sign standing in for the design's bitmap.
-QIcon Sign(const QString& text) {
-    QPixmap pixmap(24, 24);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(text.size() > 1 ? 10 : 16);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
-    return QIcon(pixmap);
-}
-
-}  // namespace
 
 frmbutbar::frmbutbar() : FormClass("frmbutbar") {
     KeyPreview = true;
@@ -74,8 +56,11 @@ frmbutbar::frmbutbar() : FormClass("frmbutbar") {
         const Spec& spec = specs[i];
         auto* button = new platform::Button3D(this, QString::fromLatin1(kToolBarButtons[i].data(),
                                                                         static_cast<qsizetype>(kToolBarButtons[i].size())));
-        button->setIcon(Sign(QString::fromLatin1(spec.sign)));
-        button->setProperty("vkTip", spec.tip ? QString::fromLatin1(spec.tip) : QString());
+        // Drawn signs stand in for the design's bitmaps. The companion tool's
+        // button has no tool tip; its name is the tool's.
+        const QIcon sign = platform::SignPicture(QString::fromLatin1(spec.sign));
+        if (spec.tip) platform::ShowPicture(*button, sign, QString::fromLatin1(spec.tip));
+        else platform::ShowPicture(*button, sign, QStringLiteral("Rivlet"), platform::MeaningAsTip::No);
         this->*spec.member = button;
         if (spec.click) connect(button, &QPushButton::clicked, this, spec.click);
     }
@@ -100,10 +85,6 @@ void frmbutbar::Form_Load() {
     const ScreenTwips screen = ScreenSizeTwips();
     SetTop(PullOntoScreen(Top(), screen.height));
     SetLeft(PullOntoScreen(Left(), screen.width));
-    for (int i = 0; i < kToolBarButtonCount; ++i) {
-        const QString tip = ButtonAt(i)->property("vkTip").toString();
-        if (!tip.isEmpty()) ButtonAt(i)->setToolTip(tip);
-    }
 }
 
 void frmbutbar::LayoutButtonBar() {

@@ -10,12 +10,7 @@
 #include <cstdio>
 
 #include "platform/private_folder.h"
-
-#ifdef __linux__
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+#include "platform/user_socket.h"
 
 namespace vk {
 namespace {
@@ -23,42 +18,10 @@ namespace {
 const char* const kPendingProperty = "vkPending";
 const char* const kOverlongProperty = "vkOverlong";
 
-// True when the peer runs as the same user as this program (always where
-// the system cannot tell).
-bool PeerIsSameUser(const QLocalSocket& socket) {
-#ifdef __linux__
-    ucred credentials{};
-    socklen_t length = sizeof credentials;
-    if (getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
-        return false;
-    }
-    return credentials.uid == getuid();
-#else
-    return true;
-#endif
-}
-
 // A folder only the user may enter.
 bool MakePrivateFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) return false;
     return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-bool IsSocket(const QString& path) {
-#ifdef __linux__
-    struct stat info {};
-    return lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode);
-#else
-    return true;
-#endif
-}
-
-bool SomeoneListens(const QString& path) {
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    const bool answered = probe.waitForConnected(200);
-    probe.abort();
-    return answered;
 }
 
 }  // namespace
@@ -80,12 +43,10 @@ QString RaceLink::DefaultPath() {
 }
 
 QString RaceLink::PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem) {
-    QString folder = runtimeFolder;
-    if (folder.isEmpty()) {
-        folder = QFile::decodeName(platform::PrivateTempFolder(QFile::encodeName(tempFolder).toStdString(), problem).c_str());
-        if (folder.isEmpty()) return {};
-    }
-    return folder + QStringLiteral("/vorkand-VORKANDRACE");
+    const std::string folder = platform::PrivateSocketFolder(QFile::encodeName(runtimeFolder).toStdString(),
+                                                             QFile::encodeName(tempFolder).toStdString(), problem);
+    if (folder.empty()) return {};
+    return QFile::decodeName(folder.c_str()) + QStringLiteral("/vorkand-VORKANDRACE");
 }
 
 std::size_t RaceLink::HeldCount() const { return held_ ? held_->Count() : 0; }
@@ -94,10 +55,7 @@ bool RaceLink::Listen(const QString& path) {
     if (path.isEmpty()) return false;
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir(folder).exists() && !MakePrivateFolder(folder)) return false;
-    if (QFileInfo::exists(path)) {
-        if (!IsSocket(path) || SomeoneListens(path)) return false;  // not ours to replace
-        QLocalServer::removeServer(path);  // left behind by a copy that ended
-    }
+    if (!platform::MakeRoomForSocket(path)) return false;  // not ours to replace
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
@@ -116,7 +74,7 @@ QString RaceLink::Path() const { return server_ ? server_->fullServerName() : QS
 void RaceLink::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsSameUser(*socket)) {
+        if (!platform::PeerIsSameUser(*socket)) {
             socket->abort();
             continue;
         }

@@ -31,18 +31,19 @@ public:
     explicit RaceLink(LineHandler handler, QObject* parent = nullptr);
     ~RaceLink() override;
 
-    // Starts listening at `path` (a stale socket of a copy that ended is
-    // replaced); false when the socket cannot be made or another running
-    // copy listens there.
+    // Starts listening at `path` (a stale socket of the user's, left by a
+    // copy that ended, is replaced); false when the socket cannot be made or
+    // anything else stands there (see MakeRoomForSocket).
     bool Listen(const QString& path);
     QString Path() const;
 
     // The path in VORKAND_LINK_SOCKET when set, else PathIn the runtime
     // folder Qt gives and the temporary folder.
     static QString DefaultPath();
-    // "vorkand-VORKANDRACE" in `runtimeFolder`; when that is empty, in the
-    // user's own folder below `tempFolder` (see PrivateTempFolder). Empty,
-    // with the reason in `problem`, when that folder is refused.
+    // "vorkand-VORKANDRACE" in `runtimeFolder` when that is a folder of the
+    // user's alone; else in the user's own folder below `tempFolder` (see
+    // PrivateSocketFolder). Empty, with the reason in `problem`, when that
+    // folder is refused too.
     static QString PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem = nullptr);
     // The connections held open now.
     std::size_t HeldCount() const;

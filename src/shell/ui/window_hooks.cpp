@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "platform/end_actions.h"
 #include "platform/form.h"
 #include "platform/main_loop_queue.h"
 #include "shell/sound.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/window_placement.h"
 #include "store/fatal.h"
 #include "store/notify.h"
+#include "store/temporary_files.h"
 
 namespace vk {
 namespace {
@@ -49,6 +51,9 @@ void InstallWindowHooks() {
         .soundEffect = [](int slot) { PlaySoundSlot(slot, false); },
     });
     InstallPreferenceWindowHooks();
+    // An end through EndProgram runs no destructor: the files being written
+    // beside the ones they will replace are removed by the end itself.
+    static const platform::EndAction removeTemporaries([] { RemoveTemporariesUnderWay(); });
 }
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QHideEvent>
+#include <QSize>
 #include <QString>
 #include <string_view>
 
@@ -135,6 +136,25 @@ protected:
     void cmdNorm_Click() {
         this->SetWidth(traits_.defaultWidth);
         this->SetHeight(traits_.defaultHeight);
+        TookDefaultSize();
+    }
+
+    // The screen's normal-size step calls this once it has given the screen
+    // its default size and laid it out.
+    void TookDefaultSize() {
+        defaultSize_ = this->size();
+        defaultPercent_ = TextPercent();
+    }
+    // For the screen's layout step: a screen still at the default size it
+    // was given at another text size (it had no stored size, or "a" was
+    // pressed, and nothing sized it since) takes the default size of the
+    // present text size instead, as "a" gives it. True when it did: its
+    // normal-size step has laid it out then.
+    bool RetookDefaultSize() {
+        if (!traits_.followsTextSize || this->size() != defaultSize_ || defaultPercent_ == TextPercent()) return false;
+        defaultPercent_ = TextPercent();  // the normal-size step's own layout goes ahead
+        cmdNorm->Press();
+        return true;
     }
 
     void cmdResize_Click() { LayoutPercent = CurrentPreferences().WindowScalePercents[traits_.scaleIndex]; }
@@ -142,7 +162,11 @@ protected:
     const Traits& traits() const { return traits_; }
 
 private:
+    int TextPercent() const { return CurrentPreferences().WindowScalePercents[traits_.scaleIndex]; }
+
     Traits traits_;
+    QSize defaultSize_;       // the size the last default size came to (none yet: invalid)
+    int defaultPercent_ = 0;  // the text size it was taken at
 };
 
 }  // namespace vk

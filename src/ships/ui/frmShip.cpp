@@ -334,6 +334,7 @@ void frmShip::cmdNorm_Click() {
     SetHeight(size.height());
     ShipScreenSizing = 0;
     cmdResize_Click();
+    TookDefaultSize();
 }
 
 // The text size of the options, as far as the screen's height lets the
@@ -344,6 +345,7 @@ double frmShip::TextFactor() const {
 }
 
 void frmShip::cmdResize_Click() {
+    if (RetookDefaultSize()) return;
     design_.Apply(*this, TextFactor());
     // The least size holds the column of frames; on a small screen the
     // screen's room is the least.

@@ -6,6 +6,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/button_pictures.h"
 #include "platform/escape_close.h"
 #include "platform/fit.h"
 #include "shell/shell_state.h"
@@ -79,7 +80,7 @@ ComponentPicker<Derived>::ComponentPicker(PickerKind kind, const char* name, con
         QObject::connect(optOne, &QRadioButton::toggled, this, [this](bool on) { state_.addMax = !on; });
     }
     cmdClose = new platform::CommandButton(this, "cmdClose");
-    cmdClose->setToolTip("Close");
+    platform::ShowPicture(*cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     cmdClose->setFixedSize(32, 24);
     bottom->addWidget(cmdClose);
     QObject::connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
@@ -225,7 +226,7 @@ QGridLayout* MakeFactoryFrame(Window* w, const char* buildCaption, int helpTopic
     w->cmdBuild = new platform::CommandButton(w, "cmdBuild", QString::fromLatin1(buildCaption));
     w->cmdHelp = new platform::CommandButton(w, "cmdHelp", "&Help");
     w->cmdClose = new platform::CommandButton(w, "cmdClose");
-    w->cmdClose->setToolTip("Close");
+    platform::ShowPicture(*w->cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     w->cmdClose->setFixedSize(32, 24);
     for (QWidget* b : std::initializer_list<QWidget*>{w->cmdBuild, w->cmdHelp, w->cmdClose}) buttons->addWidget(b);
     grid->addLayout(buttons, 6, 0, 1, 4);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "planets/planet_selection.h"
+#include "platform/button_pictures.h"
 #include "platform/escape_close.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -63,7 +64,7 @@ frmLoadTorp::frmLoadTorp() : FormClass(QStringLiteral("frmLoadTorp")) {
     label("lblKt", "kt", 7, 3);
     cmdHelp = new platform::CommandButton(this, "cmdHelp", "&Help");
     cmdClose = new platform::CommandButton(this, "cmdClose");
-    cmdClose->setToolTip("Close");
+    platform::ShowPicture(*cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     cmdClose->setMinimumWidth(40);
     grid->addWidget(cmdHelp, 8, 0);
     grid->addWidget(cmdClose, 8, 3);

@@ -7,6 +7,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/button_pictures.h"
 #include "platform/escape_close.h"
 #include "shell/race_summary.h"
 #include "shell/shell_state.h"
@@ -98,7 +99,7 @@ frmMakeTorp::frmMakeTorp() : FormClass(QStringLiteral("frmMakeTorp")) {
     cmdUndo = button("cmdUndo", "&Undo", 3);
     cmdHelp = button("cmdHelp", "&Help", 4);
     cmdClose = button("cmdClose", {}, 5);
-    cmdClose->setToolTip("Close");
+    platform::ShowPicture(*cmdClose, platform::ButtonPicture::Close, QStringLiteral("Close"));
     cmdClose->setMinimumWidth(40);
     connect(cmdB1, &QPushButton::clicked, this, [this] { BuildAmmunition(1); });
     connect(cmdB10, &QPushButton::clicked, this, [this] { BuildAmmunition(10); });

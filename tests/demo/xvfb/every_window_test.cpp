@@ -62,13 +62,18 @@
 #include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/frmFleet.h"
+#include "ships/ui/frmHyper.h"
+#include "ships/ui/frmINFO.h"
 #include "ships/ui/frmPickShip.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/build_parts_windows.h"
 #include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmSBMission.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/preferences.h"
 #include "store/race_load.h"
@@ -280,6 +285,8 @@ void VisitReportWindows(const Note& note) {
     note(WindowFaults(frmColor::Default(), &map));
     note(WindowFaults(map));
     note(DialogFaults("frmNewPass", &race, [] { shell::AskNewPassword(); }));
+    note(DialogFaults("frmGetInt", nullptr, [] { shell::AskNumber("How many?"); }));
+    note(DialogFaults("frmGetStr", nullptr, [] { shell::AskText("Name:", "Lancer", 20); }));
     note(WindowFaults(options));
 
     race.cmdFlip->Press();
@@ -324,6 +331,27 @@ void VisitShipsAtTheBase(const Note& note, frmShip& ship) {
     frmFleet& fleet = frmFleet::Default();
     test::WaitFor([&] { return fleet.isVisible(); });
     note(WindowFaults(fleet));
+}
+
+// At the home starbase, the ship screen's other windows: the visual scan,
+// the list of active transfers, the transporter to the carrier there, and
+// the waypoint window with the hyperjump window it opens.
+void VisitShipSideWindows(const Note& note, frmShip& ship) {
+    StepToShip(note, ship, test::kDemoTorpedoShip);
+    ships::ShowVisualScan(CurrentRecords().CurrentShipId);
+    note(WindowFaults(frmVScan::Default()));
+    ships::ShowTransferList();
+    note(WindowFaults(frmINFO::Default()));
+    Activate(ship);
+    note(DialogFaults("frmSTrans", nullptr, [] {
+        ships::ShowShipTransporter(test::DemoShipId(1, test::kDemoCarrier), DemoShipName(test::kDemoCarrier).toStdString());
+    }));
+    ship.cmdLongWP->Press();
+    frmWayPoint& waypoints = frmWayPoint::Default();
+    NoteShown(note, waypoints);
+    waypoints.cmdHyper->Press();
+    note(WindowFaults(frmHyper::Default()));
+    note(WindowFaults(waypoints));
 }
 
 // The planet screen, the structures, survey and mineral windows beside it,
@@ -382,6 +410,7 @@ void VisitStarbaseScreen(const Note& note) {
         note(DialogFaults(form, opener, show));
     };
     fromBase("frmFcode", &base, [&] { test::TypeKey(base, Qt::Key_F, QStringLiteral("f")); });
+    fromBase("frmSBMission", &base, [] { AskBaseMission(); });
     fromBase("frmMakeTorp", nullptr, [] { starbases::ShowAmmunitionBuilding(); });
     // The carrier the transporter left current loads fighters.
     if (CurrentRecords().CurrentShipId != test::DemoShipId(1, test::kDemoCarrier))
@@ -524,6 +553,7 @@ protected:
                 }));
             }
             VisitShipsAtTheBase(note, ship);
+            VisitShipSideWindows(note, ship);
             ship.cmdClose->Press();
 
             chart::ShowStarChart();

@@ -184,9 +184,10 @@ Bytes BlankMessages(int count, int slots) {
     return file;
 }
 
-// A file whose count word says more messages than it holds (or as many as a
-// file can hold): the player's click on "New Message" says why, naming the
-// file, in a message box, and no file of the program or game folder changes.
+// A file whose count word says more messages than it holds, or fewer than
+// none (or as many as a file can hold): the player's click on "New Message"
+// says why, naming the file, in a message box, and no file of the program or
+// game folder changes; the message the file holds is not written over.
 TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
     const std::string name = path.filename().string();
@@ -202,6 +203,8 @@ TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     const auto count = [&name](int c) { return name + " is damaged (count " + std::to_string(c) + ", holds 1)"; };
     const Row rows[] = {
         {2, 1, count(2) + damaged, count(2) + damaged},
+        {-1, 1, count(-1) + damaged, count(-1) + damaged},
+        {-32768, 1, count(-32768) + damaged, count(-32768) + damaged},
         {13617, 1, count(13617) + damaged, count(13617) + damaged},
         {32766, 1, count(32766) + damaged, count(32766) + damaged},
         {32767, 1, count(32767) + damaged, count(32767) + damaged},

@@ -8,6 +8,7 @@
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "support/ui/own_keys_probe.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk::platform {
@@ -239,6 +240,10 @@ TEST_F(FormTest, WithoutKeyPreviewTheWindowSeesOnlyItsOwnKeys) {
     EXPECT_EQ(std::count_if(frmProbe::log.begin(), frmProbe::log.end(),
                             [](const std::string& e) { return e.rfind("key", 0) == 0; }), 0);
 }
+
+// A window that itself holds the focus (no control takes it, as on the star
+// chart) sees its own keys, with key preview on or off.
+TEST_F(FormTest, AWindowThatHoldsTheFocusItselfSeesItsOwnKeys) { test::ExpectTheWindowSeesItsOwnKeys(); }
 
 TEST_F(FormTest, LoadedFormsListsWindowsUntilUnloaded) {
     frmProbe& form = frmProbe::Default();

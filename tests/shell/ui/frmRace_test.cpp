@@ -46,7 +46,6 @@
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
-#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 #include "tools/ui/search_windows.h"
@@ -91,7 +90,12 @@ protected:
         WriteFile(loaded_->gameFolder() / "GEN3.DAT", bytes);
         WriteFile(loaded_->gameFolder() / "VCR3.DAT", Bytes{2, 0});
         WriteFile(loaded_->gameFolder() / "MDATA3.DAT", Bytes{1, 0});
-        test::LoadScreensAsTheStartUpWindowDoes();
+        // The start-up window loads the three screens once for the run.
+        Shell().Dialog.PickedId = kPickedIdScreenOpening;
+        frmShip::Default();
+        frmPlanet::Default();
+        frmSbase::Default();
+        Shell() = ShellState{};
         // A socket of this test's own, so that test programs running side by side do not meet.
         qputenv(kLinkPathVariable, QByteArray::fromStdString((loaded_->programFolder() / "link" / "race").string()));
 
@@ -497,6 +501,27 @@ TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
 
 namespace vk {
 namespace {
+
+// A companion program that writes blank and fractional fields: the line is
+// read (halves to the even neighbour, a blank field as 0), not dropped.
+TEST_F(RaceWindowTest, APastedLineWithBlankAndFractionalFieldsReachesTheShipScreen) {
+    race_->cmdShip->Press();
+    const int current = CurrentRecords().CurrentShipId;
+    ASSERT_GT(current, 0);
+    char id[8];
+    std::snprintf(id, sizeof id, "%3d", current);
+    const std::string line = std::string("SS1") + "  2.5" + "     " + id + "1.5" + "  0" + "  0" + "6.6" + "   " +
+                             "xyz" + "HALVES";
+    race_->txtLINK->SetText(QString::fromLatin1(line));
+    EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
+    frmShip& ship = frmShip::Default();
+    EXPECT_EQ(ship.lblName->text(), "HALVES               ");
+    EXPECT_EQ(ship.lblMIssion->text(), QString::fromStdString(ShipMissionName(2) + " ")) << "1.5 gives 2";
+    EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDx, 2) << "2.5 gives 2";
+    EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDy, 0) << "a blank field gives 0";
+    EXPECT_EQ(CurrentRecords().WorkShip.Warp, 7);
+    EXPECT_EQ(CurrentRecords().WorkShip.PrimaryEnemy, 0);
+}
 
 TEST_F(RaceWindowTest, StructuresPictureLoadsOnTheThirdTickAndReachesTheSurvey) {
     const auto path = loaded_->programFolder() / "bmp" / "qrx22.bmp";

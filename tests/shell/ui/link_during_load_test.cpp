@@ -25,6 +25,7 @@
 #include "platform/single_copy.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/ui/frmMain.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "ships/ui/frmShip.h"
@@ -39,7 +40,6 @@
 #include "support/ui/running_program.h"
 #include "support/ui/program_state.h"
 #include "support/ui/slot_folders.h"
-#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
 
@@ -161,7 +161,7 @@ protected:
         universe.write(folders.game, folders.program);
         ASSERT_TRUE(WriteUnpackedFlag(folders.game, kRace, 1));
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        test::LoadScreensAsTheStartUpWindowDoes();
+        frmMain::LoadScreensInAdvance();
         frmRacePick::Default().Show();
         test::ProcessEvents();
     }

@@ -27,9 +27,11 @@
 #include "messages/ui/frmSendMess.h"
 #include "messages/ui/message_ops.h"
 #include "planets/picture_loaders.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "shell/race_summary.h"
+#include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
@@ -50,7 +52,6 @@
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
 #include "support/ui/slot_folders.h"
-#include "support/ui/start_up_screens.h"
 #include "support/ui/window_helpers.h"
 #include "support/vcr_builder.h"
 #include "tools/ui/frmFind.h"
@@ -200,7 +201,12 @@ protected:
         results_ = dir_.makeDir("results");
         for (const int race : {kRaceA, kRaceB}) WriteRace(race);
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        test::LoadScreensAsTheStartUpWindowDoes();
+        // The start-up window loads the three screens once for the run.
+        Shell().Dialog.PickedId = kPickedIdScreenOpening;
+        frmShip::Default();
+        frmPlanet::Default();
+        frmSbase::Default();
+        Shell() = ShellState{};
         frmRacePick::Default().Show();
         test::ProcessEvents();
     }
@@ -363,27 +369,51 @@ TEST_F(RaceChange, ANewTurnOfTheSameRaceStartsWithNoOldMessage) {
     EXPECT_EQ(test::ReadFile(OutgoingFile(kRaceA)), unpacked) << "last turn's message is not written again";
 }
 
+void SavePicture(const std::string& path) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), "BMP"));
+}
+
+// The planet screen opened and its picture come: the timer is asleep again.
+void OpenPlanetScreenUntilItsPictureCame(frmRace& race) {
+    race.cmdPlanet->Press();
+    SavePicture(CurrentPictureLoaders().planet.PendingPath);
+    for (int tick = 1; tick <= 3; ++tick) Q_EMIT race.server->Tick();
+    EXPECT_TRUE(frmPlanet::Default().imgPlanet->HasPicture());
+    EXPECT_FALSE(race.server->Enabled()) << "asleep once the planet's picture came";
+}
+
 // The race window's picture timer sleeps while no picture waits: it starts
 // when a screen announces its picture, the picture comes on the third tick
 // after the announcement, as it always did, and the timer stops again. Race
-// after race the timer comes up asleep.
+// after race the timer comes up asleep. The structures window opened after
+// the planet's picture came, the timer asleep, wakes it for its own picture.
 TEST_F(RaceChange, ThePictureTimerRunsOnlyWhileAPictureWaits) {
     struct PictureScreen {
+        const char* what;
         int race;
         void (*open)(frmRace&);
         platform::Image& (*image)();
         const std::string& (*pending)();
     };
     const PictureScreen screens[] = {
-        {kRaceA, [](frmRace& race) { race.cmdShip->Press(); }, []() -> platform::Image& { return *frmShip::Default().imgShip; },
+        {"ship screen", kRaceA, [](frmRace& race) { race.cmdShip->Press(); }, []() -> platform::Image& { return *frmShip::Default().imgShip; },
          []() -> const std::string& { return CurrentPictureLoaders().ship.PendingPath; }},
-        {kRaceB, [](frmRace& race) { race.cmdPlanet->Press(); },
+        {"planet screen", kRaceB, [](frmRace& race) { race.cmdPlanet->Press(); },
          []() -> platform::Image& { return *frmPlanet::Default().imgPlanet; },
          []() -> const std::string& { return CurrentPictureLoaders().planet.PendingPath; }},
+        {"structures window", kRaceA,
+         [](frmRace& race) {
+             OpenPlanetScreenUntilItsPictureCame(race);
+             frmPlanet::Default().cmdB->Press();
+         },
+         []() -> platform::Image& { return *frmBuild::Default().imgPlanet; },
+         []() -> const std::string& { return Openers().structures.pendingPath; }},
     };
     InstallPreferenceWindowHooks();  // as the program does at start: the race load applies the options to windows
     for (const PictureScreen& screen : screens) {
-        SCOPED_TRACE(screen.race);
+        SCOPED_TRACE(screen.what);
         frmRace& race = LoadRace(screen.race);
         platform::Timer& timer = *race.server;
         EXPECT_FALSE(timer.Enabled()) << "asleep after the race load";
@@ -391,9 +421,7 @@ TEST_F(RaceChange, ThePictureTimerRunsOnlyWhileAPictureWaits) {
 
         screen.open(race);
         ASSERT_TRUE(timer.Enabled()) << "a picture was announced";
-        QImage picture(8, 8, QImage::Format_RGB32);
-        picture.fill(Qt::blue);
-        ASSERT_TRUE(picture.save(QString::fromStdString(screen.pending()), "BMP"));
+        SavePicture(screen.pending());
         platform::Image& image = screen.image();
         EXPECT_FALSE(image.isVisible()) << "hidden until the picture comes";
         for (int tick = 1; tick <= 2; ++tick) {

@@ -119,9 +119,10 @@ TEST_F(RaceLinkTest, MoreConnectionsThanTheCapStillLetALineThrough) {
     EXPECT_EQ(lines_[0], "after many");
 }
 
-// Without a runtime folder the link lies in the user's own folder below the
-// temporary folder; one that another user made first is refused and left
-// alone, as is one of the user's own that others may enter.
+// Without a runtime folder of the user's alone the link lies in the user's
+// own folder below the temporary folder; one that another user made first
+// is refused and left alone, as is one of the user's own that others may
+// enter.
 TEST_F(RaceLinkTest, TheFallbackFolderMustBeTheUsersAlone) {
     const std::filesystem::path temp = dir_.path() / "tmp";
     std::filesystem::create_directory(temp);
@@ -135,7 +136,15 @@ TEST_F(RaceLinkTest, TheFallbackFolderMustBeTheUsersAlone) {
     struct stat info {};
     ASSERT_EQ(::stat(own.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0700u);
-    EXPECT_EQ(RaceLink::PathIn(QStringLiteral("/run/given"), tempFolder).toStdString(), "/run/given/vorkand-VORKANDRACE");
+    // A runtime folder is used only when it is the user's alone; a missing
+    // one is not (more in single_copy_test.cpp).
+    const std::filesystem::path runtime = dir_.path() / "run";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    EXPECT_EQ(RaceLink::PathIn(QString::fromStdString(runtime.string()), tempFolder).toStdString(),
+              (runtime / "vorkand-VORKANDRACE").string());
+    EXPECT_EQ(RaceLink::PathIn(QString::fromStdString((dir_.path() / "missing").string()), tempFolder).toStdString(),
+              (own / "vorkand-VORKANDRACE").string());
 
     // Open to others: refused, and not made private behind the player's back.
     ::chmod(own.c_str(), 0777);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "planets/ui/frmPlanet.h"
 #include "platform/held_connections.h"
@@ -24,9 +27,11 @@
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
+#include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/user_sockets.h"
 #include "support/ui/program_state.h"
 #include "support/ui/running_program.h"
 #include "support/ui/window_helpers.h"
@@ -272,6 +277,21 @@ TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
     }
 }
 
+// The temporary files that killed runs left in the program folder and the
+// slot work folders are cleared away at the start; only those of processes
+// that have ended, nothing else.
+TEST_F(ProgramStartUp, AStartClearsWhatKilledRunsLeft) {
+    const fs::path slot = folder / "KRWORK3";
+    fs::create_directories(slot);
+    const test::PlantedLeftovers inProgramFolder = test::PlantLeftovers(folder, /*ownTemporary=*/false);
+    const test::PlantedLeftovers inSlotFolder = test::PlantLeftovers(slot, /*ownTemporary=*/false);
+    const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_EQ(test::PlantedEntriesNow(folder, inProgramFolder), inProgramFolder.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(slot, inSlotFolder), inSlotFolder.staying);
+}
+
 TEST_F(ProgramStartUp, StartByMouseAndByKeyOpensTheGameList) {
     for (const QStringList& way : {QStringList{"--test-press", "frmMain.cmdStart"}, QStringList{"--test-key", "frmMain.s"}}) {
         SCOPED_TRACE(way.join(' ').toStdString());
@@ -304,6 +324,60 @@ TEST_F(ProgramStartUp, ASecondStartBringsTheFirstForwardAndEnds) {
                                                      "--test-trace", "--test-press", "frmMain.cmdExit"});
     EXPECT_EQ(third.exitCode, 0);
     EXPECT_TRUE(third.output.contains("shown frmMain")) << third.output.toStdString();
+}
+
+// A runtime folder shared with other users is not the program's: another
+// user's file at the single-copy socket's name is left as it is, another
+// user's socket there is not taken for a running copy, and the program
+// starts guarded in the user's folder below the temporary folder, where a
+// second start finds it.
+TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone) {
+    if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is only at hand for root";
+    struct Row {
+        const char* what;
+        unsigned mode;  // of the shared folder, which belongs to the other user
+        bool listening;  // a listening socket at the name, else a file
+    };
+    const Row rows[] = {
+        {"a file in a folder open to all with the sticky bit", 01777, false},
+        {"a listening socket in a folder others may read", 0755, true},
+    };
+    const fs::path temp = dir.makeDir("tmp");
+    const std::string name = QFileInfo(platform::SingleCopy::ServerName(folder)).fileName().toStdString();
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path shared = dir.makeDir("run" + std::to_string(++n));
+        ASSERT_EQ(::chmod(shared.c_str(), row.mode), 0);
+        ASSERT_EQ(::lchown(shared.c_str(), test::kNobody, test::kNobody), 0);
+        std::optional<test::TestUsersListener> listener;
+        if (row.listening) {
+            ASSERT_TRUE(listener.emplace(shared / name).listening());
+        } else {
+            test::WriteFile(shared / name, "another user's");
+            ASSERT_EQ(::lchown((shared / name).c_str(), test::kNobody, test::kNobody), 0);
+        }
+        const auto before = test::SnapshotEntries(shared);
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
+        env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.string()));
+
+        test::RunningProgram first(QStringLiteral(VORKAND_PATH), Arguments({}), env);
+        ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
+        const fs::path own = temp / ("vorkand-" + std::to_string(::geteuid())) / name;
+        EXPECT_TRUE(fs::is_socket(fs::symlink_status(own))) << own;
+        // A second start that is let run ends at once all the same.
+        const auto second = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}), env);
+        ASSERT_TRUE(second.finished);
+        EXPECT_EQ(second.exitCode, 0);
+        EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
+        EXPECT_FALSE(second.output.contains("shown frmMain"));
+        EXPECT_TRUE(first.Running());
+        EXPECT_EQ(test::SnapshotEntries(shared), before);
+        struct stat info {};
+        ASSERT_EQ(::lstat((shared / name).c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, test::kNobody);
+    }
 }
 
 // Connections that another program of the user opens and never closes are

@@ -1,32 +1,36 @@
-// The race window's size at the Large text size under a window manager: a
-// race loaded again after Back, and again after a fresh start of the program
-// (the preferences written and read back), comes up at the size it was left
-// at, frame and all, and stores that size again.
+// The race window's size under a window manager, at the Large and at the
+// normal text size: a race loaded again after Back, and again after a fresh
+// start of the program (the preferences written and read back, memory as a
+// new process has it), comes up at the size it was left at, frame and all,
+// with its buttons, labels and score board laid out at that size and text
+// size, and stores that size again.
 #include <QGuiApplication>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
+#include "platform/fit.h"
+#include "shell/race_summary.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/window_placement.h"
-#include "store/gen_record.h"
 #include "store/preferences.h"
 #include "store/session.h"
-#include "store/spec_tables.h"
-#include "support/demo_game.h"
 #include "support/temp_dir.h"
+#include "support/ui/layout_checks.h"
+#include "support/ui/program_start.h"
 #include "support/ui/program_state.h"
-#include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
 namespace race_window_size_test {
 
 constexpr int kRace = 3;
-constexpr std::int16_t kLargeText = 200;
 
 // The outer size, in twips, as the race window reports and stores it.
 struct OuterSize {
@@ -45,10 +49,96 @@ OuterSize StoredSize() {
     return {slot.Width, slot.Height};
 }
 
-// How the player leaves the window in its first session: at the size it
-// took, or dragged larger by its frame.
+// The client area the race window's layout is drawn for, in pixels.
+constexpr double kDesignWidth = 718;
+constexpr double kDesignHeight = 561;
+
+// A control the re-layout places, with its place in the design.
+struct Placed {
+    const QWidget* control;
+    QRect design;
+};
+
+std::vector<Placed> PlacedControls(const frmRace& window) {
+    return {{window.cmdShip, {12, 142, 226, 30}},
+            {window.cmdHelp, {480, 244, 226, 30}},
+            {window.cmdBack, {480, 278, 70, 30}},
+            {&window.lblScores(14), {12, 310, 300, 30}},
+            {window.Label58, {170, 341, 100, 14}},
+            {window.lblTurnNumber, {500, 532, 100, 14}}};
+}
+
+// Whether the button's caption fits it at a text size (a copy is asked).
+bool FitsAt(const QPushButton& button, double points) {
+    QPushButton probe(button.text());
+    probe.resize(button.size());
+    QFont font = button.font();
+    font.setPointSizeF(points);
+    probe.setFont(font);
+    return platform::CaptionFits(probe);
+}
+
+// Where the shown layout is not the one the window's client area and text
+// size ask for: the panel that holds the controls covers the client area;
+// each control lies at its design place grown with the client area (within
+// the pixel the rounding takes; the board's rows may be a pixel shorter);
+// the buttons' text has the size the client area and text size give, or
+// the largest below it at which the caption fits.
+test::Faults NotLaidOutAtItsSize(const frmRace& window) {
+    test::Faults faults;
+    const int percent = CurrentPreferences().WindowScalePercents[1];
+    const double target = RaceWindowFontPoints(window.ScaleWidth(), window.ScaleHeight(), percent, false);
+    const double points = window.cmdShip->font().pointSizeF();
+    if (points > target + 1e-6 || (points < target - 1e-6 && FitsAt(*window.cmdShip, points + 0.25)))
+        faults.push_back("cmdShip's text at " + std::to_string(points) + " points, at " + std::to_string(percent) +
+                         " % in this client area " + std::to_string(target));
+    const QSize client(window.ScaleWidth(), window.ScaleHeight());
+    if (window.VSElastic1->size() != client)
+        faults.push_back("panel " + test::RectText(window.VSElastic1->geometry()) + " in a client area of " +
+                         std::to_string(client.width()) + "x" + std::to_string(client.height()));
+    const double fx = client.width() / kDesignWidth;
+    const double fy = client.height() / kDesignHeight;
+    for (const auto& [control, design] : PlacedControls(window)) {
+        const QRect at = control->geometry();
+        const bool placed = std::abs(at.x() - design.x() * fx) <= 1 && std::abs(at.y() - design.y() * fy) <= 1 &&
+                            std::abs(at.width() - design.width() * fx) <= 1 &&
+                            std::abs(at.height() - design.height() * fy) <= 2;
+        if (!placed)
+            faults.push_back(test::Name(*control) + " at " + test::RectText(at) + ", its design place " +
+                             test::RectText(design) + " grown by " + std::to_string(fx) + " x " + std::to_string(fy));
+    }
+    return faults;
+}
+
+// The controls' places and text sizes, as a later load at the same size
+// shows them.
+struct ShownLayout {
+    std::vector<QRect> places;
+    std::vector<double> points;
+    bool operator==(const ShownLayout&) const = default;
+};
+
+ShownLayout LayoutOf(const frmRace& window) {
+    ShownLayout shown;
+    for (const auto& [control, design] : PlacedControls(window)) {
+        shown.places.push_back(control->geometry());
+        shown.points.push_back(control->font().pointSizeF());
+    }
+    return shown;
+}
+
+std::ostream& operator<<(std::ostream& out, const ShownLayout& shown) {
+    for (std::size_t i = 0; i < shown.places.size(); ++i)
+        out << test::RectText(shown.places[i]) << " at " << shown.points[i] << " pt; ";
+    return out;
+}
+
+// How the player leaves the window in its first session, at a text size:
+// at the size it took, or dragged larger by its frame.
 struct SizeCase {
     const char* what;
+    std::int16_t percent;
+    OuterSize taken;   // the size the first load gives the window
     int widerBy = 0;   // pixels
     int tallerBy = 0;  // pixels
 };
@@ -60,33 +150,18 @@ protected:
     void SetUp() override {
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         test::ResetProgramState();
-        StartProgram();
-        test::Universe universe = test::DemoUniverse(kRace);
-        universe.write(game_, program_);
-        ASSERT_TRUE(WriteUnpackedFlag(game_, kRace, 1));
+        ASSERT_TRUE(test::WriteUnpackedDemoRace(dir_, kRace));
+        ASSERT_TRUE(test::StartProgramAtRaceList(dir_));
         // A race never loaded: its preference file is empty, so the text size
         // set here holds at its first load.
-        CurrentPreferences().WindowScalePercents[1] = kLargeText;
+        CurrentPreferences().WindowScalePercents[1] = GetParam().percent;
     }
     void TearDown() override { test::ResetProgramState(); }
-
-    // What a start of the program does for the race window: the window hooks,
-    // the race window loaded hidden, the race list shown.
-    void StartProgram() {
-        const test::SlotFolders folders = test::UseSlotFolders(dir_);
-        program_ = folders.program;
-        game_ = folders.game;
-        InstallPreferenceWindowHooks();
-        ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        frmRace::Default();
-        frmRacePick::Default().Show();
-        EXPECT_TRUE(test::WaitForFrame(frmRacePick::Default()));
-    }
 
     // A fresh start: everything in memory is gone, only the files remain.
     void RestartProgram() {
         test::ResetProgramState();
-        StartProgram();
+        ASSERT_TRUE(test::StartProgramAtRaceList(dir_));
     }
 
     // Loads the race from the race list; the race window once framed.
@@ -104,6 +179,14 @@ protected:
         return SizeOf(window);
     }
 
+    // The window's layout once its controls follow its size (else after the
+    // usual deadline, as it is then).
+    static ShownLayout SettledLayout(const frmRace& window) {
+        test::WaitFor([&] { return NotLaidOutAtItsSize(window).empty(); });
+        EXPECT_EQ(test::Lines(NotLaidOutAtItsSize(window)), "");
+        return LayoutOf(window);
+    }
+
     static void Back(frmRace& window) {
         window.cmdBack->Press();
         test::ProcessEvents();
@@ -111,35 +194,41 @@ protected:
     }
 
     test::TempDir dir_;
-    std::filesystem::path program_, game_;
 };
 
-TEST_P(RaceWindowSize, ComesBackAtTheSizeItWasLeftAtAcrossLoadsAndStarts) {
+TEST_P(RaceWindowSize, ComesBackAtTheSizeItWasLeftAtAndLaidOutAcrossLoadsAndStarts) {
     const SizeCase& c = GetParam();
     frmRace& first = LoadRace();
-    // The first session's size at Large: the normal size grown for the text.
-    const OuterSize grown{14520, 11760};
-    ASSERT_EQ(SettledSize(first, grown), grown);
+    // The first session's size: the normal size, grown for a large text.
+    ASSERT_EQ(SettledSize(first, c.taken), c.taken);
     const int pixel = 15;  // twips
-    const OuterSize left{grown.width + c.widerBy * pixel, grown.height + c.tallerBy * pixel};
+    const OuterSize left{c.taken.width + c.widerBy * pixel, c.taken.height + c.tallerBy * pixel};
     first.resize(first.size() + QSize(c.widerBy, c.tallerBy));  // the player drags the frame
     ASSERT_EQ(SettledSize(first, left), left);
     Back(first);
     ASSERT_EQ(StoredSize(), left);
 
+    // The first round loads the race again in the same run: its layout is
+    // the one every later load and start shows.
+    ShownLayout reference;
     for (const char* round : {"load", "load", "start", "load", "start"}) {
         SCOPED_TRACE(round);
         if (std::string(round) == "start") RestartProgram();
         frmRace& window = LoadRace();
         EXPECT_EQ(SettledSize(window, left), left);
+        const ShownLayout shown = SettledLayout(window);
+        if (reference.places.empty()) reference = shown;
+        EXPECT_EQ(shown, reference);
         Back(window);
         EXPECT_EQ(StoredSize(), left);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AtLarge, RaceWindowSize,
-                         ::testing::Values(SizeCase{"the size it took", 0, 0},
-                                           SizeCase{"a size the player chose", 80, 60}));
+INSTANTIATE_TEST_SUITE_P(
+    AtTheTextSizes, RaceWindowSize,
+    ::testing::Values(SizeCase{"the size it took at Large", 200, {14520, 11760}, 0, 0},
+                      SizeCase{"a size the player chose at Large", 200, {14520, 11760}, 80, 60},
+                      SizeCase{"a size the player chose at the normal text size", 100, {10890, 8820}, 80, 60}));
 
 }  // namespace race_window_size_test
 }  // namespace vk

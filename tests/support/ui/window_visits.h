@@ -19,6 +19,7 @@
 #include "platform/form.h"
 #include "store/preferences.h"
 #include "support/ui/layout_checks.h"
+#include "support/ui/picture_buttons.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk::test {
@@ -39,11 +40,13 @@ inline Faults TooLargeForFullHd(const QWidget& window) {
 }
 
 // The layout faults of a shown window, the screen size it needs at a display
-// scale, and whether it opened over `opener` when one is given.
+// scale, its picture buttons without a picture or a name, and whether it
+// opened over `opener` when one is given.
 inline Faults ShownWindowFaults(const QWidget& window, const QWidget* opener) {
     Faults faults = LayoutFaults(window);
     const auto add = [&](const Faults& more) { faults.insert(faults.end(), more.begin(), more.end()); };
     add(TooLargeForFullHd(window));
+    add(PictureButtonFaults(window));
     if (opener) add(OpensOutsideParent(window, *opener));
     return faults;
 }

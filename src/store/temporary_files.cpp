@@ -1,0 +1,147 @@
+#include "store/temporary_files.h"
+
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <map>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include "store/files.h"
+
+namespace vk {
+namespace {
+
+const char* SuffixOf(TemporaryKind kind) {
+    switch (kind) {
+    case TemporaryKind::Staged: return "new";
+    case TemporaryKind::Backup: return "old";
+    case TemporaryKind::Rewrite: break;
+    }
+    return "tmp";
+}
+
+bool IsDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (const char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    return true;
+}
+
+bool IsKindNoCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower == "tmp" || lower == "new" || lower == "old";
+}
+
+// The names noted while their files are under way, by the id of their note.
+struct NotedTemporaries {
+    std::mutex lock;
+    std::map<std::uint64_t, std::string> paths;
+    std::uint64_t lastId = 0;
+};
+
+NotedTemporaries& Noted() {
+    static NotedTemporaries noted;
+    return noted;
+}
+
+std::uint64_t Note(const std::filesystem::path& path) {
+    NotedTemporaries& noted = Noted();
+    const std::lock_guard guard(noted.lock);
+    const std::uint64_t id = ++noted.lastId;
+    noted.paths.emplace(id, path.native());
+    return id;
+}
+
+void Unnote(std::uint64_t id) {
+    if (id == 0) return;
+    NotedTemporaries& noted = Noted();
+    const std::lock_guard guard(noted.lock);
+    noted.paths.erase(id);
+}
+
+// True when no process `pid` exists (one of another user, which may not be
+// signalled, exists) and it is not this one.
+bool ProcessGone(pid_t pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+bool IsRegularFile(const std::filesystem::directory_entry& entry) {
+    std::error_code ec;
+    return entry.symlink_status(ec).type() == std::filesystem::file_type::regular;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, TemporaryKind kind, std::uint64_t n) {
+    std::filesystem::path temp = target;
+    temp += std::string(".") + SuffixOf(kind) + std::to_string(::getpid()) + "_" + std::to_string(n);
+    return temp;
+}
+
+std::optional<pid_t> TemporaryFileProcess(std::string_view fileName) {
+    const std::size_t dot = fileName.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return std::nullopt;  // no file of its own before the suffix
+    const std::string_view suffix = fileName.substr(dot + 1);
+    const std::size_t underscore = suffix.find('_');
+    if (suffix.size() < 3 || underscore == std::string_view::npos || !IsKindNoCase(suffix.substr(0, 3))) return std::nullopt;
+    const std::string_view pidText = suffix.substr(3, underscore - 3);
+    if (!IsDigits(pidText) || pidText.front() == '0' || !IsDigits(suffix.substr(underscore + 1))) return std::nullopt;
+    pid_t pid = 0;
+    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (error != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) return std::nullopt;
+    return pid;
+}
+
+TemporaryUnderWay::TemporaryUnderWay(std::filesystem::path path) : id_(Note(path)), path_(std::move(path)) {}
+
+TemporaryUnderWay::~TemporaryUnderWay() { Unnote(id_); }
+
+TemporaryUnderWay::TemporaryUnderWay(TemporaryUnderWay&& other) noexcept
+    : id_(std::exchange(other.id_, 0)), path_(std::move(other.path_)) {
+    other.path_.clear();
+}
+
+TemporaryUnderWay& TemporaryUnderWay::operator=(TemporaryUnderWay&& other) noexcept {
+    if (this != &other) {
+        Unnote(id_);
+        id_ = std::exchange(other.id_, 0);
+        path_ = std::move(other.path_);
+        other.path_.clear();
+    }
+    return *this;
+}
+
+void TemporaryUnderWay::forget() {
+    Unnote(std::exchange(id_, 0));
+    path_.clear();
+}
+
+void RemoveTemporariesUnderWay() {
+    NotedTemporaries& noted = Noted();
+    const std::lock_guard guard(noted.lock);
+    for (const auto& [id, path] : noted.paths) ::unlink(path.c_str());
+}
+
+std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> left;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const auto pid = TemporaryFileProcess(name);
+        if (pid && IsRegularFile(*it) && ProcessGone(*pid)) left.push_back(it->path());
+    }
+    std::vector<std::string> removed;
+    for (const auto& path : left) {
+        if (RemoveFile(path)) removed.push_back(path.filename().string());
+    }
+    return removed;
+}
+
+}  // namespace vk

@@ -1,0 +1,68 @@
+// The program's temporary files: how they are named ("<file>.tmp<pid>_<n>"
+// beside the file they will replace), the ones this process has under way,
+// which go however the program ends, and the removal of those that a copy of
+// the program left behind when it was killed.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace vk {
+
+// What a temporary file is for; each kind has its own suffix.
+enum class TemporaryKind {
+    Rewrite,  // ".tmp": a whole-file rewrite before its rename
+    Staged,   // ".new": one of a set of files renamed into place together
+    Backup,   // ".old": the previous file kept while a set is renamed
+};
+
+// `target` with the suffix of a temporary of this process: "<target>.tmp<pid>_<n>".
+std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, TemporaryKind kind, std::uint64_t n);
+
+// The process that named the file, when `fileName` has the form of one of
+// this program's temporary files (the suffix matched without regard to case);
+// nothing for any other name.
+std::optional<pid_t> TemporaryFileProcess(std::string_view fileName);
+
+// While one lives, its file is removed by RemoveTemporariesUnderWay (the
+// program's end). It only notes the name: the owner creates the file, and
+// renames or removes it, itself.
+class TemporaryUnderWay {
+public:
+    TemporaryUnderWay() = default;
+    explicit TemporaryUnderWay(std::filesystem::path path);
+    ~TemporaryUnderWay();
+    TemporaryUnderWay(TemporaryUnderWay&& other) noexcept;
+    TemporaryUnderWay& operator=(TemporaryUnderWay&& other) noexcept;
+    TemporaryUnderWay(const TemporaryUnderWay&) = delete;
+    TemporaryUnderWay& operator=(const TemporaryUnderWay&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    bool empty() const { return id_ == 0; }
+    // No longer noted (the file was renamed or removed); the path is cleared.
+    void forget();
+
+private:
+    std::uint64_t id_ = 0;
+    std::filesystem::path path_;
+};
+
+// Removes every file noted by a living TemporaryUnderWay. For the program's
+// end, which runs no destructor: safe to call from any thread, it only
+// removes the noted names.
+void RemoveTemporariesUnderWay();
+
+// Removes the regular files of `folder` that are named as temporary files of
+// this program (see TemporaryFileProcess) and whose process no longer runs;
+// nothing else is touched: another process's temporaries while it runs
+// (whoever's it is), this process's own, folders, files of any other name.
+// Returns the names removed.
+std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+
+}  // namespace vk
