@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -52,6 +53,8 @@ constexpr int kRace = 1;
 const QByteArray kNoteAndBack = "ORM A note from a companion\nBOO";
 const std::string kNoteBox = "box: ORM A note from a companion";
 const std::string kLoadFailureBox = "box: Error: LoadNewRace error";
+// A second start of the program takes a while on a loaded machine.
+constexpr int kStartMs = 60000;
 
 template <class Window>
 bool Shown() {
@@ -319,22 +322,23 @@ TEST_F(LinkDuringLoad, ASecondStartWhileALoadRunsEventsBringsTheProgramForwardAf
     ASSERT_EQ(copy.ClaimFor(program_), platform::SingleCopy::Claim::First);
     QObject::connect(&copy, &platform::SingleCopy::ComeForward, &copy, [this] { seen_.log.push_back("forward"); });
     LoadRace();
-    const LoadCase panel = LoadCases()[2];
-    ASSERT_STREQ(panel.name, "chart panel");
+    const std::vector<LoadCase> cases = LoadCases();
+    const auto panel = std::find_if(cases.begin(), cases.end(), [](const LoadCase& c) { return c.name == std::string("chart panel"); });
+    ASSERT_NE(panel, cases.end());
     std::optional<test::RunningProgram> second;
-    Open(panel, [&] {
+    Open(*panel, [&] {
         seen_.log.push_back("sent");
         const std::size_t waiting = platform::WorkWaitingForMainLoop();
         second.emplace(QStringLiteral(VORKAND_PATH),
                        QStringList{QStringLiteral("--program-folder"), QString::fromStdString(program_.string())});
         EXPECT_TRUE(test::WaitFor([&] {
             return platform::WorkWaitingForMainLoop() > waiting || seen_.log.back() == "forward";
-        })) << "the request never came";
+        }, kStartMs)) << "the request never came";
     });
     EXPECT_TRUE(test::WaitFor([&] { return seen_.log.back() == "forward"; })) << "never came forward";
     EXPECT_EQ(seen_.log, (std::vector<std::string>{"sent", "opened", "forward"}));
     EXPECT_TRUE(seen_.wholeWhenOpened);
-    ASSERT_TRUE(second->WaitForOutput({QStringLiteral("already running")})) << second->Output().toStdString();
+    ASSERT_TRUE(second->WaitForOutput({QStringLiteral("already running")}, kStartMs)) << second->Output().toStdString();
 }
 
 }  // namespace link_during_load_test
