@@ -48,7 +48,9 @@ QWidget* PressTarget(Form& form, const QString& name) {
 // Presses the control once its window takes input, as a player could.
 void PressWhenEnabled(QPointer<QWidget> control, int delay, int retries) {
     QTimer::singleShot(delay, qApp, [control, retries] {
-        if (!control) return;
+        // A window hidden meanwhile (closed, unloaded) can no longer be
+        // pressed; showing it again asks for the press again.
+        if (!control || !control->window()->isVisible()) return;
         if (!TakesInput(*control) && retries > 0) {
             PressWhenEnabled(control, kRetryMilliseconds, retries - 1);
             return;
