@@ -198,6 +198,15 @@ TEST(EndActions, RunOnceLatestFirstWhileTheyLive) {
     EXPECT_EQ(done, "21");
 }
 
+// An end asked for by the test is forgotten at the end of its scope.
+class EndAskedHere {
+public:
+    EndAskedHere() { platform::RequestEnd(); }
+    ~EndAskedHere() { platform::ForgetEndRequest(); }
+    EndAskedHere(const EndAskedHere&) = delete;
+    EndAskedHere& operator=(const EndAskedHere&) = delete;
+};
+
 // The watchdog's end: on its own thread, past the deadline, while the main
 // thread waits without running events, it runs the end actions (a socket
 // file is removed).
@@ -213,12 +222,11 @@ TEST(EndWatchdog, EndsAtTheDeadlineWhateverTheMainThreadDoes) {
             platform::RunEndActions();
             ended.set_value(std::this_thread::get_id());
         });
-        platform::RequestEnd();
+        EndAskedHere asked;
         platform::RequestEnd();  // a second request changes nothing
         ASSERT_EQ(endedOn.wait_for(std::chrono::milliseconds(test::kWaitMs)), std::future_status::ready)
             << "the deadline waited for the main thread";
     }
-    platform::ForgetEndRequest();
     EXPECT_NE(endedOn.get(), std::this_thread::get_id());
     EXPECT_FALSE(std::filesystem::exists(socket));
 }
@@ -229,9 +237,9 @@ TEST(EndWatchdog, GoesQuietlyBeforeItsDeadline) {
     for (const bool requested : {false, true}) {
         SCOPED_TRACE(requested);
         platform::EndWatchdog watchdog(std::chrono::hours(1), [&] { ++forcedEnds; });
-        if (requested) platform::RequestEnd();
+        std::optional<EndAskedHere> asked;
+        if (requested) asked.emplace();
     }
-    platform::ForgetEndRequest();
     EXPECT_EQ(forcedEnds, 0);
 }
 
