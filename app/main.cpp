@@ -6,16 +6,20 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
+#include "platform/end_actions.h"
+#include "platform/end_watchdog.h"
 #include "platform/operations.h"
 #include "platform/program_folder.h"
 #include "platform/sdl_audio.h"
@@ -35,8 +39,10 @@ namespace {
 
 constexpr int kNoDisplayExitCode = 2;
 // Past this the end on a termination signal ends the program whatever still
-// waits (a window that asks something of a player who has logged out).
-constexpr int kSignalEndDeadlineMs = 8000;
+// waits (a window that asks something of a player who has logged out) and
+// whatever the main thread is doing.
+constexpr std::chrono::milliseconds kSignalEndDeadline{8000};
+constexpr char kForcedEndText[] = "vorkand: the program did not end in time after it was asked to; it ends now.\n";
 
 struct Options {
     std::optional<std::string> programFolder;
@@ -157,10 +163,16 @@ void ListOperations() {
 }
 
 // Log-out and shut-down: the race and the lists are left in order, then the
-// program ends; a deadline makes sure it does.
+// program ends; the watchdog's deadline, started as the signal came, makes
+// sure it does.
 void EndOnSignal() {
-    QTimer::singleShot(kSignalEndDeadlineMs, qApp, [] { vk::platform::EndProgram(vk::kExitCodeNormal); });
     vk::EndOnTerminationSignal();
+}
+
+// The watchdog's end, on its own thread: says so and ends at once.
+void ForcedEnd() {
+    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kForcedEndText, sizeof kForcedEndText - 1);
+    vk::platform::ForceProgramEnd(vk::kExitCodeNormal);
 }
 
 void Start(const Options& options) {
@@ -180,6 +192,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Watched before anything is made that the end must clean up (the
+    // sockets), and before sound starts its threads, on the main thread.
+    vk::platform::EndWatchdog watchdog(kSignalEndDeadline, ForcedEnd);
+    vk::platform::TerminationSignals endSignals;
+    QObject::connect(&endSignals, &vk::platform::TerminationSignals::Arrived, &endSignals, [] { EndOnSignal(); });
+
     const Options options = ParseOptions(app);
     if (options.testOperations) {
         ListOperations();
@@ -206,10 +224,6 @@ int main(int argc, char** argv) {
     // Only this copy works in the program folder now: what runs that were
     // killed left there goes.
     vk::RemoveLeftoversOfEndedRuns(vk::CurrentSession().programFolder);
-
-    // Watched before sound starts its threads, on the main thread.
-    vk::platform::TerminationSignals endSignals;
-    QObject::connect(&endSignals, &vk::platform::TerminationSignals::Arrived, &endSignals, [] { EndOnSignal(); });
 
     vk::platform::SdlAudio audio;
     vk::platform::DesktopHelp help;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/end_watchdog.h"
 #include "platform/form.h"
 
 namespace vk::platform {
@@ -64,7 +65,10 @@ QWidget* PressTarget(QWidget& window, const QString& name) {
 // Presses the control once its window takes input, as a player could.
 void PressWhenEnabled(QPointer<QWidget> control, int delay, int retries) {
     QTimer::singleShot(delay, qApp, [control, retries] {
-        if (!control) return;
+        // Nobody presses anything once the program's end was asked for
+        // (log-out): a press still waiting for its window would start new
+        // work in the middle of the end.
+        if (!control || EndRequested()) return;
         if (!TakesInput(*control) && retries > 0) {
             PressWhenEnabled(control, kRetryMilliseconds, retries - 1);
             return;

@@ -14,7 +14,7 @@ namespace vk::platform {
 // name takes a click in its trough past the thumb instead, one large change
 // up, once its window is the active one. A message box is named "MsgBox"
 // and its buttons go by their captions ("MsgBox.OK"). Lasts until
-// CancelAutoPress().
+// CancelAutoPress(); nothing is pressed once the program's end was asked for.
 void PressWhenShown(const QString& formName, const QString& buttonName);
 void CancelAutoPress();
 

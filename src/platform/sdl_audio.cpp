@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/end_watchdog.h"
 #include "store/files.h"
 
 namespace vk::platform {
@@ -107,7 +108,9 @@ void SdlAudio::PlayEffect(const std::string& file, bool wait) {
     if (Mix_PlayChannel(kEffectChannel, effect_, 0) < 0) return;
     ++effectsStarted_;
     if (!wait) return;
-    while (Mix_Playing(kEffectChannel)) SDL_Delay(5);
+    // The end of the program (log-out) waits for no sound: it stops at once.
+    while (Mix_Playing(kEffectChannel) && !EndRequested()) SDL_Delay(5);
+    if (EndRequested()) Mix_HaltChannel(kEffectChannel);
 }
 
 bool SdlAudio::EffectPlaying() const { return state_ == DeviceState::Open && Mix_Playing(kEffectChannel) != 0; }

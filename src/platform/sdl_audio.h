@@ -4,7 +4,7 @@
 // program stays silent and says so once on standard error. Only regular files
 // within a size limit are played, read whole without blocking on a FIFO; any
 // other file that a slot names stays silent and is named once on standard
-// error.
+// error. A sound played to its end stops when the program's end is asked for.
 #pragma once
 
 #include <cstdint>

@@ -101,7 +101,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
         return Claim::Unguarded;
     }
     held_ = new HeldConnections(*server_, name);
-    closeAtEnd_.emplace([this] { server_->close(); });
+    closeAtEnd_.emplace(RemovingFile(QFile::encodeName(server_->fullServerName()).toStdString()));
     connect(server_, &QLocalServer::newConnection, this, &SingleCopy::Answer);
     return Claim::First;
 }

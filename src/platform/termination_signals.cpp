@@ -9,15 +9,19 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include "platform/end_watchdog.h"
+
 namespace vk::platform {
 namespace {
 
 // The pipe's writing end, for the handler; -1 while nobody watches.
 volatile std::sig_atomic_t writeEnd = -1;
 
-// Runs on whichever thread the system picked: only writes one byte.
+// Runs on whichever thread the system picked: only asks for the end and
+// writes one byte.
 extern "C" void NoteSignal(int signalNumber) {
     const int savedErrno = errno;
+    RequestEnd();
     const int fd = writeEnd;
     if (fd >= 0) {
         const unsigned char byte = static_cast<unsigned char>(signalNumber);
@@ -49,7 +53,11 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
     action.sa_handler = NoteSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &action, &previous_[i]);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+        sigaction(kSignals[i], nullptr, &previous_[i]);
+        caught_[i] = (previous_[i].sa_flags & SA_SIGINFO) != 0 || previous_[i].sa_handler != SIG_IGN;
+        if (caught_[i]) sigaction(kSignals[i], &action, nullptr);
+    }
     UnblockHere();
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
     watching_ = true;
@@ -57,14 +65,18 @@ TerminationSignals::TerminationSignals(QObject* parent) : QObject(parent) {
 
 bool TerminationSignals::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Quit || watched != QCoreApplication::instance()) return false;
+    RequestEnd();
     Q_EMIT Arrived(SIGTERM);
     return true;
 }
 
 TerminationSignals::~TerminationSignals() {
     if (watching_) {
-        for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (caught_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
+        }
         writeEnd = -1;
+        ForgetEndRequest();
     }
     delete notifier_;  // before its pipe closes
     for (const int fd : pipe_) {

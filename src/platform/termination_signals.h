@@ -1,10 +1,12 @@
-// SIGTERM and SIGHUP (log-out, shut-down, a closed terminal) turned into a
-// Qt signal raised from the event loop: the system's handler only writes the
-// signal's number to a pipe, whichever thread it runs on, and the main
-// thread reads it when its event loop runs (a modal window's loop too), so
-// the program can leave its work in order before it ends. The desktop's
-// session manager ends a program at log-out by asking the application to
-// quit instead: that request is taken as SIGTERM.
+// SIGTERM, SIGHUP and SIGINT (log-out, shut-down, a closed terminal, Ctrl+C)
+// turned into a Qt signal raised from the event loop: the system's handler
+// only asks for the end (RequestEnd, which starts the end's deadline) and
+// writes the signal's number to a pipe, whichever thread it runs on, and the
+// main thread reads it when its event loop runs (a modal window's loop too),
+// so the program can leave its work in order before it ends. A signal that
+// was ignored when the watch began (a start under nohup) stays ignored. The
+// desktop's session manager ends a program at log-out by asking the
+// application to quit instead: that request is taken as SIGTERM.
 #pragma once
 
 #include <QObject>
@@ -18,12 +20,13 @@ namespace vk::platform {
 class TerminationSignals : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::array<int, 2> kSignals{SIGTERM, SIGHUP};
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGHUP, SIGINT};
 
-    // Catches the signals from now on (one watcher at a time) and lets the
-    // calling thread receive them.
+    // Catches the signals from now on, those not ignored (one watcher at a
+    // time), and lets the calling thread receive them.
     explicit TerminationSignals(QObject* parent = nullptr);
-    // The signals get back the handling they had before.
+    // The signals get back the handling they had before; an end asked for
+    // is forgotten.
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -45,6 +48,7 @@ private:
 
     std::array<int, 2> pipe_{-1, -1};
     std::array<struct sigaction, kSignals.size()> previous_{};
+    std::array<bool, kSignals.size()> caught_{};  // false: ignored, left so
     QSocketNotifier* notifier_ = nullptr;
     bool watching_ = false;
 };

@@ -64,7 +64,7 @@ bool RaceLink::Listen(const QString& path) {
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     held_ = new platform::HeldConnections(*server_, server_->fullServerName());
-    closeAtEnd_.emplace([this] { server_->close(); });
+    closeAtEnd_.emplace(platform::RemovingFile(QFile::encodeName(server_->fullServerName()).toStdString()));
     connect(server_.get(), &QLocalServer::newConnection, this, &RaceLink::Accept);
     return true;
 }

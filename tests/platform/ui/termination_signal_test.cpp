@@ -1,8 +1,9 @@
 // The program ends on SIGTERM (what a desktop sends at log-out, and what
 // `timeout` and service managers send) and SIGHUP also after sound or music
-// has played, in order and without leaving a socket behind. The real
-// program runs offscreen on SDL's disk audio driver, which writes the mixed
-// samples to a file, and gets the signal once its race window shows.
+// has played, and while a sound is played to its end, in order and without
+// leaving a socket behind. The real program runs offscreen on SDL's disk
+// audio driver, which writes the mixed samples to a file, and gets the
+// signal once its race window shows.
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
@@ -15,6 +16,7 @@
 
 #include "shell/game_slots.h"
 #include "shell/sound.h"
+#include "store/preferences.h"
 #include "store/bytes.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
@@ -33,6 +35,8 @@ constexpr int kEndWithinMs = 10000;
 constexpr int kToneMs = 600;
 constexpr int kMusicMs = 300000;  // plays on for as long as any run takes
 constexpr int kMusicRate = 2000;
+constexpr int kLongSoundMs = 1200000;  // twenty minutes: far longer than any run takes
+constexpr int kSignalEndWaitMs = 120000;  // the program's own deadline is far shorter
 
 // A program folder whose game slot 1 holds race 1's result, with every
 // sound slot playing a tone and a long tone to play as music.
@@ -135,6 +139,35 @@ INSTANTIATE_TEST_SUITE_P(
                                  1,
                                  SIGHUP}),
     [](const auto& row) { return std::string(row.param.what); });
+
+// The ship screen plays its sound to the end before it opens. A signal
+// meanwhile stops the sound, and the race is left in order (its preference
+// file written) as the end on a signal always leaves it.
+TEST(TerminationSignalDuringASound, StopsTheSoundAndEndsInOrder) {
+    test::TempDir dir;
+    const fs::path program = ProgramWithSounds(dir), audio = dir / "audio.raw", runtime = dir / "run";
+    test::WriteFile(program / "long.wav", test::ToneWav(kLongSoundMs, kMusicRate));
+    test::WriteFile(program / kSoundSlotFile, "NONE\rEXEPATH+long.wav\r");  // slot 2 alone
+    QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
+                          QStringLiteral("--test-trace")};
+    for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                              "frmRacePick.cmdRace", "frmRace.cmdShip"}) {
+        arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
+    }
+    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments,
+                           test::WithRuntimeFolder(DiskAudioEnvironment(audio), runtime));
+    ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", 1, kReachRaceWindowMs)) << run.output();
+    ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
+        << "the ship screen's sound did not play\n" << run.output();
+    const fs::path preferences = SlotWorkFolder(program, 1) / PreferencesFileName(1);
+    ASSERT_NE(fs::file_size(preferences), kPreferencesFileSize) << "written before the signal";
+
+    ASSERT_TRUE(run.SignalWithin(SIGTERM, kSignalEndWaitMs)) << "the sound held the end back\n" << run.output();
+    EXPECT_EQ(run.ExitCode(), 0) << run.output();
+    EXPECT_EQ(run.Count("did not end in time"), 0) << "ended by the deadline, not in order\n" << run.output();
+    EXPECT_EQ(fs::file_size(preferences), kPreferencesFileSize) << run.output();
+    EXPECT_EQ(test::EntryNames(runtime), std::vector<std::string>{}) << "a socket was left behind\n" << run.output();
+}
 
 }  // namespace
 }  // namespace vk

@@ -1,12 +1,16 @@
-// The watch on SIGTERM and SIGHUP: a signal reaches the event loop whichever
-// thread the system hands it to (threads that block it, as sound threads
-// do, or the main thread blocking it itself), and the end actions that the
-// program's end runs.
+// The watch on SIGTERM, SIGHUP and SIGINT: a signal reaches the event loop
+// whichever thread the system hands it to (threads that block it, as sound
+// threads do, or the main thread blocking it itself) and asks for the end at
+// once; a signal ignored before the watch stays ignored; the end actions
+// that the program's end runs, from whichever thread; and the watchdog that
+// ends the program at the deadline while the main thread runs no events.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <filesystem>
+#include <future>
 #include <optional>
 #include <ostream>
 #include <pthread.h>
@@ -19,7 +23,9 @@
 #include <QTimer>
 
 #include "platform/end_actions.h"
+#include "platform/end_watchdog.h"
 #include "platform/termination_signals.h"
+#include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
@@ -97,8 +103,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminationWatch,
                          ::testing::Values(WatchCase{"TerminateOnTheMainThread", SIGTERM, Taker::MainThread},
                                            WatchCase{"HangUpOnTheMainThread", SIGHUP, Taker::MainThread},
                                            WatchCase{"TerminateOnAnotherThread", SIGTERM, Taker::OtherThread},
-                                           WatchCase{"HangUpOnAnotherThread", SIGHUP, Taker::OtherThread}),
+                                           WatchCase{"HangUpOnAnotherThread", SIGHUP, Taker::OtherThread},
+                                           WatchCase{"InterruptOnTheMainThread", SIGINT, Taker::MainThread},
+                                           WatchCase{"InterruptOnAnotherThread", SIGINT, Taker::OtherThread}),
                          [](const auto& row) { return std::string(row.param.what); });
+
+// The handler itself asks for the end, before the event loop has read the
+// signal: a loop that runs no events (a sound played to its end) sees it.
+TEST(TerminationWatchEnd, ASignalAsksForTheEndAtOnce) {
+    for (const int number : platform::TerminationSignals::kSignals) {
+        SCOPED_TRACE(number);
+        platform::TerminationSignals watch;
+        EXPECT_FALSE(platform::EndRequested());
+        std::raise(number);
+        EXPECT_TRUE(platform::EndRequested());
+    }
+    EXPECT_FALSE(platform::EndRequested()) << "forgotten with the watch";
+}
+
+// Started under nohup (or in the background, SIGINT), the program keeps the
+// signal ignored.
+TEST(TerminationWatchEnd, ASignalIgnoredBeforeTheWatchStaysIgnored) {
+    for (const int number : platform::TerminationSignals::kSignals) {
+        SCOPED_TRACE(number);
+        struct sigaction ignore {}, saved {}, during {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ASSERT_EQ(sigaction(number, &ignore, &saved), 0);
+        std::vector<int> arrived;
+        {
+            platform::TerminationSignals watch;
+            QObject::connect(&watch, &platform::TerminationSignals::Arrived, [&](int n) { arrived.push_back(n); });
+            sigaction(number, nullptr, &during);
+            std::raise(number);
+            test::ProcessEvents();
+            EXPECT_FALSE(platform::EndRequested());
+        }
+        EXPECT_TRUE(during.sa_handler == SIG_IGN);
+        EXPECT_EQ(arrived, std::vector<int>{});
+        struct sigaction after {};
+        sigaction(number, &saved, &after);
+        EXPECT_TRUE(after.sa_handler == SIG_IGN) << "still ignored once the watch has gone";
+    }
+}
 
 std::atomic<int> earlierHandlerCalls{0};
 extern "C" void EarlierHandler(int) { ++earlierHandlerCalls; }
@@ -149,6 +196,82 @@ TEST(EndActions, RunOnceLatestFirstWhileTheyLive) {
     EXPECT_EQ(done, "21");
     platform::RunEndActions();
     EXPECT_EQ(done, "21");
+}
+
+// An end asked for by the test is forgotten at the end of its scope.
+class EndAskedHere {
+public:
+    EndAskedHere() { platform::RequestEnd(); }
+    ~EndAskedHere() { platform::ForgetEndRequest(); }
+    EndAskedHere(const EndAskedHere&) = delete;
+    EndAskedHere& operator=(const EndAskedHere&) = delete;
+};
+
+// The watchdog's end: on its own thread, past the deadline, while the main
+// thread waits without running events, it runs the end actions (a socket
+// file is removed).
+TEST(EndWatchdog, EndsAtTheDeadlineWhateverTheMainThreadDoes) {
+    test::TempDir dir;
+    const std::filesystem::path socket = dir / "socket";
+    test::WriteFile(socket, "");
+    platform::EndAction removeSocket(platform::RemovingFile(socket.string()));
+    std::promise<std::thread::id> ended;
+    std::future<std::thread::id> endedOn = ended.get_future();
+    {
+        platform::EndWatchdog watchdog(std::chrono::milliseconds(20), [&] {
+            platform::RunEndActions();
+            ended.set_value(std::this_thread::get_id());
+        });
+        EndAskedHere asked;
+        platform::RequestEnd();  // a second request changes nothing
+        ASSERT_EQ(endedOn.wait_for(std::chrono::milliseconds(test::kWaitMs)), std::future_status::ready)
+            << "the deadline waited for the main thread";
+    }
+    EXPECT_NE(endedOn.get(), std::this_thread::get_id());
+    EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+// Without a request, or destroyed before its deadline, the watchdog ends nothing.
+TEST(EndWatchdog, GoesQuietlyBeforeItsDeadline) {
+    std::atomic<int> forcedEnds{0};
+    for (const bool requested : {false, true}) {
+        SCOPED_TRACE(requested);
+        platform::EndWatchdog watchdog(std::chrono::hours(1), [&] { ++forcedEnds; });
+        std::optional<EndAskedHere> asked;
+        if (requested) asked.emplace();
+    }
+    EXPECT_EQ(forcedEnds, 0);
+}
+
+// The main thread's end and the watchdog's can meet: the second waits until
+// the first has run the end actions, so that it does not end the process
+// while a file is still being removed.
+TEST(EndActions, AnotherThreadWaitsWhileTheyRun) {
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> workDone{false};
+    platform::EndAction slow([&] {
+        entered.set_value();
+        released.wait();
+        workDone = true;
+    });
+    std::thread first([] { platform::RunEndActions(); });
+    entered.get_future().wait();
+    std::atomic<bool> secondReturned{false};
+    std::atomic<bool> workDoneWhenSecondReturned{false};
+    std::thread second([&] {
+        platform::RunEndActions();
+        workDoneWhenSecondReturned = workDone.load();
+        secondReturned = true;
+    });
+    // The second call does not come back while the work runs; it is given
+    // some time to show that it would.
+    constexpr int kLetTheSecondRunMs = 200;
+    EXPECT_FALSE(test::WaitFor([&] { return secondReturned.load(); }, kLetTheSecondRunMs));
+    release.set_value();
+    first.join();
+    second.join();
+    EXPECT_TRUE(workDoneWhenSecondReturned);
 }
 
 }  // namespace termination_watch_test

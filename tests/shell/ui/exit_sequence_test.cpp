@@ -13,6 +13,7 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/ui/window_hooks.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
@@ -28,6 +29,7 @@
 #include "store/spec_tables.h"
 #include "support/temp_dir.h"
 #include "support/universe_builder.h"
+#include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "tools/ui/tool_ops.h"
@@ -219,6 +221,43 @@ TEST_F(ExitSequence, ATerminationSignalLeavesTheRaceAsBackAndEndsWithoutWaitingF
     ASSERT_TRUE(gen.open(Game("GEN3.DAT")));
     EXPECT_EQ(ReadGenFields(gen, {GenField::PlanetFileSum}).PlanetFileSum, *SumDataFilePair(loaded->gameFolder() / "PDATA3"));
     EXPECT_FALSE(frmRace::IsLoaded() || frmRacePick::IsLoaded() || frmMain::IsLoaded());
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+// The race window's place and size from this session go into the race's
+// preference file, as Back stores them.
+TEST_F(ExitSequence, ATerminationSignalStoresTheRaceWindowsPlaceAsBackDoes) {
+    test::EndProgramRecorder ends;
+    frmRace& race = frmRace::Default();
+    race.Show();
+    race.Move(1500, 1200, 9000, 7000);
+    ProcessEvents();
+    const int width = race.Width(), height = race.Height();
+
+    EndOnTerminationSignal();
+
+    Preferences onFile;
+    EXPECT_EQ(LoadPreferences(onFile, loaded->gameFolder(), 3, ScreenTwips{15360, 11520}), "");
+    EXPECT_EQ(onFile.WindowPlacement[kSlotRace], (WindowSlot{1500, 1200, width, height, kWindowNormal}));
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+}
+
+// Nobody answers a window at log-out: a file that cannot be written is
+// named on standard error instead of in the warning window.
+TEST_F(ExitSequence, ATerminationSignalSaysItsWarningsOnStandardError) {
+    test::EndProgramRecorder ends;
+    InstallWindowHooks();
+    std::vector<std::string> warningWindows;
+    auto warnings = test::Override(&shell::ShowWarningWindow, [&](const std::string& text) { warningWindows.push_back(text); });
+    fs::create_directory(Game("Color3.DAT"));  // cannot be written
+
+    ::testing::internal::CaptureStderr();
+    EndOnTerminationSignal();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(warningWindows, std::vector<std::string>{});
+    EXPECT_NE(said.find("vorkand: Color3.DAT cannot be written."), std::string::npos) << said;
+    EXPECT_EQ(fs::file_size(Game("PREF3.DAT")), kPreferencesFileSize);
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
 }
 

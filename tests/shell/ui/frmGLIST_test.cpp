@@ -8,6 +8,7 @@
 #include "platform/console_colors.h"
 #include "shell/processes.h"
 #include "shell/program_version.h"
+#include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmBye.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmFPath.h"
@@ -154,6 +155,26 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_EQ(ends.codes(), std::vector<int>{0});
     frmBye::UnloadDefault();
     EXPECT_TRUE(ReadSlotRecord(program(), 4).GameName.find('7') != std::string::npos);
+}
+
+// At log-out the game list is left as its Exit leaves it: the name typed
+// into the current slot and the race ticked are kept.
+TEST_F(GameListWindow, ATerminationSignalKeepsTheSlotBeingEdited) {
+    test::EndProgramRecorder ends;
+    frmGLIST& form = open();
+    form.cmdGame(4).Press();
+    form.txtGame(4).setFocus();
+    TypeKey(form, Qt::Key_7, "7");
+    form.chkPlayer(3).setFocus();
+    TypeKey(form, Qt::Key_Space, " ");
+    ASSERT_EQ(form.chkPlayer(3).Value(), 1);
+
+    EndOnTerminationSignal();
+
+    EXPECT_EQ(ends.codes(), std::vector<int>{0});
+    const GameSlotRecord saved = ReadSlotRecord(program(), 4);
+    EXPECT_NE(saved.GameName.find('7'), std::string::npos) << saved.GameName;
+    EXPECT_TRUE(saved.plays(3));
 }
 
 // The close box leaves the program the way Exit does; the process is never

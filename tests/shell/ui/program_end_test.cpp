@@ -1,10 +1,14 @@
 // The program's ways out, run as a child process offscreen: a termination
-// signal (log-out, shut-down, a closed terminal) leaves the loaded race as
-// Back leaves it and ends, also while a message box waits; and no way out
-// leaves the single-copy socket or the race-link socket behind.
+// signal (log-out, shut-down, a closed terminal, Ctrl+C) leaves the loaded
+// race as Back leaves it and ends, also while a message box waits; a signal
+// ignored by whoever started the program (nohup) stays ignored; and no way
+// out leaves the single-copy socket or the race-link socket behind.
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,8 +116,73 @@ TEST_P(SignalWithARaceLoaded, LeavesTheRaceAsBackDoesAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignalWithARaceLoaded,
                          ::testing::Values(SignalCase{"Terminate", SIGTERM, false}, SignalCase{"HangUp", SIGHUP, false},
+                                           SignalCase{"Interrupt", SIGINT, false},
                                            SignalCase{"TerminateWhileAMessageBoxWaits", SIGTERM, true}),
                          [](const auto& row) { return std::string(row.param.what); });
+
+// --- a signal ignored from the start -------------------------------------------
+
+// Ignores a signal while it lives, as nohup does for the program it starts
+// (a started program keeps an ignored signal ignored).
+class IgnoredHere {
+public:
+    explicit IgnoredHere(int signalNumber) : signalNumber_(signalNumber) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(signalNumber_, &ignore, &previous_);
+    }
+    ~IgnoredHere() { sigaction(signalNumber_, &previous_, nullptr); }
+    IgnoredHere(const IgnoredHere&) = delete;
+    IgnoredHere& operator=(const IgnoredHere&) = delete;
+
+private:
+    int signalNumber_;
+    struct sigaction previous_ {};
+};
+
+// The signals a process ignores and those it catches, as the system shows
+// them (one bit for each signal).
+struct SignalHandling {
+    std::uint64_t ignored = 0;
+    std::uint64_t caught = 0;
+    static bool Has(std::uint64_t set, int signalNumber) { return (set >> (signalNumber - 1)) & 1U; }
+};
+
+SignalHandling HandlingOf(pid_t process) {
+    SignalHandling handling;
+    std::ifstream status("/proc/" + std::to_string(process) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("SigIgn:", 0) == 0) handling.ignored = std::stoull(line.substr(7), nullptr, 16);
+        if (line.rfind("SigCgt:", 0) == 0) handling.caught = std::stoull(line.substr(7), nullptr, 16);
+    }
+    return handling;
+}
+
+class StartedUnderNohup : public ::testing::Test, protected ProgramFolder {
+protected:
+    void SetUp() override { ProgramFolder::SetUp(); }
+};
+
+// Started with SIGHUP ignored, the program leaves it ignored (a closed
+// terminal does not end it) and still ends in order on SIGTERM.
+TEST_F(StartedUnderNohup, TheHangUpStaysIgnored) {
+    std::optional<test::RunningChild> run;
+    {
+        IgnoredHere ignored(SIGHUP);
+        run.emplace(QStringLiteral(VORKAND_PATH), Arguments({"frmMain.cmdStart"}), Environment());
+    }
+    ASSERT_TRUE(run->WaitForOutput("shown frmGLIST\n", 1, kReachMs)) << run->output();
+    const SignalHandling handling = HandlingOf(run->ProcessId());
+    EXPECT_TRUE(SignalHandling::Has(handling.ignored, SIGHUP)) << "SIGHUP is caught";
+    EXPECT_TRUE(SignalHandling::Has(handling.caught, SIGTERM));
+    EXPECT_TRUE(SignalHandling::Has(handling.caught, SIGINT));
+
+    ::kill(run->ProcessId(), SIGHUP);
+    ASSERT_TRUE(run->SignalWithin(SIGTERM, kEndWithinMs)) << run->output();
+    EXPECT_EQ(run->ExitCode(), 0) << run->output();
+    EXPECT_EQ(test::EntryNames(runtime), std::vector<std::string>{}) << run->output();
+}
 
 // --- every way out removes the sockets ----------------------------------------
 

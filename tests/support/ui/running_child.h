@@ -64,6 +64,8 @@ public:
         return ended;
     }
 
+    pid_t ProcessId() const { return static_cast<pid_t>(process_.processId()); }
+
     // The exit code of a child that ended normally, else -1.
     int ExitCode() const { return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1; }
 
