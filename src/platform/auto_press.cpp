@@ -1,8 +1,10 @@
 #include "platform/auto_press.h"
 
+#include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QApplication>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <utility>
@@ -24,11 +26,18 @@ PressReport& Reporter() {
 }
 
 // A button is pressed; a scroll bar takes a click in its trough past the
-// thumb (one large change up).
+// thumb (one large change up); a message box's button is clicked.
 void Press(QWidget& control) {
-    const QString formName = control.window()->objectName(), controlName = control.objectName();
-    if (auto* button = qobject_cast<CommandButton*>(&control)) button->Press();
-    else if (auto* bar = qobject_cast<QAbstractSlider*>(&control)) bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const QString formName = control.window()->objectName();
+    QString controlName = control.objectName();
+    if (auto* button = qobject_cast<CommandButton*>(&control)) {
+        button->Press();
+    } else if (auto* bar = qobject_cast<QAbstractSlider*>(&control)) {
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    } else if (auto* boxButton = qobject_cast<QAbstractButton*>(&control)) {
+        controlName = boxButton->text();
+        boxButton->click();
+    }
     if (Reporter()) Reporter()(formName, controlName);
 }
 
@@ -41,9 +50,16 @@ bool TakesInput(const QWidget& control) {
     return !qobject_cast<const QAbstractSlider*>(&control) || window->isActiveWindow();
 }
 
-QWidget* PressTarget(Form& form, const QString& name) {
-    if (auto* button = form.findChild<CommandButton*>(name)) return button;
-    return form.findChild<QAbstractSlider*>(name);
+// A window's button or scroll bar by its name; a message box's button by
+// its caption.
+QWidget* PressTarget(QWidget& window, const QString& name) {
+    if (auto* box = qobject_cast<QMessageBox*>(&window)) {
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == name) return button;
+        return nullptr;
+    }
+    if (auto* button = window.findChild<CommandButton*>(name)) return button;
+    return window.findChild<QAbstractSlider*>(name);
 }
 
 // Presses the control once its window takes input, as a player could.
@@ -67,11 +83,12 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::Show) return false;
-        auto* form = qobject_cast<Form*>(watched);
-        if (!form) return false;
+        QWidget* window = qobject_cast<Form*>(watched);
+        if (!window) window = qobject_cast<QMessageBox*>(watched);
+        if (!window) return false;
         for (const auto& [formName, buttonName] : presses) {
-            if (form->objectName() != formName) continue;
-            PressWhenEnabled(PressTarget(*form, buttonName), 0, kMaxRetries);
+            if (window->objectName() != formName) continue;
+            PressWhenEnabled(PressTarget(*window, buttonName), 0, kMaxRetries);
         }
         return false;
     }

@@ -12,8 +12,9 @@ namespace vk::platform {
 // pressed once the window's events have run and the window takes input (a
 // window disabled during a long action is waited for). A scroll bar of that
 // name takes a click in its trough past the thumb instead, one large change
-// up, once its window is the active one. Lasts until CancelAutoPress();
-// nothing is pressed once the program's end was asked for.
+// up, once its window is the active one. A message box is named "MsgBox"
+// and its buttons go by their captions ("MsgBox.OK"). Lasts until
+// CancelAutoPress(); nothing is pressed once the program's end was asked for.
 void PressWhenShown(const QString& formName, const QString& buttonName);
 void CancelAutoPress();
 

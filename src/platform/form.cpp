@@ -29,23 +29,16 @@ std::vector<Form*>& FormList() {
     return forms;
 }
 
-int& NestedLoopDepth() {
-    static int depth = 0;
-    return depth;
-}
-
-// Unloaded windows waiting for the nested loops to return.
-std::vector<QPointer<Form>>& WaitingForDeletion() {
-    static std::vector<QPointer<Form>> forms;
-    return forms;
-}
-
-void DeleteWhenNoNestedLoop(Form* form) {
-    if (NestedLoopDepth() > 0) {
-        WaitingForDeletion().emplace_back(form);
-    } else {
+// Deletes an unloaded window from the event loop, once no handler lets
+// events run: its own code may wait below a pump or a nested loop.
+void DeleteWhenNoHandlerRunsEvents(Form* form) {
+    if (!HandlerRunsEvents()) {
         form->deleteLater();
+        return;
     }
+    RunAtMainLoop([form = QPointer<Form>(form)] {
+        if (form) form->deleteLater();
+    });
 }
 
 // Ends the loops of the dialogs (message boxes among them) whose parent is
@@ -216,15 +209,6 @@ Form::~Form() {
 }
 
 void CloseOnEscape(Form& form) { form.setProperty(kEscapeClosesProperty, true); }
-
-NestedLoopScope::NestedLoopScope() { ++NestedLoopDepth(); }
-
-NestedLoopScope::~NestedLoopScope() {
-    if (--NestedLoopDepth() > 0) return;
-    for (const QPointer<Form>& form : std::exchange(WaitingForDeletion(), {})) {
-        if (form) form->deleteLater();
-    }
-}
 
 std::vector<Form*> LoadedForms() {
     std::vector<Form*> loaded;
@@ -491,6 +475,7 @@ void Form::Load() {
 }
 
 void Form::Show(ShowMode mode) {
+    if (unloaded_) return;
     PlaceOverOpener();
     KeepFrameOnScreen();
     if (mode == ShowMode::Modeless || modalLoop_) {
@@ -528,7 +513,7 @@ bool Form::Unload(UnloadMode mode) {
     hide();
     EndModalLoop();
     DetachDefault();
-    DeleteWhenNoNestedLoop(this);
+    DeleteWhenNoHandlerRunsEvents(this);
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/main_loop_queue.h"
+
 class QEventLoop;
 
 namespace vk::platform {
@@ -83,6 +85,7 @@ public:
 
     // Modeless: shows the window and returns. Modal: shows it and returns
     // when it is hidden or unloaded; other windows take no input meanwhile.
+    // An unloaded window is not shown again.
     // A window that was never given a place opens over the window that was
     // active (its opener); every window opens with its frame on the screen.
     void Show(ShowMode mode = ShowMode::Modeless);
@@ -92,7 +95,9 @@ public:
     // Runs Form_QueryUnload and Form_Unload; when neither cancels, closes the
     // message boxes and dialogs the window is the parent of, hides the
     // window, forgets the default instance and deletes the window once the
-    // event loop is back and no nested loop runs. Returns false when cancelled.
+    // event loop is back and no handler lets events run (main_loop_queue.h):
+    // a handler of the window below a pump finds it unloaded, never freed.
+    // Returns false when cancelled.
     bool Unload(UnloadMode mode = UnloadMode::Code);
     bool IsUnloaded() const { return unloaded_; }
 
@@ -160,13 +165,15 @@ public:
     using Form::Form;
     ~FormClass() override { FormClass::DetachDefault(); }
 
-    // The default instance, loaded on first use.
+    // The default instance, loaded on first use. One unloaded while it
+    // loaded (its load let events run) comes back unloaded: it shows no more
+    // and goes once no handler lets events run.
     static T& Default() {
-        if (!Slot()) {
-            Slot() = new T();
-            Slot()->Load();
-        }
-        return *Slot();
+        if (Slot()) return *Slot();
+        T* loading = new T();
+        Slot() = loading;
+        loading->Load();
+        return *loading;
     }
     static bool IsLoaded() { return Slot() != nullptr; }
     // Unloads the default instance when it is loaded.
@@ -188,16 +195,11 @@ private:
 std::vector<Form*> LoadedForms();
 
 // Marks a nested event loop (a modal window, a message box) for as long as
-// it runs. While any runs, an unloaded window is not deleted: a child of it
-// may be running that loop, or its own code may wait below it on the stack.
-// It is deleted once the outermost nested loop has returned.
-class NestedLoopScope {
-public:
-    NestedLoopScope();
-    ~NestedLoopScope();
-    NestedLoopScope(const NestedLoopScope&) = delete;
-    NestedLoopScope& operator=(const NestedLoopScope&) = delete;
-};
+// it runs: a handler lets events run meanwhile (main_loop_queue.h), so an
+// unloaded window is not deleted (a child of it may be running that loop,
+// or its own code may wait below it on the stack) and a companion's command
+// waits; both happen once the outermost handler has returned.
+class NestedLoopScope : private HandlerEventsScope {};
 
 // Ends the program at once: no further window handler runs and nothing more
 // is saved; only the end actions run (end_actions.h). Tests install a

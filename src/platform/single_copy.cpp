@@ -13,6 +13,7 @@
 
 #include "platform/form.h"
 #include "platform/held_connections.h"
+#include "platform/main_loop_queue.h"
 #include "platform/private_folder.h"
 #include "platform/user_socket.h"
 
@@ -119,7 +120,11 @@ void SingleCopy::HandleRequest(QLocalSocket& socket) {
     if (socket.bytesAvailable() < kRequest.size() && !socket.canReadLine()) return;
     const QByteArray request = socket.read(kRequest.size());
     if (request == kRequest) {
-        Q_EMIT ComeForward();
+        // Comes forward from the main loop: a handler that lets events run
+        // (a window's load) finishes first.
+        RunAtMainLoop([copy = QPointer<SingleCopy>(this)] {
+            if (copy) Q_EMIT copy->ComeForward();
+        });
         socket.write(kReply);
         socket.flush();
     }

@@ -18,6 +18,7 @@
 #include "chart/ui/qt_chart_canvas.h"
 #include "platform/button_pictures.h"
 #include "platform/console_colors.h"
+#include "platform/main_loop_queue.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
@@ -34,7 +35,7 @@ namespace {
 constexpr int kBarThickness = 17;
 constexpr std::int16_t kPlacingMarker = 777;
 
-void PumpPending() { QCoreApplication::processEvents(); }
+void PumpPending() { platform::RunPendingEvents(); }
 
 // A step with its own error trap: a failure is reported and the caller goes on.
 template <class Step>

@@ -17,6 +17,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/main_loop_queue.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
@@ -54,7 +55,7 @@ const SwitchBox kSwitches[] = {
 
 QString Q(const std::string& text) { return platform::FromAnsi(text); }
 
-void PanelPumpPending() { QCoreApplication::processEvents(); }
+void PanelPumpPending() { platform::RunPendingEvents(); }
 
 // How often the panel asks again for room a window manager left it short of.
 constexpr int kGrowRetries = 4;
@@ -280,11 +281,13 @@ void frmChartPan::Form_Load() {
     KeepAboveChart(chkOntop->Value() != 0);
     PanelPumpPending();
     Shell().Dialog.PickedId = 0;
+    if (IsUnloaded()) return;  // closed while the events ran
     if (prefs.ChartPanelNormalSize != 1) {
         VSE2->hide();
         if (slot.Height < 20) SetHeight(Height() / 2);
         Show();
         PanelPumpPending();
+        if (IsUnloaded()) return;
         VSE2->hide();
     } else {
         VSE2->show();
@@ -352,6 +355,7 @@ void frmChartPan::cmdNorm_Click() {
     PanelSizing = false;
     cmdResize_Click();
     PanelPumpPending();
+    if (IsUnloaded()) return;
     SetCaption(QStringLiteral("Star Chart Control Panel"));
     CurrentPreferences().ChartPanelNormalSize = 1;
 }
@@ -843,8 +847,10 @@ void FindOnChart(std::int16_t kind, std::int32_t id) {
         MarkOpen(Screen::Chart);
         dialog.PickedId = kChartShowing;
         frmChart::Default().Show();
-        frmChartPan::Default().Show();
+        frmChartPan& panel = frmChartPan::Default();
+        panel.Show();
         PanelPumpPending();
+        if (panel.IsUnloaded()) return;  // closed while the events ran
     }
     dialog.PickedId = static_cast<std::int16_t>(id);
     dialog.DialogNumber = kind;

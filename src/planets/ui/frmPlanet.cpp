@@ -16,6 +16,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/fit.h"
+#include "platform/main_loop_queue.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -883,7 +884,7 @@ void frmPlanet::cmdV_Click() {
     if (count >= 2) chosen = ships::PickShip("vscanpX").ship;
     else if (count == 1) chosen = last;
     if (chosen > 0) ships::ShowVisualScan(chosen);
-    QApplication::processEvents();
+    platform::RunPendingEvents();
     PlaySoundEffect(kScanSound);
 }
 

@@ -8,6 +8,7 @@
 
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/main_loop_queue.h"
 #include "platform/picture_file.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
@@ -98,7 +99,7 @@ void frmMain::Form_Load() {
     Label1->SetCaption(QString::fromStdString(VersionText()));
     lbl2->SetCaption(JoinedCredits());
     if (const auto missing = BitmapCheck(CurrentSession().programFolder)) RaiseFatal(*missing);
-    QCoreApplication::processEvents();
+    platform::RunPendingEvents();
     ShowSplashPicture();
     ProgramStartUpChecks(CurrentSession().programFolder);
     LoadScreensInAdvance();

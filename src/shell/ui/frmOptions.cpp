@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/console_colors.h"
+#include "platform/main_loop_queue.h"
 #include "platform/units.h"
 #include "shell/options.h"
 #include "shell/shell_state.h"
@@ -239,7 +240,7 @@ void frmOptions::optRN_Click(bool overwrite) {
     if (loading_) return;
     const std::int16_t value = overwrite ? -1 : 0;
     CurrentRaceTables().raceNamesSwitch = value;
-    if (!overwrite) QCoreApplication::processEvents();
+    if (!overwrite) platform::RunPendingEvents();
     // Written at once: the game list reads it before it unpacks.
     const auto& folder = CurrentSession().gameFolder;
     if (!folder.empty()) WriteRaceNamesSwitch(folder, value);

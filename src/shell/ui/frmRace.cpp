@@ -1,5 +1,6 @@
 #include "shell/ui/frmRace.h"
 
+#include <QPointer>
 #include <array>
 
 #include "chart/ui/chart_ops.h"
@@ -11,6 +12,7 @@
 #include "platform/button_pictures.h"
 #include "platform/operations.h"
 #include "platform/fit.h"
+#include "platform/main_loop_queue.h"
 #include "platform/units.h"
 #include "shell/startup.h"
 #include "shell/race_summary.h"
@@ -97,10 +99,13 @@ frmRace::frmRace() : FormClass("frmRace") {
     KeyPreview = true;
     BuildControls();
     link_ = std::make_unique<RaceLink>([this](const QByteArray& line) {
-        // Delivered from the event loop, so a command that closes this window
-        // does not pull the socket away under its reader.
-        QMetaObject::invokeMethod(this, [this, line] { txtLINK->SetText(platform::FromAnsi(line.toStdString())); },
-                                  Qt::QueuedConnection);
+        // Run from the main loop, in the order the lines came: a command that
+        // closes this window neither pulls the socket away under its reader
+        // nor the windows away under a handler that lets events run (a
+        // screen's load). A line whose window went meanwhile is dropped.
+        platform::RunAtMainLoop([window = QPointer<frmRace>(this), line] {
+            if (window && !window->IsUnloaded()) window->txtLINK->SetText(platform::FromAnsi(line.toStdString()));
+        });
     });
     link_->Listen(RaceLink::DefaultPath());
 }
@@ -313,6 +318,14 @@ void frmRace::cmdPassword_Click() {
 }
 
 void frmRace::cmdBack_Click() {
+    // Pressed while a handler lets events run (a screen's load): the race's
+    // windows and files go once that handler is done.
+    if (platform::HandlerRunsEvents()) {
+        platform::RunAtMainLoop([window = QPointer<frmRace>(this)] {
+            if (window && !window->IsUnloaded()) window->cmdBack_Click();
+        });
+        return;
+    }
     LeaveRace();
     frmRacePick::Default().Show();
 }

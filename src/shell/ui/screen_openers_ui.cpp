@@ -5,6 +5,7 @@
 
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/main_loop_queue.h"
 #include "platform/operations.h"
 #include "shell/race_summary.h"
 #include "shell/screen_openers.h"
@@ -24,7 +25,7 @@
 
 namespace vk {
 
-void DoEvents() { QCoreApplication::processEvents(); }
+void DoEvents() { platform::RunPendingEvents(); }
 
 namespace shell {
 namespace {

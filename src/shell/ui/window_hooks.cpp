@@ -6,6 +6,7 @@
 
 #include "platform/end_actions.h"
 #include "platform/form.h"
+#include "platform/main_loop_queue.h"
 #include "shell/sound.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/shell_ops.h"
@@ -46,7 +47,7 @@ void InstallWindowHooks() {
     SetNotifyHooks(NotifyHooks{
         .warning = [](const std::string& text) { shell::ShowWarningWindow(text); },
         .beep = [] { QApplication::beep(); },
-        .pumpEvents = [] { QCoreApplication::processEvents(); },
+        .pumpEvents = [] { platform::RunPendingEvents(); },
         .soundEffect = [](int slot) { PlaySoundSlot(slot, false); },
     });
     InstallPreferenceWindowHooks();

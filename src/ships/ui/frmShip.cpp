@@ -10,6 +10,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/fit.h"
+#include "platform/main_loop_queue.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
 #include "shell/sound.h"
@@ -714,7 +715,7 @@ void frmShip::cmdV_Click() {
     if (count > 1) scanned = ships::PickShip("vscansX").ship;
     else if (count == 1) scanned = last;
     if (scanned > 0) ships::ShowVisualScan(scanned);
-    QApplication::processEvents();
+    platform::RunPendingEvents();
     PlaySoundEffect(14);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/fit.h"
+#include "platform/main_loop_queue.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
 #include "shell/screen_openers.h"
@@ -636,7 +637,7 @@ void frmSbase::cmdV_Click() {
     if (count > 1) scanned = ships::PickShip("vscanpX").ship;
     else if (count == 1) scanned = last;
     if (scanned > 0) ships::ShowVisualScan(scanned);
-    QApplication::processEvents();
+    platform::RunPendingEvents();
     PlaySoundEffect(kScanSound);
 }
 

@@ -1,0 +1,162 @@
+// Work kept for the main loop: it runs from the event loop in the order it
+// came, and work handed in while a handler lets events run (a pump, a
+// nested loop) waits until that handler has returned; a window unloaded
+// while its own load lets events run stands unloaded, never freed, until
+// then; and no window runs events but through the one pump.
+#include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/main_loop_queue.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk::platform {
+namespace main_loop_queue_test {
+
+namespace fs = std::filesystem;
+
+using Log = std::vector<std::string>;
+
+// The ways a handler lets events run while it goes on.
+struct HandlerCase {
+    const char* name;
+    std::function<void(const std::function<void()>& inside)> runEvents;  // runs `inside` among the events
+};
+
+std::vector<HandlerCase> HandlerCases() {
+    return {
+        {"pump",
+         [](const std::function<void()>& inside) {
+             const PendingEventsHook previous = SetPendingEventsHook(inside);
+             RunPendingEvents();
+             SetPendingEventsHook(previous);
+         }},
+        {"nested loop",
+         [](const std::function<void()>& inside) {
+             QEventLoop loop;
+             QTimer::singleShot(0, &loop, [&] {
+                 inside();
+                 loop.quit();
+             });
+             NestedLoopScope nested;
+             loop.exec();
+         }},
+    };
+}
+
+TEST(MainLoopQueue, WorkRunsFromTheEventLoopInTheOrderItCame) {
+    Log log;
+    RunAtMainLoop([&] { log.push_back("first"); });
+    RunAtMainLoop([&] { log.push_back("second"); });
+    EXPECT_TRUE(log.empty()) << "run from the event loop, not from the caller";
+    ASSERT_TRUE(test::WaitFor([&] { return log.size() == 2; }));
+    EXPECT_EQ(log, (Log{"first", "second"}));
+    EXPECT_EQ(WorkWaitingForMainLoop(), 0u);
+}
+
+TEST(MainLoopQueue, WorkHandedInWhileAHandlerRunsEventsWaitsUntilTheHandlerHasReturned) {
+    for (const HandlerCase& c : HandlerCases()) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        // A handler that lets events run twice, and work comes in the first
+        // time; the work that comes runs events of its own, where more work
+        // comes.
+        QTimer::singleShot(0, qApp, [&] {
+            c.runEvents([&] {
+                RunAtMainLoop([&] {
+                    log.push_back("first work");
+                    c.runEvents([&] { RunAtMainLoop([&] { log.push_back("work from the work"); }); });
+                    log.push_back("first work done");
+                });
+            });
+            log.push_back("handler between");
+            EXPECT_FALSE(HandlerRunsEvents());
+            c.runEvents([] {});
+            log.push_back("handler done");
+        });
+        ASSERT_TRUE(test::WaitFor([&] { return log.size() == 5; }));
+        EXPECT_EQ(log, (Log{"handler between", "handler done", "first work", "first work done", "work from the work"}));
+        EXPECT_EQ(WorkWaitingForMainLoop(), 0u);
+    }
+}
+
+// A window whose load lets events run twice; `duringLoad` runs among them
+// the first time.
+class frmPumpingLoad : public FormClass<frmPumpingLoad> {
+public:
+    frmPumpingLoad() : FormClass("frmPumpingLoad") {}
+    static inline std::function<void()> duringLoad;
+    static inline Log log;
+
+protected:
+    void Form_Load() override {
+        const QPointer<frmPumpingLoad> self(this);
+        const PendingEventsHook previous = SetPendingEventsHook(duringLoad);
+        RunPendingEvents();
+        SetPendingEventsHook(previous);
+        RunPendingEvents();
+        if (!self) {
+            log.push_back("freed while it loaded");
+            return;
+        }
+        log.push_back(IsUnloaded() ? "load found itself unloaded" : "load went on");
+    }
+};
+
+TEST(MainLoopQueue, AWindowUnloadedWhileItsLoadRunsEventsStandsUnloadedUntilTheLoadHasReturned) {
+    frmPumpingLoad::log.clear();
+    // The window is unloaded from an event its load lets run, as a click on
+    // its close box would.
+    frmPumpingLoad::duringLoad = [] {
+        QMetaObject::invokeMethod(qApp, [] { frmPumpingLoad::UnloadDefault(); }, Qt::QueuedConnection);
+    };
+    QPointer<frmPumpingLoad> window;
+    QTimer::singleShot(0, qApp, [&] {
+        frmPumpingLoad& loaded = frmPumpingLoad::Default();
+        window = &loaded;
+        loaded.Show();
+        frmPumpingLoad::log.push_back(loaded.isVisible() ? "shown" : "not shown");
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return frmPumpingLoad::log.size() == 2; }));
+    EXPECT_EQ(frmPumpingLoad::log, (Log{"load found itself unloaded", "not shown"}));
+    EXPECT_FALSE(frmPumpingLoad::IsLoaded());
+    test::ProcessEvents();
+    EXPECT_TRUE(window.isNull()) << "deleted once the handler has returned";
+    frmPumpingLoad::duringLoad = {};
+}
+
+// Every pump of the windows is RunPendingEvents and every nested loop the
+// platform's own, so that what comes meanwhile waits for the main loop.
+TEST(MainLoopQueue, NoWindowRunsEventsButThroughThePlatform) {
+    const std::regex runsEvents(R"(processEvents\s*\(|\bexec\s*\()");
+    const std::vector<std::string> platformOwn = {"main_loop_queue.cpp", "form.cpp", "message_box.cpp"};
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(VORKAND_SOURCE_DIR) / "src")) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path& path = entry.path();
+        const bool own = path.parent_path().filename() == "platform" &&
+                         std::find(platformOwn.begin(), platformOwn.end(), path.filename().string()) != platformOwn.end();
+        if (own) continue;
+        std::ifstream in(path);
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            const bool mayRun = line.find("processEvents") != std::string::npos || line.find("exec") != std::string::npos;
+            if (mayRun && std::regex_search(line, runsEvents)) found.push_back(path.filename().string() + ":" + std::to_string(number));
+        }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{});
+}
+
+}  // namespace main_loop_queue_test
+}  // namespace vk::platform

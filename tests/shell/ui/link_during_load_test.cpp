@@ -1,0 +1,345 @@
+// A companion's note and Back, a player's press on Back, or a second start's
+// request to come forward, arriving while a screen loads and lets events
+// run: each acts only once the opening handler has returned, in the order
+// it came. Each case delivers it from inside the load itself (the screen's
+// own pump, or the race load's failure box), then checks that the opening
+// finished whole before the Back, that the files are those a Back after the
+// opening leaves, and that the race loads and the screen opens again.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chart/ui/frmChart.h"
+#include "chart/ui/frmChartPan.h"
+#include "planets/ui/frmPlanet.h"
+#include "platform/main_loop_queue.h"
+#include "platform/single_copy.h"
+#include "shell/screen_openers.h"
+#include "shell/shell_state.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmRace.h"
+#include "shell/ui/frmRacePick.h"
+#include "ships/ui/frmShip.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/gen_record.h"
+#include "store/record_access.h"
+#include "store/session.h"
+#include "store/spec_tables.h"
+#include "support/demo_game.h"
+#include "support/temp_dir.h"
+#include "support/ui/companion_line.h"
+#include "support/ui/running_program.h"
+#include "support/ui/program_state.h"
+#include "support/ui/slot_folders.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
+
+namespace vk {
+namespace link_during_load_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kRace = 1;
+const QByteArray kNoteAndBack = "ORM A note from a companion\nBOO";
+const std::string kNoteBox = "box: ORM A note from a companion";
+const std::string kLoadFailureBox = "box: Error: LoadNewRace error";
+// A second start of the program takes a while on a loaded machine.
+constexpr int kStartMs = 60000;
+
+template <class Window>
+bool Shown() {
+    return Window::IsLoaded() && Window::Default().isVisible();
+}
+
+bool ChartWhole() {
+    return Shown<frmChart>() && Shown<frmChartPan>() &&
+           frmChartPan::Default().Caption() == QStringLiteral("Star Chart Control Panel");
+}
+
+// The windows of the race still loaded (the race list, the three screens
+// and the tool bar stay loaded from one race to the next).
+std::vector<std::string> RaceWindowsLoaded() {
+    std::vector<std::string> names;
+    for (const platform::Form* form : platform::LoadedForms()) {
+        const std::string name = form->objectName().toStdString();
+        if (name != "frmRacePick" && name != "frmShip" && name != "frmPlanet" && name != "frmSbase" &&
+            name != "frmbutbar")
+            names.push_back(name);
+    }
+    return names;
+}
+
+// Where the opening's handler lets events run while it loads: its pumps,
+// or the race load's failure box.
+enum class Inside { Pump, FailureBox };
+
+struct LoadCase {
+    const char* name;
+    Inside inside;
+    std::function<void()> before;              // what the player opened first (the race loaded)
+    std::function<QAbstractButton&()> opener;  // the button the player clicks
+    std::function<bool()> loading;             // the first pump where this holds delivers
+    std::function<bool()> whole;               // the opening has finished whole
+};
+
+std::vector<LoadCase> LoadCases() {
+    const auto raceButton = [](platform::CommandButton* frmRace::*button) {
+        return [button]() -> QAbstractButton& { return *(frmRace::Default().*button); };
+    };
+    // The starbase's planet made current (the starbase screen opened and
+    // closed), then its planet screen and from there its starbase screen.
+    const auto planetThenBase = [] {
+        QTest::mouseClick(frmRace::Default().cmdBase, Qt::LeftButton);
+        QTest::mouseClick(frmSbase::Default().cmdClose, Qt::LeftButton);
+        QTest::mouseClick(frmRace::Default().cmdPlanet, Qt::LeftButton);
+        QTest::mouseClick(frmPlanet::Default().cmdBase, Qt::LeftButton);
+        test::ProcessEvents();
+        ASSERT_TRUE(Shown<frmPlanet>() && Shown<frmSbase>());
+    };
+    return {
+        {"race window", Inside::FailureBox, {},
+         []() -> QAbstractButton& { return frmRacePick::Default().cmdRace(kRace); }, {},
+         [] { return Shown<frmRace>() && !Shown<frmRacePick>() && !frmRace::Default().lblName(0).Caption().isEmpty(); }},
+        {"chart", Inside::Pump, {}, raceButton(&frmRace::cmdChart),
+         [] { return Shown<frmChart>() && !Shown<frmChartPan>(); }, ChartWhole},
+        {"chart panel", Inside::Pump, {}, raceButton(&frmRace::cmdChart), [] { return Shown<frmChartPan>(); },
+         ChartWhole},
+        {"ship screen", Inside::Pump, {}, raceButton(&frmRace::cmdShip), [] { return Shown<frmShip>(); },
+         [] { return Shown<frmShip>() && IsOpen(Screen::Ship) && CurrentRecords().CurrentShipId > 0; }},
+        {"planet screen", Inside::Pump, {}, raceButton(&frmRace::cmdPlanet), [] { return Shown<frmPlanet>(); },
+         [] { return Shown<frmPlanet>() && IsOpen(Screen::Planet) && CurrentRecords().CurrentPlanetId > 0; }},
+        {"starbase screen", Inside::Pump, {}, raceButton(&frmRace::cmdBase), [] { return Shown<frmSbase>(); },
+         [] { return Shown<frmSbase>() && IsOpen(Screen::Starbase); }},
+        {"chart from the starbase screen opened from the planet screen", Inside::Pump, planetThenBase,
+         []() -> QAbstractButton& { return *frmSbase::Default().cmdChart; }, [] { return Shown<frmChart>(); },
+         [] { return ChartWhole() && Shown<frmPlanet>() && IsOpen(Screen::Starbase); }},
+    };
+}
+
+// What an opening saw: the order of events, and whether the opening was
+// whole when its handler returned.
+struct Seen {
+    std::vector<std::string> log;
+    bool wholeWhenOpened = false;
+};
+
+class LinkDuringLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramState();
+        watch_.log = &seen_.log;
+        qApp->installEventFilter(&watch_);
+    }
+    void TearDown() override {
+        qApp->removeEventFilter(&watch_);
+        platform::SetPendingEventsHook({});
+        test::UnloadAllWindows();
+        test::ResetProgramState();
+    }
+
+    // A fresh program on a fresh game folder: the race unpacked, the three
+    // screens loaded as the start-up window loads them, the race list shown.
+    void StartProgram(bool failingLoad) {
+        test::UnloadAllWindows();
+        test::ResetProgramState();
+        dir_.emplace();
+        const test::SlotFolders folders = test::UseSlotFolders(*dir_);
+        program_ = folders.program;
+        test::Universe universe = test::DemoUniverse(kRace);
+        if (failingLoad) {
+            // More extra objects announced than the file holds: the load shows its failure box.
+            universe.extraObjects = test::ExtraObjectFile{};
+            universe.extraObjects->announced = 105;
+        }
+        universe.write(folders.game, folders.program);
+        ASSERT_TRUE(WriteUnpackedFlag(folders.game, kRace, 1));
+        ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
+        frmMain::LoadScreensInAdvance();
+        frmRacePick::Default().Show();
+        test::ProcessEvents();
+    }
+
+    void LoadRace() {
+        QTest::mouseClick(&frmRacePick::Default().cmdRace(kRace), Qt::LeftButton);
+        test::ProcessEvents();
+        ASSERT_TRUE(frmRace::IsLoaded());
+    }
+
+    static void ClickBack() {
+        QTest::mouseClick(frmRace::Default().cmdBack, Qt::LeftButton);
+        test::ProcessEvents();
+        ASSERT_FALSE(frmRace::IsLoaded());
+    }
+
+    // The player opens the case's screen; `deliver` runs once, inside the
+    // load, where the handler lets events run.
+    const Seen& Open(const LoadCase& c, const std::function<void()>& deliver = {}) {
+        seen_ = Seen{};
+        if (c.before) c.before();
+        QAbstractButton& opener = c.opener();
+        QObject context;
+        // Connected after the window's own handler: runs once it has returned.
+        QObject::connect(&opener, &QAbstractButton::clicked, &context, [&] {
+            seen_.log.push_back("opened");
+            seen_.wholeWhenOpened = c.whole();
+        });
+        std::function<void()> once = deliver;
+        const auto deliverOnce = [&] {
+            if (once) std::exchange(once, {})();
+        };
+        platform::SetPendingEventsHook([&] {
+            if (c.inside == Inside::Pump && c.loading()) deliverOnce();
+        });
+        watch_.inside = [&] {
+            if (c.inside == Inside::FailureBox) deliverOnce();
+        };
+        QTest::mouseClick(&opener, Qt::LeftButton);
+        platform::SetPendingEventsHook({});
+        watch_.inside = {};
+        EXPECT_FALSE(once) << "nothing was delivered inside the load";
+        return seen_;
+    }
+
+    void WaitForBack() {
+        EXPECT_TRUE(test::WaitFor([&] { return !seen_.log.empty() && seen_.log.back() == "back"; }))
+            << "the Back never came";
+        test::ProcessEvents();
+    }
+
+    // Watches the message boxes and the race window: each box is logged with
+    // its text and closed with Return from inside its loop, after `inside`
+    // has run there; the race window's unloading is logged as the Back.
+    class Watch : public QObject {
+    public:
+        std::function<void()> inside;
+        std::vector<std::string>* log = nullptr;
+
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Hide && watched->objectName() == QStringLiteral("frmRace")) {
+                auto* race = qobject_cast<platform::Form*>(watched);
+                if (race && race->IsUnloaded()) log->push_back("back");
+                return false;
+            }
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (event->type() != QEvent::Show || !box) return false;
+            log->push_back("box: " + box->text().toStdString());
+            QTimer::singleShot(0, this, [this, box = QPointer<QMessageBox>(box)] {
+                if (inside) inside();
+                if (box && box->isVisible()) test::PressKey(*box, Qt::Key_Return);
+            });
+            return false;
+        }
+    };
+
+    // Sends lines on the race link and lets events run until the link has
+    // taken them: they wait for the main loop, or act at once.
+    void SendOnTheLink(const QByteArray& lines) {
+        seen_.log.push_back("sent");
+        ASSERT_TRUE(frmRace::IsLoaded());
+        const std::size_t waiting = platform::WorkWaitingForMainLoop();
+        ASSERT_TRUE(test::SendCompanionLine(frmRace::Default().LinkServerPath(), lines));
+        const auto count = static_cast<std::size_t>(lines.count('\n') + 1);
+        EXPECT_TRUE(test::WaitFor([&] {
+            return platform::WorkWaitingForMainLoop() >= waiting + count || !frmRace::IsLoaded();
+        })) << "the link never took the lines";
+    }
+
+    void PressBackAsPlayer() {
+        seen_.log.push_back("sent");
+        QTest::mouseClick(frmRace::Default().cmdBack, Qt::LeftButton);
+    }
+
+    // The files a Back right after the opening leaves.
+    std::map<std::string, Bytes> FilesAfterOpeningAndBack(const LoadCase& c) {
+        StartProgram(c.inside == Inside::FailureBox);
+        if (c.inside == Inside::Pump) LoadRace();
+        Open(c);
+        test::ProcessEvents();
+        ClickBack();
+        return test::SnapshotFolder(program_);
+    }
+
+    std::optional<test::TempDir> dir_;
+    fs::path program_;
+    Seen seen_;
+    Watch watch_;
+};
+
+TEST_F(LinkDuringLoad, ABackInsideALoadActsOnceTheOpeningHasReturned) {
+    enum class Deliverer { Link, BackButton };
+    for (const LoadCase& c : LoadCases()) {
+        for (const Deliverer deliverer : {Deliverer::Link, Deliverer::BackButton}) {
+            // The race window takes no press while the load's box waits.
+            if (deliverer == Deliverer::BackButton && c.inside == Inside::FailureBox) continue;
+            SCOPED_TRACE(std::string(c.name) + (deliverer == Deliverer::Link ? ", companion" : ", Back pressed"));
+            const auto expectedFiles = FilesAfterOpeningAndBack(c);
+
+            StartProgram(c.inside == Inside::FailureBox);
+            if (c.inside == Inside::Pump) LoadRace();
+            const Seen& seen = Open(c, [&] {
+                if (deliverer == Deliverer::Link) SendOnTheLink(kNoteAndBack);
+                else PressBackAsPlayer();
+            });
+            WaitForBack();
+
+            std::vector<std::string> expected = {"sent", "opened"};
+            if (c.inside == Inside::FailureBox) expected.insert(expected.begin(), kLoadFailureBox);
+            if (deliverer == Deliverer::Link) expected.push_back(kNoteBox);
+            expected.push_back("back");
+            EXPECT_EQ(seen.log, expected);
+            EXPECT_TRUE(seen.wholeWhenOpened) << "the opening was cut short";
+
+            // The race was left as the player leaves it after the opening.
+            EXPECT_FALSE(frmRace::IsLoaded());
+            EXPECT_TRUE(Shown<frmRacePick>());
+            EXPECT_EQ(RaceWindowsLoaded(), std::vector<std::string>{});
+            EXPECT_FALSE(Shown<frmShip>() || Shown<frmPlanet>() || Shown<frmSbase>());
+            EXPECT_EQ(test::ChangedFiles(expectedFiles, test::SnapshotFolder(program_)), std::vector<std::string>{});
+
+            // Race after race: the race loads and the screen opens again.
+            if (c.inside == Inside::Pump) LoadRace();
+            EXPECT_TRUE(Open(c).wholeWhenOpened) << "opened again";
+            ClickBack();
+        }
+    }
+}
+
+// A second start asks the running copy to come forward while the star
+// chart's panel loads: the copy comes forward once the opening has returned.
+TEST_F(LinkDuringLoad, ASecondStartWhileALoadRunsEventsBringsTheProgramForwardAfterIt) {
+    StartProgram(false);
+    platform::SingleCopy copy;
+    ASSERT_EQ(copy.ClaimFor(program_), platform::SingleCopy::Claim::First);
+    QObject::connect(&copy, &platform::SingleCopy::ComeForward, &copy, [this] { seen_.log.push_back("forward"); });
+    LoadRace();
+    const std::vector<LoadCase> cases = LoadCases();
+    const auto panel = std::find_if(cases.begin(), cases.end(), [](const LoadCase& c) { return c.name == std::string("chart panel"); });
+    ASSERT_NE(panel, cases.end());
+    std::optional<test::RunningProgram> second;
+    Open(*panel, [&] {
+        seen_.log.push_back("sent");
+        const std::size_t waiting = platform::WorkWaitingForMainLoop();
+        second.emplace(QStringLiteral(VORKAND_PATH),
+                       QStringList{QStringLiteral("--program-folder"), QString::fromStdString(program_.string())});
+        EXPECT_TRUE(test::WaitFor([&] {
+            return platform::WorkWaitingForMainLoop() > waiting || seen_.log.back() == "forward";
+        }, kStartMs)) << "the request never came";
+    });
+    EXPECT_TRUE(test::WaitFor([&] { return seen_.log.back() == "forward"; })) << "never came forward";
+    EXPECT_EQ(seen_.log, (std::vector<std::string>{"sent", "opened", "forward"}));
+    EXPECT_TRUE(seen_.wholeWhenOpened);
+    ASSERT_TRUE(second->WaitForOutput({QStringLiteral("already running")}, kStartMs)) << second->Output().toStdString();
+}
+
+}  // namespace link_during_load_test
+}  // namespace vk
