@@ -53,8 +53,9 @@ bool AskFirstCopy(const QString& name) {
     }
     socket.write(kRequest);
     socket.waitForBytesWritten(kAnswerTimeoutMs);
-    // The first copy answers once it has come forward; a copy that is busy
-    // still counts as running.
+    // The first copy answers at once and comes forward once it is back at
+    // its main loop; a copy that does not answer in time still counts as
+    // running.
     if (socket.bytesAvailable() < kReply.size()) socket.waitForReadyRead(kAnswerTimeoutMs);
     socket.disconnectFromServer();
     return true;
