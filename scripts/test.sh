@@ -24,7 +24,7 @@ build() {
 }
 
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): checked first, in about 4 minutes
+# (the fallback below, and ccache builds): checked first, in about 5 minutes
 # of processor time.
 bash scripts/check-headers.sh "$jobs"
 
