@@ -432,12 +432,26 @@ Bytes Placed(const BuiltResult& built, OptionalPlace place) {
     return b;
 }
 
-std::vector<OptionalPlace> AllOptionalPlaces() {
-    std::vector<OptionalPlace> all;
-    for (int p = 0; p <= static_cast<int>(OptionalPlace::LeechEndingAtLastByte); ++p) {
-        all.push_back(static_cast<OptionalPlace>(p));
-    }
-    return all;
+std::vector<OptionalPlaceCase> AllOptionalPlaces() {
+    return {
+        {OptionalPlace::SkoreAtZero, false, true},
+        {OptionalPlace::SkoreAtMinus5, false, true},
+        {OptionalPlace::SkoreAtFileLength, false, true},
+        {OptionalPlace::SkoreBeyondFile, false, true},
+        {OptionalPlace::SkoreAtLastTwoBytes, true, true},
+        {OptionalPlace::LeechAtZero, true, false},
+        {OptionalPlace::LeechAtMinus1, true, false},
+        {OptionalPlace::LeechAtFileLength, true, false},
+        {OptionalPlace::LeechBeyondFile, true, false},
+        {OptionalPlace::LeechLengthWordCut, true, false},
+        {OptionalPlace::LeechOneByteAtSMinus4, true, false},
+        {OptionalPlace::LeechTwoBytesAtSMinus5, true, true},
+        {OptionalPlace::LeechOneBytePastTheEnd, true, false},
+        {OptionalPlace::LeechHugeLength, true, false},
+        {OptionalPlace::LeechZeroLength, true, false},
+        {OptionalPlace::LeechNegativeLength, true, false},
+        {OptionalPlace::LeechEndingAtLastByte, true, true},
+    };
 }
 
 const char* OptionalPlaceName(OptionalPlace place) {

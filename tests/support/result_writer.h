@@ -147,8 +147,14 @@ enum class OptionalPlace {
 // must hold both sections, the LEECH one last in the file.
 Bytes Placed(const BuiltResult& built, OptionalPlace place);
 
-// Every place, for table tests.
-std::vector<OptionalPlace> AllOptionalPlaces();
+// Every place, with whether the format lets each section be used there (the
+// section not forged is always usable), for table tests.
+struct OptionalPlaceCase {
+    OptionalPlace place;
+    bool skoreUsed;
+    bool leechUsed;
+};
+std::vector<OptionalPlaceCase> AllOptionalPlaces();
 const char* OptionalPlaceName(OptionalPlace place);
 
 }  // namespace vk::test

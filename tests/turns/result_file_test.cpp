@@ -152,32 +152,7 @@ TEST(ResultFileTest, OptionalSectionsPlacedOutOfUseAreSkipped) {
     ResultSpec spec = test::FullResultSpec(10, 10, 10, 10, 3);
     spec.leech = Bytes{1, 2, 3, 4, 5, 6, 7};
     const auto built = BuildResult(spec);
-    struct Case {
-        OptionalPlace place;
-        bool skoreUsed;
-        bool leechUsed;
-    };
-    const Case cases[] = {
-        {OptionalPlace::SkoreAtZero, false, true},
-        {OptionalPlace::SkoreAtMinus5, false, true},
-        {OptionalPlace::SkoreAtFileLength, false, true},
-        {OptionalPlace::SkoreBeyondFile, false, true},
-        {OptionalPlace::SkoreAtLastTwoBytes, true, true},
-        {OptionalPlace::LeechAtZero, true, false},
-        {OptionalPlace::LeechAtMinus1, true, false},
-        {OptionalPlace::LeechAtFileLength, true, false},
-        {OptionalPlace::LeechBeyondFile, true, false},
-        {OptionalPlace::LeechLengthWordCut, true, false},
-        {OptionalPlace::LeechOneByteAtSMinus4, true, false},
-        {OptionalPlace::LeechTwoBytesAtSMinus5, true, true},
-        {OptionalPlace::LeechOneBytePastTheEnd, true, false},
-        {OptionalPlace::LeechHugeLength, true, false},
-        {OptionalPlace::LeechZeroLength, true, false},
-        {OptionalPlace::LeechNegativeLength, true, false},
-        {OptionalPlace::LeechEndingAtLastByte, true, true},
-    };
-    ASSERT_EQ(std::size(cases), test::AllOptionalPlaces().size());
-    for (const Case& c : cases) {
+    for (const test::OptionalPlaceCase& c : test::AllOptionalPlaces()) {
         SCOPED_TRACE(test::OptionalPlaceName(c.place));
         const Bytes b = test::Placed(built, c.place);
         const ResultRead read = ParseResultFile(b);

@@ -499,27 +499,9 @@ TEST_F(UnpackTest, OptionalSectionOutOfUseIsSkippedAndTheRestUnpacked) {
         bool leechUsed;
     };
     std::vector<Case> cases;
-    const auto placed = [&](OptionalPlace place, bool skoreUsed, bool leechUsed) {
-        cases.push_back({test::OptionalPlaceName(place), test::Placed(built, place), skoreUsed, leechUsed});
-    };
-    placed(OptionalPlace::SkoreAtZero, false, true);
-    placed(OptionalPlace::SkoreAtMinus5, false, true);
-    placed(OptionalPlace::SkoreAtFileLength, false, true);
-    placed(OptionalPlace::SkoreBeyondFile, false, true);
-    placed(OptionalPlace::SkoreAtLastTwoBytes, true, true);
-    placed(OptionalPlace::LeechAtZero, true, false);
-    placed(OptionalPlace::LeechAtMinus1, true, false);
-    placed(OptionalPlace::LeechAtFileLength, true, false);
-    placed(OptionalPlace::LeechBeyondFile, true, false);
-    placed(OptionalPlace::LeechLengthWordCut, true, false);
-    placed(OptionalPlace::LeechOneByteAtSMinus4, true, false);
-    placed(OptionalPlace::LeechTwoBytesAtSMinus5, true, true);
-    placed(OptionalPlace::LeechOneBytePastTheEnd, true, false);
-    placed(OptionalPlace::LeechHugeLength, true, false);
-    placed(OptionalPlace::LeechZeroLength, true, false);
-    placed(OptionalPlace::LeechNegativeLength, true, false);
-    placed(OptionalPlace::LeechEndingAtLastByte, true, true);
-    ASSERT_EQ(cases.size(), test::AllOptionalPlaces().size());
+    for (const test::OptionalPlaceCase& p : test::AllOptionalPlaces()) {
+        cases.push_back({test::OptionalPlaceName(p.place), test::Placed(built, p.place), p.skoreUsed, p.leechUsed});
+    }
     const auto cut = [&](const char* name, std::int32_t size, bool skoreUsed) {
         cases.push_back({name, Bytes(built.bytes.begin(), built.bytes.begin() + size), skoreUsed, false});
     };
