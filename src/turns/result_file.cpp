@@ -42,7 +42,7 @@ public:
     }
     bool kore();
     bool skore();
-    bool leech();
+    void leech();
 
 private:
     bool fail(ResultSection section, std::string what, std::size_t offset) {
@@ -193,37 +193,38 @@ bool SectionReader::kore() {
     return true;
 }
 
-// SKORE and LEECH are optional: a position of 0 means the host wrote none.
-// Any other position must lie inside the file, and so must what it holds; a
-// file cut short there is damaged like one cut anywhere else.
+// SKORE and LEECH are optional. Each is used only from a place where it can
+// be: anywhere else (a position of 0 when the host wrote none, or one outside
+// the file) it is skipped and the rest of the result stands. Objects beyond
+// 100 that a well-placed SKORE section announces must all be in the file.
 bool SectionReader::skore() {
-    if (file_.header.skore == 0) return true;
-    auto c = open(ResultSection::Skore, file_.header.skore);
-    if (!c) return false;
+    const std::int64_t position = file_.header.skore;
+    if (position <= 0 || position >= static_cast<std::int64_t>(data_.size())) return true;
+    ByteCursor c(data_, static_cast<std::size_t>(position) - 1);
     ResultSkore s;
-    s.ufoCount = c->int16();
-    if (!c->ok()) return truncated(ResultSection::Skore, *c);
+    s.ufoCount = c.int16();
+    if (!c.ok()) return truncated(ResultSection::Skore, c);
     const int beyond = std::min<int>(s.ufoCount, rst::kMaxUfoCount) - rst::kKoreUfoCount;
     if (beyond > 0) {
-        const auto ufos = take(*c, static_cast<std::size_t>(beyond) * rst::kUfoSize);
-        if (!ufos) return truncated(ResultSection::Skore, *c);
+        const auto ufos = take(c, static_cast<std::size_t>(beyond) * rst::kUfoSize);
+        if (!ufos) return truncated(ResultSection::Skore, c);
         s.ufos = *ufos;
     }
     file_.skore = s;
     return true;
 }
 
-bool SectionReader::leech() {
-    if (file_.header.leech == 0) return true;
-    auto c = open(ResultSection::Leech, file_.header.leech);
-    if (!c) return false;
-    const std::int32_t length = c->int32();
-    if (!c->ok()) return truncated(ResultSection::Leech, *c);
-    if (length <= 0) return true;  // an empty block: nothing to keep
-    const auto block = take(*c, static_cast<std::size_t>(length));
-    if (!block) return truncated(ResultSection::Leech, *c);
-    file_.leech = *block;
-    return true;
+// The extra block is used only when its length word starts more than four
+// bytes before the file's end (0 < p < S - 4), its length is above 0 and its
+// bytes end at or before the last byte (p + 3 + L <= S).
+void SectionReader::leech() {
+    const std::int64_t position = file_.header.leech;
+    const auto size = static_cast<std::int64_t>(data_.size());
+    if (position <= 0 || position >= size - 4) return;
+    ByteCursor c(data_, static_cast<std::size_t>(position) - 1);
+    const std::int64_t length = c.int32();
+    if (!c.ok() || length <= 0 || position + 3 + length > size) return;
+    file_.leech = Extent{c.offset(), static_cast<std::size_t>(length)};
 }
 
 }  // namespace
@@ -241,7 +242,6 @@ const char* ResultSectionName(ResultSection section) {
         case ResultSection::Combat: return "combat";
         case ResultSection::Kore: return "map objects";
         case ResultSection::Skore: return "more objects";
-        case ResultSection::Leech: return "extra block";
     }
     return "?";
 }

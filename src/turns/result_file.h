@@ -60,7 +60,6 @@ enum class ResultSection {
     Combat,
     Kore,
     Skore,
-    Leech,
 };
 
 const char* ResultSectionName(ResultSection section);
@@ -155,8 +154,8 @@ public:
     Extent shipPositions;            // 999 entries of 8 bytes
     RecordRun combat;
     std::optional<ResultKore> kore;  // extended results
-    std::optional<ResultSkore> skore;  // extended results with a usable section
-    std::optional<Extent> leech;     // extended results with a usable section
+    std::optional<ResultSkore> skore;  // extended results with a usable section; else skipped
+    std::optional<Extent> leech;     // extended results with a usable section; else skipped
 };
 
 // The outcome of reading: the sections read before any damage, and the

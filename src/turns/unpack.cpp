@@ -319,7 +319,7 @@ bool Planner::mapObjects() {
     plan_.subVersion = file_.subVersion;
     log("Version 3.5 RST file detected");
     if (!kore()) return false;
-    if (!checkDamage({ResultSection::Skore, ResultSection::Leech})) return false;
+    if (!checkDamage({ResultSection::Skore})) return false;
     skore();
     if (file_.leech) {
         std::vector<UnpackPiece> pieces;

@@ -395,4 +395,86 @@ const char* DamageName(Damage damage) {
     return "?";
 }
 
+Bytes Placed(const BuiltResult& built, OptionalPlace place) {
+    Bytes b = built.bytes;
+    const ResultLayout& at = built.layout;
+    Require(at.skore > 0 && at.leech > 0, "needs both optional sections");
+    const auto size = static_cast<std::int32_t>(b.size());
+    const std::int32_t leechLength = Read32(b, at.leech);
+    Require(at.leech + 3 + leechLength == size, "needs the extra block last");
+    constexpr std::int32_t kSkoreAt = 49, kLeechAt = 45;
+    const auto leechAt = [&](std::int32_t position, std::int32_t length) {
+        Patch32(b, kLeechAt, position);
+        Patch32(b, position, length);
+    };
+    switch (place) {
+        case OptionalPlace::SkoreAtZero: Patch32(b, kSkoreAt, 0); break;
+        case OptionalPlace::SkoreAtMinus5: Patch32(b, kSkoreAt, -5); break;
+        case OptionalPlace::SkoreAtFileLength: Patch32(b, kSkoreAt, size); break;
+        case OptionalPlace::SkoreBeyondFile: Patch32(b, kSkoreAt, size + 1000); break;
+        case OptionalPlace::SkoreAtLastTwoBytes:
+            Patch32(b, kSkoreAt, size - 1);
+            Patch16(b, size - 1, 90);
+            break;
+        case OptionalPlace::LeechAtZero: Patch32(b, kLeechAt, 0); break;
+        case OptionalPlace::LeechAtMinus1: Patch32(b, kLeechAt, -1); break;
+        case OptionalPlace::LeechAtFileLength: Patch32(b, kLeechAt, size); break;
+        case OptionalPlace::LeechBeyondFile: Patch32(b, kLeechAt, size + 1000); break;
+        case OptionalPlace::LeechLengthWordCut: Patch32(b, kLeechAt, size - 2); break;
+        case OptionalPlace::LeechOneByteAtSMinus4: leechAt(size - 4, 1); break;
+        case OptionalPlace::LeechTwoBytesAtSMinus5: leechAt(size - 5, 2); break;
+        case OptionalPlace::LeechOneBytePastTheEnd: Patch32(b, at.leech, leechLength + 1); break;
+        case OptionalPlace::LeechHugeLength: Patch32(b, at.leech, 0x7FFFFFFF); break;
+        case OptionalPlace::LeechZeroLength: Patch32(b, at.leech, 0); break;
+        case OptionalPlace::LeechNegativeLength: Patch32(b, at.leech, -1); break;
+        case OptionalPlace::LeechEndingAtLastByte: break;
+    }
+    return b;
+}
+
+std::vector<OptionalPlaceCase> AllOptionalPlaces() {
+    return {
+        {OptionalPlace::SkoreAtZero, false, true},
+        {OptionalPlace::SkoreAtMinus5, false, true},
+        {OptionalPlace::SkoreAtFileLength, false, true},
+        {OptionalPlace::SkoreBeyondFile, false, true},
+        {OptionalPlace::SkoreAtLastTwoBytes, true, true},
+        {OptionalPlace::LeechAtZero, true, false},
+        {OptionalPlace::LeechAtMinus1, true, false},
+        {OptionalPlace::LeechAtFileLength, true, false},
+        {OptionalPlace::LeechBeyondFile, true, false},
+        {OptionalPlace::LeechLengthWordCut, true, false},
+        {OptionalPlace::LeechOneByteAtSMinus4, true, false},
+        {OptionalPlace::LeechTwoBytesAtSMinus5, true, true},
+        {OptionalPlace::LeechOneBytePastTheEnd, true, false},
+        {OptionalPlace::LeechHugeLength, true, false},
+        {OptionalPlace::LeechZeroLength, true, false},
+        {OptionalPlace::LeechNegativeLength, true, false},
+        {OptionalPlace::LeechEndingAtLastByte, true, true},
+    };
+}
+
+const char* OptionalPlaceName(OptionalPlace place) {
+    switch (place) {
+        case OptionalPlace::SkoreAtZero: return "SkoreAtZero";
+        case OptionalPlace::SkoreAtMinus5: return "SkoreAtMinus5";
+        case OptionalPlace::SkoreAtFileLength: return "SkoreAtFileLength";
+        case OptionalPlace::SkoreBeyondFile: return "SkoreBeyondFile";
+        case OptionalPlace::SkoreAtLastTwoBytes: return "SkoreAtLastTwoBytes";
+        case OptionalPlace::LeechAtZero: return "LeechAtZero";
+        case OptionalPlace::LeechAtMinus1: return "LeechAtMinus1";
+        case OptionalPlace::LeechAtFileLength: return "LeechAtFileLength";
+        case OptionalPlace::LeechBeyondFile: return "LeechBeyondFile";
+        case OptionalPlace::LeechLengthWordCut: return "LeechLengthWordCut";
+        case OptionalPlace::LeechOneByteAtSMinus4: return "LeechOneByteAtSMinus4";
+        case OptionalPlace::LeechTwoBytesAtSMinus5: return "LeechTwoBytesAtSMinus5";
+        case OptionalPlace::LeechOneBytePastTheEnd: return "LeechOneBytePastTheEnd";
+        case OptionalPlace::LeechHugeLength: return "LeechHugeLength";
+        case OptionalPlace::LeechZeroLength: return "LeechZeroLength";
+        case OptionalPlace::LeechNegativeLength: return "LeechNegativeLength";
+        case OptionalPlace::LeechEndingAtLastByte: return "LeechEndingAtLastByte";
+    }
+    return "?";
+}
+
 }  // namespace vk::test

@@ -120,4 +120,41 @@ Bytes Damaged(const BuiltResult& built, Damage damage);
 std::vector<Damage> AllDamages();
 const char* DamageName(Damage damage);
 
+// Places of the optional SKORE and LEECH sections at and just past the limits
+// of where they can be used: positions forged in the header, the LEECH length
+// word forged. S is the file's length; positions are 1-based.
+enum class OptionalPlace {
+    SkoreAtZero,            // the host wrote none
+    SkoreAtMinus5,
+    SkoreAtFileLength,      // S
+    SkoreBeyondFile,        // S + 1000
+    SkoreAtLastTwoBytes,    // S - 1, count 90 there: the last place it fits
+    LeechAtZero,
+    LeechAtMinus1,
+    LeechAtFileLength,      // S
+    LeechBeyondFile,        // S + 1000
+    LeechLengthWordCut,     // S - 2: its length word runs past the end
+    LeechOneByteAtSMinus4,  // S - 4, length 1: ends at the last byte, but placed too late
+    LeechTwoBytesAtSMinus5, // S - 5, length 2: the last place it may start
+    LeechOneBytePastTheEnd, // its length one more than the bytes that follow
+    LeechHugeLength,        // length 0x7FFFFFFF
+    LeechZeroLength,
+    LeechNegativeLength,
+    LeechEndingAtLastByte,  // as built: its bytes end exactly at the file's last byte
+};
+
+// A copy of a built result with its optional sections placed so. The result
+// must hold both sections, the LEECH one last in the file.
+Bytes Placed(const BuiltResult& built, OptionalPlace place);
+
+// Every place, with whether the format lets each section be used there (the
+// section not forged is always usable), for table tests.
+struct OptionalPlaceCase {
+    OptionalPlace place;
+    bool skoreUsed;
+    bool leechUsed;
+};
+std::vector<OptionalPlaceCase> AllOptionalPlaces();
+const char* OptionalPlaceName(OptionalPlace place);
+
 }  // namespace vk::test

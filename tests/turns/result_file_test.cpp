@@ -133,33 +133,48 @@ TEST(ResultFileTest, ExtraContactsBeyond500AreNotRead) {
     EXPECT_EQ(read.file.kore->extraContacts.length, 500u * 34);
 }
 
-TEST(ResultFileTest, MoreObjectsAreOptionalButNeverOutsideTheFile) {
+TEST(ResultFileTest, FewObjectsHoldNoRecords) {
     ResultSpec spec;
     spec.ufoCount = 90;
-    auto built = BuildResult(spec);
-    ResultRead read = ParseResultFile(built.bytes);
+    const ResultRead read = Parse(spec);
+    ASSERT_TRUE(read.ok());
     ASSERT_TRUE(read.file.skore.has_value());
     EXPECT_EQ(read.file.skore->ufoCount, 90);
     EXPECT_EQ(read.file.skore->ufos.length, 0u);
+}
 
-    Bytes none = built.bytes;
-    PutInt32(none, 49, 0);  // the host wrote no such section
-    read = ParseResultFile(none);
-    EXPECT_TRUE(read.ok());
-    EXPECT_FALSE(read.file.skore.has_value());
-
-    const auto size = static_cast<std::int32_t>(built.bytes.size());
-    for (const std::int32_t position : {-5, size, size + 1000}) {
-        Bytes b = built.bytes;
-        PutInt32(b, 49, position);
-        read = ParseResultFile(b);
-        ASSERT_FALSE(read.ok()) << position;
-        EXPECT_EQ(read.damage->section, ResultSection::Skore) << position;
+// The objects beyond 100 are used only from a position above 0 and below the
+// file's length; the extra block only from a position p with 0 < p < S - 4,
+// a length L above 0 and its bytes ending at or before the last byte
+// (p + 3 + L <= S). Anything else is skipped and the rest of the result read.
+TEST(ResultFileTest, OptionalSectionsPlacedOutOfUseAreSkipped) {
+    using test::OptionalPlace;
+    ResultSpec spec = test::FullResultSpec(10, 10, 10, 10, 3);
+    spec.leech = Bytes{1, 2, 3, 4, 5, 6, 7};
+    const auto built = BuildResult(spec);
+    for (const test::OptionalPlaceCase& c : test::AllOptionalPlaces()) {
+        SCOPED_TRACE(test::OptionalPlaceName(c.place));
+        const Bytes b = test::Placed(built, c.place);
+        const ResultRead read = ParseResultFile(b);
+        if (!read.ok()) {
+            ADD_FAILURE() << ResultSectionName(read.damage->section) << ": " << read.damage->what;
+            continue;
+        }
+        EXPECT_EQ(read.file.ships.count, 10);
+        EXPECT_EQ(read.file.messages.size(), 10u);
+        EXPECT_EQ(read.file.kore->extraContactCount, 20);
+        EXPECT_EQ(read.file.skore.has_value(), c.skoreUsed);
+        if (c.skoreUsed && read.file.skore) {
+            EXPECT_EQ(read.file.skore->ufoCount, c.place == OptionalPlace::SkoreAtLastTwoBytes ? 90 : 150);
+        }
+        EXPECT_EQ(read.file.leech.has_value(), c.leechUsed);
+        if (c.leechUsed && read.file.leech) {
+            // Every usable place of the block here ends at the file's last byte.
+            const auto length = static_cast<std::size_t>(GetInt32(b, static_cast<std::size_t>(GetInt32(b, 45))));
+            EXPECT_EQ(read.file.leech->length, length);
+            EXPECT_EQ(read.file.leech->offset + length, b.size());
+        }
     }
-    // A result cut inside the section is damaged too.
-    Bytes cut = built.bytes;
-    cut.resize(static_cast<std::size_t>(built.layout.skore));
-    EXPECT_FALSE(ParseResultFile(cut).ok());
 }
 
 TEST(ResultFileTest, ObjectCountAbove1000ReadsUpTo1000) {
@@ -172,42 +187,15 @@ TEST(ResultFileTest, ObjectCountAbove1000ReadsUpTo1000) {
     EXPECT_EQ(read.file.skore->ufos.length, 900u * 78);
 }
 
-TEST(ResultFileTest, ExtraBlockMustEndInsideTheFile) {
+TEST(ResultFileTest, ExtraBlockEndingAtTheLastByteIsUsed) {
     ResultSpec spec;
     spec.leech = Bytes{1, 2, 3};
-    auto built = BuildResult(spec);
+    const auto built = BuildResult(spec);
     ASSERT_EQ(static_cast<std::size_t>(built.layout.leech) + 3 + 3, built.bytes.size()) << "ends at the last byte";
-    ResultRead read = ParseResultFile(built.bytes);
+    const ResultRead read = ParseResultFile(built.bytes);
+    ASSERT_TRUE(read.ok());
     ASSERT_TRUE(read.file.leech.has_value());
-    EXPECT_EQ(read.file.leech->length, 3u);
-
-    struct Case {
-        std::int32_t length;
-        bool damaged;
-        const char* why;
-    };
-    for (const Case c : {Case{4, true, "one byte past the end"}, Case{0x7FFFFFFF, true, "huge"},
-                         Case{0, false, "empty"}, Case{-1, false, "negative"}}) {
-        Bytes b = built.bytes;
-        PutInt32(b, static_cast<std::size_t>(built.layout.leech), c.length);
-        read = ParseResultFile(b);
-        EXPECT_EQ(read.ok(), !c.damaged) << c.why;
-        if (c.damaged) {
-            EXPECT_EQ(read.damage->section, ResultSection::Leech) << c.why;
-        }
-        EXPECT_FALSE(read.file.leech.has_value()) << c.why;
-    }
-    const auto size = static_cast<std::int32_t>(built.bytes.size());
-    for (const std::int32_t position : {size - 2, size, -1}) {
-        Bytes b = built.bytes;
-        PutInt32(b, 45, position);  // its length word does not fit, or it lies outside
-        EXPECT_FALSE(ParseResultFile(b).ok()) << position;
-    }
-    Bytes none = built.bytes;
-    PutInt32(none, 45, 0);
-    read = ParseResultFile(none);
-    EXPECT_TRUE(read.ok());
-    EXPECT_FALSE(read.file.leech.has_value());
+    EXPECT_EQ(Text(read.file.bytes(*read.file.leech)), Text(*spec.leech));
 }
 
 TEST(ResultFileTest, DamageIsFoundInItsSection) {

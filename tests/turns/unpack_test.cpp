@@ -479,23 +479,103 @@ TEST_F(UnpackTest, FileThatCannotBeReplacedChangesNothing) {
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
-// A result cut anywhere from its optional last sections on is as damaged as
-// one cut earlier: it is refused, kept, and nothing changes.
-TEST_F(UnpackTest, ResultCutInItsLastSectionsChangesNothing) {
-    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+// A SKORE or LEECH section placed where it cannot be used, or cut short by
+// the file's end, is skipped: the rest of the result is unpacked, SKORE<n>.DAT
+// is left empty and LEECH<n>.DAT as it was. One that can be used is written.
+TEST_F(UnpackTest, OptionalSectionOutOfUseIsSkippedAndTheRestUnpacked) {
+    using test::OptionalPlace;
+    ResultSpec previous = test::FullResultSpec(20, 10, 10, 10, 3);
+    previous.leech = Bytes(40, 0x77);
+    putResult(BuildResult(previous).bytes);
     ASSERT_TRUE(unpack().ok());
     ResultSpec next = test::FullResultSpec(12, 8, 6, 9, 2);
-    next.ufoCount = 150;
-    next.moreUfos.assign(50, Bytes(78, 4));
-    next.leech = Bytes(40, 7);
+    next.leech = Bytes(3000, 0x31);
     const auto built = BuildResult(next);
-    const auto cutAt = [&](std::int32_t position) {
-        return Bytes(built.bytes.begin(), built.bytes.begin() + position);
+
+    struct Case {
+        std::string name;
+        Bytes result;
+        bool skoreUsed;
+        bool leechUsed;
     };
-    for (const std::int32_t cut : {built.layout.skore - 1, built.layout.skore + 10, built.layout.leech - 1,
-                                   built.layout.leech + 5, static_cast<std::int32_t>(built.bytes.size()) - 1}) {
-        SCOPED_TRACE(cut);
-        putResult(cutAt(cut));
+    std::vector<Case> cases;
+    for (const test::OptionalPlaceCase& p : test::AllOptionalPlaces()) {
+        cases.push_back({test::OptionalPlaceName(p.place), test::Placed(built, p.place), p.skoreUsed, p.leechUsed});
+    }
+    const auto cut = [&](const char* name, std::int32_t size, bool skoreUsed) {
+        cases.push_back({name, Bytes(built.bytes.begin(), built.bytes.begin() + size), skoreUsed, false});
+    };
+    cut("cut before the objects", built.layout.skore - 1, false);
+    cut("cut before the extra block", built.layout.leech - 1, true);
+    cut("cut inside the extra block", built.layout.leech + 5, true);
+    cut("cut one byte short", static_cast<std::int32_t>(built.bytes.size()) - 1, true);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteFile(work / "SKORE3.DAT", Bytes(300, 0x42));
+        test::WriteFile(work / "LEECH3.DAT", *previous.leech);
+        test::WriteFile(work / "INIT.TMP", Bytes(6, 0));
+        for (const char* name : {"SHIP3.DAT", "KORE3.DAT", "MDATA3.DAT"}) std::filesystem::remove(work / name);
+        putResult(c.result);
+
+        const UnpackOutcome out = unpack();
+        if (!out.ok()) {
+            ADD_FAILURE() << out.reason;
+            continue;
+        }
+        EXPECT_FALSE(std::filesystem::exists(results / "PLAYER3.RST"));
+        EXPECT_EQ(GetInt16(file("INIT.TMP"), 5), 1);
+        EXPECT_EQ(Slice(file("SHIP3.DAT"), 1, 2), Int16(12));
+        EXPECT_EQ(Slice(file("MDATA3.DAT"), 1, 2), Int16(9));
+        EXPECT_EQ(Slice(file("KORE3.DAT"), 12703, 4), AsBytes("1120"));
+
+        const Bytes skore = file("SKORE3.DAT");
+        if (c.skoreUsed) {
+            const int count = c.name == test::OptionalPlaceName(OptionalPlace::SkoreAtLastTwoBytes) ? 90 : 150;
+            EXPECT_EQ(out.ufoCount, count);
+            ASSERT_GE(skore.size(), 106u);
+            EXPECT_EQ(GetInt16(skore, 102), count);
+        } else {
+            EXPECT_FALSE(out.ufoCount.has_value());
+            EXPECT_TRUE(skore.empty());
+        }
+        if (c.leechUsed) {
+            // Every usable place of the block here ends at the result's last byte.
+            const auto at = static_cast<std::size_t>(GetInt32(c.result, 45));
+            const auto length = static_cast<std::size_t>(GetInt32(c.result, at));
+            EXPECT_EQ(file("LEECH3.DAT"), Bytes(c.result.end() - static_cast<std::ptrdiff_t>(length), c.result.end()));
+        } else {
+            EXPECT_EQ(file("LEECH3.DAT"), *previous.leech);
+        }
+    }
+}
+
+// Skipping what cannot be used hides no damage: a result damaged in a section
+// the program reads is refused whatever its optional sections, and so is one
+// cut inside the objects beyond 100 of a SKORE section placed well.
+TEST_F(UnpackTest, DamageBesideAnUnusableOptionalSectionChangesNothing) {
+    using test::OptionalPlace;
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());
+    const auto built = BuildResult(test::FullResultSpec(12, 8, 6, 9, 2));
+
+    struct Case {
+        std::string name;
+        Bytes result;
+    };
+    std::vector<Case> cases;
+    for (const Damage damage : {Damage::ShipSum, Damage::MessageOutsideFile, Damage::NegativeExtraContacts}) {
+        const test::BuiltResult damaged{test::Damaged(built, damage), built.layout};
+        for (const OptionalPlace place : {OptionalPlace::SkoreAtFileLength, OptionalPlace::LeechOneBytePastTheEnd}) {
+            cases.push_back({std::string(test::DamageName(damage)) + " " + test::OptionalPlaceName(place),
+                             test::Placed(damaged, place)});
+        }
+    }
+    cases.push_back({"cut inside the objects",
+                     Bytes(built.bytes.begin(), built.bytes.begin() + built.layout.skore + 10)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        putResult(c.result);
         const auto before = test::SnapshotFolder(dir.path());
         const UnpackOutcome out = unpack();
         EXPECT_EQ(out.status, UnpackStatus::Damaged);
