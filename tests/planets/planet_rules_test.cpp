@@ -51,10 +51,23 @@ TEST(HappinessForecast, ColonistScores) {
         {416, 11, 50, 0, 0, 1},       // 99.6 rounds to 100
         {-500, 0, 50, 0, 0, 10},      // a negative count has no root
         {0, 32767, 50, 0, 0, -26203}, // wide products, no wrap
+        // Structures weigh a third each, counted whole: rows where a half
+        // would weigh more, or a rounded third would tip the change.
+        {0, 0, 50, 600, 0, 8},          // 1000 - 200 = 800
+        {0, 0, 50, 0, 600, 8},          // factories weigh as much as mines
+        {0, 0, 50, 300, 300, 8},        // 600 \ 3 = 200
+        {0, 0, 50, 200, 102, 9},        // 302 \ 3 = 100 (not 101): 900
+        {40000, 0, 50, 400, 500, 5},    // 1000 - 200 - 300 = 500
+        {10000, 5, 70, 0, 330, 3},      // 1000 - 100 - 400 - 60 - 110 = 330
+        {0, 0, 50, 3000, 3000, -10},    // 1000 - 2000 = -1000
+        {416, 10, 50, 120, 120, 1},     // 179.6 - 80 = 99.6 rounds to 100
+        {416, 10, 50, 200, 42, 1},      // 242 \ 3 = 80: 99.6 again
+        {3552, 11, 50, 279, 200, 0},    // 479 \ 3 = 159: 60.4 - 159 = -98.6, -99
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ColonistHappinessChange(c.clans, c.tax, c.temperature, c.mines, c.factories), c.change)
-            << c.clans << " clans, tax " << c.tax << ", temperature " << c.temperature;
+            << c.clans << " clans, tax " << c.tax << ", temperature " << c.temperature << ", " << c.mines
+            << " mines, " << c.factories << " factories";
     }
 }
 

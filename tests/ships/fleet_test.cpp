@@ -163,6 +163,34 @@ TEST(FleetMission, TowAndInterceptTargets) {
     EXPECT_EQ(ships[5].WaypointDy, -20);
 }
 
+// A tow target is taken only where both its X and its Y are the ship's;
+// sharing one coordinate is being elsewhere.
+TEST(FleetMission, ATowTargetSharesBothCoordinates) {
+    struct PlaceCase {
+        const char* what;
+        std::int16_t x, y;
+        std::optional<std::string> warning;
+    };
+    const PlaceCase cases[] = {
+        {"same X, other Y", 100, 80, "Ship ID#6 is not in the area"},
+        {"same Y, other X", 80, 100, "Ship ID#6 is not in the area"},
+        {"neither", 80, 80, "Ship ID#6 is not in the area"},
+        {"the same place", 100, 100, std::nullopt},
+    };
+    for (const PlaceCase& c : cases) {
+        ShipTable ships{};
+        ships[5] = {100, 100, kPlayer, 0, 1};
+        ships[6] = {c.x, c.y, 2};
+        ShipRecord ship = ShipWithCode(5, "abc");
+        ship.X = ship.Y = 100;
+        ship.Mission = 7;
+        EXPECT_EQ(ApplyFleetTowTarget(ship, 6, ships), c.warning) << c.what;
+        const bool taken = !c.warning;
+        EXPECT_EQ(ship.TowTarget, taken ? 6 : 0) << c.what;
+        EXPECT_EQ(ship.Mission, taken ? 7 : 0) << c.what;
+    }
+}
+
 TEST(FleetWarp, OnlyAWarpOfZeroToNineIsTaken) {
     const std::pair<std::int32_t, std::optional<std::int16_t>> cases[] = {
         {0, 0}, {1, 1}, {9, 9}, {-1, std::nullopt}, {10, std::nullopt}, {137, std::nullopt},

@@ -3,17 +3,21 @@
 // threads do, or the main thread blocking it itself) and asks for the end at
 // once; a signal ignored before the watch stays ignored; the end actions
 // that the program's end runs, from whichever thread; and the watchdog that
-// ends the program at the deadline while the main thread runs no events.
+// ends the program at the deadline while the main thread runs no events,
+// running the end actions as it ends it.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <optional>
 #include <ostream>
 #include <pthread.h>
+#include <sys/wait.h>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -229,6 +233,50 @@ TEST(EndWatchdog, EndsAtTheDeadlineWhateverTheMainThreadDoes) {
     }
     EXPECT_NE(endedOn.get(), std::this_thread::get_id());
     EXPECT_FALSE(std::filesystem::exists(socket));
+}
+
+constexpr int kForcedEndCode = 3;   // the forced end's exit code here
+constexpr int kStillStuckCode = 9;  // the watchdog never ended the process
+
+// A child's life until the forced end: it keeps a socket file for removal
+// at the end, asks for the end, and its main thread never comes back to end
+// the program itself; the watchdog must. Bounded all the same, so that no
+// process is left behind when the watchdog fails.
+[[noreturn]] void StuckUntilTheForcedEnd(const std::string& socket) {
+    platform::EndAction removeSocket(platform::RemovingFile(socket));
+    platform::EndWatchdog watchdog(std::chrono::milliseconds(20), [] { platform::ForceProgramEnd(kForcedEndCode); });
+    platform::RequestEnd();
+    std::this_thread::sleep_for(std::chrono::milliseconds(test::kWaitMs));
+    std::_Exit(kStillStuckCode);
+}
+
+// The child's exit status once it has ended; none if it has not by the
+// deadline (it is killed then).
+std::optional<int> StatusWhenEnded(pid_t child) {
+    int status = 0;
+    const bool ended = test::WaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 3 * test::kWaitMs);
+    if (ended) return status;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return std::nullopt;
+}
+
+// The program's forced end as the watchdog calls it, in a process of its
+// own: the end actions ran before the process went (the socket file is
+// gone), and the process ended through that end, not its main thread.
+TEST(EndWatchdog, TheForcedEndRunsTheEndActions) {
+    test::TempDir dir;
+    const std::filesystem::path socket = dir / "socket";
+    test::WriteFile(socket, "");
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1) << "cannot start a process";
+    if (child == 0) StuckUntilTheForcedEnd(socket.string());
+    const std::optional<int> status = StatusWhenEnded(child);
+    ASSERT_TRUE(status) << "the child did not end";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), kForcedEndCode);
+    EXPECT_FALSE(std::filesystem::exists(socket)) << "the forced end left the socket file";
 }
 
 // Without a request, or destroyed before its deadline, the watchdog ends nothing.

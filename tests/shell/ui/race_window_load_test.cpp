@@ -1,12 +1,15 @@
 // Each race of a fixture game loaded as the player loads it, through the race
 // list's button and the race load's windows: the race window shows the
-// race's full name, its pictures, the counts of messages and combat
-// recordings, and the screen buttons the race's data allows, and the tool
-// bar's buttons follow.
+// race's full name, its pictures (its picture buttons' the same at every
+// load), the counts of messages and combat recordings, and the screen
+// buttons the race's data allows, and the tool bar's buttons follow.
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QImage>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 #include "shell/race_summary.h"
 #include "store/gen_record.h"
@@ -82,6 +85,7 @@ TEST_F(RaceWindowLoad, EachFixtureRaceFillsTheRaceWindowThroughTheRaceSummary) {
     frmRacePick& list = frmRacePick::Default();
     list.Show();
     test::ProcessEvents();
+    std::optional<std::vector<qint64>> firstPictures;  // the picture buttons' at the first load
     for (const RaceCase& c : cases) {
         SCOPED_TRACE(c.race);
         ASSERT_TRUE(list.cmdRace(c.race).isEnabled());
@@ -111,6 +115,10 @@ TEST_F(RaceWindowLoad, EachFixtureRaceFillsTheRaceWindowThroughTheRaceSummary) {
         EXPECT_EQ(bar.cmdPlanet->isEnabled(), race.cmdPlanet->isEnabled());
         EXPECT_EQ(bar.cmdSBase->isEnabled(), race.cmdBase->isEnabled());
         EXPECT_FALSE(race.lblScore(1).Caption().isEmpty()) << "the score board is filled";
+        const std::vector<qint64> pictures{race.cmdBack->icon().cacheKey(), race.cmdNorm->icon().cacheKey(),
+                                           race.cmdFlip->icon().cacheKey()};
+        if (!firstPictures) firstPictures = pictures;
+        EXPECT_EQ(pictures, *firstPictures) << "the picture buttons show the pictures of the first load, not new ones";
 
         race.cmdBack->Press();  // back to the race list for the next race
         test::ProcessEvents();
