@@ -154,9 +154,10 @@ void RefreshBaseScreen() {
 // closed (as its Close does) when it has none.
 void FollowCurrentPlanet() {
     VK_OVERRIDABLE(FollowCurrentPlanet);
-    if (!IsOpen(Screen::Starbase) || !frmSbase::IsLoaded()) return;
+    if (!IsOpen(Screen::Starbase)) return;
     if (!starbases_ui::CurrentHasBase()) {
         CloseBaseScreen();
+        MarkHidden(Screen::Starbase);  // also while the window is not loaded
         return;
     }
     RefreshBaseScreen();

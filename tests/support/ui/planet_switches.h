@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QString>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
