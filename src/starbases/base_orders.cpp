@@ -70,7 +70,19 @@ TechOffer OfferTechUpgrade(const StarbaseRecord& base, const PlanetRecord& plane
     return offer;
 }
 
+bool BaseOfPlanet(const StarbaseRecord& base, const PlanetRecord& planet) {
+    return base.Id >= 1 && base.Id == planet.Id;
+}
+
+bool BaseOrdersReachShownBase(std::int16_t shownBase, const RecordState& records, const RaceTables& tables) {
+    const std::int16_t current = records.CurrentPlanetId;
+    return shownBase >= 1 && shownBase == current && IsPlanetId(current) &&
+           tables.planets[static_cast<std::size_t>(current)].BaseRecordIndex >= 1 &&
+           records.WorkPlanet.Id == current && BaseOfPlanet(records.WorkBase, records.WorkPlanet);
+}
+
 bool BuyTechLevel(StarbaseRecord& base, PlanetRecord& planet, TechKind kind) {
+    if (!BaseOfPlanet(base, planet)) return false;
     std::int16_t& level = base.*InfoOf(kind).field;
     const std::int32_t cost = TechUpgradeCost(level);
     if (level >= kTechLevelMaximum || level < 1 || cost > planet.Megacredits) return false;
@@ -88,7 +100,7 @@ TechBarAction TechBarChange(int value, std::int16_t level) {
 bool BuyDefense(StarbaseRecord& base, PlanetRecord& planet, int step) {
     const auto* price = std::find_if(std::begin(kDefensePrices), std::end(kDefensePrices),
                                      [step](const DefensePrice& p) { return p.step == step; });
-    if (price == std::end(kDefensePrices)) return false;
+    if (price == std::end(kDefensePrices) || !BaseOfPlanet(base, planet)) return false;
     if (planet.Megacredits < price->megacredits || base.Defense > kMaximumBaseDefense - step ||
         planet.Duranium < price->duranium) {
         return false;

@@ -45,6 +45,16 @@ std::string BaseSuppliesAfterStructuresText(std::int64_t supplies);
 // Str form, without grouping ("MC:  12345").
 std::string BaseMoneyAfterAmmunitionText(std::int64_t megacredits);
 
+// --- whose money ------------------------------------------------------------------------
+
+// A base spends only its own planet's money and minerals: the base record is
+// that planet's (the same id, 1 or more).
+bool BaseOfPlanet(const StarbaseRecord& base, const PlanetRecord& planet);
+// The starbase screen's orders may act: the base the screen shows
+// (`shownBase`, a planet id) is the current planet's, which has a starbase
+// record, and the working base and planet records are both that planet's.
+bool BaseOrdersReachShownBase(std::int16_t shownBase, const RecordState& records, const RaceTables& tables);
+
 // --- tech levels -------------------------------------------------------------------------
 
 enum class TechKind { Engines, Hulls, Beams, Torpedoes };
@@ -75,7 +85,8 @@ TechOffer OfferTechUpgrade(const StarbaseRecord& base, const PlanetRecord& plane
 
 // The player said Yes: one level bought with its cost taken from the
 // planet's megacredits, or refused (sound 1, nothing changes) when the level
-// is already the maximum or lies below 1, or the money no longer covers it.
+// is already the maximum or lies below 1, the money no longer covers it, or
+// the base is not the planet's own.
 bool BuyTechLevel(StarbaseRecord& base, PlanetRecord& planet, TechKind kind);
 
 // What a tech scroll bar moved to `value` asks for: back to the level (not
@@ -87,7 +98,7 @@ TechBarAction TechBarChange(int value, std::int16_t level);
 
 // +1 costs 10 megacredits and 1 kt duranium, +10 costs 100 and 10 kt; the
 // defence never passes 200. False (nothing changes) when refused. Any other
-// step is refused.
+// step is refused, and so is a base that is not the planet's own.
 bool BuyDefense(StarbaseRecord& base, PlanetRecord& planet, int step);
 // Both defence buttons may be pressed while the defence is below 200.
 bool DefenseButtonsEnabled(const StarbaseRecord& base);

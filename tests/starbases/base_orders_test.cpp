@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "starbases/base_fixture.h"
 #include "planets/planet_selection.h"
 #include "starbases/build_workspace.h"
@@ -126,7 +128,7 @@ TEST(BaseDefense, LimitsAndCosts) {
         {0, 1000, 100, 5, false},
     };
     for (const Case& c : cases) {
-        StarbaseRecord base;
+        StarbaseRecord base = BaseWithTech(1);
         base.Defense = c.defense;
         PlanetRecord planet = Planet(c.money, c.duranium);
         EXPECT_EQ(BuyDefense(base, planet, c.step), c.bought) << c.defense << " +" << c.step;
@@ -140,6 +142,76 @@ TEST(BaseDefense, LimitsAndCosts) {
     EXPECT_TRUE(DefenseButtonsEnabled(base));
     base.Defense = 200;
     EXPECT_FALSE(DefenseButtonsEnabled(base));
+}
+
+// A base pays only with its own planet's money and minerals: an order on a
+// base that is not the planet's own is refused and changes nothing.
+TEST(BaseOrdersWhoseMoney, ABaseNeverSpendsAnotherPlanetsMoney) {
+    struct Case {
+        const char* order;
+        std::function<bool(StarbaseRecord&, PlanetRecord&)> give;
+    };
+    const Case orders[] = {
+        {"defence +1", [](StarbaseRecord& b, PlanetRecord& p) { return BuyDefense(b, p, 1); }},
+        {"defence +10", [](StarbaseRecord& b, PlanetRecord& p) { return BuyDefense(b, p, 10); }},
+        {"engine tech", [](StarbaseRecord& b, PlanetRecord& p) { return BuyTechLevel(b, p, TechKind::Engines); }},
+        {"hull tech", [](StarbaseRecord& b, PlanetRecord& p) { return BuyTechLevel(b, p, TechKind::Hulls); }},
+        {"beam tech", [](StarbaseRecord& b, PlanetRecord& p) { return BuyTechLevel(b, p, TechKind::Beams); }},
+        {"torpedo tech", [](StarbaseRecord& b, PlanetRecord& p) { return BuyTechLevel(b, p, TechKind::Torpedoes); }},
+    };
+    struct Pair {
+        std::int16_t base, planet;
+        bool own;
+    };
+    const Pair pairs[] = {{10, 10, true}, {20, 10, false}, {10, 20, false}, {0, 10, false}, {0, 0, false}};
+    for (const Case& order : orders) {
+        for (const Pair& pair : pairs) {
+            StarbaseRecord base = BaseWithTech(3);
+            base.Id = pair.base;
+            PlanetRecord planet = Planet(1000, 30);
+            planet.Id = pair.planet;
+            const StarbaseRecord baseBefore = base;
+            EXPECT_EQ(BaseOfPlanet(base, planet), pair.own) << pair.base << " " << pair.planet;
+            EXPECT_EQ(order.give(base, planet), pair.own) << order.order << ", base " << pair.base << ", planet " << pair.planet;
+            if (pair.own) continue;
+            EXPECT_EQ(planet.Megacredits, 1000) << order.order << ", base " << pair.base << ", planet " << pair.planet;
+            EXPECT_EQ(planet.Duranium, 30) << order.order;
+            EXPECT_EQ(base.Defense, baseBefore.Defense) << order.order;
+            for (TechKind kind : kTechKinds) EXPECT_EQ(TechLevelOf(base, kind), 3) << order.order;
+        }
+    }
+}
+
+// The screen's orders act only while the base it shows is the current
+// planet's own and the working records are that planet's.
+TEST(BaseOrdersWhoseMoney, TheScreensOrdersNeedItsBaseToBeTheCurrentPlanets) {
+    RaceTables tables;
+    tables.planets[10].BaseRecordIndex = 1;
+    tables.planets[10].PlanetRecordIndex = 1;
+    tables.planets[20].PlanetRecordIndex = 2;  // no starbase
+    tables.planets[30].BaseRecordIndex = 2;
+    tables.planets[30].PlanetRecordIndex = 3;
+    struct Case {
+        const char* what;
+        std::int16_t shown, current, workPlanet, workBase;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the base shown is current", 10, 10, 10, 10, true},
+        {"another base shown", 10, 30, 30, 30, false},
+        {"a planet without a base current", 10, 20, 20, 10, false},
+        {"nothing shown yet", 0, 10, 10, 10, false},
+        {"the working base of another planet", 10, 10, 10, 30, false},
+        {"the working planet of another planet", 10, 10, 30, 10, false},
+        {"shown and current without a base record", 20, 20, 20, 20, false},
+    };
+    for (const Case& c : cases) {
+        RecordState records;
+        records.CurrentPlanetId = c.current;
+        records.WorkPlanet.Id = c.workPlanet;
+        records.WorkBase.Id = c.workBase;
+        EXPECT_EQ(BaseOrdersReachShownBase(c.shown, records, tables), c.allowed) << c.what;
+    }
 }
 
 TEST(Shipyard, FixRecycleAndResetWithTheirLabels) {

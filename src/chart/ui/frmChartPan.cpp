@@ -694,11 +694,6 @@ bool CurrentPlanetHasBase() {
     const auto id = CurrentRecords().CurrentPlanetId;
     return IsPlanetId(id) && CurrentRaceTables().planets[static_cast<std::size_t>(id)].BaseRecordIndex > 0;
 }
-
-void HideBaseScreen() {
-    HideScreenWindow(Screen::Starbase);
-    MarkHidden(Screen::Starbase);
-}
 }  // namespace
 
 void frmChartPan::cmdPlanet_Click() {
@@ -710,13 +705,10 @@ void frmChartPan::cmdPlanet_Click() {
     }
     RefreshPlanetScreen();
     planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
-    const bool baseWasOpen = IsOpen(Screen::Starbase);
-    if (baseWasOpen && CurrentPlanetHasBase()) {
-        RefreshBaseScreen();
-    } else if (baseWasOpen) {
-        HideBaseScreen();
-    }
-    if (baseWasOpen) starbases::CloseBuildOrderWindow();
+    // The switch has brought an open starbase screen onto the planet (or
+    // closed it with the build order window); one still open closes the
+    // build order window too.
+    if (IsOpen(Screen::Starbase)) starbases::CloseBuildOrderWindow();
     FocusWindow(planet);
 }
 
@@ -730,9 +722,6 @@ void frmChartPan::cmdSBase_Click() {
         if (wasOpen) FocusWindow(base);
         RefreshBaseScreen();
         MarkOpen(Screen::Starbase);
-    } else if (IsOpen(Screen::Starbase)) {
-        HideBaseScreen();
-        starbases::CloseBuildOrderWindow();
     }
 }
 

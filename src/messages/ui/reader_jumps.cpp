@@ -68,13 +68,7 @@ void JumpToOwnShip(int shipId) {
 void JumpToOwnPlanet(int planetId) {
     const PlanetEntry* planet = OwnPlanetWithRecord(planetId);
     if (!planet) return;
-    const bool hasBase = planet->BaseRecordIndex > 0;
-    if (!hasBase && IsOpen(Screen::Starbase)) {
-        starbases::LoadBaseScreen().Hide();
-        MarkHidden(Screen::Starbase);
-    }
-    planets::MakePlanetCurrent(static_cast<std::int16_t>(planetId));
-    if (hasBase && IsOpen(Screen::Starbase)) RefreshBase();
+    planets::MakePlanetCurrent(static_cast<std::int16_t>(planetId));  // an open starbase screen follows
     if (!IsOpen(Screen::Planet)) {
         MarkOpen(Screen::Planet);
         planets::LoadPlanetScreen().Show();

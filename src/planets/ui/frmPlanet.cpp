@@ -647,21 +647,6 @@ void frmPlanet::Form_KeyPress(int& keyAscii) {
 
 void frmPlanet::vsbPlanet_Change() { StepPlanet(); }
 
-// Keeps the starbase screen on the current planet's starbase, or hides it.
-static void FollowWithStarbaseScreen() {
-    if (!IsOpen(Screen::Starbase)) return;
-    const PlanetEntry& entry = EntryOf(Current());
-    if (entry.BaseRecordIndex > 0) {
-        ReadBase(Records(), entry.BaseRecordIndex);
-        starbases::RefreshBaseScreen();
-        starbases::DrawBaseScanMap();
-        starbases::DescribeBasePoint();
-    } else {
-        HideScreenWindow(Screen::Starbase);
-        MarkHidden(Screen::Starbase);
-    }
-}
-
 void frmPlanet::StepPlanet() {
     CommitShown();
     if (platform::IsNoLoop(*vsbPlanet) || StepGuard == 1) return;
@@ -679,8 +664,9 @@ void frmPlanet::StepPlanet() {
         planets::DescribePlanetPoint();
         vsbPlanet->SetValue(target);  // the change it raises only commits
         UpdateLove();
+    } else {
+        starbases::FollowCurrentPlanet();  // the switch routine does it after a switch
     }
-    FollowWithStarbaseScreen();
     if (IsOpen(Screen::PlanetNote)) activateWindow();
     StepGuard = 0;
 }
@@ -696,7 +682,6 @@ void frmPlanet::GoToPlanet() {
     planets::DrawPlanetScanMap();
     planets::DescribePlanetPoint();
     planets::SetPlanetScreenPlanet(Current());
-    FollowWithStarbaseScreen();
     activateWindow();
 }
 

@@ -106,6 +106,9 @@ bool MakePlanetCurrent(std::int16_t planetId) {
         LoadCurrentPlanet(Records(), Tables(), planetId);
         if (frmBuild::IsLoaded() && frmBuild::Default().isVisible()) frmBuild::Default().cmdRefresh->Press();
     }
+    // The open starbase screen shows the base of the planet now current, or
+    // closes: its orders never reach a base the screen does not show.
+    starbases::FollowCurrentPlanet();
     return true;
 }
 

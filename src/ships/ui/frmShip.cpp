@@ -513,21 +513,12 @@ namespace {
 
 void SetPlanetScreenPlanet() { planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId); }
 
-// Switching to a planet without a starbase presses the open starbase
-// screen's Close: the base is written, the screen hidden and the build order
-// window closed with it.
-void CloseBaseScreenWithoutBase(std::int16_t p) {
-    if (PlanetEntryOf(p).BaseRecordIndex <= 0 && IsOpen(Screen::Starbase)) starbases::CloseBaseScreen();
-}
-
-void RefreshBaseOrMarkHidden(std::int16_t p) {
-    if (PlanetEntryOf(p).BaseRecordIndex <= 0) return;
-    if (IsOpen(Screen::Starbase)) {
-        starbases::RefreshBaseScreen();
-    } else {
-        MarkHidden(Screen::Starbase);
-        starbases::CloseBuildOrderWindow();  // commits, so its money is not lost
-    }
+// The open starbase screen follows the switch itself; a planet with a base
+// and the starbase screen not open: the build order window is closed.
+void CloseBuildOrderWithoutBaseScreen(std::int16_t p) {
+    if (PlanetEntryOf(p).BaseRecordIndex <= 0 || IsOpen(Screen::Starbase)) return;
+    MarkHidden(Screen::Starbase);
+    starbases::CloseBuildOrderWindow();  // commits, so its money is not lost
 }
 
 }  // namespace
@@ -536,7 +527,6 @@ void frmShip::cmdP_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last);
     if (p == 0) return;
-    CloseBaseScreenWithoutBase(p);
     planets::MakePlanetCurrent(p);
     if (!IsOpen(Screen::Planet)) {
         MarkOpen(Screen::Planet);
@@ -544,7 +534,7 @@ void frmShip::cmdP_Click() {
     }
     planets::RefreshPlanetScreen();
     SetPlanetScreenPlanet();
-    RefreshBaseOrMarkHidden(p);
+    CloseBuildOrderWithoutBaseScreen(p);
     planets::LoadPlanetScreen().activateWindow();
 }
 
@@ -574,15 +564,13 @@ void frmShip::cmdC_Click() {
         if (e.X == ship.X && e.Y == ship.Y && e.Owner != CurrentPlayer()) foreign = static_cast<std::int16_t>(p);
     }
     if (own > 0) {
-        CloseBaseScreenWithoutBase(own);
         planets::MakePlanetCurrent(own);
         if (IsOpen(Screen::Planet)) {
             planets::RefreshPlanetScreen();
             SetPlanetScreenPlanet();
         } else {
-            RefreshBaseOrMarkHidden(own);
+            CloseBuildOrderWithoutBaseScreen(own);
         }
-        if (IsOpen(Screen::Starbase) && PlanetEntryOf(own).BaseRecordIndex > 0) starbases::RefreshBaseScreen();
         MarkOpen(Screen::PlanetTransfer);
         ships::ShowPlanetTransporter();
     } else if (foreign > 0) {

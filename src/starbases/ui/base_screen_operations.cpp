@@ -139,6 +139,7 @@ void RefreshBaseScreen() {
     VK_OVERRIDABLE(RefreshBaseScreen);
     frmSbase& screen = frmSbase::Default();
     const std::int16_t shown = RefreshBaseRecords(Records(), Tables(), CurrentPlayer());
+    screen.ShownBase = shown;
     if (shown == 0) {
         MarkHidden(Screen::Starbase);
         screen.Hide();
@@ -147,6 +148,21 @@ void RefreshBaseScreen() {
         planets::RefreshPlanetScreen();
     }
     ShowView(screen, DescribeShownBase());
+}
+
+// The open screen follows the current planet: its base shown, or the screen
+// closed (as its Close does) when it has none.
+void FollowCurrentPlanet() {
+    VK_OVERRIDABLE(FollowCurrentPlanet);
+    if (!IsOpen(Screen::Starbase)) return;
+    if (!starbases_ui::CurrentHasBase()) {
+        CloseBaseScreen();
+        MarkHidden(Screen::Starbase);  // also while the window is not loaded
+        return;
+    }
+    RefreshBaseScreen();
+    DrawBaseScanMap();
+    DescribeBasePoint();
 }
 
 // Settles a pending click and draws the map around the base's planet.
@@ -236,7 +252,7 @@ const operations::Registration kBaseScreenOperationsOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
     VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
-    VK_OPERATION(ShowStructuresSaleOnBase),
+    VK_OPERATION(ShowStructuresSaleOnBase), VK_OPERATION(FollowCurrentPlanet),
 };
 
 }  // namespace starbases

@@ -15,6 +15,10 @@ platform::Form& LoadBaseScreen();
 // Fills the screen for the current planet's starbase, or the next own one;
 // hides it when there is none.
 void RefreshBaseScreen();
+// The open screen follows the current planet: shows its base, or closes (as
+// its Close does) when it has none; nothing while the screen is not open.
+// The planet screen's switch routine runs it after every switch.
+void FollowCurrentPlanet();
 // The note marker of the open starbase screen (the current planet's note).
 void ShowBaseNoteMarker(bool shown);
 // The scan map around the current planet.

@@ -97,6 +97,9 @@ public:
     platform::CommandButton* cmdUpDateTech;
 
     std::int16_t SizingInProgress = 0;
+    // The planet whose base the screen shows (its refresh sets it); 0 while
+    // it shows none. The orders act only while it is the current planet.
+    std::int16_t ShownBase = 0;
 
     // Public members other windows use.
     void cmdNorm_Click();
@@ -160,6 +163,9 @@ private:
     void MakeShipCurrent(std::int16_t id);
     void ChooseShipyardShip(ShipyardChoice choice);
     void AfterDefenseOrder(bool bought);
+    // The orders may act: the base shown is the current planet's own, and the
+    // working records are its (nothing else is charged for it).
+    bool OrdersReachShownBase() const;
     void StepToBase(StepDirection direction);
     platform::HScrollBar* BarOf(TechKind kind) const;
     platform::Label* LevelLabelOf(TechKind kind) const;

@@ -1,6 +1,7 @@
 // The starbase screen's orders (tech levels, defence, shipyard, primary
-// order, supplies, the build windows), its money labels, stepping from base
-// to base and the summary of the base's ship build order.
+// order, supplies, the build windows), each acting only while the base shown
+// is the current planet's own, its money labels, stepping from base to base
+// and the summary of the base's ship build order.
 #include <QPixmap>
 
 #include "planets/ui/planet_screen_ops.h"
@@ -50,6 +51,10 @@ std::int16_t ChooseOwnShipAtBase(const char* pickerMode) {
 
 }  // namespace
 
+// --- whose money ---------------------------------------------------------------------------
+
+bool frmSbase::OrdersReachShownBase() const { return BaseOrdersReachShownBase(ShownBase, Records(), Tables()); }
+
 // --- money ------------------------------------------------------------------------------
 
 void frmSbase::ShowBaseMoney() {
@@ -97,6 +102,7 @@ platform::Label* frmSbase::LevelLabelOf(TechKind kind) const {
 
 // One level per call, whatever the bar shows; the question names its cost.
 void frmSbase::UpgradeTech(TechKind kind) {
+    if (!OrdersReachShownBase()) return;
     const TechOffer offer = OfferTechUpgrade(Records().WorkBase, Records().WorkPlanet, kind);
     if (!offer.affordable) {
         platform::MsgBox(FromAnsi(offer.text));
@@ -136,11 +142,13 @@ void frmSbase::TechBarChanged(TechKind kind) {
 // --- defence ------------------------------------------------------------------------------
 
 void frmSbase::cmdDefense_Click() {
+    if (!OrdersReachShownBase()) return;
     starbases::CloseBuildOrderWindow();
     AfterDefenseOrder(BuyDefense(Records().WorkBase, Records().WorkPlanet, 1));
 }
 
 void frmSbase::cmdD10_Click() {
+    if (!OrdersReachShownBase()) return;
     starbases::CloseBuildOrderWindow();
     AfterDefenseOrder(BuyDefense(Records().WorkBase, Records().WorkPlanet, 10));
 }
@@ -162,6 +170,7 @@ void frmSbase::AfterDefenseOrder(bool bought) {
 void frmSbase::ShowShipyardText(const QString& text) { cbFixRecycle->SetText(text); }
 
 void frmSbase::cbFixRecycle_Change() {
+    if (!OrdersReachShownBase()) return;
     const auto choice = ShipyardChoiceOf(platform::ToAnsi(cbFixRecycle->Text()));
     if (!choice) return;
     if (*choice == ShipyardChoice::Reset) {
@@ -192,7 +201,7 @@ void frmSbase::loadBaseMissions() {
 }
 
 void frmSbase::cbPrimOrder_Change() {
-    if (platform::IsNoLoop(*cbPrimOrder)) return;
+    if (platform::IsNoLoop(*cbPrimOrder) || !OrdersReachShownBase()) return;
     SetBaseMission(Records().WorkBase, cbPrimOrder->ListIndex());
 }
 
@@ -205,6 +214,7 @@ void frmSbase::cmdSell_Click() {
 }
 
 void frmSbase::cmdSellAll_Click() {
+    if (!OrdersReachShownBase()) return;
     PlanetRecord& planet = Records().WorkPlanet;
     const std::int16_t id = Records().CurrentPlanetId;
     std::int32_t noSales = 0;
@@ -218,9 +228,12 @@ void frmSbase::cmdSellAll_Click() {
 
 // --- the build and loading windows ---------------------------------------------------------
 
-void frmSbase::cbBuildNew_Click() { starbases::ShowShipBuildOrder(); }
+void frmSbase::cbBuildNew_Click() {
+    if (OrdersReachShownBase()) starbases::ShowShipBuildOrder();
+}
 
 void frmSbase::cmdBuildTorp_Click() {
+    if (!OrdersReachShownBase()) return;
     starbases::CloseBuildOrderWindow();
     starbases::ShowAmmunitionBuilding();
     const PlanetRecord& planet = Records().WorkPlanet;
@@ -236,6 +249,7 @@ void frmSbase::cmdBuildTorp_Click() {
 // The ship to load becomes current; with exactly one own ship at the base
 // the loading window opens for it without the picker.
 void frmSbase::cmdLoadTorp_Click() {
+    if (!OrdersReachShownBase()) return;
     const std::int16_t ship = ChooseOwnShipAtBase("loadftX");
     if (ship <= 0) return;
     MakeShipCurrent(ship);

@@ -379,16 +379,7 @@ void frmFind::cmdPlanet_Click() {
         MarkOpen(Screen::Planet);
         planet.Show();
     }
-    RefreshPlanetWindows();
-    if (IsOpen(Screen::Starbase)) {
-        // The starbase screen follows the planet, or hides when it has no base.
-        if (PlanetOf(selectedId_)->BaseRecordIndex > 0) {
-            RefreshBaseWindows();
-        } else {
-            HideScreenWindow(Screen::Starbase);
-            MarkHidden(Screen::Starbase);
-        }
-    }
+    RefreshPlanetWindows();  // the switch has brought an open starbase screen along
     planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     FocusForm(planet);
 }

@@ -27,6 +27,7 @@ struct StoredPlanetFields {
     std::int16_t mines = 0;        // offset 7
     std::int16_t factories = 0;    // offset 9
     std::int16_t defense = 0;      // offset 11
+    std::int32_t duranium = 0;     // offset 21
     std::int32_t supplies = 0;     // offset 33
     std::int32_t megacredits = 0;  // offset 37
     std::int16_t colonistTax = 0;  // offset 65
@@ -76,6 +77,7 @@ public:
         f.mines = GetInt16(record, 7 + 1);
         f.factories = GetInt16(record, 9 + 1);
         f.defense = GetInt16(record, 11 + 1);
+        f.duranium = GetInt32(record, 21 + 1);
         f.supplies = GetInt32(record, 33 + 1);
         f.megacredits = GetInt32(record, 37 + 1);
         f.colonistTax = GetInt16(record, 65 + 1);
