@@ -15,9 +15,9 @@
 namespace vk {
 namespace {
 
-// Every temporary name carries this mark after its target's name, followed
-// by the kind, "~", the process id and "-" and the number: a spelling no
-// person gives a file of their own, matched exactly.
+// Every temporary name is its target's name, this mark, the kind, "~", the
+// process id, "-" and a number: a spelling no person gives a file of their
+// own, matched exactly.
 constexpr std::string_view kMark = ".vorkand-";
 
 constexpr std::string_view KindName(TemporaryKind kind) {

@@ -1,7 +1,8 @@
-// The program's temporary files: how they are named
-// ("<file>.vorkand-tmp~<pid>-<n>" beside the file they will replace), the ones this process has under way,
-// which go however the program ends, and the removal of those that a copy of
-// the program left behind when it was killed.
+// The program's temporary files: how they are named (with a mark of the
+// program's own, "<file>.vorkand-tmp~<pid>-<n>", beside the file they will
+// replace), the ones this process has under way, which go however the
+// program ends, and the removal of those that a copy of the program left
+// behind when it was killed.
 #pragma once
 
 #include <cstdint>
