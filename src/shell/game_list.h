@@ -117,6 +117,9 @@ public:
     void SetRacePlayed(int race, bool played);
 
     void CheckLocalUniverse();
+    // The result folder's scan: first the temporaries that killed runs left
+    // there go (RemoveLeftoverTemporaries), then each race's result file is
+    // looked for and, zipped, extracted.
     void ScanResultFiles();
     DateDecision CheckResultDates();
     // Scan, then date check.

@@ -1,6 +1,5 @@
 #include "store/temporary_files.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <map>
@@ -16,7 +15,12 @@
 namespace vk {
 namespace {
 
-const char* SuffixOf(TemporaryKind kind) {
+// Every temporary name is its target's name, this mark, the kind, "~", the
+// process id, "-" and a number: a spelling no person gives a file of their
+// own, matched exactly.
+constexpr std::string_view kMark = ".vorkand-";
+
+constexpr std::string_view KindName(TemporaryKind kind) {
     switch (kind) {
     case TemporaryKind::Staged: return "new";
     case TemporaryKind::Backup: return "old";
@@ -25,17 +29,23 @@ const char* SuffixOf(TemporaryKind kind) {
     return "tmp";
 }
 
-bool IsDigits(std::string_view text) {
-    if (text.empty()) return false;
-    for (const char c : text)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    return true;
+bool IsKindName(std::string_view text) {
+    for (const TemporaryKind kind : {TemporaryKind::Rewrite, TemporaryKind::Staged, TemporaryKind::Backup})
+        if (text == KindName(kind)) return true;
+    return false;
 }
 
-bool IsKindNoCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower == "tmp" || lower == "new" || lower == "old";
+// The value of `text` when it is a number as the program writes one: decimal
+// digits, no leading zero, fitting in T.
+template <typename T>
+std::optional<T> WrittenNumber(std::string_view text) {
+    if (text.empty() || (text.size() > 1 && text.front() == '0')) return std::nullopt;
+    for (const char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 // The names noted while their files are under way, by the id of their note.
@@ -81,21 +91,22 @@ bool IsRegularFile(const std::filesystem::directory_entry& entry) {
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, TemporaryKind kind, std::uint64_t n) {
     std::filesystem::path temp = target;
-    temp += std::string(".") + SuffixOf(kind) + std::to_string(::getpid()) + "_" + std::to_string(n);
+    temp += std::string(kMark) + std::string(KindName(kind)) + "~" + std::to_string(::getpid()) + "-" + std::to_string(n);
     return temp;
 }
 
 std::optional<pid_t> TemporaryFileProcess(std::string_view fileName) {
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || dot == 0) return std::nullopt;  // no file of its own before the suffix
-    const std::string_view suffix = fileName.substr(dot + 1);
-    const std::size_t underscore = suffix.find('_');
-    if (suffix.size() < 3 || underscore == std::string_view::npos || !IsKindNoCase(suffix.substr(0, 3))) return std::nullopt;
-    const std::string_view pidText = suffix.substr(3, underscore - 3);
-    if (!IsDigits(pidText) || pidText.front() == '0' || !IsDigits(suffix.substr(underscore + 1))) return std::nullopt;
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
-    if (error != std::errc{} || end != pidText.data() + pidText.size() || pid <= 0) return std::nullopt;
+    const std::size_t mark = fileName.rfind(kMark);
+    if (mark == std::string_view::npos || mark == 0) return std::nullopt;  // no file of its own before the mark
+    std::string_view rest = fileName.substr(mark + kMark.size());
+    constexpr std::size_t kKindLength = 3;
+    if (rest.size() <= kKindLength || !IsKindName(rest.substr(0, kKindLength)) || rest[kKindLength] != '~')
+        return std::nullopt;
+    rest.remove_prefix(kKindLength + 1);
+    const std::size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !WrittenNumber<std::uint64_t>(rest.substr(dash + 1))) return std::nullopt;
+    const auto pid = WrittenNumber<pid_t>(rest.substr(0, dash));
+    if (!pid || *pid <= 0) return std::nullopt;
     return pid;
 }
 

@@ -1,7 +1,8 @@
-// The program's temporary files: how they are named ("<file>.tmp<pid>_<n>"
-// beside the file they will replace), the ones this process has under way,
-// which go however the program ends, and the removal of those that a copy of
-// the program left behind when it was killed.
+// The program's temporary files: how they are named (with a mark of the
+// program's own, "<file>.vorkand-tmp~<pid>-<n>", beside the file they will
+// replace), the ones this process has under way, which go however the
+// program ends, and the removal of those that a copy of the program left
+// behind when it was killed.
 #pragma once
 
 #include <cstdint>
@@ -15,19 +16,20 @@
 
 namespace vk {
 
-// What a temporary file is for; each kind has its own suffix.
+// What a temporary file is for; each kind has its own word in the name.
 enum class TemporaryKind {
-    Rewrite,  // ".tmp": a whole-file rewrite before its rename
-    Staged,   // ".new": one of a set of files renamed into place together
-    Backup,   // ".old": the previous file kept while a set is renamed
+    Rewrite,  // "tmp": a whole-file rewrite before its rename
+    Staged,   // "new": one of a set of files renamed into place together
+    Backup,   // "old": the previous file kept while a set is renamed
 };
 
-// `target` with the suffix of a temporary of this process: "<target>.tmp<pid>_<n>".
+// `target` with the suffix of a temporary of this process, in the same
+// folder: "<target>.vorkand-<kind>~<pid>-<n>".
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, TemporaryKind kind, std::uint64_t n);
 
-// The process that named the file, when `fileName` has the form of one of
-// this program's temporary files (the suffix matched without regard to case);
-// nothing for any other name.
+// The process that named the file, when `fileName` is exactly as
+// TemporaryPathFor names one (letter case, digits and all, after a name of
+// its own); nothing for any other name, however like it.
 std::optional<pid_t> TemporaryFileProcess(std::string_view fileName);
 
 // While one lives, its file is removed by RemoveTemporariesUnderWay (the

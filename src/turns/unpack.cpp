@@ -521,8 +521,9 @@ Bytes UnpackFile::joined() const {
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
-    // What a killed run left in the game folder goes first.
+    // What a killed run left in the game folder and the result folder goes first.
     RemoveLeftoverTemporaries(request.dataFolder);
+    RemoveLeftoverTemporaries(request.resultFolder);
     // Every file's name is looked up several times: the folders are listed once.
     const FolderListingScope listings;
     const UnpackLogSink log = [&sink](const std::string& line) {

@@ -87,7 +87,8 @@ struct UnpackOutcome {
 using UnpackLogSink = std::function<void(const std::string& line)>;
 
 // Unpacks one race: every log line goes to `log`; the ship-id warnings go to
-// ShowWarning and a refused result beeps.
+// ShowWarning and a refused result beeps. The temporaries that killed runs
+// left in the data and result folders go first (RemoveLeftoverTemporaries).
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
 
 // The files an unpack writes, built from a checked result. A file is a list

@@ -16,6 +16,7 @@
 #include "turns/unpack.h"
 #include "support/result_writer.h"
 #include "support/gen_file.h"
+#include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/run_recorder.h"
 #include "support/temp_dir.h"
@@ -55,14 +56,19 @@ Bytes ResultBytes(int race, const std::string& stamp, int turn) {
     return test::BuildResult(spec).bytes;
 }
 
-void WriteZippedResult(const fs::path& path, const Bytes& result) {
+// A zip archive at `path` holding the entries in their order.
+void WriteZip(const fs::path& path, const std::vector<std::pair<std::string, Bytes>>& entries) {
     int error = 0;
     zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     ASSERT_NE(archive, nullptr);
-    zip_source_t* source = zip_source_buffer(archive, result.data(), result.size(), 0);
-    ASSERT_GE(zip_file_add(archive, path.filename().c_str(), source, 0), 0);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* source = zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
+        ASSERT_GE(zip_file_add(archive, name.c_str(), source, 0), 0);
+    }
     ASSERT_EQ(zip_close(archive), 0);
 }
+
+void WriteZippedResult(const fs::path& path, const Bytes& result) { WriteZip(path, {{path.filename().string(), result}}); }
 
 class GameListTest : public ::testing::Test {
 protected:
@@ -305,6 +311,34 @@ TEST_F(GameListTest, ASlotWithResultsOfSeveralRacesIsScannedDatedAndUnpackedBetw
     EXPECT_EQ(FindSnookerEntry(CurrentSession().programFolder, kTurn11, values), SnookerFind::Found);
     EXPECT_EQ(view.status, "RST file(s)date are current");
     EXPECT_TRUE(view.messages.empty());
+}
+
+// The temporaries that killed runs left in the result folder go with the
+// next scan; nothing else there is touched.
+TEST_F(GameListTest, AScanClearsWhatKilledRunsLeftInTheResultFolder) {
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteFile(results / "PLAYER3.RST", ResultBytes(3, kTurn11, 11));
+    const test::PlantedLeftovers planted = test::PlantLeftovers(results, /*ownTemporary=*/true);
+    list.SelectSlot(1);
+    EXPECT_EQ(test::PlantedEntriesNow(results, planted), planted.staying);
+    EXPECT_EQ(view.colours[3], RaceTextColour::Green);
+}
+
+// An extraction killed while it writes its second file leaves its staged
+// files; the next scan clears them away and extracts the archive whole.
+TEST_F(GameListTest, AScanAfterAKilledExtractionLeavesOnlyTheExtractedFiles) {
+    setUpSlot(results.string(), turns.string(), {3});
+    const Bytes result = ResultBytes(3, kTurn11, 11);
+    const Bytes pad(result.size() + 4096, 7);
+    WriteZip(results / "PLAYER3.RST", {{"PLAYER3.RST", result}, {"PAD00.DAT", pad}});
+    const pid_t killed = test::RunKilledInAWrite(result.size(), [&] { ExtractZipResult(results / "PLAYER3.RST", results); });
+    ASSERT_EQ(test::TemporariesOf(results, killed).size(), 2u) << "the extraction was not killed in its second file";
+    ASSERT_TRUE(IsZipFile(results / "PLAYER3.RST"));
+
+    list.SelectSlot(1);
+    EXPECT_TRUE(view.messages.empty());
+    const auto now = test::SnapshotFolder(results);
+    EXPECT_EQ(now, (std::map<std::string, Bytes>{{"PAD00.DAT", pad}, {"PLAYER3.RST", result}}));
 }
 
 TEST_F(GameListTest, DateCheckOutcomes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,22 +35,70 @@ std::vector<std::string> Names(const fs::path& folder) {
 
 TEST(TemporaryFileNames, CarryTheProcessAndAreKnownAgain) {
     const fs::path target = fs::path("game") / "PREF1.DAT";
-    const std::string own = Pid(::getpid());
-    EXPECT_EQ(TemporaryPathFor(target, TemporaryKind::Rewrite, 42), fs::path("game") / ("PREF1.DAT.tmp" + own + "_42"));
-    EXPECT_EQ(TemporaryPathFor(target, TemporaryKind::Staged, 0), fs::path("game") / ("PREF1.DAT.new" + own + "_0"));
-    EXPECT_EQ(TemporaryPathFor(target, TemporaryKind::Backup, 3), fs::path("game") / ("PREF1.DAT.old" + own + "_3"));
+    const pid_t ownId = ::getpid();
+    const std::string own = Pid(ownId);
+    struct Made {
+        TemporaryKind kind;
+        std::uint64_t n;
+        const char* suffix;
+    };
+    for (const Made made : {Made{TemporaryKind::Rewrite, 42, ".vorkand-tmp~"}, Made{TemporaryKind::Staged, 0, ".vorkand-new~"},
+                            Made{TemporaryKind::Backup, 3, ".vorkand-old~"}}) {
+        const fs::path temp = TemporaryPathFor(target, made.kind, made.n);
+        EXPECT_EQ(temp, fs::path("game") / ("PREF1.DAT" + std::string(made.suffix) + own + "-" + std::to_string(made.n)));
+        EXPECT_EQ(TemporaryFileProcess(temp.filename().string()), ownId) << temp;
+    }
+    const std::string largest = TemporaryPathFor("a", TemporaryKind::Rewrite, UINT64_MAX).string();
+    EXPECT_EQ(TemporaryFileProcess(largest), ownId) << largest;
 
     struct Row {
         const char* name;
         std::optional<pid_t> process;
     };
     const Row rows[] = {
-        {"PREF1.DAT.tmp123_456", 123}, {"SHIP3.DAT.NEW77_0", 77},  {"a.Old9_12", 9},
-        {"PREF1.DAT.tmp123", {}},      {"PREF1.DAT.tmp123_", {}},  {"PREF1.DAT.tmp_123_1", {}},
-        {"PREF1.DAT.tmp0123_1", {}},   {"PREF1.DAT.tmp0_1", {}},   {"PREF1.DAT.tmp123_1x", {}},
-        {"x.tmp123_1.bak", {}},        {"x.temp123_1", {}},        {"x.bak123_1", {}},
-        {".tmp123_1", {}},             {"tmp123_1", {}},           {"x.tmp99999999999999999999_1", {}},
-        {"x.tm_1", {}},                {"x.", {}},                 {"", {}},
+        {"PREF1.DAT.vorkand-tmp~123-456", 123},
+        {"PLAYER1.RST.vorkand-new~77-0", 77},
+        {"GEN1.DAT.vorkand-old~9-12", 9},
+        {"a.vorkand-tmp~1-1.vorkand-new~5-2", 5},  // the last mark counts
+        // Names of the former shape, which a player's files may have.
+        {"PREF1.DAT.tmp123_456", {}},
+        {"SHIP3.DAT.NEW77_0", {}},
+        {"a.Old9_12", {}},
+        {"SHIP1.DAT.old2024_1", {}},
+        {"PDATA1.DAT.old20241215_1", {}},
+        {"notes.OLD2025_12", {}},
+        {"plan.new1999_2", {}},
+        {"backup.TMP2023_1", {}},
+        // The mark in another case.
+        {"PREF1.DAT.VORKAND-TMP~123-456", {}},
+        {"PREF1.DAT.Vorkand-tmp~123-456", {}},
+        {"PREF1.DAT.vorkand-NEW~123-456", {}},
+        {"PREF1.DAT.vorkand-Old~123-456", {}},
+        // Other shapes.
+        {"PREF1.DAT.vorkand-tmp~123", {}},
+        {"PREF1.DAT.vorkand-tmp~123-", {}},
+        {"PREF1.DAT.vorkand-tmp~-1", {}},
+        {"PREF1.DAT.vorkand-tmp~0123-1", {}},
+        {"PREF1.DAT.vorkand-tmp~0-1", {}},
+        {"PREF1.DAT.vorkand-tmp~123-01", {}},
+        {"PREF1.DAT.vorkand-tmp~123-1x", {}},
+        {"PREF1.DAT.vorkand-tmp~+123-1", {}},
+        {"PREF1.DAT.vorkand-tmp~123--1", {}},
+        {"PREF1.DAT.vorkand-tmp~123-1-2", {}},
+        {"x.vorkand-tmp~123-1.bak", {}},
+        {"x.vorkand-temp~123-1", {}},
+        {"x.vorkand-bak~123-1", {}},
+        {"x.vorkand-tmp-123-1", {}},
+        {"x.vorkand-tmp~123_1", {}},
+        {"x.vorkand_tmp~123-1", {}},
+        {"x-vorkand-tmp~123-1", {}},
+        {"x.vorkand-tmp~99999999999999999999-1", {}},
+        {"x.vorkand-tmp~1-99999999999999999999999", {}},
+        {".vorkand-tmp~123-1", {}},  // no file of its own before the mark
+        {"vorkand-tmp~123-1", {}},
+        {"x.vorkand-", {}},
+        {"x.vorkand-tmp~", {}},
+        {"", {}},
     };
     for (const Row& row : rows) EXPECT_EQ(TemporaryFileProcess(row.name), row.process) << row.name;
 }
@@ -58,24 +107,28 @@ TEST(TemporaryFileNames, CarryTheProcessAndAreKnownAgain) {
 
 TEST(TemporariesUnderWay, TheEndRemovesThoseNotedAndNoOthers) {
     test::TempDir dir;
-    const auto put = [&](const char* name) {
-        test::WriteFile(dir / name, "x");
-        return dir / name;
+    const auto put = [&](const char* name, std::uint64_t n) {
+        const fs::path temp = TemporaryPathFor(dir / name, TemporaryKind::Rewrite, n);
+        test::WriteFile(temp, "x");
+        return temp;
     };
-    put("PREF1.DAT");
-    TemporaryUnderWay written(put("a.tmp1_1"));
-    TemporaryUnderWay moved(put("b.tmp1_2"));
+    test::WriteFile(dir / "PREF1.DAT", "x");
+    TemporaryUnderWay written(put("a", 1));
+    TemporaryUnderWay moved(put("b", 2));
     TemporaryUnderWay holder = std::move(moved);
-    TemporaryUnderWay renamed(put("c.tmp1_3"));
+    TemporaryUnderWay renamed(put("c", 3));
     renamed.forget();
-    { TemporaryUnderWay gone(put("d.tmp1_4")); }
-    TemporaryUnderWay replaced(put("e.tmp1_5"));
-    replaced = TemporaryUnderWay(put("f.tmp1_6"));
+    { TemporaryUnderWay gone(put("d", 4)); }
+    TemporaryUnderWay replaced(put("e", 5));
+    replaced = TemporaryUnderWay(put("f", 6));
 
     RemoveTemporariesUnderWay();
-    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"PREF1.DAT", "c.tmp1_3", "d.tmp1_4", "e.tmp1_5"}));
-    EXPECT_EQ(written.path(), dir / "a.tmp1_1");
-    EXPECT_EQ(holder.path(), dir / "b.tmp1_2");
+    const auto name = [](const char* target, std::uint64_t n) {
+        return TemporaryPathFor(target, TemporaryKind::Rewrite, n).string();
+    };
+    EXPECT_EQ(Names(dir.path()), (std::vector<std::string>{"PREF1.DAT", name("c", 3), name("d", 4), name("e", 5)}));
+    EXPECT_EQ(written.path(), dir / name("a", 1));
+    EXPECT_EQ(holder.path(), dir / name("b", 2));
     EXPECT_TRUE(moved.empty());
 }
 
@@ -129,7 +182,7 @@ TEST(LeftoverTemporaries, ThoseOfEndedProcessesGoAndNothingElse) {
 // A process of another user may not be signalled, but it runs: its files stay.
 TEST(LeftoverTemporaries, AProcessOfAnotherUserCountsAsRunning) {
     test::TempDir dir;
-    const std::string name = "PREF1.DAT.tmp1_5";  // process 1 belongs to the system
+    const std::string name = "PREF1.DAT.vorkand-tmp~1-5";  // process 1 belongs to the system
     test::WriteFile(dir / name, "x");
     test::HandToTestUser(dir.path());
     test::RunAsTestUser([&] {

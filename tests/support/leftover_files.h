@@ -4,7 +4,9 @@
 // other entry stays as it was.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,15 @@ namespace vk::test {
 // The id of a process that has ended (a child that exited and was waited for).
 pid_t EndedProcessId();
 
+// Runs `work` in a child process that is killed with SIGKILL (so that
+// nothing of its own runs at its end) the moment it writes a file beyond
+// `sizeLimit` bytes. Returns the id of the ended child; the test fails when
+// the child was not killed so.
+pid_t RunKilledInAWrite(std::uintmax_t sizeLimit, const std::function<void()>& work);
+
+// The names in `folder` (not below it) of temporaries of the process `pid`.
+std::vector<std::string> TemporariesOf(const std::filesystem::path& folder, pid_t pid);
+
 // What was planted in one folder.
 struct PlantedLeftovers {
     std::vector<std::string> ended;  // temporaries of an ended process: to be removed
@@ -26,10 +37,11 @@ struct PlantedLeftovers {
 };
 
 // Plants the rows in `folder`: temporaries of an ended process of each kind
-// (".tmp", ".new", ".old", any case), those of a running process (the
-// caller's parent), names of other shapes, a file of another name with a
-// like suffix, a folder and a link named as temporaries, beside ordinary
-// files. With `ownTemporary`, also one of the calling process.
+// ("tmp", "new", "old"), those of a running process (the caller's parent), a
+// player's files that only look like temporaries (the mark in another case
+// or shape, names like "SHIP1.DAT.old2024_1"), a folder and a link named as
+// temporaries, beside ordinary files. With `ownTemporary`, also one of the
+// calling process. The names are spelt out here, not made by the program.
 PlantedLeftovers PlantLeftovers(const std::filesystem::path& folder, bool ownTemporary);
 
 // The planted entries (those staying and those to be removed) as they stand

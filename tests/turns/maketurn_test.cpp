@@ -9,6 +9,7 @@
 
 #include "store/fatal.h"
 #include "store/files.h"
+#include "support/leftover_files.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
@@ -404,6 +405,41 @@ TEST_F(MakeTurnTest, LogFileHoldsOnlyTheLatestCompile) {
     Compile();
     EXPECT_EQ(Log(), once);
     EXPECT_EQ(state.window.count, 12);
+}
+
+// The temporaries that killed runs left in the turn folder and the work
+// folder go with the next compile; nothing else there is touched.
+TEST_F(MakeTurnTest, ACompileClearsWhatKilledRunsLeftInTheTurnAndWorkFolders) {
+    fixture.write(work);
+    const test::PlantedLeftovers inTurns = test::PlantLeftovers(turns, /*ownTemporary=*/true);
+    const test::PlantedLeftovers inWork = test::PlantLeftovers(work, /*ownTemporary=*/true);
+    ASSERT_EQ(Compile(), MakeTurnOutcome::Written);
+    EXPECT_EQ(test::PlantedEntriesNow(turns, inTurns), inTurns.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(work, inWork), inWork.staying);
+}
+
+// A compile killed while it writes the turn file (the checksums, written
+// before it and smaller, are whole) leaves the turn's temporary; the next
+// compile clears it away.
+TEST_F(MakeTurnTest, ACompileAfterOneKilledInTheTurnWriteLeavesOnlyTheTurn) {
+    fixture.messages.assign(20, FixtureMessage{true, "111111111111", "To all", 600});
+    fixture.write(work);
+    ASSERT_EQ(Compile(), MakeTurnOutcome::Written);
+    const Bytes turn = Turn();
+    const std::uintmax_t contrlSize = fs::file_size(work / "CONTRL3.DAT");
+    ASSERT_GT(turn.size(), contrlSize) << "the turn must be the larger file";
+    fs::remove(turns / "PLAYER3.TRN");
+
+    const pid_t killed = test::RunKilledInAWrite(contrlSize, [&] { Compile(); });
+    ASSERT_EQ(test::TemporariesOf(turns, killed).size(), 1u) << "the compile was not killed in the turn write";
+    ASSERT_FALSE(fs::exists(turns / "PLAYER3.TRN"));
+
+    ASSERT_EQ(Compile(), MakeTurnOutcome::Written);
+    const auto now = SnapshotFolder(turns);
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now.begin()->first, "PLAYER3.TRN");
+    EXPECT_EQ(now.begin()->second.size(), turn.size());
+    EXPECT_EQ(test::TemporariesOf(work, killed), std::vector<std::string>{});
 }
 
 TEST(RecordVerification, ComparesTheStoredSum) {

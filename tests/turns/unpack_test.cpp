@@ -615,13 +615,16 @@ TEST_F(UnpackTest, RunThatCouldNotFinishChangesNothing) {
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
-// The temporary files of a run that was killed are cleared away first; only
-// those of processes that have ended, nothing else.
-TEST_F(UnpackTest, AnUnpackClearsWhatKilledRunsLeftInTheGameFolder) {
+// The temporary files of a run that was killed are cleared away first, in
+// the game folder and in the result folder; only those of processes that
+// have ended, nothing else.
+TEST_F(UnpackTest, AnUnpackClearsWhatKilledRunsLeftInTheGameAndResultFolders) {
     putResult(BuildResult(test::FullResultSpec(4, 3, 2, 1, 1)).bytes);
-    const test::PlantedLeftovers planted = test::PlantLeftovers(work, /*ownTemporary=*/true);
+    const test::PlantedLeftovers inWork = test::PlantLeftovers(work, /*ownTemporary=*/true);
+    const test::PlantedLeftovers inResults = test::PlantLeftovers(results, /*ownTemporary=*/true);
     ASSERT_TRUE(unpack().ok());
-    EXPECT_EQ(test::PlantedEntriesNow(work, planted), planted.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(work, inWork), inWork.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(results, inResults), inResults.staying);
 }
 
 TEST(UnpackLogLinesTest, KeepsTwelveLinesOfSixtyCharacters) {

@@ -16,6 +16,7 @@
 #include "shell/game_slots.h"
 #include "shell/ui/race_link.h"
 #include "store/preferences.h"
+#include "store/temporary_files.h"
 #include "support/temp_dir.h"
 #include "support/ui/companion_line.h"
 #include "support/ui/program_folder_builder.h"
@@ -62,7 +63,7 @@ public:
     std::vector<std::string> LeftTemporaryFiles() const {
         std::vector<std::string> left;
         for (const std::string& name : test::EntryNames(SlotWorkFolder(folder, 1))) {
-            if (name.find(".tmp") != std::string::npos) left.push_back(name);
+            if (TemporaryFileProcess(name)) left.push_back(name);
         }
         return left;
     }

@@ -18,6 +18,7 @@
 #include "shell/ui/window_hooks.h"
 #include "store/notify.h"
 #include "store/preferences.h"
+#include "store/temporary_files.h"
 #include "support/odd_files.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
@@ -85,7 +86,7 @@ TEST_F(EndWhileWriting, AnEndDuringAnUnpackLeavesTheOldFilesAndNoStagedOne) {
     // The end comes once a staged file stands beside the one it will replace.
     const auto staging = [this] {
         for (const auto& [name, entry] : test::SnapshotEntries(work))
-            if (name.find(".new") != std::string::npos) return true;
+            if (TemporaryFileProcess(name)) return true;
         return false;
     };
     ASSERT_EQ(RunToItsEnd({.atPump = staging}, [&] { unpack(); }), kEnded) << "no window event ran while staging";
