@@ -371,12 +371,17 @@ TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone
             ASSERT_EQ(::lchown((shared / name).c_str(), test::kNobody, test::kNobody), 0);
         }
         const fs::path oldPlace = temp / ("vorkand-" + std::to_string(::geteuid()));
-        if (row.inTemp) ASSERT_TRUE(test::PutTheirs(*row.inTemp, oldPlace));
+        if (row.inTemp) {
+            ASSERT_TRUE(test::PutTheirs(*row.inTemp, oldPlace));
+        }
         const auto before = test::SnapshotEntries(shared);
         const std::string theirsBefore = test::EntryRecord(oldPlace);
         auto env = QProcessEnvironment::systemEnvironment();
-        if (row.mode) env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
-        else env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (row.mode) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
+        } else {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
         env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.string()));
         env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
         env.remove(QStringLiteral("XDG_STATE_HOME"));
