@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -29,15 +28,6 @@ QString CanonicalFolder(const std::filesystem::path& folder) {
     std::error_code error;
     const auto canonical = std::filesystem::weakly_canonical(folder, error);
     return QString::fromStdString((error ? folder : canonical).string());
-}
-
-// A folder only this user can use: $XDG_RUNTIME_DIR when it is a folder of
-// this user's alone, else a folder of ours in the temporary folder (see
-// PrivateSocketFolder).
-QString SocketFolder() {
-    return QFile::decodeName(
-        PrivateSocketFolder(qgetenv("XDG_RUNTIME_DIR").toStdString(), QFile::encodeName(QDir::tempPath()).toStdString())
-            .c_str());
 }
 
 // True when a copy of this user's listens at `name`; it was asked to come
@@ -69,8 +59,9 @@ SingleCopy::~SingleCopy() {
     if (server_) server_->close();
 }
 
-QString SingleCopy::ServerName(const std::filesystem::path& programFolder) {
-    const QString folder = SocketFolder();
+QString SingleCopy::ServerName(const std::filesystem::path& programFolder, std::string* problem) {
+    // The same folder as the race link's (see SocketFolder).
+    const QString folder = QFile::decodeName(SocketFolder(problem).c_str());
     if (folder.isEmpty()) return {};
     const QByteArray hash =
         QCryptographicHash::hash(CanonicalFolder(programFolder).toUtf8(), QCryptographicHash::Sha256).toHex().left(24);
@@ -78,9 +69,11 @@ QString SingleCopy::ServerName(const std::filesystem::path& programFolder) {
 }
 
 SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolder) {
-    const QString name = ServerName(programFolder);
+    std::string problem;
+    const QString name = ServerName(programFolder, &problem);
     if (name.isEmpty()) {
-        std::fprintf(stderr, "vorkand: no private folder for the single-copy socket; going on.\n");
+        std::fprintf(stderr, "vorkand: no private folder for the single-copy socket (%s); going on.\n",
+                     problem.c_str());
         return Claim::Unguarded;
     }
     if (AskFirstCopy(name)) return Claim::Second;

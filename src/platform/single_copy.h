@@ -7,6 +7,7 @@
 #include <QString>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/end_actions.h"
 
@@ -29,8 +30,10 @@ public:
     explicit SingleCopy(QObject* parent = nullptr);
     ~SingleCopy() override;
 
-    // The socket's name for this user and program folder.
-    static QString ServerName(const std::filesystem::path& programFolder);
+    // The socket's name for this user and program folder, in the folder
+    // that SocketFolder gives; empty (the reason in `problem` when asked)
+    // without one.
+    static QString ServerName(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
     Claim ClaimFor(const std::filesystem::path& programFolder);
 

@@ -6,7 +6,6 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "platform/private_folder.h"
@@ -36,15 +35,13 @@ QString RaceLink::DefaultPath() {
     const QString chosen = qEnvironmentVariable(kLinkPathVariable);
     if (!chosen.isEmpty()) return chosen;
     std::string problem;
-    const QString path =
-        PathIn(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation), QDir::tempPath(), &problem);
+    const QString path = PathIn(platform::SocketPlacesFromEnvironment(), &problem);
     if (path.isEmpty()) std::fprintf(stderr, "vorkand: no link socket for companion programs: %s.\n", problem.c_str());
     return path;
 }
 
-QString RaceLink::PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem) {
-    const std::string folder = platform::PrivateSocketFolder(QFile::encodeName(runtimeFolder).toStdString(),
-                                                             QFile::encodeName(tempFolder).toStdString(), problem);
+QString RaceLink::PathIn(const platform::SocketPlaces& places, std::string* problem) {
+    const std::string folder = platform::PrivateSocketFolder(places, problem);
     if (folder.empty()) return {};
     return QFile::decodeName(folder.c_str()) + QStringLiteral("/vorkand-VORKANDRACE");
 }

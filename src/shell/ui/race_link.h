@@ -14,6 +14,7 @@
 
 #include "platform/end_actions.h"
 #include "platform/held_connections.h"
+#include "platform/private_folder.h"
 
 class QLocalServer;
 class QLocalSocket;
@@ -37,14 +38,12 @@ public:
     bool Listen(const QString& path);
     QString Path() const;
 
-    // The path in VORKAND_LINK_SOCKET when set, else PathIn the runtime
-    // folder Qt gives and the temporary folder.
+    // The path in VORKAND_LINK_SOCKET when set, else PathIn the places
+    // that the environment names: the single-copy socket's folder.
     static QString DefaultPath();
-    // "vorkand-VORKANDRACE" in `runtimeFolder` when that is a folder of the
-    // user's alone; else in the user's own folder below `tempFolder` (see
-    // PrivateSocketFolder). Empty, with the reason in `problem`, when that
-    // folder is refused too.
-    static QString PathIn(const QString& runtimeFolder, const QString& tempFolder, std::string* problem = nullptr);
+    // "vorkand-VORKANDRACE" in the socket folder PrivateSocketFolder finds
+    // among `places`. Empty, with the reason in `problem`, when none will do.
+    static QString PathIn(const platform::SocketPlaces& places, std::string* problem = nullptr);
     // The connections held open now.
     std::size_t HeldCount() const;
 

@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "shell/ui/race_link.h"
 #include "support/odd_files.h"
+#include "support/others_entries.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -120,54 +124,71 @@ TEST_F(RaceLinkTest, MoreConnectionsThanTheCapStillLetALineThrough) {
 }
 
 // Without a runtime folder of the user's alone the link lies in the user's
-// own folder below the temporary folder; one that another user made first
-// is refused and left alone, as is one of the user's own that others may
-// enter.
+// own folder in the home folder, made for the user alone with the folders
+// above it that were missing. One there that is not the user's alone is
+// passed over and left as it is, as is a home folder of another user's:
+// the link lies in a folder of the user's in the temporary folder then.
 TEST_F(RaceLinkTest, TheFallbackFolderMustBeTheUsersAlone) {
-    const std::filesystem::path temp = dir_.path() / "tmp";
-    std::filesystem::create_directory(temp);
-    std::filesystem::permissions(temp, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
-    const QString tempFolder = QString::fromStdString(temp.string());
-    const std::filesystem::path own = temp / ("vorkand-" + std::to_string(::geteuid()));
+    namespace fs = std::filesystem;
+    const fs::path temp = dir_.path() / "tmp";
+    fs::create_directory(temp);
+    fs::permissions(temp, fs::perms::all | fs::perms::sticky_bit);
+    const fs::path home = dir_.path() / "home";
+    fs::create_directory(home);
+    const platform::SocketPlaces places{"", (home / ".local" / "state").string(), temp.string()};
+    const fs::path own = home / ".local" / "state" / "vorkand";
+    const std::string inTemp = "vorkand-" + std::to_string(::geteuid()) + "-";
+    const auto modeOf = [](const fs::path& path) {
+        struct stat info {};
+        EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        return info.st_mode & 07777;
+    };
+    const auto isInTemp = [&](const QString& path) {
+        const fs::path folder = fs::path(path.toStdString()).parent_path();
+        return folder.parent_path() == temp && folder.filename().string().starts_with(inTemp) &&
+               modeOf(folder) == 0700u;
+    };
 
     std::string problem;
-    const QString path = RaceLink::PathIn({}, tempFolder, &problem);
-    EXPECT_EQ(path.toStdString(), (own / "vorkand-VORKANDRACE").string()) << problem;
-    struct stat info {};
-    ASSERT_EQ(::stat(own.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0700u);
+    EXPECT_EQ(RaceLink::PathIn(places, &problem).toStdString(), (own / "vorkand-VORKANDRACE").string()) << problem;
+    for (const fs::path& made : {home / ".local", home / ".local" / "state", own}) {
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+    }
     // A runtime folder is used only when it is the user's alone; a missing
     // one is not (more in single_copy_test.cpp).
-    const std::filesystem::path runtime = dir_.path() / "run";
-    std::filesystem::create_directory(runtime);
-    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
-    EXPECT_EQ(RaceLink::PathIn(QString::fromStdString(runtime.string()), tempFolder).toStdString(),
-              (runtime / "vorkand-VORKANDRACE").string());
-    EXPECT_EQ(RaceLink::PathIn(QString::fromStdString((dir_.path() / "missing").string()), tempFolder).toStdString(),
-              (own / "vorkand-VORKANDRACE").string());
+    const fs::path runtime = dir_.path() / "run";
+    fs::create_directory(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    for (const auto& [given, expected] : {std::pair{runtime, runtime}, std::pair{dir_.path() / "missing", own}}) {
+        platform::SocketPlaces withRuntime = places;
+        withRuntime.runtimeFolder = given.string();
+        EXPECT_EQ(RaceLink::PathIn(withRuntime).toStdString(), (expected / "vorkand-VORKANDRACE").string());
+    }
 
-    // Open to others: refused, and not made private behind the player's back.
+    // Open to others: passed over, and not made private behind the player's back.
     ::chmod(own.c_str(), 0777);
-    EXPECT_TRUE(RaceLink::PathIn({}, tempFolder, &problem).isEmpty());
-    EXPECT_NE(problem.find("other users"), std::string::npos) << problem;
-    ASSERT_EQ(::stat(own.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0777u);
-    RaceLink refused([](const QByteArray&) {});
-    EXPECT_FALSE(refused.Listen(RaceLink::PathIn({}, tempFolder)));
-    std::filesystem::remove(own);
+    EXPECT_TRUE(isInTemp(RaceLink::PathIn(places, &problem))) << problem;
+    EXPECT_EQ(modeOf(own), 0777u);
+    EXPECT_TRUE(fs::is_empty(own));
+    fs::remove(own);
 
     if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is needed to make the folder first";
-    // Another user makes the folder first, open to all, before this user starts.
-    const std::string name = own.string();
-    test::RunAsTestUser([&] { EXPECT_EQ(::mkdir(name.c_str(), 0777), 0); ::chmod(name.c_str(), 0777); });
-    ASSERT_EQ(::stat(own.c_str(), &info), 0);
-    ASSERT_EQ(info.st_uid, test::kNobody);
-    problem.clear();
-    EXPECT_TRUE(RaceLink::PathIn({}, tempFolder, &problem).isEmpty());
-    EXPECT_NE(problem.find("another user"), std::string::npos) << problem;
-    EXPECT_TRUE(std::filesystem::is_empty(own));  // nothing was put into it
-    ASSERT_EQ(::stat(own.c_str(), &info), 0);
-    EXPECT_EQ(info.st_uid, test::kNobody);
+    // Another user's folder, link or file in its place.
+    for (const test::Theirs what : test::kEveryTheirs) {
+        SCOPED_TRACE(test::TheirsName(what));
+        ASSERT_TRUE(test::PutTheirs(what, own));
+        const std::string before = test::EntryRecord(own);
+        EXPECT_TRUE(isInTemp(RaceLink::PathIn(places)));
+        EXPECT_EQ(test::EntryRecord(own), before);
+        fs::remove_all(own);
+        fs::remove_all(own.string() + ".theirs");
+    }
+    // Another user's home: nothing is made in it.
+    const fs::path theirHome = dir_.path() / "theirs";
+    fs::create_directory(theirHome);
+    ASSERT_EQ(::lchown(theirHome.c_str(), test::kNobody, test::kNobody), 0);
+    EXPECT_TRUE(isInTemp(RaceLink::PathIn({"", (theirHome / ".local" / "state").string(), temp.string()})));
+    EXPECT_TRUE(fs::is_empty(theirHome));
 }
 
 }  // namespace

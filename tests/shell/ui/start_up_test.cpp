@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "store/spec_tables.h"
 #include "support/leftover_files.h"
 #include "support/odd_files.h"
+#include "support/others_entries.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/user_sockets.h"
@@ -329,26 +331,37 @@ TEST_F(ProgramStartUp, ASecondStartBringsTheFirstForwardAndEnds) {
 // A runtime folder shared with other users is not the program's: another
 // user's file at the single-copy socket's name is left as it is, another
 // user's socket there is not taken for a running copy, and the program
-// starts guarded in the user's folder below the temporary folder, where a
-// second start finds it.
+// starts guarded in the user's folder in the home folder, where a second
+// start finds it. Nor does what another user made first in the temporary
+// folder, where earlier versions kept the socket, switch the guard off or
+// get changed; so without a runtime folder too.
 TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone) {
     if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is only at hand for root";
     struct Row {
         const char* what;
-        unsigned mode;  // of the shared folder, which belongs to the other user
+        std::optional<unsigned> mode;  // of the shared folder, which belongs to the other user; none: not set
         bool listening;  // a listening socket at the name, else a file
+        std::optional<test::Theirs> inTemp;  // what the other user made at "<temp>/vorkand-<uid>"
     };
     const Row rows[] = {
-        {"a file in a folder open to all with the sticky bit", 01777, false},
-        {"a listening socket in a folder others may read", 0755, true},
+        {"a file in a folder open to all with the sticky bit", 01777, false, std::nullopt},
+        {"a listening socket in a folder others may read", 0755, true, std::nullopt},
+        {"a file in a shared folder, their open folder in the temporary folder", 01777, false, test::Theirs::OpenFolder},
+        {"a listening socket in a shared folder, their link in the temporary folder", 0755, true,
+         test::Theirs::LinkToTheirPrivateFolder},
+        {"no runtime folder, their file in the temporary folder", std::nullopt, false, test::Theirs::File},
+        {"no runtime folder, their open folder in the temporary folder", std::nullopt, false, test::Theirs::OpenFolder},
     };
-    const fs::path temp = dir.makeDir("tmp");
     const std::string name = QFileInfo(platform::SingleCopy::ServerName(folder)).fileName().toStdString();
     int n = 0;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        const fs::path shared = dir.makeDir("run" + std::to_string(++n));
-        ASSERT_EQ(::chmod(shared.c_str(), row.mode), 0);
+        const std::string number = std::to_string(++n);
+        const fs::path temp = dir.makeDir("tmp" + number);
+        ASSERT_EQ(::chmod(temp.c_str(), 01777), 0);
+        const fs::path home = dir.makeDir("home" + number);
+        const fs::path shared = dir.makeDir("run" + number);
+        ASSERT_EQ(::chmod(shared.c_str(), row.mode.value_or(01777)), 0);
         ASSERT_EQ(::lchown(shared.c_str(), test::kNobody, test::kNobody), 0);
         std::optional<test::TestUsersListener> listener;
         if (row.listening) {
@@ -357,14 +370,25 @@ TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone
             test::WriteFile(shared / name, "another user's");
             ASSERT_EQ(::lchown((shared / name).c_str(), test::kNobody, test::kNobody), 0);
         }
+        const fs::path oldPlace = temp / ("vorkand-" + std::to_string(::geteuid()));
+        if (row.inTemp) {
+            ASSERT_TRUE(test::PutTheirs(*row.inTemp, oldPlace));
+        }
         const auto before = test::SnapshotEntries(shared);
+        const std::string theirsBefore = test::EntryRecord(oldPlace);
         auto env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
+        if (row.mode) {
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(shared.string()));
+        } else {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        }
         env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temp.string()));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString(home.string()));
+        env.remove(QStringLiteral("XDG_STATE_HOME"));
 
         test::RunningProgram first(QStringLiteral(VORKAND_PATH), Arguments({}), env);
         ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
-        const fs::path own = temp / ("vorkand-" + std::to_string(::geteuid())) / name;
+        const fs::path own = home / ".local" / "state" / "vorkand" / name;
         EXPECT_TRUE(fs::is_socket(fs::symlink_status(own))) << own;
         // A second start that is let run ends at once all the same.
         const auto second = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}), env);
@@ -374,6 +398,7 @@ TEST_F(ProgramStartUp, AnotherUsersFileOrSocketInASharedRuntimeFolderIsLeftAlone
         EXPECT_FALSE(second.output.contains("shown frmMain"));
         EXPECT_TRUE(first.Running());
         EXPECT_EQ(test::SnapshotEntries(shared), before);
+        EXPECT_EQ(test::EntryRecord(oldPlace), theirsBefore);
         struct stat info {};
         ASSERT_EQ(::lstat((shared / name).c_str(), &info), 0);
         EXPECT_EQ(info.st_uid, test::kNobody);
