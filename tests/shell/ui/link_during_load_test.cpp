@@ -395,8 +395,9 @@ TEST_F(LinkDuringLoad, AWindowOrRaceGoneInsideALoadStopsTheOpeningQuietly) {
                 LoadRace();
             } else {
                 EXPECT_TRUE(Shown<frmRace>());
+                // Closed, and not loaded afresh by the rest of the opening.
                 for (const platform::Form* form : platform::LoadedForms())
-                    EXPECT_FALSE(form->objectName() == closed && form->isVisible()) << closed.toStdString() << " shows";
+                    EXPECT_NE(form->objectName().toStdString(), closed.toStdString()) << "loaded again";
                 EXPECT_FALSE(Shown<frmChartPan>() && !Shown<frmChart>()) << "the panel without its chart";
                 EXPECT_FALSE(Shown<frmChart>() && !Shown<frmChartPan>()) << "the chart without its panel";
             }
