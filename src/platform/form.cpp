@@ -561,7 +561,9 @@ bool Form::event(QEvent* event) {
 void Form::closeEvent(QCloseEvent* event) {
     // The close box unloads the window unless a handler cancels.
     event->ignore();
-    Unload(UnloadMode::ControlMenu);
+    const auto closeBox = [this] { Unload(UnloadMode::ControlMenu); };
+    if (CloseWaitsForHandlers && !IsModalShowing() && HeldForMainLoop(*this, closeBox)) return;
+    closeBox();
 }
 
 void Form::resizeEvent(QResizeEvent* event) {
@@ -572,6 +574,14 @@ void Form::resizeEvent(QResizeEvent* event) {
 void Form::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     if (!event->spontaneous()) EndModalLoop();
+}
+
+bool HeldForMainLoop(Form& window, std::function<void()> work) {
+    if (!HandlerRunsEvents()) return false;
+    RunAtMainLoop([form = QPointer<Form>(&window), work = std::move(work)] {
+        if (form && !form->IsUnloaded()) work();
+    });
+    return true;
 }
 
 EndProgramHandler SetEndProgramHandler(EndProgramHandler handler) {

@@ -51,6 +51,11 @@ public:
 
     QString Tag;
     bool KeyPreview = false;  // key events reach Form_KeyDown/Form_KeyPress before the control
+    // For a window whose unloading takes other windows or the race's files
+    // with it: its close box, pressed while a handler lets events run (a
+    // screen's load), unloads it once that handler has returned, as a held
+    // Back does (main_loop_queue.h). Shown modal, it closes at once.
+    bool CloseWaitsForHandlers = false;
 
     QString Caption() const { return windowTitle(); }
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
@@ -193,6 +198,12 @@ private:
 
 // Every window that is loaded, in the order they were loaded.
 std::vector<Form*> LoadedForms();
+
+// What must not run below a handler that lets events run (leaving the race,
+// unloading windows): while one does, `work` is handed to the main loop,
+// where it runs unless the window has been unloaded by then, and the call
+// returns true; else it returns false and the caller does the work at once.
+bool HeldForMainLoop(Form& window, std::function<void()> work);
 
 // Marks a nested event loop (a modal window, a message box) for as long as
 // it runs: a handler lets events run meanwhile (main_loop_queue.h), so an

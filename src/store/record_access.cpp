@@ -35,14 +35,29 @@ RandomAccessFile& OpenSlot(RecordState& state, DataSlot slot, const char* what) 
     return file;
 }
 
-// The data file of a record kind, which must be open.
-RandomAccessFile& RecordFileOf(RecordState& state, RecordKind kind) {
+// The data file slot of a record kind.
+DataSlot SlotOf(RecordKind kind) {
     switch (kind) {
-        case RecordKind::Ship: return OpenSlot(state, DataSlot::Ship, "ship data");
-        case RecordKind::Planet: return OpenSlot(state, DataSlot::Planet, "planet data");
+        case RecordKind::Ship: return DataSlot::Ship;
+        case RecordKind::Planet: return DataSlot::Planet;
         case RecordKind::Starbase: break;
     }
-    return OpenSlot(state, DataSlot::Starbase, "starbase data");
+    return DataSlot::Starbase;
+}
+
+// How the fatal error names the data file of a record kind.
+const char* FileTitleOf(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::Ship: return "ship data";
+        case RecordKind::Planet: return "planet data";
+        case RecordKind::Starbase: break;
+    }
+    return "starbase data";
+}
+
+// The data file of a record kind, which must be open.
+RandomAccessFile& RecordFileOf(RecordState& state, RecordKind kind) {
+    return OpenSlot(state, SlotOf(kind), FileTitleOf(kind));
 }
 
 [[noreturn]] void RecordOutsideFile(const RandomAccessFile& file, int k) {
@@ -206,5 +221,8 @@ void WriteShipRecord(int k) { WriteShipRecord(CurrentRecords(), k); }
 void WritePlanetRecord(int k) { WritePlanetRecord(CurrentRecords(), k); }
 void WriteStarbaseRecord(int k) { WriteStarbaseRecord(CurrentRecords(), k); }
 void WriteRecordChecksum(RecordKind kind) { WriteRecordChecksum(CurrentRecords(), kind); }
+
+bool RecordFileOpen(const RecordState& state, RecordKind kind) { return state.slots[SlotOf(kind)].isOpen(); }
+bool RecordFileOpen(RecordKind kind) { return RecordFileOpen(CurrentRecords(), kind); }
 
 }  // namespace vk

@@ -93,6 +93,11 @@ RecordState& CurrentRecords();
 // bytes as written, in upper case (single-byte letters, whatever the locale).
 std::string WrittenCodeInUpperCase(std::string_view code);
 
+// True while the race's data file of a kind is open: from the race load
+// until the race is left. Code that let events run checks it before it
+// touches the race's records again: the race may have been left meanwhile.
+bool RecordFileOpen(const RecordState& state, RecordKind kind);
+
 // --- readers: record k (1..the file's count) into a working record -------------
 
 void ReadShip(RecordState& state, int k);             // into WorkShip
@@ -124,5 +129,6 @@ void WriteShipRecord(int k);
 void WritePlanetRecord(int k);
 void WriteStarbaseRecord(int k);
 void WriteRecordChecksum(RecordKind kind);
+bool RecordFileOpen(RecordKind kind);
 
 }  // namespace vk

@@ -78,6 +78,7 @@ std::optional<ShipRecord> ReadOverlayShip(std::int32_t shipId) {
 }  // namespace
 
 frmChart::frmChart() : FormClass(QStringLiteral("frmChart")) {
+    CloseWaitsForHandlers = true;  // its panel goes with it
     SetScreenOf(*this, Screen::Chart);
     SetCaption(QStringLiteral("Starcharts"));
     setMouseTracking(true);

@@ -110,6 +110,7 @@ DescribeSources ProgramDescribeSources() {
 
 frmChartPan::frmChartPan() : FormClass(QStringLiteral("frmChartPan")) {
     KeyPreview = true;
+    CloseWaitsForHandlers = true;  // its chart goes with it
     SetCaption(QStringLiteral("Star Chart Control Panel"));
     BuildLayout();
     Connect();

@@ -136,6 +136,8 @@ void ShowPlanetScreen() {
     dialog.PickedId = 0;
     MarkOpen(Screen::Planet);
     DoEvents();
+    // The race, or the screen, may have gone while the events ran.
+    if (planet.IsUnloaded() || !RecordFileOpen(RecordKind::Planet)) return;
     RefreshPlanetScreen();
     DrawPlanetScanMap();
     DescribePlanetPoint();

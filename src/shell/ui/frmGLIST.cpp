@@ -66,6 +66,7 @@ QString GameListCaption() {
 
 frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_unique<GameList>(static_cast<GameListView&>(*this))) {
     KeyPreview = true;
+    CloseWaitsForHandlers = true;  // its close leaves the program
     SetCaption(GameListCaption());
 
     auto* slots = new QGridLayout;

@@ -97,6 +97,7 @@ QString RaceWindowCaption() {
 
 frmRace::frmRace() : FormClass("frmRace") {
     KeyPreview = true;
+    CloseWaitsForHandlers = true;  // it takes the race's windows and files with it
     BuildControls();
     link_ = std::make_unique<RaceLink>([this](const QByteArray& line) {
         // Run from the main loop, in the order the lines came: a command that
@@ -320,12 +321,7 @@ void frmRace::cmdPassword_Click() {
 void frmRace::cmdBack_Click() {
     // Pressed while a handler lets events run (a screen's load): the race's
     // windows and files go once that handler is done.
-    if (platform::HandlerRunsEvents()) {
-        platform::RunAtMainLoop([window = QPointer<frmRace>(this)] {
-            if (window && !window->IsUnloaded()) window->cmdBack_Click();
-        });
-        return;
-    }
+    if (platform::HeldForMainLoop(*this, [this] { cmdBack_Click(); })) return;
     LeaveRace();
     frmRacePick::Default().Show();
 }

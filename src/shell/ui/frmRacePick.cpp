@@ -53,6 +53,7 @@ private:
 
 frmRacePick::frmRacePick() : FormClass(QStringLiteral("frmRacePick")) {
     KeyPreview = true;
+    CloseWaitsForHandlers = true;  // its close leaves the program
     SetCaption(QString::fromLatin1(kRaceListTitle));
     panPick = new Panel(this, QStringLiteral("panPick"));
     auto* grid = new QGridLayout(panPick);

@@ -1,6 +1,7 @@
 #include "shell/ui/frmbutbar.h"
 
 #include "platform/button_pictures.h"
+#include "platform/form.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -161,6 +162,9 @@ void frmbutbar::cmdFlip_Click() {
 }
 
 void frmbutbar::cmdExit_Click() {
+    // Pressed while a handler lets events run (a screen's load): the race is
+    // left once that handler is done, as the race window's Back leaves it.
+    if (platform::HeldForMainLoop(*this, [this] { cmdExit_Click(); })) return;
     WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotButBar];
     slot.Left = Left();
     slot.Top = Top();

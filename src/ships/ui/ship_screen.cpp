@@ -177,8 +177,10 @@ void ShowShipScreen() {
     ship.activateWindow();
     ship.setFocus();
     DoEvents();
-    MarkOpen(Screen::Ship);
     dialog.PickedId = 0;
+    // The race, or the screen, may have gone while the events ran.
+    if (ship.IsUnloaded() || !RecordFileOpen(RecordKind::Ship)) return;
+    MarkOpen(Screen::Ship);
     RefreshShipScreen();
     DrawShipScanMap();
     ShowShipNavigation();

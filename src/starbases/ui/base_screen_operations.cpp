@@ -27,6 +27,7 @@
 #include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/preferences.h"
+#include "store/record_access.h"
 #include "store/spec_tables.h"
 #include "store/session.h"
 
@@ -122,6 +123,8 @@ void ShowBaseScreen() {
     base.activateWindow();
     dialog.PickedId = 0;
     DoEvents();
+    // The race, or the screen, may have gone while the events ran.
+    if (base.IsUnloaded() || !RecordFileOpen(RecordKind::Starbase)) return;
     RefreshBaseScreen();
     DescribeBasePoint();
     DrawBaseScanMap();

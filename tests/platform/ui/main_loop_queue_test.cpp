@@ -2,7 +2,8 @@
 // came, and work handed in while a handler lets events run (a pump, a
 // nested loop) waits until that handler has returned; a window unloaded
 // while its own load lets events run stands unloaded, never freed, until
-// then; and no window runs events but through the one pump.
+// then; the close box of a window that holds it waits likewise (a modal
+// one closes at once); and no window runs events but through the one pump.
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
@@ -133,6 +134,56 @@ TEST(MainLoopQueue, AWindowUnloadedWhileItsLoadRunsEventsStandsUnloadedUntilTheL
     test::ProcessEvents();
     EXPECT_TRUE(window.isNull()) << "deleted once the handler has returned";
     frmPumpingLoad::duringLoad = {};
+}
+
+// A window whose close box waits for the handlers that let events run.
+class frmHeldClose : public FormClass<frmHeldClose> {
+public:
+    frmHeldClose() : FormClass("frmHeldClose") { CloseWaitsForHandlers = true; }
+    static inline Log log;
+
+protected:
+    void Form_QueryUnload(int&, UnloadMode mode) override {
+        log.push_back(mode == UnloadMode::ControlMenu ? "closed by its box" : "unloaded by code");
+    }
+};
+
+TEST(MainLoopQueue, AHeldCloseBoxPressedWhileAHandlerRunsEventsUnloadsTheWindowOnceItHasReturned) {
+    for (const HandlerCase& c : HandlerCases()) {
+        SCOPED_TRACE(c.name);
+        frmHeldClose::log.clear();
+        frmHeldClose::Default().Show();
+        QTimer::singleShot(0, qApp, [&] {
+            c.runEvents([] { frmHeldClose::Default().close(); });
+            frmHeldClose::log.push_back(frmHeldClose::IsLoaded() ? "handler found it loaded" : "handler found it gone");
+        });
+        ASSERT_TRUE(test::WaitFor([] { return !frmHeldClose::IsLoaded(); }));
+        EXPECT_EQ(frmHeldClose::log, (Log{"handler found it loaded", "closed by its box"}));
+        // Pressed with no handler running events, it closes at once.
+        frmHeldClose::log.clear();
+        frmHeldClose::Default().Show();
+        frmHeldClose::Default().close();
+        EXPECT_FALSE(frmHeldClose::IsLoaded());
+        EXPECT_EQ(frmHeldClose::log, Log{"closed by its box"});
+        test::ProcessEvents();
+    }
+}
+
+// Shown modal, the window runs the loop itself: its close box closes it at
+// once and ends the loop.
+TEST(MainLoopQueue, AHeldCloseBoxOfAModalWindowClosesItAtOnce) {
+    frmHeldClose::log.clear();
+    QTimer::singleShot(0, qApp, [] {
+        frmHeldClose::Default().close();
+        if (!frmHeldClose::IsLoaded()) return;
+        frmHeldClose::log.push_back("held");
+        frmHeldClose::Default().Hide();  // ends the loop all the same
+    });
+    frmHeldClose::Default().Show(ShowMode::Modal);
+    EXPECT_EQ(frmHeldClose::log, Log{"closed by its box"});
+    EXPECT_FALSE(frmHeldClose::IsLoaded());
+    frmHeldClose::UnloadDefault();
+    test::ProcessEvents();
 }
 
 // Every pump of the windows is RunPendingEvents and every nested loop the

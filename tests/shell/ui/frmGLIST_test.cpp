@@ -4,8 +4,12 @@
 #include <QLabel>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/console_colors.h"
+#include "platform/form.h"
+#include "platform/main_loop_queue.h"
 #include "shell/processes.h"
 #include "shell/program_version.h"
 #include "shell/ui/exit_sequence.h"
@@ -377,6 +381,64 @@ TEST_F(GameListWindow, UnpackRunsBetweenTheHooksAndGivesTheWindowBack) {
     EXPECT_EQ(form.lblStatus->Caption(), "No new RST file(s) found");
     EXPECT_TRUE(form.cmdPlay->isVisibleTo(&form));
     EXPECT_TRUE(boxes.requests().empty());
+}
+
+// The close box of the game list, or of the race list that started the
+// unpack, pressed while the unpack lets events run: the unpack runs whole
+// with its windows standing, and the program is left as their Exit leaves
+// it once the unpack has returned.
+TEST_F(GameListWindow, TheCloseBoxDuringAnUnpackLeavesOnceTheUnpackHasReturned) {
+    struct Case {
+        const char* name;
+        std::function<platform::Form&()> closed;
+        bool (*loaded)();  // whether the closed window is loaded
+        std::function<void(frmGLIST&)> unpack;
+    };
+    const std::vector<Case> cases = {
+        {"game list", []() -> platform::Form& { return frmGLIST::Default(); }, &frmGLIST::IsLoaded,
+         [](frmGLIST& list) { list.cmdUnpack->Press(); }},
+        {"race list", []() -> platform::Form& { return frmRacePick::Default(); }, &frmRacePick::IsLoaded,
+         [](frmGLIST&) {
+             frmRacePick& races = frmRacePick::Default();
+             races.Show();
+             races.cmdUnpack->Press();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetProgramState();
+        CurrentSession().programFolder = dir.makeDir(std::string("program of the ") + c.name);
+        test::ScriptedMsgBox boxes({});
+        test::EndProgramRecorder ends;
+        SetNotifyHooks(NotifyHooks{.pumpEvents = [] { platform::RunPendingEvents(); }});
+        prepareSlot1();
+        test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+        spec.player = 3;
+        spec.timestamp = kStamp;
+        test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+        test::WriteFile(program() / "RZPROC.EXE", "echo");
+        frmGLIST& form = open();
+        form.cmdGame(1).Press();
+
+        bool pressed = false;
+        platform::SetPendingEventsHook([&] {
+            if (!std::exchange(pressed, true)) c.closed().close();
+        });
+        c.unpack(form);
+        platform::SetPendingEventsHook({});
+        EXPECT_TRUE(pressed) << "the unpack let no events run";
+        EXPECT_TRUE(fs::exists(GenFilePath(program() / "KRWORK1", 3)));
+        EXPECT_TRUE(c.loaded()) << "left while the unpack ran";
+        EXPECT_FALSE(frmBye::IsLoaded() && frmBye::Default().isVisible()) << "left while the unpack ran";
+
+        ProcessEvents();
+        EXPECT_FALSE(frmGLIST::IsLoaded() && frmGLIST::Default().isVisible());
+        EXPECT_FALSE(frmRacePick::IsLoaded() && frmRacePick::Default().isVisible());
+        ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+        EXPECT_EQ(frmBye::Default().Tag, "Done");
+        frmBye::UnloadDefault();
+        SetNotifyHooks({});
+    }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
-// A companion's note and Back, a player's press on Back, or a second start's
-// request to come forward, arriving while a screen loads and lets events
-// run: each acts only once the opening handler has returned, in the order
-// it came. Each case delivers it from inside the load itself (the screen's
+// A companion's note and Back, a player's press on Back, on the race
+// window's close box or on the tool bar's Exit, or a second start's request
+// to come forward, arriving while a screen loads and lets events run: each
+// acts only once the opening handler has returned, in the order it came. Each case delivers it from inside the load itself (the screen's
 // own pump, or the race load's failure box), then checks that the opening
 // finished whole before the Back, that the files are those a Back after the
 // opening leaves, and that the race loads and the screen opens again.
@@ -29,8 +29,10 @@
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmbutbar.h"
 #include "ships/ui/frmShip.h"
 #include "starbases/ui/frmSbase.h"
+#include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/record_access.h"
 #include "store/session.h"
@@ -90,6 +92,8 @@ struct LoadCase {
     std::function<QAbstractButton&()> opener;  // the button the player clicks
     std::function<bool()> loading;             // the first pump where this holds delivers
     std::function<bool()> whole;               // the opening has finished whole
+    std::function<platform::Form&()> window;   // the window it opens, whose close box the player may press
+    bool screen = false;                       // a screen's opener, which stops where the race has gone
 };
 
 std::vector<LoadCase> LoadCases() {
@@ -98,6 +102,7 @@ std::vector<LoadCase> LoadCases() {
     };
     // The starbase's planet made current (the starbase screen opened and
     // closed), then its planet screen and from there its starbase screen.
+    const auto chart = []() -> platform::Form& { return frmChart::Default(); };
     const auto planetThenBase = [] {
         QTest::mouseClick(frmRace::Default().cmdBase, Qt::LeftButton);
         QTest::mouseClick(frmSbase::Default().cmdClose, Qt::LeftButton);
@@ -109,20 +114,24 @@ std::vector<LoadCase> LoadCases() {
     return {
         {"race window", Inside::FailureBox, {},
          []() -> QAbstractButton& { return frmRacePick::Default().cmdRace(kRace); }, {},
-         [] { return Shown<frmRace>() && !Shown<frmRacePick>() && !frmRace::Default().lblName(0).Caption().isEmpty(); }},
+         [] { return Shown<frmRace>() && !Shown<frmRacePick>() && !frmRace::Default().lblName(0).Caption().isEmpty(); },
+         []() -> platform::Form& { return frmRace::Default(); }},
         {"chart", Inside::Pump, {}, raceButton(&frmRace::cmdChart),
-         [] { return Shown<frmChart>() && !Shown<frmChartPan>(); }, ChartWhole},
+         [] { return Shown<frmChart>() && !Shown<frmChartPan>(); }, ChartWhole, chart},
         {"chart panel", Inside::Pump, {}, raceButton(&frmRace::cmdChart), [] { return Shown<frmChartPan>(); },
-         ChartWhole},
+         ChartWhole, []() -> platform::Form& { return frmChartPan::Default(); }},
         {"ship screen", Inside::Pump, {}, raceButton(&frmRace::cmdShip), [] { return Shown<frmShip>(); },
-         [] { return Shown<frmShip>() && IsOpen(Screen::Ship) && CurrentRecords().CurrentShipId > 0; }},
+         [] { return Shown<frmShip>() && IsOpen(Screen::Ship) && CurrentRecords().CurrentShipId > 0; },
+         []() -> platform::Form& { return frmShip::Default(); }, true},
         {"planet screen", Inside::Pump, {}, raceButton(&frmRace::cmdPlanet), [] { return Shown<frmPlanet>(); },
-         [] { return Shown<frmPlanet>() && IsOpen(Screen::Planet) && CurrentRecords().CurrentPlanetId > 0; }},
+         [] { return Shown<frmPlanet>() && IsOpen(Screen::Planet) && CurrentRecords().CurrentPlanetId > 0; },
+         []() -> platform::Form& { return frmPlanet::Default(); }, true},
         {"starbase screen", Inside::Pump, {}, raceButton(&frmRace::cmdBase), [] { return Shown<frmSbase>(); },
-         [] { return Shown<frmSbase>() && IsOpen(Screen::Starbase); }},
+         [] { return Shown<frmSbase>() && IsOpen(Screen::Starbase); },
+         []() -> platform::Form& { return frmSbase::Default(); }, true},
         {"chart from the starbase screen opened from the planet screen", Inside::Pump, planetThenBase,
          []() -> QAbstractButton& { return *frmSbase::Default().cmdChart; }, [] { return Shown<frmChart>(); },
-         [] { return ChartWhole() && Shown<frmPlanet>() && IsOpen(Screen::Starbase); }},
+         [] { return ChartWhole() && Shown<frmPlanet>() && IsOpen(Screen::Starbase); }, chart},
     };
 }
 
@@ -259,13 +268,38 @@ protected:
         QTest::mouseClick(frmRace::Default().cmdBack, Qt::LeftButton);
     }
 
-    // The files a Back right after the opening leaves.
-    std::map<std::string, Bytes> FilesAfterOpeningAndBack(const LoadCase& c) {
+    // The race window's close box: the close request the window system
+    // hands the window when the player presses the title bar's X.
+    void CloseRaceWindowAsPlayer() {
+        seen_.log.push_back("sent");
+        frmRace::Default().close();
+    }
+
+    // The tool bar's Exit, which leaves the race as Back does.
+    void PressToolBarExitAsPlayer() {
+        seen_.log.push_back("sent");
+        frmbutbar::Default().cmdExit->Press();
+    }
+
+    // The race is left as Back leaves it: the race list is back, no window
+    // of the race is loaded and no screen shows.
+    static void ExpectRaceLeft() {
+        EXPECT_FALSE(frmRace::IsLoaded());
+        EXPECT_TRUE(Shown<frmRacePick>());
+        EXPECT_EQ(RaceWindowsLoaded(), std::vector<std::string>{});
+        EXPECT_FALSE(Shown<frmShip>() || Shown<frmPlanet>() || Shown<frmSbase>());
+    }
+
+    // The files the player's way of leaving (`leave`) leaves right after
+    // the opening.
+    std::map<std::string, Bytes> FilesAfterOpeningAndLeaving(const LoadCase& c, const std::function<void()>& leave) {
         StartProgram(c.inside == Inside::FailureBox);
         if (c.inside == Inside::Pump) LoadRace();
         Open(c);
         test::ProcessEvents();
-        ClickBack();
+        leave();
+        test::ProcessEvents();
+        EXPECT_FALSE(frmRace::IsLoaded());
         return test::SnapshotFolder(program_);
     }
 
@@ -276,38 +310,98 @@ protected:
 };
 
 TEST_F(LinkDuringLoad, ABackInsideALoadActsOnceTheOpeningHasReturned) {
-    enum class Deliverer { Link, BackButton };
+    // Who leaves the race from inside the load. Back keeps the race window's
+    // place in the race's files; the close box and the tool bar's Exit keep
+    // it only for this run.
+    struct Leaver {
+        const char* name;
+        bool press;  // a press on a window: none reaches one while the load's box waits
+        std::function<void()> deliver;
+        std::function<void()> leave;  // the same way of leaving, taken after the opening
+    };
+    const std::vector<Leaver> leavers = {
+        {"companion", false, [&] { SendOnTheLink(kNoteAndBack); }, ClickBack},
+        {"Back pressed", true, [&] { PressBackAsPlayer(); }, ClickBack},
+        // A close request still reaches the race window while the box waits
+        // (one the program makes, or a window manager's that ignores the box).
+        {"race window's close box", false, [&] { CloseRaceWindowAsPlayer(); }, [] { frmRace::Default().close(); }},
+        {"tool bar's Exit pressed", true, [&] { PressToolBarExitAsPlayer(); },
+         [] { frmbutbar::Default().cmdExit->Press(); }},
+    };
     for (const LoadCase& c : LoadCases()) {
-        for (const Deliverer deliverer : {Deliverer::Link, Deliverer::BackButton}) {
-            // The race window takes no press while the load's box waits.
-            if (deliverer == Deliverer::BackButton && c.inside == Inside::FailureBox) continue;
-            SCOPED_TRACE(std::string(c.name) + (deliverer == Deliverer::Link ? ", companion" : ", Back pressed"));
-            const auto expectedFiles = FilesAfterOpeningAndBack(c);
+        for (const Leaver& leaver : leavers) {
+            if (leaver.press && c.inside == Inside::FailureBox) continue;
+            const bool companion = leaver.name == std::string("companion");
+            SCOPED_TRACE(c.name + std::string(", ") + leaver.name);
+            const auto expectedFiles = FilesAfterOpeningAndLeaving(c, leaver.leave);
 
             StartProgram(c.inside == Inside::FailureBox);
             if (c.inside == Inside::Pump) LoadRace();
-            const Seen& seen = Open(c, [&] {
-                if (deliverer == Deliverer::Link) SendOnTheLink(kNoteAndBack);
-                else PressBackAsPlayer();
-            });
+            FatalCapture fatal;
+            const Seen& seen = Open(c, leaver.deliver);
             WaitForBack();
+            EXPECT_EQ(fatal.count(), 0) << fatal.last();
 
             std::vector<std::string> expected = {"sent", "opened"};
             if (c.inside == Inside::FailureBox) expected.insert(expected.begin(), kLoadFailureBox);
-            if (deliverer == Deliverer::Link) expected.push_back(kNoteBox);
+            if (companion) expected.push_back(kNoteBox);
             expected.push_back("back");
             EXPECT_EQ(seen.log, expected);
             EXPECT_TRUE(seen.wholeWhenOpened) << "the opening was cut short";
 
-            // The race was left as the player leaves it after the opening.
-            EXPECT_FALSE(frmRace::IsLoaded());
-            EXPECT_TRUE(Shown<frmRacePick>());
-            EXPECT_EQ(RaceWindowsLoaded(), std::vector<std::string>{});
-            EXPECT_FALSE(Shown<frmShip>() || Shown<frmPlanet>() || Shown<frmSbase>());
+            // The race was left as the same way of leaving leaves it after the opening.
+            ExpectRaceLeft();
             EXPECT_EQ(test::ChangedFiles(expectedFiles, test::SnapshotFolder(program_)), std::vector<std::string>{});
 
             // Race after race: the race loads and the screen opens again.
             if (c.inside == Inside::Pump) LoadRace();
+            EXPECT_TRUE(Open(c).wholeWhenOpened) << "opened again";
+            ClickBack();
+        }
+    }
+}
+
+// What goes at once from inside a load: the close box of the screen being
+// opened unloads it, and code may leave the race at once (the race window
+// unloaded by code, as the exit sequence does). A screen's opener stops
+// quietly where it finds its window or its race gone; the chart and its
+// panel, each of which takes the other with it, close once the opening has
+// returned. Either way the program stays whole.
+TEST_F(LinkDuringLoad, AWindowOrRaceGoneInsideALoadStopsTheOpeningQuietly) {
+    enum class Deliverer { OwnCloseBox, RaceLeftByCode };
+    for (const LoadCase& c : LoadCases()) {
+        if (c.inside != Inside::Pump) continue;
+        for (const Deliverer deliverer : {Deliverer::OwnCloseBox, Deliverer::RaceLeftByCode}) {
+            if (deliverer == Deliverer::RaceLeftByCode && !c.screen) continue;
+            SCOPED_TRACE(c.name + std::string(deliverer == Deliverer::RaceLeftByCode ? ", race left by code"
+                                                                                       : ", its own close box"));
+            StartProgram(false);
+            LoadRace();
+            FatalCapture fatal;
+            QString closed;
+            Open(c, [&] {
+                if (deliverer == Deliverer::RaceLeftByCode) {
+                    frmRace::UnloadDefault();
+                    return;
+                }
+                platform::Form& window = c.window();
+                closed = window.objectName();
+                window.close();
+            });
+            test::ProcessEvents();
+            EXPECT_EQ(fatal.count(), 0) << fatal.last();
+            if (deliverer == Deliverer::RaceLeftByCode) {
+                ExpectRaceLeft();
+                LoadRace();
+            } else {
+                EXPECT_TRUE(Shown<frmRace>());
+                // Closed, and not loaded afresh by the rest of the opening.
+                for (const platform::Form* form : platform::LoadedForms())
+                    EXPECT_NE(form->objectName().toStdString(), closed.toStdString()) << "loaded again";
+                EXPECT_FALSE(Shown<frmChartPan>() && !Shown<frmChart>()) << "the panel without its chart";
+                EXPECT_FALSE(Shown<frmChart>() && !Shown<frmChartPan>()) << "the chart without its panel";
+            }
+            // The race goes on, or loads again: the screen opens again whole.
             EXPECT_TRUE(Open(c).wholeWhenOpened) << "opened again";
             ClickBack();
         }
