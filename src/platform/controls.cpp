@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariant>
 #include <algorithm>
 
 namespace vk::platform {
@@ -40,10 +41,23 @@ void SetForeColor(QWidget& widget, const QColor& color) {
     widget.setPalette(p);
 }
 
-void SetFontSize(QWidget& widget, double points) {
+namespace {
+
+// The property under which a control keeps the text size its caption was
+// last fitted at, so that a new caption is fitted at it again.
+constexpr const char* kFittedPoints = "vkFittedPoints";
+
+void ApplyFontSize(QWidget& widget, double points) {
     QFont font = widget.font();
     font.setPointSizeF(std::max(0.5, points));
     widget.setFont(font);
+}
+
+}  // namespace
+
+void SetFontSize(QWidget& widget, double points) {
+    widget.setProperty(kFittedPoints, QVariant());  // a size of its own: no fit any more
+    ApplyFontSize(widget, points);
 }
 
 QRect CaptionRoom(const QAbstractButton& button) {
@@ -86,12 +100,26 @@ bool CaptionFits(const QWidget& widget) {
     return true;
 }
 
-void SetFittingFontSize(QWidget& widget, double points) {
-    SetFontSize(widget, points);
+namespace {
+
+void FitFontSize(QWidget& widget, double points) {
+    ApplyFontSize(widget, points);
     while (points > 1 && !CaptionFits(widget)) {
         points = std::max(1.0, points - 0.25);
-        SetFontSize(widget, points);
+        ApplyFontSize(widget, points);
     }
+}
+
+}  // namespace
+
+void SetFittingFontSize(QWidget& widget, double points) {
+    widget.setProperty(kFittedPoints, points);
+    FitFontSize(widget, points);
+}
+
+void FitCaptionAgain(QWidget& widget) {
+    const QVariant points = widget.property(kFittedPoints);
+    if (points.isValid()) FitFontSize(widget, points.toDouble());
 }
 
 QString DisplayLines(const QString& text) {
@@ -130,6 +158,11 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
     setAutoDefault(false);
 }
 
+void CommandButton::SetCaption(const QString& caption) {
+    setText(caption);
+    FitCaptionAgain(*this);
+}
+
 Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
     Name(this, name);
     setTextFormat(Qt::PlainText);
@@ -139,6 +172,7 @@ Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLa
 void Label::SetCaption(const QString& caption) {
     caption_ = caption;
     setText(DisplayLines(StripAccessMarks(caption)));
+    FitCaptionAgain(*this);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {

@@ -29,6 +29,7 @@ namespace vk::platform {
 
 void SetBackColor(QWidget& widget, const QColor& color);
 void SetForeColor(QWidget& widget, const QColor& color);
+// The control's own font size (it ends a fit of SetFittingFontSize, fit.h).
 void SetFontSize(QWidget& widget, double points);
 // A text for display: CR LF, a lone CR and a lone LF all break the line.
 QString DisplayLines(const QString& text);
@@ -43,7 +44,8 @@ class CommandButton : public QPushButton, public Control {
 public:
     CommandButton(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return text(); }
-    void SetCaption(const QString& caption) { setText(caption); }
+    // A caption fitted to the button (SetFittingFontSize) is fitted again.
+    void SetCaption(const QString& caption);
     void Press() { Q_EMIT clicked(false); }
 };
 using Button3D = CommandButton;
@@ -53,6 +55,7 @@ class Label : public QLabel, public Control {
 public:
     Label(QWidget* parent, const QString& name, const QString& caption = {});
     QString Caption() const { return caption_; }
+    // A caption fitted to the label (SetFittingFontSize) is fitted again.
     void SetCaption(const QString& caption);
 Q_SIGNALS:
     void Click();

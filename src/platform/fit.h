@@ -16,8 +16,13 @@ QRect CaptionRoom(const QAbstractButton& button);
 // it at the control's font (other controls always fit).
 bool CaptionFits(const QWidget& widget);
 // Gives the control the font size `points`, or the largest smaller one at
-// which its caption still fits (never below 1 point).
+// which its caption still fits (never below 1 point). The control keeps
+// `points`: a caption set later through the control's SetCaption is fitted
+// at it again, until SetFontSize gives the control a size of its own.
 void SetFittingFontSize(QWidget& widget, double points);
+// Fits the control's present caption again at the size last asked of
+// SetFittingFontSize; nothing for a control never fitted.
+void FitCaptionAgain(QWidget& widget);
 
 // The room a window may take on its screen (the screen less its panels), in
 // pixels; none where the display has no real screen (the offscreen platform

@@ -1,18 +1,25 @@
 // The structures window over a loaded race, reached from the planet screen:
 // purchases that stop at the first unaffordable unit, the supply sale, taxes
 // with the forecast, the goal boxes, Undo (which reaches only this window's
-// own changes), stepping, keys, and the commit that writes the planet,
-// starbase and automation records with their checksums.
+// own changes), stepping, keys, the commit that writes the planet,
+// starbase and automation records with their checksums, and its planet's
+// picture, which wakes the race window's picture timer.
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QImage>
 
+#include <filesystem>
+
+#include "planets/picture_loaders.h"
 #include "planets/structures.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
+#include "shell/screen_openers.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
@@ -20,6 +27,7 @@
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/records.h"
+#include "store/session.h"
 #include "support/temp_dir.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
@@ -454,6 +462,48 @@ TEST_F(StructuresWindowTest, OtherScreensShowItModally) {
     EXPECT_FALSE(frmBuild::IsLoaded());
     bool sum = false;
     EXPECT_EQ(StoredPlanet(20, sum).Factories, 21);
+}
+
+// The race window's picture timer sleeps while no picture waits, so the
+// structures window asks for it when it announces its planet's picture. Opened
+// after the planet screen's own picture came (nothing waits), it asks once,
+// hides its picture until it comes, and shows it on the third tick.
+TEST_F(StructuresWindowTest, ItsPictureWakesThePictureTimerAndComesOnTheThirdTick) {
+    Load();
+    const std::filesystem::path folder = loaded->programFolder() / "bmp";
+    std::filesystem::create_directories(folder);
+    CurrentSession().pictureFolder = folder;
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(picture.save(QString::fromStdString(PlanetPicturePath(folder, 20).string()), "BMP"));
+    int wakes = 0;
+    const auto timer = test::Override(&shell::StartPictureTimer, [&] { ++wakes; });
+    const auto waiting = [] { return PictureWaiting(CurrentPictureLoaders(), Openers().structures); };
+    // What the race window's timer does on each tick for the windows open here.
+    const auto tick = [] {
+        if (IsOpen(Screen::Planet)) planets::UpdatePlanetPicture(kTickPath, kPictureTick);
+        if (IsOpen(Screen::Structures)) planets::UpdateBuildPicture(kTickPath, kPictureTick);
+    };
+
+    CurrentPreferences().LastPlanetShown = 20;
+    planets::ShowPlanetScreen();
+    for (int ticks = 0; waiting() && ticks < 10; ++ticks) tick();
+    ASSERT_TRUE(frmPlanet::Default().imgPlanet->HasPicture());
+    ASSERT_FALSE(waiting());
+
+    wakes = 0;
+    frmPlanet::Default().cmdB->Press();
+    frmBuild& window = frmBuild::Default();
+    EXPECT_EQ(wakes, 1) << "the structures window's picture wakes the timer";
+    EXPECT_TRUE(waiting());
+    for (int ticks = 1; ticks <= 2; ++ticks) {
+        tick();
+        EXPECT_FALSE(window.imgPlanet->isVisibleTo(&window)) << "tick " << ticks;
+    }
+    tick();
+    EXPECT_TRUE(window.imgPlanet->isVisibleTo(&window)) << "the third tick brings the picture";
+    EXPECT_TRUE(window.imgPlanet->HasPicture());
+    EXPECT_FALSE(waiting()) << "nothing waits any more";
 }
 
 }  // namespace

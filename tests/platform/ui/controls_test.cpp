@@ -10,6 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
 #include "platform/controls.h"
+#include "platform/fit.h"
 #include "platform/hourglass.h"
 #include "platform/message_box.h"
 #include "support/temp_dir.h"
@@ -74,6 +75,34 @@ TEST(Captions, CarriageReturnsBreakTheLine) {
     Label label(&parent, "lblText", "one\rtwo");
     EXPECT_EQ(label.Caption(), "one\rtwo");
     EXPECT_EQ(label.text(), "one\ntwo");
+}
+
+// A caption fitted to its control at a text size is fitted again when the
+// control's SetCaption changes it: a longer one takes a smaller size that
+// fits, a short one the size asked again; a size of the control's own
+// (SetFontSize) ends the fit. Labels and buttons alike.
+template <class C>
+void ExpectFittedAgainOnEachCaption(const char* kind) {
+    SCOPED_TRACE(kind);
+    const QString longCaption = QStringLiteral("10 messages for you, 3 Visual Combat Recordings");
+    QWidget parent;
+    C control(&parent, "ctlFitted");
+    control.setGeometry(0, 0, 200, 60);
+    SetFittingFontSize(control, 14);  // no caption yet: it fits at the size asked
+    EXPECT_DOUBLE_EQ(control.font().pointSizeF(), 14);
+    control.SetCaption(longCaption);
+    EXPECT_TRUE(CaptionFits(control)) << control.font().pointSizeF() << " points";
+    EXPECT_LT(control.font().pointSizeF(), 14);
+    control.SetCaption(QStringLiteral("gy"));
+    EXPECT_DOUBLE_EQ(control.font().pointSizeF(), 14) << "a short caption takes the size asked again";
+    SetFontSize(control, 14);
+    control.SetCaption(longCaption);
+    EXPECT_DOUBLE_EQ(control.font().pointSizeF(), 14) << "a size of its own stays";
+}
+
+TEST(Captions, AFittedCaptionIsFittedAgainWhenItChanges) {
+    ExpectFittedAgainOnEachCaption<Label>("label");
+    ExpectFittedAgainOnEachCaption<CommandButton>("button");
 }
 
 TEST(Hourglasses, ShowTheBusyPointerWhileTheyLive) {

@@ -3,17 +3,22 @@
 // start of the program (the preferences written and read back, memory as a
 // new process has it), comes up at the size it was left at, frame and all,
 // with its buttons, labels and score board laid out at that size and text
-// size, and stores that size again.
+// size, and stores that size again. The two message lines, filled after the
+// load shows the window, show whole at every load, the first one included.
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "combat/vcr_record.h"
+#include "messages/message_directory.h"
 #include "platform/fit.h"
 #include "shell/race_summary.h"
 #include "shell/ui/frmRace.h"
@@ -21,11 +26,15 @@
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "store/session.h"
+#include "support/demo_game.h"
+#include "support/message_builder.h"
 #include "support/temp_dir.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_start.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "support/vcr_builder.h"
+#include "turns/message_text.h"
 
 namespace vk {
 namespace race_window_size_test {
@@ -68,30 +77,75 @@ std::vector<Placed> PlacedControls(const frmRace& window) {
             {window.lblTurnNumber, {500, 532, 100, 14}}};
 }
 
-// Whether the button's caption fits it at a text size (a copy is asked).
-bool FitsAt(const QPushButton& button, double points) {
-    QPushButton probe(button.text());
-    probe.resize(button.size());
-    QFont font = button.font();
+// A copy of a button or label with its caption and room, to ask at another
+// text size.
+std::unique_ptr<QWidget> ProbeOf(const QWidget& control) {
+    std::unique_ptr<QWidget> probe;
+    if (const auto* button = qobject_cast<const QPushButton*>(&control)) {
+        probe = std::make_unique<QPushButton>(button->text());
+    } else if (const auto* label = qobject_cast<const QLabel*>(&control)) {
+        auto copy = std::make_unique<QLabel>(label->text());
+        copy->setTextFormat(label->textFormat());
+        copy->setWordWrap(label->wordWrap());
+        copy->setFrameStyle(label->frameStyle());
+        copy->setContentsMargins(label->contentsMargins());
+        copy->setMargin(label->margin());
+        copy->setIndent(label->indent());
+        probe = std::move(copy);
+    }
+    if (probe) probe->resize(control.size());
+    return probe;
+}
+
+// Whether the control's caption fits it at a text size (a copy is asked).
+bool FitsAt(const QWidget& control, double points) {
+    const std::unique_ptr<QWidget> probe = ProbeOf(control);
+    QFont font = control.font();
     font.setPointSizeF(points);
-    probe.setFont(font);
-    return platform::CaptionFits(probe);
+    probe->setFont(font);
+    return platform::CaptionFits(*probe);
+}
+
+// Where a control's text is not at the size the layout gives it: the
+// window's text size, or the largest below it at which its caption fits.
+test::Faults NotAtItsTextSize(const QWidget& control, double target) {
+    const double points = control.font().pointSizeF();
+    if (points <= target + 1e-6 && (points >= target - 1e-6 || !FitsAt(control, points + 0.25))) return {};
+    return {test::Name(control) + "'s text at " + std::to_string(points) + " points, its text size here " +
+            std::to_string(target)};
+}
+
+// Where the two message lines, which the load fills after it shows the
+// window, are missing or their captions not whole at the layout's text size.
+test::Faults MessageLinesNotWhole(const frmRace& window, double target) {
+    test::Faults faults;
+    for (const platform::Label* line : {window.lblMess, window.lblVCR}) {
+        if (!line->isVisibleTo(&window) || line->text().isEmpty()) {
+            faults.push_back(test::Name(*line) + " not shown");
+            continue;
+        }
+        if (!platform::CaptionFits(*line))
+            faults.push_back(test::Name(*line) + ": \"" + line->text().toStdString() + "\" cut at " +
+                             std::to_string(line->font().pointSizeF()) + " points in " + test::RectText(line->geometry()));
+        const test::Faults size = NotAtItsTextSize(*line, target);
+        faults.insert(faults.end(), size.begin(), size.end());
+    }
+    return faults;
 }
 
 // Where the shown layout is not the one the window's client area and text
 // size ask for: the panel that holds the controls covers the client area;
 // each control lies at its design place grown with the client area (within
 // the pixel the rounding takes; the board's rows may be a pixel shorter);
-// the buttons' text has the size the client area and text size give, or
-// the largest below it at which the caption fits.
+// the buttons' text and the message lines' have the size the client area
+// and text size give, or the largest below it at which the caption fits,
+// and the message lines are shown whole.
 test::Faults NotLaidOutAtItsSize(const frmRace& window) {
-    test::Faults faults;
     const int percent = CurrentPreferences().WindowScalePercents[1];
     const double target = RaceWindowFontPoints(window.ScaleWidth(), window.ScaleHeight(), percent, false);
-    const double points = window.cmdShip->font().pointSizeF();
-    if (points > target + 1e-6 || (points < target - 1e-6 && FitsAt(*window.cmdShip, points + 0.25)))
-        faults.push_back("cmdShip's text at " + std::to_string(points) + " points, at " + std::to_string(percent) +
-                         " % in this client area " + std::to_string(target));
+    test::Faults faults = NotAtItsTextSize(*window.cmdShip, target);
+    const test::Faults lines = MessageLinesNotWhole(window, target);
+    faults.insert(faults.end(), lines.begin(), lines.end());
     const QSize client(window.ScaleWidth(), window.ScaleHeight());
     if (window.VSElastic1->size() != client)
         faults.push_back("panel " + test::RectText(window.VSElastic1->geometry()) + " in a client area of " +
@@ -151,12 +205,22 @@ protected:
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         test::ResetProgramState();
         ASSERT_TRUE(test::WriteUnpackedDemoRace(dir_, kRace));
+        WriteMessagesAndBattles();
         ASSERT_TRUE(test::StartProgramAtRaceList(dir_));
         // A race never loaded: its preference file is empty, so the text size
         // set here holds at its first load.
         CurrentPreferences().WindowScalePercents[1] = GetParam().percent;
     }
     void TearDown() override { test::ResetProgramState(); }
+
+    // The demo race's incoming messages and battles, which the race window
+    // counts in its two message lines.
+    static void WriteMessagesAndBattles() {
+        const std::filesystem::path& game = CurrentSession().gameFolder;
+        test::WriteFile(game / IncomingMessageFileName(kRace),
+                        test::IncomingMessageFile(test::DemoMessages(kRace), MessageTextShift()));
+        test::WriteVcrFile(game / VcrFileName(kRace), test::DemoBattles(kRace));
+    }
 
     // A fresh start: everything in memory is gone, only the files remain.
     void RestartProgram() {
@@ -201,6 +265,7 @@ TEST_P(RaceWindowSize, ComesBackAtTheSizeItWasLeftAtAndLaidOutAcrossLoadsAndStar
     frmRace& first = LoadRace();
     // The first session's size: the normal size, grown for a large text.
     ASSERT_EQ(SettledSize(first, c.taken), c.taken);
+    SettledLayout(first);
     const int pixel = 15;  // twips
     const OuterSize left{c.taken.width + c.widerBy * pixel, c.taken.height + c.tallerBy * pixel};
     first.resize(first.size() + QSize(c.widerBy, c.tallerBy));  // the player drags the frame

@@ -2,15 +2,14 @@
 // given a size of their own: they come up as "a" lays them out at that text
 // size, whether the race was loaded at Large or Large was set in the options
 // afterwards; at that size the planet screen's map keeps its proportion to
-// the column of frames beside it.
+// the column of frames beside it. A screen the player sized keeps the width
+// they gave it when the text size changes.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <ostream>
-#include <string>
 
-#include "planets/ui/frmPlanet.h"
+#include "platform/form.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
@@ -18,9 +17,9 @@
 #include "shell/ui/window_placement.h"
 #include "store/preferences.h"
 #include "support/temp_dir.h"
-#include "support/ui/layout_checks.h"
 #include "support/ui/program_start.h"
 #include "support/ui/program_state.h"
+#include "support/ui/screen_default_size.h"
 #include "support/ui/window_helpers.h"
 #include "support/ui/window_visits.h"
 
@@ -28,33 +27,6 @@ namespace vk {
 namespace screen_default_size_test {
 
 constexpr int kRace = 3;
-// The planet screen's design: the map left of the column of frames, both in
-// pixels at the default size and the normal text size.
-constexpr double kPlanetDesignMap = 167;
-constexpr double kPlanetDesignColumn = 364;
-
-// What the player sees of a screen's size: its client area and its map.
-struct ShownSize {
-    QSize client;
-    int map = 0;
-    bool operator==(const ShownSize&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const ShownSize& shown) {
-    return out << shown.client.width() << "x" << shown.client.height() << ", map " << shown.map << " pixels wide";
-}
-
-ShownSize SizeOf(Screen screen) {
-    return {LoadedScreenWindow(screen)->size(), LoadedScreenParts(screen)->PicMap->width()};
-}
-
-// How far the planet screen's map is from its design proportion to the
-// column of frames (which grows with the text as the whole design does).
-double PlanetMapOffBy() {
-    const frmPlanet& planet = frmPlanet::Default();
-    const double column = planet.frPopulation->width();
-    return std::abs(planet.PicMap->width() - kPlanetDesignMap * column / kPlanetDesignColumn);
-}
 
 // A screen, and when Large is chosen: before the race is loaded, or in the
 // options while the race window is up.
@@ -86,6 +58,14 @@ protected:
         test::ProcessEvents();
     }
 
+    // The window manager takes requests in order: once it has activated the
+    // window asked after a size (another window first, so that it is asked),
+    // the size it gave is in, and no late answer to an earlier request
+    // overrides what the program does next.
+    static bool ActivatedAfterTheSizes(QWidget& other, QWidget& window) {
+        return test::ActivateWindow(other) && test::ActivateWindow(window);
+    }
+
     // The race window's button for the screen.
     static platform::CommandButton& OpenButton(frmRace& race, Screen screen) {
         return *(screen == Screen::Planet ? race.cmdPlanet : race.cmdShip);
@@ -105,20 +85,7 @@ TEST_P(ScreenDefaultSize, OpensAtLargeAsItsNormalSizeKeyLaysItOut) {
     ASSERT_EQ(percent, test::kLargeTextSize);
 
     OpenButton(race, c.screen).Press();
-    platform::Form& window = *LoadedScreenWindow(c.screen);
-    ASSERT_TRUE(test::WaitForFrame(window));
-    const ShownSize opened = SizeOf(c.screen);
-
-    ASSERT_TRUE(test::ActivateWindow(window));
-    test::TypeKey(window, Qt::Key_A, QStringLiteral("a"));
-    test::WaitFor([&] { return SizeOf(c.screen) == opened; });
-    EXPECT_EQ(opened, SizeOf(c.screen)) << "as it opened, and after \"a\"";
-    if (c.screen == Screen::Planet) {
-        test::WaitFor([] { return PlanetMapOffBy() <= 3; });
-        EXPECT_LE(PlanetMapOffBy(), 3) << "map " << frmPlanet::Default().PicMap->width() << " beside a column of "
-                                       << frmPlanet::Default().frPopulation->width();
-    }
-    EXPECT_EQ(test::Lines(test::Named(window, test::Settled(window))), "");
+    test::ExpectOpenedAsItsNormalSizeKeyLaysItOut(c.screen);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -127,6 +94,38 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"planet screen, race loaded at Large", Screen::Planet, 3, false},
                       OpenCase{"ship screen, Large chosen in the options", Screen::Ship, 2, true},
                       OpenCase{"ship screen, race loaded at Large", Screen::Ship, 2, false}));
+
+// A screen the player gave a width of their own (its frame dragged at the
+// normal text size, wider than its default) keeps that width when Large is
+// chosen in the options: the layout may make it taller for the larger text,
+// never retake the default width.
+using ScreenDraggedSize = ScreenDefaultSize;
+
+TEST_P(ScreenDraggedSize, KeepsThePlayersWidthWhenTheTextSizeChangesInTheOptions) {
+    const OpenCase& c = GetParam();
+    frmRacePick::Default().cmdRace(kRace).Press();
+    frmRace& race = frmRace::Default();
+    ASSERT_TRUE(test::WaitForFrame(race));
+    OpenButton(race, c.screen).Press();
+    platform::Form& window = *LoadedScreenWindow(c.screen);
+    ASSERT_TRUE(test::WaitForFrame(window));
+
+    // Wide enough for the screen's least width at Large, and unlike its
+    // default width there.
+    const QSize dragged(1300, window.height() + 24);
+    window.resize(dragged);  // the player drags the frame
+    ASSERT_TRUE(ActivatedAfterTheSizes(race, window));
+    ASSERT_EQ(window.size(), dragged);
+    ChooseLargeInTheOptions(race, c.scaleEntry);
+    ASSERT_TRUE(ActivatedAfterTheSizes(race, window));
+    EXPECT_EQ(window.width(), dragged.width()) << "dragged to " << dragged.width() << "x" << dragged.height()
+                                               << ", at Large " << window.width() << "x" << window.height();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DraggedByThePlayer, ScreenDraggedSize,
+    ::testing::Values(OpenCase{"planet screen", Screen::Planet, 3, true},
+                      OpenCase{"ship screen", Screen::Ship, 2, true}));
 
 }  // namespace screen_default_size_test
 }  // namespace vk
