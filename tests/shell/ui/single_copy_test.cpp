@@ -12,10 +12,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/single_copy.h"
 #include "shell/ui/race_link.h"
 #include "support/odd_files.h"
+#include "support/socket_clients.h"
 #include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 #include "support/user_sockets.h"
@@ -220,6 +222,27 @@ TEST_F(SocketFolderTest, AStaleSocketOfTheUsersIsReplacedAndARunningCopyIsFound)
     start.join();
     ASSERT_TRUE(ended);
     EXPECT_STREQ(ClaimName(later), "second");
+}
+
+// Later starts that ask at once all get their answer, however many: none
+// is dropped before it had its say, and each request brings the copy
+// forward.
+TEST_F(SocketFolderTest, ABurstOfLaterStartsAllGetAnAnswer) {
+    const fs::path runtime = MakeRuntimeFolder("run", 0700);
+    ScopedVariable given("XDG_RUNTIME_DIR", runtime.string());
+    SingleCopy first;
+    ASSERT_STREQ(ClaimName(first.ClaimFor(Program())), "first");
+    int forward = 0;
+    QObject::connect(&first, &SingleCopy::ComeForward, &first, [&] { ++forward; });
+    constexpr int kStarts = 200;
+    test::ClientBurst burst(SocketPath().string(), kStarts, [](test::SocketClient& client, int) {
+        std::string answer;
+        return client.Send("forward\n") && client.ReadLine(answer) && answer == "ok";
+    });
+    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished() && forward >= kStarts; }, 60000))
+        << forward << " came forward";
+    EXPECT_EQ(burst.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(forward, kStarts);
 }
 
 }  // namespace single_copy_test
