@@ -95,7 +95,7 @@ void BM_LinesBehindAnOpenBox(benchmark::State& state) {
         std::optional<test::ClientBurst> sender;
         {
             platform::HandlerEventsScope box;  // as a message box left open does
-            sender.emplace(path.toStdString(), 1, [&](test::SocketClient& client, int) { return client.Send(text); },
+            sender.emplace(path.toStdString(), 1, [&](test::SocketClient& client, int) { return client.Send(text); }, 0,
                            std::chrono::seconds(600));
             for (int turn = 0; turn < kTurnsWithTheBoxOpen; ++turn) RunEvents();
             residentBehindTheBox = ResidentBytes();

@@ -1,14 +1,23 @@
 #include "platform/held_connections.h"
 
 #include <QLocalSocket>
+#include <unistd.h>
+
 #include <algorithm>
 #include <utility>
 
+#include "platform/user_socket.h"
+
 namespace vk::platform {
 
-// The base makes the connection as the server's child and queues it; it
-// reads nothing before the event loop's next turn.
+// The peer is checked while the connection is surely open: it may end
+// before it is taken. The base makes the connection as the server's child
+// and queues it; it reads nothing before the event loop's next turn.
 void BoundedLocalServer::incomingConnection(quintptr socketDescriptor) {
+    if (peers_ == Peers::SameUser && !PeerIsSameUser(static_cast<qintptr>(socketDescriptor))) {
+        ::close(static_cast<int>(socketDescriptor));
+        return;
+    }
     const QObjectList before = children();
     QLocalServer::incomingConnection(socketDescriptor);
     for (QObject* child : children()) {

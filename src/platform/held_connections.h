@@ -37,14 +37,21 @@ struct ConnectionLimits {
     std::chrono::milliseconds idleGrace = kIdleGrace;
 };
 
+// Whom a server takes connections from.
+enum class Peers { Any, SameUser };
+
 // A local server whose connections read at most kReadAhead bytes ahead,
-// also while they wait to be taken.
+// also while they wait to be taken. With Peers::SameUser, a connection from
+// a process of another user is closed as it is accepted, unread.
 class BoundedLocalServer : public QLocalServer {
 public:
-    using QLocalServer::QLocalServer;
+    explicit BoundedLocalServer(Peers peers, QObject* parent = nullptr) : QLocalServer(parent), peers_(peers) {}
 
 protected:
     void incomingConnection(quintptr socketDescriptor) override;
+
+private:
+    Peers peers_;
 };
 
 class HeldConnections : public QObject {

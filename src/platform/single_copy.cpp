@@ -92,7 +92,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
                      QFile::encodeName(name).constData());
         return Claim::Unguarded;
     }
-    server_ = new BoundedLocalServer(this);
+    server_ = new BoundedLocalServer(Peers::Any, this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
         std::fprintf(stderr, "vorkand: cannot watch for a second start (%s); going on.\n",

@@ -5,6 +5,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <latch>
@@ -20,6 +21,9 @@ void SetDeadline(int fd, std::chrono::seconds deadline) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
 }
+
+// How long a client of a burst waits at most for the others to connect.
+constexpr std::chrono::seconds kLongestMoment{10};
 
 std::string ErrorText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -79,13 +83,14 @@ bool SocketClient::ReadLine(std::string& line) {
     return false;
 }
 
-ClientBurst::ClientBurst(const std::string& path, int count, Talk talk, std::chrono::seconds deadline)
+ClientBurst::ClientBurst(const std::string& path, int count, Talk talk, int together, std::chrono::seconds deadline)
     : count_(count) {
     auto start = std::make_shared<std::latch>(count);
     for (int number = 0; number < count; ++number) {
         threads_.emplace_back([=, this] {
             start->arrive_and_wait();  // all connect at once
             SocketClient client(path, deadline);
+            if (client.problem().empty()) WaitForOthers(together, deadline);
             const bool talked = client.problem().empty() && talk(client, number);
             if (!talked) {
                 const std::lock_guard lock(mutex_);
@@ -98,6 +103,13 @@ ClientBurst::ClientBurst(const std::string& path, int count, Talk talk, std::chr
 
 ClientBurst::~ClientBurst() {
     for (std::thread& thread : threads_) thread.join();
+}
+
+void ClientBurst::WaitForOthers(int together, std::chrono::seconds deadline) {
+    ++connected_;
+    const auto end = std::chrono::steady_clock::now() + std::min(deadline, kLongestMoment);
+    while (connected_ < together && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 std::vector<std::string> ClientBurst::Failures() const {

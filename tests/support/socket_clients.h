@@ -39,11 +39,15 @@ private:
 
 // `count` clients that connect at once, each on its own thread, and each
 // runs `talk` on its connection (given its number); what went wrong is
-// gathered. The threads are joined at the end.
+// gathered. With `together`, each client that has connected waits before
+// it talks until that many have (a companion that takes a moment after it
+// connected), ten seconds at most. The threads are joined at the
+// end.
 class ClientBurst {
 public:
     using Talk = std::function<bool(SocketClient& client, int number)>;
-    ClientBurst(const std::string& path, int count, Talk talk, std::chrono::seconds deadline = std::chrono::seconds(60));
+    ClientBurst(const std::string& path, int count, Talk talk, int together = 0,
+                std::chrono::seconds deadline = std::chrono::seconds(60));
     ~ClientBurst();
     ClientBurst(const ClientBurst&) = delete;
     ClientBurst& operator=(const ClientBurst&) = delete;
@@ -54,7 +58,10 @@ public:
     std::vector<std::string> Failures() const;
 
 private:
+    void WaitForOthers(int together, std::chrono::seconds deadline);
+
     int count_;
+    std::atomic<int> connected_ = 0;
     std::atomic<int> done_ = 0;
     mutable std::mutex mutex_;
     std::vector<std::string> failures_;

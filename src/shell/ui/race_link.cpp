@@ -104,7 +104,7 @@ bool RaceLink::Listen(const QString& path) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir(folder).exists() && !MakePrivateFolder(folder)) return false;
     if (!platform::MakeRoomForSocket(path)) return false;  // not ours to replace
-    server_ = std::make_unique<platform::BoundedLocalServer>();
+    server_ = std::make_unique<platform::BoundedLocalServer>(platform::Peers::SameUser);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(path)) {
         server_.reset();
@@ -121,11 +121,6 @@ bool RaceLink::Listen(const QString& path) {
 QString RaceLink::Path() const { return server_ ? server_->fullServerName() : QString(); }
 
 void RaceLink::Accept(QLocalSocket& socket) {
-    if (!platform::PeerIsSameUser(socket)) {
-        socket.abort();
-        socket.deleteLater();
-        return;
-    }
     connect(&socket, &QLocalSocket::readyRead, this, [this, &socket] { Read(socket); });
     connect(&socket, &QLocalSocket::disconnected, this, [&socket] { DeleteWhenDone(socket); });
     Read(socket);

@@ -29,6 +29,9 @@ namespace race_link_test {
 // What the link may read ahead of its lines at most: a connection's read
 // buffer and a line's worth besides.
 constexpr qint64 kReadAheadBound = 2 * platform::kReadAhead + kMaxLinkLine;
+// How many companions of a burst have connected before they send: three
+// times the cap, fewer than the server's queue and backlog take besides.
+constexpr int kConnectedTogether = 3 * static_cast<int>(platform::kMaxHeldConnections);
 
 class RaceLinkTest : public ::testing::Test {
 protected:
@@ -156,16 +159,17 @@ TEST_F(RaceLinkTest, AnIdleFloodIsHeldUpToTheCapAndStillLetsALineThrough) {
     EXPECT_EQ(mostHeld, platform::kMaxHeldConnections);
 }
 
-// Companions that connect at once and send a line each are all taken in
-// turn, however many: none is dropped before it had its say.
+// Companions that connect at once and send a line each, a moment after
+// they connected, are all taken in turn, however many: none is dropped
+// before it had its say.
 TEST_F(RaceLinkTest, ABurstOfConnectionsAllGetTheirLinesActedOn) {
     ASSERT_TRUE(link_.Listen(Path()));
     constexpr int kCompanions = 200;
     test::ClientBurst burst(Path().toStdString(), kCompanions, [](test::SocketClient& client, int number) {
         return client.Send("companion " + std::to_string(number) + "\n");
-    });
-    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished() && lines_.size() >= kCompanions; }, 60000))
-        << lines_.size() << " lines";
+    }, kConnectedTogether);
+    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished(); }, 60000));
+    EXPECT_TRUE(test::WaitFor([&] { return lines_.size() >= kCompanions; })) << lines_.size() << " lines";
     EXPECT_EQ(burst.Failures(), std::vector<std::string>{});
     std::set<QByteArray> expected;
     for (int number = 0; number < kCompanions; ++number) expected.insert("companion " + QByteArray::number(number));

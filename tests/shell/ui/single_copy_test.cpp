@@ -224,9 +224,10 @@ TEST_F(SocketFolderTest, AStaleSocketOfTheUsersIsReplacedAndARunningCopyIsFound)
     EXPECT_STREQ(ClaimName(later), "second");
 }
 
-// Later starts that ask at once all get their answer, however many: none
-// is dropped before it had its say, and each request brings the copy
-// forward.
+// Later starts that ask at once, a moment after they connected (three times
+// as many as the cap have connected by then), all get their answer, however
+// many: none is dropped before it had its say, and each request brings the
+// copy forward.
 TEST_F(SocketFolderTest, ABurstOfLaterStartsAllGetAnAnswer) {
     const fs::path runtime = MakeRuntimeFolder("run", 0700);
     ScopedVariable given("XDG_RUNTIME_DIR", runtime.string());
@@ -238,9 +239,9 @@ TEST_F(SocketFolderTest, ABurstOfLaterStartsAllGetAnAnswer) {
     test::ClientBurst burst(SocketPath().string(), kStarts, [](test::SocketClient& client, int) {
         std::string answer;
         return client.Send("forward\n") && client.ReadLine(answer) && answer == "ok";
-    });
-    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished() && forward >= kStarts; }, 60000))
-        << forward << " came forward";
+    }, 3 * static_cast<int>(platform::kMaxHeldConnections));
+    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished(); }, 60000));
+    EXPECT_TRUE(test::WaitFor([&] { return forward >= kStarts; })) << forward << " came forward";
     EXPECT_EQ(burst.Failures(), std::vector<std::string>{});
     EXPECT_EQ(forward, kStarts);
 }
