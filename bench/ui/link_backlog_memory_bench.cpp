@@ -1,6 +1,6 @@
 // Lines that a companion sends on the race link while a message box waits
 // for the player: 24 MB of short command lines sent behind the box, which
-// is left open for 500 turns of the event loop and then answered. Reported:
+// is left open until the sender is done or for 3 seconds, and then answered. Reported:
 // the resident size the held lines add while the box is open and after all
 // lines have run (goal: well under 64 MiB; the link holds a bounded number
 // of lines and the sender waits), the time the held lines take to run once
@@ -31,7 +31,7 @@ namespace vk {
 namespace {
 
 constexpr std::size_t kBytes = 24u << 20;
-constexpr int kTurnsWithTheBoxOpen = 500;
+constexpr qint64 kBoxOpenMs = 3000;
 
 // Resident size in bytes (statm's second field, in pages).
 std::size_t ResidentBytes() {
@@ -97,7 +97,9 @@ void BM_LinesBehindAnOpenBox(benchmark::State& state) {
             platform::HandlerEventsScope box;  // as a message box left open does
             sender.emplace(path.toStdString(), 1, [&](test::SocketClient& client, int) { return client.Send(text); }, 0,
                            std::chrono::seconds(600));
-            for (int turn = 0; turn < kTurnsWithTheBoxOpen; ++turn) RunEvents();
+            QElapsedTimer open;
+            open.start();
+            while (!sender->Finished() && open.elapsed() < kBoxOpenMs) RunEvents();
             residentBehindTheBox = ResidentBytes();
         }
         EventProbe probe;
