@@ -20,9 +20,8 @@ MainLoopState& State() {
     return state;
 }
 
-// Runs the next slice of the kept work, in order, unless this call came
-// through a pump or a nested loop: the outermost one's end then posts it
-// again.
+// Runs up to kWorkPerSlice pieces of the kept work, in order, while no
+// handler lets events run.
 void RunSlice() {
     MainLoopState& state = State();
     for (std::size_t ran = 0; ran < kWorkPerSlice && state.handlersRunningEvents == 0 && !state.waiting.empty(); ++ran) {
@@ -35,7 +34,9 @@ void RunSlice() {
 void PostDrain();
 
 // Runs a slice and leaves the rest to the event loop's next turn, after the
-// events that came meanwhile (the windows paint, timers fire).
+// events that came meanwhile (the windows paint, timers fire); nothing when
+// this call came through a pump or a nested loop: the outermost one's end
+// posts it again.
 void RunWaiting() {
     MainLoopState& state = State();
     state.drainPosted = false;
