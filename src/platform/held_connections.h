@@ -1,41 +1,95 @@
 // The connections a local server holds open, kept under a cap: a program of
 // the same user that opens connections and never closes them would
 // otherwise use up the process's file descriptors, the server's accept would
-// fail and the server would stop listening for good.
+// fail and the server would stop listening for good. While the cap is full,
+// later connections wait in the server's backlog, and a held one is dropped
+// for them only once it has sent nothing for a while: a burst of companions
+// that connect at once all get their turn.
 #pragma once
 
+#include <QLocalServer>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
+#include <QtGlobal>
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <list>
 
-class QLocalServer;
 class QLocalSocket;
 
 namespace vk::platform {
 
 inline constexpr std::size_t kMaxHeldConnections = 32;
+// How long a held connection may send nothing before it may be dropped for
+// one that waits: long enough for a companion on a loaded machine to send
+// its line after it has connected.
+inline constexpr std::chrono::milliseconds kIdleGrace{5000};
+// How many bytes a connection reads ahead of its reader; past that the
+// sender waits.
+inline constexpr qint64 kReadAhead = 16 * 1024;
+
+// How many connections are held at once, and when a held one counts as idle.
+struct ConnectionLimits {
+    std::size_t cap = kMaxHeldConnections;
+    std::chrono::milliseconds idleGrace = kIdleGrace;
+};
+
+// Whom a server takes connections from.
+enum class Peers { Any, SameUser };
+
+// A local server whose connections read at most kReadAhead bytes ahead,
+// also while they wait to be taken. With Peers::SameUser, a connection from
+// a process of another user is closed as it is accepted, unread.
+class BoundedLocalServer : public QLocalServer {
+public:
+    explicit BoundedLocalServer(Peers peers, QObject* parent = nullptr) : QLocalServer(parent), peers_(peers) {}
+
+protected:
+    void incomingConnection(quintptr socketDescriptor) override;
+
+private:
+    Peers peers_;
+};
 
 class HeldConnections : public QObject {
 public:
-    // `server` listens at `name`; both outlive this object.
-    HeldConnections(QLocalServer& server, QString name, std::size_t cap = kMaxHeldConnections);
+    using Taker = std::function<void(QLocalSocket& socket)>;
+    // True for a connection whose sender waits for its reader (the reader
+    // left what came unread for now): it does not count as idle.
+    using WaitsForReader = std::function<bool(const QLocalSocket& socket)>;
 
-    // Takes a connection just accepted; past the cap, the connections idle
-    // longest are dropped. Listens again when the server has stopped.
-    void Hold(QLocalSocket* socket);
-    // The connection just delivered something: it is idle no more.
-    void Touch(QLocalSocket* socket);
+    // Takes `server`'s connections as they come while fewer than the cap are
+    // held, and hands each to `take`. The taker deletes a connection it is
+    // done with (deleteLater); that frees its place. `server` listens at
+    // `name` and owns this object.
+    HeldConnections(QLocalServer& server, QString name, Taker take, ConnectionLimits limits = {},
+                    WaitsForReader waitsForReader = {});
+
     std::size_t Count() const;
 
 private:
+    struct Held {
+        QPointer<QLocalSocket> socket;
+        std::chrono::steady_clock::time_point lastActive;
+    };
+
+    void TakeWaiting();
+    bool DropOneIdle();
+    bool MayIdle(const QLocalSocket& socket) const;
+    void WatchIdleOnes();
+    void Touch(QLocalSocket* socket);
     void KeepListening();
 
     QLocalServer& server_;
     QString name_;
-    std::size_t cap_;
-    std::list<QPointer<QLocalSocket>> held_;  // idle longest first
+    Taker take_;
+    WaitsForReader waitsForReader_;
+    ConnectionLimits limits_;
+    std::list<Held> held_;  // idle longest first
+    QTimer idleCheck_;      // looks again once the longest idle one may be dropped
 };
 
 }  // namespace vk::platform

@@ -20,25 +20,38 @@ MainLoopState& State() {
     return state;
 }
 
-// Runs the kept work, in order, unless this call came through a pump or a
-// nested loop: the outermost one's end then posts it again.
-void RunWaiting() {
+// Runs up to kWorkPerSlice pieces of the kept work, in order, while no
+// handler lets events run.
+void RunSlice() {
     MainLoopState& state = State();
-    state.drainPosted = false;
-    if (state.handlersRunningEvents > 0) return;
-    while (!state.waiting.empty()) {
+    for (std::size_t ran = 0; ran < kWorkPerSlice && state.handlersRunningEvents == 0 && !state.waiting.empty(); ++ran) {
         std::function<void()> work = std::move(state.waiting.front());
         state.waiting.pop_front();
         work();
     }
 }
 
+void PostDrain();
+
+// Runs a slice and leaves the rest to the event loop's next turn, after the
+// events that came meanwhile (the windows paint, timers fire); nothing when
+// this call came through a pump or a nested loop: the outermost one's end
+// posts it again.
+void RunWaiting() {
+    MainLoopState& state = State();
+    state.drainPosted = false;
+    if (state.handlersRunningEvents > 0) return;
+    RunSlice();
+    PostDrain();
+}
+
 void PostDrain() {
     MainLoopState& state = State();
-    if (state.drainPosted || state.waiting.empty()) return;
+    if (state.drainPosted || state.waiting.empty() || state.handlersRunningEvents > 0) return;
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) {
-        RunWaiting();  // no event loop: nothing can wait below this call
+        // No event loop: nothing can wait below this call.
+        while (!state.waiting.empty() && state.handlersRunningEvents == 0) RunSlice();
         return;
     }
     state.drainPosted = true;

@@ -27,8 +27,12 @@ public:
 // handler, which goes on afterwards.
 bool HandlerRunsEvents();
 
+// How many pieces of kept work run before the event loop gets a turn: the
+// windows paint between slices while much work runs.
+inline constexpr std::size_t kWorkPerSlice = 16;
+
 // Runs `work` from the event loop once no handler lets events run, after
-// the work kept before it. Main thread only.
+// the work kept before it, in slices of kWorkPerSlice. Main thread only.
 void RunAtMainLoop(std::function<void()> work);
 // How many pieces of work wait for the main loop.
 std::size_t WorkWaitingForMainLoop();

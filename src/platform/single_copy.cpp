@@ -53,7 +53,7 @@ bool AskFirstCopy(const QString& name) {
 
 }  // namespace
 
-SingleCopy::SingleCopy(QObject* parent) : QObject(parent) {}
+SingleCopy::SingleCopy(QObject* parent, ConnectionLimits limits) : QObject(parent), limits_(limits) {}
 
 SingleCopy::~SingleCopy() {
     if (server_) server_->close();
@@ -85,7 +85,7 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
                      QFile::encodeName(name).constData());
         return Claim::Unguarded;
     }
-    server_ = new QLocalServer(this);
+    server_ = new BoundedLocalServer(Peers::Any, this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name)) {
         std::fprintf(stderr, "vorkand: cannot watch for a second start (%s); going on.\n",
@@ -94,19 +94,17 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
         server_ = nullptr;
         return Claim::Unguarded;
     }
-    held_ = new HeldConnections(*server_, name);
+    held_ = new HeldConnections(*server_, name, [this](QLocalSocket& socket) { Answer(socket); }, limits_);
     closeAtEnd_.emplace(RemovingFile(QFile::encodeName(server_->fullServerName()).toStdString()));
-    connect(server_, &QLocalServer::newConnection, this, &SingleCopy::Answer);
     return Claim::First;
 }
 
-void SingleCopy::Answer() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        held_->Hold(socket);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { HandleRequest(*socket); });
-        if (socket->bytesAvailable() > 0) HandleRequest(*socket);
-    }
+std::size_t SingleCopy::HeldCount() const { return held_ ? held_->Count() : 0; }
+
+void SingleCopy::Answer(QLocalSocket& socket) {
+    connect(&socket, &QLocalSocket::disconnected, &socket, &QObject::deleteLater);
+    connect(&socket, &QLocalSocket::readyRead, this, [this, &socket] { HandleRequest(socket); });
+    if (socket.bytesAvailable() > 0) HandleRequest(socket);
 }
 
 // Reads the request once it is complete; anything else closes the socket.

@@ -5,18 +5,18 @@
 
 #include <QObject>
 #include <QString>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "platform/end_actions.h"
+#include "platform/held_connections.h"
 
 class QLocalServer;
 class QLocalSocket;
 
 namespace vk::platform {
-
-class HeldConnections;
 
 class SingleCopy : public QObject {
     Q_OBJECT
@@ -27,7 +27,7 @@ public:
         Unguarded,  // the socket could not be set up; this copy runs unguarded
     };
 
-    explicit SingleCopy(QObject* parent = nullptr);
+    explicit SingleCopy(QObject* parent = nullptr, ConnectionLimits limits = {});
     ~SingleCopy() override;
 
     // The socket's name for this user and program folder, in the folder
@@ -36,15 +36,18 @@ public:
     static QString ServerName(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
     Claim ClaimFor(const std::filesystem::path& programFolder);
+    // The connections held open now.
+    std::size_t HeldCount() const;
 
 Q_SIGNALS:
     // A later start asked this copy to come forward.
     void ComeForward();
 
 private:
-    void Answer();
+    void Answer(QLocalSocket& socket);
     void HandleRequest(QLocalSocket& socket);
 
+    ConnectionLimits limits_;
     QLocalServer* server_ = nullptr;
     HeldConnections* held_ = nullptr;  // owned by the server
     std::optional<EndAction> closeAtEnd_;  // the socket goes however the program ends

@@ -25,12 +25,13 @@ bool SomeoneAnswers(const QString& path) {
 
 }  // namespace
 
-bool PeerIsSameUser(const QLocalSocket& socket) {
+bool PeerIsSameUser(const QLocalSocket& socket) { return PeerIsSameUser(socket.socketDescriptor()); }
+
+bool PeerIsSameUser(qintptr descriptor) {
 #ifdef __linux__
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    if (::getsockopt(static_cast<int>(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) !=
-        0) {
+    if (::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0) {
         return false;
     }
     return credentials.uid == ::getuid();

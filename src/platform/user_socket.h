@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QLocalSocket;
 
@@ -12,6 +13,8 @@ namespace vk::platform {
 // True when the process at the other end of the connected `socket` runs as
 // the same user as this program (always where the system cannot tell).
 bool PeerIsSameUser(const QLocalSocket& socket);
+// The same for a connected socket's descriptor.
+bool PeerIsSameUser(qintptr descriptor);
 
 // Makes room for a socket to listen at `path`: true when nothing stands
 // there, or when a socket of this user's that nobody answers (left by a copy

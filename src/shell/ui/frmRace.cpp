@@ -100,13 +100,9 @@ frmRace::frmRace() : FormClass("frmRace") {
     CloseWaitsForHandlers = true;  // it takes the race's windows and files with it
     BuildControls();
     link_ = std::make_unique<RaceLink>([this](const QByteArray& line) {
-        // Run from the main loop, in the order the lines came: a command that
-        // closes this window neither pulls the socket away under its reader
-        // nor the windows away under a handler that lets events run (a
-        // screen's load). A line whose window went meanwhile is dropped.
-        platform::RunAtMainLoop([window = QPointer<frmRace>(this), line] {
-            if (window && !window->IsUnloaded()) window->txtLINK->SetText(platform::FromAnsi(line.toStdString()));
-        });
+        // Runs from the main loop (the link goes with this window); a line
+        // that comes after the window was unloaded is dropped.
+        if (!IsUnloaded()) txtLINK->SetText(platform::FromAnsi(line.toStdString()));
     });
     link_->Listen(RaceLink::DefaultPath());
 }

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -89,6 +91,26 @@ TEST(MainLoopQueue, WorkHandedInWhileAHandlerRunsEventsWaitsUntilTheHandlerHasRe
         EXPECT_EQ(log, (Log{"handler between", "handler done", "first work", "first work done", "work from the work"}));
         EXPECT_EQ(WorkWaitingForMainLoop(), 0u);
     }
+}
+
+// Much work runs in slices, still in order: events that come meanwhile (the
+// windows' painting among them) run between two slices.
+TEST(MainLoopQueue, MuchWorkRunsInSlicesWithTheEventsBetween) {
+    const int total = static_cast<int>(3 * kWorkPerSlice) + 1;
+    std::vector<int> ran;
+    std::optional<std::size_t> ranWhenTheEventCame;
+    RunAtMainLoop([&] {
+        ran.push_back(0);
+        QMetaObject::invokeMethod(qApp, [&] { ranWhenTheEventCame = ran.size(); }, Qt::QueuedConnection);
+    });
+    for (int number = 1; number < total; ++number) RunAtMainLoop([&ran, number] { ran.push_back(number); });
+    ASSERT_TRUE(test::WaitFor([&] { return ran.size() == static_cast<std::size_t>(total) && ranWhenTheEventCame; }));
+    std::vector<int> inOrder(static_cast<std::size_t>(total));
+    std::iota(inOrder.begin(), inOrder.end(), 0);
+    EXPECT_EQ(ran, inOrder);
+    EXPECT_GE(*ranWhenTheEventCame, 1u);
+    EXPECT_LT(*ranWhenTheEventCame, static_cast<std::size_t>(total)) << "the event waited for all the work";
+    EXPECT_EQ(WorkWaitingForMainLoop(), 0u);
 }
 
 // A window whose load lets events run twice; `duringLoad` runs among them

@@ -6,22 +6,35 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "platform/main_loop_queue.h"
 #include "shell/ui/race_link.h"
 #include "support/odd_files.h"
 #include "support/others_entries.h"
+#include "support/socket_clients.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk {
-namespace {
+namespace race_link_test {
+
+// What the link may read ahead of its lines at most: a connection's read
+// buffer and a line's worth besides.
+constexpr qint64 kReadAheadBound = 2 * platform::kReadAhead + kMaxLinkLine;
+// How many companions of a burst have connected before they send: three
+// times the cap, fewer than the server's queue and backlog take besides.
+constexpr int kConnectedTogether = 3 * static_cast<int>(platform::kMaxHeldConnections);
 
 class RaceLinkTest : public ::testing::Test {
 protected:
@@ -101,26 +114,107 @@ TEST_F(RaceLinkTest, AConnectionFromAnotherUserIsDropped) {
     EXPECT_EQ(lines_, std::vector<QByteArray>{"own"});
 }
 
-// Idle connections past the cap are dropped, the longest idle first; the
-// link goes on listening and a pasted line still arrives.
-TEST_F(RaceLinkTest, MoreConnectionsThanTheCapStillLetALineThrough) {
-    ASSERT_TRUE(link_.Listen(Path()));
+// Idle connections past the cap wait to be taken; a held one that has sent
+// nothing for the grace is dropped for them, the longest idle first, so
+// that the link goes on holding no more than the cap and a pasted line
+// still arrives.
+TEST_F(RaceLinkTest, AnIdleFloodIsHeldUpToTheCapAndStillLetsALineThrough) {
+    std::vector<QByteArray> lines;
+    RaceLink link([&](const QByteArray& line) { lines.push_back(line); },
+                  {platform::kMaxHeldConnections, std::chrono::milliseconds(100)});
+    ASSERT_TRUE(link.Listen(Path()));
+    std::size_t mostHeld = 0;
+    const auto held = [&] {
+        mostHeld = std::max(mostHeld, link.HeldCount());
+        return link.HeldCount();
+    };
+    // More than the cap, the server's queue and its backlog take: the last
+    // ones get through only as idle ones are dropped.
     std::vector<std::unique_ptr<QLocalSocket>> idle;
-    const std::size_t many = platform::kMaxHeldConnections + 40;
+    const std::size_t many = 3 * platform::kMaxHeldConnections;
     for (std::size_t i = 0; i < many; ++i) {
         idle.push_back(std::make_unique<QLocalSocket>());
         idle.back()->connectToServer(Path());
-        ASSERT_TRUE(idle.back()->waitForConnected(1000)) << i;
-        ASSERT_TRUE(test::WaitFor([&] { return link_.HeldCount() == std::min(i + 1, platform::kMaxHeldConnections); }))
-            << i;
     }
-    EXPECT_EQ(link_.HeldCount(), platform::kMaxHeldConnections);
-    // The first ones were dropped, the last ones are still held.
-    EXPECT_TRUE(test::WaitFor([&] { return idle.front()->state() == QLocalSocket::UnconnectedState; }));
-    EXPECT_EQ(idle.back()->state(), QLocalSocket::ConnectedState);
-    Send("after many\n");
-    ASSERT_TRUE(test::WaitFor([&] { return lines_.size() == 1; }));
-    EXPECT_EQ(lines_[0], "after many");
+    ASSERT_TRUE(test::WaitFor([&] {
+        held();
+        return idle.back()->state() == QLocalSocket::ConnectedState;
+    }));
+    // The first ones are dropped once idle past the grace.
+    EXPECT_TRUE(test::WaitFor([&] {
+        held();
+        return idle.front()->state() == QLocalSocket::UnconnectedState;
+    }));
+    // Its connection waits behind the flood: events run meanwhile.
+    QLocalSocket sender;
+    sender.connectToServer(Path());
+    ASSERT_TRUE(test::WaitFor([&] {
+        held();
+        return sender.state() == QLocalSocket::ConnectedState;
+    }));
+    sender.write("after many\n");
+    sender.flush();
+    ASSERT_TRUE(test::WaitFor([&] {
+        held();
+        return lines.size() == 1;
+    }));
+    EXPECT_EQ(lines[0], "after many");
+    EXPECT_EQ(mostHeld, platform::kMaxHeldConnections);
+}
+
+// Companions that connect at once and send a line each, a moment after
+// they connected, are all taken in turn, however many: none is dropped
+// before it had its say.
+TEST_F(RaceLinkTest, ABurstOfConnectionsAllGetTheirLinesActedOn) {
+    ASSERT_TRUE(link_.Listen(Path()));
+    constexpr int kCompanions = 200;
+    test::ClientBurst burst(Path().toStdString(), kCompanions, [](test::SocketClient& client, int number) {
+        return client.Send("companion " + std::to_string(number) + "\n");
+    }, kConnectedTogether);
+    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished(); }, 60000));
+    EXPECT_TRUE(test::WaitFor([&] { return lines_.size() >= kCompanions; })) << lines_.size() << " lines";
+    EXPECT_EQ(burst.Failures(), std::vector<std::string>{});
+    std::set<QByteArray> expected;
+    for (int number = 0; number < kCompanions; ++number) expected.insert("companion " + QByteArray::number(number));
+    EXPECT_EQ(std::set<QByteArray>(lines_.begin(), lines_.end()), expected);
+    EXPECT_EQ(lines_.size(), expected.size());
+}
+
+// Lines that come while a handler lets events run (a message box left
+// open) wait for the main loop only up to a bound: then the link reads no
+// more and the sender waits. Once the handler has returned, every line
+// runs, in the order it came.
+TEST_F(RaceLinkTest, LinesBehindAnOpenBoxAreHeldUpToABoundAndAllRunInOrderAfter) {
+    ASSERT_TRUE(link_.Listen(Path()));
+    constexpr int kLines = 100000;  // far more than the sockets' buffers take
+    std::string text;
+    for (int number = 0; number < kLines; ++number) text += "line " + std::to_string(number) + "\n";
+    std::optional<test::ClientBurst> sender;
+    {
+        platform::HandlerEventsScope box;
+        sender.emplace(Path().toStdString(), 1, [&](test::SocketClient& client, int) { return client.Send(text); });
+        ASSERT_TRUE(test::WaitFor([&] {
+            return link_.HeldLines() >= kMaxHeldLinkLines || platform::WorkWaitingForMainLoop() > kMaxHeldLinkLines ||
+                   sender->Finished();
+        }));
+        // Many more turns of the event loop while the box stays open.
+        for (int turn = 0; turn < 100; ++turn) test::ProcessEvents();
+        EXPECT_EQ(link_.HeldLines(), kMaxHeldLinkLines);
+        EXPECT_LE(platform::WorkWaitingForMainLoop(), kMaxHeldLinkLines);
+        EXPECT_LE(link_.BytesReadAhead(), kReadAheadBound);
+        EXPECT_FALSE(sender->Finished()) << "the sender waits";
+        EXPECT_TRUE(lines_.empty());
+    }
+    ASSERT_TRUE(test::WaitFor([&] { return sender->Finished() && lines_.size() >= kLines; }, 120000))
+        << lines_.size() << " lines";
+    EXPECT_EQ(sender->Failures(), std::vector<std::string>{});
+    ASSERT_EQ(lines_.size(), static_cast<std::size_t>(kLines));
+    int outOfOrder = 0;
+    for (int number = 0; number < kLines; ++number) {
+        if (lines_[static_cast<std::size_t>(number)] != "line " + QByteArray::number(number)) ++outOfOrder;
+    }
+    EXPECT_EQ(outOfOrder, 0);
+    EXPECT_EQ(link_.HeldLines(), 0u);
 }
 
 // Without a runtime folder of the user's alone the link lies in the user's
@@ -191,5 +285,5 @@ TEST_F(RaceLinkTest, TheFallbackFolderMustBeTheUsersAlone) {
     EXPECT_TRUE(fs::is_empty(theirHome));
 }
 
-}  // namespace
+}  // namespace race_link_test
 }  // namespace vk

@@ -25,6 +25,7 @@
 #include "support/odd_files.h"
 #include "support/others_entries.h"
 #include "support/scoped_variable.h"
+#include "support/socket_clients.h"
 #include "support/temp_dir.h"
 #include "support/ui/window_helpers.h"
 #include "support/user_sockets.h"
@@ -392,6 +393,28 @@ TEST_F(SocketFolderTest, ATooLongHomeGivesAFolderOfTheUsersInTheTemporaryFolder)
         EXPECT_TRUE(fs::is_empty(longTemp));
         if (std::find(ownBefore.begin(), ownBefore.end(), inTmp) == ownBefore.end()) fs::remove(inTmp);
     }
+}
+
+// Later starts that ask at once, a moment after they connected (three times
+// as many as the cap have connected by then), all get their answer, however
+// many: none is dropped before it had its say, and each request brings the
+// copy forward.
+TEST_F(SocketFolderTest, ABurstOfLaterStartsAllGetAnAnswer) {
+    const fs::path runtime = MakeRuntimeFolder("run", 0700);
+    ScopedVariable given("XDG_RUNTIME_DIR", runtime.string());
+    SingleCopy first;
+    ASSERT_STREQ(ClaimName(first.ClaimFor(Program())), "first");
+    int forward = 0;
+    QObject::connect(&first, &SingleCopy::ComeForward, &first, [&] { ++forward; });
+    constexpr int kStarts = 200;
+    test::ClientBurst burst(SocketPath().string(), kStarts, [](test::SocketClient& client, int) {
+        std::string answer;
+        return client.Send("forward\n") && client.ReadLine(answer) && answer == "ok";
+    }, 3 * static_cast<int>(platform::kMaxHeldConnections));
+    ASSERT_TRUE(test::WaitFor([&] { return burst.Finished(); }, 60000));
+    EXPECT_TRUE(test::WaitFor([&] { return forward >= kStarts; })) << forward << " came forward";
+    EXPECT_EQ(burst.Failures(), std::vector<std::string>{});
+    EXPECT_EQ(forward, kStarts);
 }
 
 }  // namespace single_copy_test
