@@ -45,6 +45,7 @@
 #include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmMakeShip.h"
+#include "store/number_text.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
@@ -204,6 +205,11 @@ protected:
 
     void CheckAll(const std::string& trail) {
         const std::int16_t id = Current();
+        // The planet screen's orders spend the working record's money: the
+        // screen shows the planet that pays.
+        if (IsOpen(Screen::Planet) && Screen().isVisible()) {
+            ASSERT_EQ(Screen().lblID->Caption().toStdString(), "# " + StrForm(id)) << trail;
+        }
         ASSERT_TRUE(Balances(id, CurrentRecords().WorkPlanet, TrueMoney(), TrueDuranium(), "working record")) << trail;
         const std::int32_t sold = test::PlanetScreenDriver::SuppliesSold(id);
         ASSERT_GE(sold, 0) << trail;
