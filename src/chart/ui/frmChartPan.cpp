@@ -700,12 +700,12 @@ bool CurrentPlanetHasBase() {
 void frmChartPan::cmdPlanet_Click() {
     if (!PreparePlanetJump(false)) return;
     platform::Form& planet = planets::LoadPlanetScreen();
-    if (!IsOpen(Screen::Planet)) {
+    if (!IsOpen(Screen::Planet)) {  // one open has followed the switch
         MarkOpen(Screen::Planet);
         planet.Show();
+        RefreshPlanetScreen();
+        planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     }
-    RefreshPlanetScreen();
-    planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     // The switch has brought an open starbase screen onto the planet (or
     // closed it with the build order window); one still open closes the
     // build order window too.
@@ -727,14 +727,10 @@ void frmChartPan::cmdSBase_Click() {
 }
 
 void frmChartPan::cmdFact_Click() {
-    if (!PreparePlanetJump(false)) return;
-    const auto refreshOpen = [&] {
-        if (IsOpen(Screen::Planet)) RefreshPlanetScreen();
-        if (IsOpen(Screen::Starbase)) RefreshBaseScreen();
-    };
-    refreshOpen();
+    if (!PreparePlanetJump(false)) return;  // the open planet and starbase screens follow
     planets::ShowStructures();
-    refreshOpen();
+    if (IsOpen(Screen::Planet)) RefreshPlanetScreen();
+    if (IsOpen(Screen::Starbase)) RefreshBaseScreen();
 }
 
 void frmChartPan::cmdSurvey_Click() {

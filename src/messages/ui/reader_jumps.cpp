@@ -68,11 +68,10 @@ void JumpToOwnShip(int shipId) {
 void JumpToOwnPlanet(int planetId) {
     const PlanetEntry* planet = OwnPlanetWithRecord(planetId);
     if (!planet) return;
-    planets::MakePlanetCurrent(static_cast<std::int16_t>(planetId));  // an open starbase screen follows
-    if (!IsOpen(Screen::Planet)) {
-        MarkOpen(Screen::Planet);
-        planets::LoadPlanetScreen().Show();
-    }
+    planets::MakePlanetCurrent(static_cast<std::int16_t>(planetId));  // open planet and starbase screens follow
+    if (IsOpen(Screen::Planet)) return;
+    MarkOpen(Screen::Planet);
+    planets::LoadPlanetScreen().Show();
     RefreshPlanet();
     planets::SetPlanetScreenPlanet(static_cast<std::int16_t>(planetId));
 }

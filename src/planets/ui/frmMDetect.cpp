@@ -184,14 +184,14 @@ void frmMDetect::cmdPlanet_Click() {
     const auto player = static_cast<std::int16_t>(CurrentSession().race);
     if (!IsShownPlanet(CurrentRaceTables(), player, id) || !planets::MakePlanetCurrent(id)) return;
     platform::Form& screen = planets::LoadPlanetScreen();
-    if (!IsOpen(Screen::Planet)) {
+    if (!IsOpen(Screen::Planet)) {  // one open has followed the switch
         screen.Show();
         MarkOpen(Screen::Planet);
+        planets::RefreshPlanetScreen();
+        planets::DrawPlanetScanMap();
+        planets::DescribePlanetPoint();
+        planets::SetPlanetScreenPlanet(id);
     }
-    planets::RefreshPlanetScreen();
-    planets::DrawPlanetScanMap();
-    planets::DescribePlanetPoint();
-    planets::SetPlanetScreenPlanet(id);
     screen.raise();
     screen.activateWindow();
 }

@@ -657,11 +657,11 @@ void frmPlanet::StepPlanet() {
     starbases::CloseBuildOrderWindow();
     const std::int16_t target = StepTarget(Tables().planets, CurrentPlayer(), vsbPlanet->Value(), Current());
     if (target > 0 && HasPlanetRecord(Tables(), target)) {
-        planets::MakePlanetCurrent(target);
-        planets::RefreshPlanetScreen();
+        planets::MakePlanetCurrent(target);  // the open screen follows
+        // Stepped from the structures or survey window while this screen is
+        // closed: the windows its refresh keeps on the planet follow as well.
+        if (!IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
         SetBackgroundColorHappyPoints();
-        planets::DrawPlanetScanMap();
-        planets::DescribePlanetPoint();
         vsbPlanet->SetValue(target);  // the change it raises only commits
         UpdateLove();
     } else {
@@ -674,14 +674,10 @@ void frmPlanet::StepPlanet() {
 void frmPlanet::GoToPlanet() {
     const std::int16_t pointed = CurrentPlanetScreen().PointedPlanetId;
     if (pointed <= 0 || !IsShownPlanet(Tables(), CurrentPlayer(), pointed)) return;
-    planets::MakePlanetCurrent(pointed);
     ScanClickState& point = Openers().scan;
     point.ScanPointDx = 0;
     point.ScanPointDy = 0;
-    planets::RefreshPlanetScreen();
-    planets::DrawPlanetScanMap();
-    planets::DescribePlanetPoint();
-    planets::SetPlanetScreenPlanet(Current());
+    planets::MakePlanetCurrent(pointed);  // the screen follows, its map drawn around it
     activateWindow();
 }
 

@@ -88,6 +88,21 @@ void KeepStructuresOrders() {
         CommitCurrentPlanet(Records(), Tables());
 }
 
+// The open screen follows the current planet: filled afresh for it, its map,
+// point and bar with it; or closed (as its Close does) when the planet is not
+// one the screen shows. Its orders then always act on the planet it shows.
+void FollowWithPlanetScreen() {
+    if (!IsOpen(Screen::Planet) || !frmPlanet::IsLoaded()) return;
+    if (!IsShownPlanet(Tables(), CurrentPlayer(), Current())) {
+        ClosePlanetScreen();
+        return;
+    }
+    RefreshPlanetScreen();
+    DrawPlanetScanMap();
+    DescribePlanetPoint();
+    SetPlanetScreenPlanet(Current());
+}
+
 }  // namespace
 
 // --- the planet-switch routine --------------------------------------------------------
@@ -106,8 +121,9 @@ bool MakePlanetCurrent(std::int16_t planetId) {
         LoadCurrentPlanet(Records(), Tables(), planetId);
         if (frmBuild::IsLoaded() && frmBuild::Default().isVisible()) frmBuild::Default().cmdRefresh->Press();
     }
-    // The open starbase screen shows the base of the planet now current, or
-    // closes: its orders never reach a base the screen does not show.
+    // The open planet and starbase screens show the planet now current and
+    // its base, or close: their orders never reach a planet they do not show.
+    if (another) FollowWithPlanetScreen();
     starbases::FollowCurrentPlanet();
     return true;
 }

@@ -32,12 +32,13 @@ void SetPlanetScreenPlanet(std::int16_t planetId);
 void StepPlanetScreen(int delta);
 // The one way to make another planet current: closes the ship build order
 // window (it commits into the planet being left), writes the current
-// planet's records, then reads the new planet's; then the open starbase
-// screen follows it (its base shown, or the screen closed when it has none).
-// Only a planet with a record (number 1 or more) becomes current; false (and
-// nothing changes) for any other. For the planet already current its
-// records are written once more, the open starbase screen follows it, and
-// nothing else is closed.
+// planet's records, then reads the new planet's; then the open planet screen
+// follows it (filled for it, or closed when it is not an own planet) and so
+// does the open starbase screen (its base shown, or the screen closed when
+// it has none). Only a planet with a record (number 1 or more) becomes
+// current; false (and nothing changes) for any other. For the planet already
+// current its records are written once more, the open starbase screen
+// follows it, and nothing else is closed or filled again.
 bool MakePlanetCurrent(std::int16_t planetId);
 // The screen's Close, when it is open: writes the current planet with its
 // automation record and starbase, and hides the screen.

@@ -527,13 +527,13 @@ void frmShip::cmdP_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last);
     if (p == 0) return;
-    planets::MakePlanetCurrent(p);
+    planets::MakePlanetCurrent(p);  // an open planet screen follows
     if (!IsOpen(Screen::Planet)) {
         MarkOpen(Screen::Planet);
         planets::LoadPlanetScreen().Show();
+        planets::RefreshPlanetScreen();
+        SetPlanetScreenPlanet();
     }
-    planets::RefreshPlanetScreen();
-    SetPlanetScreenPlanet();
     CloseBuildOrderWithoutBaseScreen(p);
     planets::LoadPlanetScreen().activateWindow();
 }
@@ -543,11 +543,7 @@ void frmShip::cmdB_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::Last, std::nullopt, true);
     if (p == 0) return;
-    planets::MakePlanetCurrent(p);
-    if (IsOpen(Screen::Planet)) {
-        planets::RefreshPlanetScreen();
-        SetPlanetScreenPlanet();
-    }
+    planets::MakePlanetCurrent(p);  // an open planet screen follows
     MarkOpen(Screen::Starbase);
     starbases::RefreshBaseScreen();
     platform::Form& base = starbases::LoadBaseScreen();
@@ -564,13 +560,8 @@ void frmShip::cmdC_Click() {
         if (e.X == ship.X && e.Y == ship.Y && e.Owner != CurrentPlayer()) foreign = static_cast<std::int16_t>(p);
     }
     if (own > 0) {
-        planets::MakePlanetCurrent(own);
-        if (IsOpen(Screen::Planet)) {
-            planets::RefreshPlanetScreen();
-            SetPlanetScreenPlanet();
-        } else {
-            CloseBuildOrderWithoutBaseScreen(own);
-        }
+        planets::MakePlanetCurrent(own);  // an open planet screen follows
+        if (!IsOpen(Screen::Planet)) CloseBuildOrderWithoutBaseScreen(own);
         MarkOpen(Screen::PlanetTransfer);
         ships::ShowPlanetTransporter();
     } else if (foreign > 0) {
@@ -586,14 +577,10 @@ void frmShip::cmdFact_Click() {
     const ShipRecord& ship = Records().WorkShip;
     const std::int16_t p = PlanetAt(Tables().planets, ship.X, ship.Y, PlanetPick::First, CurrentPlayer());
     if (p == 0) return;
-    planets::MakePlanetCurrent(p);
-    const auto refresh = [] {
-        if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
-        if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
-    };
-    refresh();
+    planets::MakePlanetCurrent(p);  // the open planet and starbase screens follow
     planets::ShowStructures();
-    refresh();
+    if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
+    if (IsOpen(Screen::Starbase)) starbases::RefreshBaseScreen();
     MarkUnloaded(Screen::Structures);
 }
 

@@ -135,20 +135,21 @@ platform::Form& LoadBaseScreen() {
     return frmSbase::Default();
 }
 
-// The current planet's own base, else the next own planet with one: the
-// planet shown before is written back, the base's records are read and the
-// screen filled. With no base at all the screen hides.
+// The current planet's own base, else the next own planet with one, which
+// becomes current through the planet-switch routine (the open planet screen
+// follows it): the base's records are read afresh and the screen filled.
+// With no base at all the screen hides.
 void RefreshBaseScreen() {
     VK_OVERRIDABLE(RefreshBaseScreen);
     frmSbase& screen = frmSbase::Default();
+    const std::int16_t next = ChooseShownBase(Tables(), CurrentPlayer(), Records().CurrentPlanetId);
+    if (next != 0 && next != Records().CurrentPlanetId) planets::MakePlanetCurrent(next);
     const std::int16_t shown = RefreshBaseRecords(Records(), Tables(), CurrentPlayer());
     screen.ShownBase = shown;
     if (shown == 0) {
         MarkHidden(Screen::Starbase);
         screen.Hide();
         CloseBuildOrderWindow();
-    } else if (IsOpen(Screen::Planet)) {
-        planets::RefreshPlanetScreen();
     }
     ShowView(screen, DescribeShownBase());
 }

@@ -645,23 +645,11 @@ void frmSbase::cmdX_Click() {
     const std::int16_t target =
         BaseJumpTarget(Tables(), CurrentPlayer(), CurrentStarbaseScreen().JumpTargetPlanet, Records().CurrentPlanetId);
     if (target <= 0) return;
-    starbases::CloseBuildOrderWindow();
-    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), CurrentPlayer(), target, Openers().scan);
-    if (to == BaseSwitch::Refused) return;
-    if (IsOpen(Screen::Planet)) {
-        planets::RefreshPlanetScreen();
-        planets::DrawPlanetScanMap();
-        planets::DescribePlanetPoint();
-        planets::SetPlanetScreenPlanet(target);
-    }
-    if (to == BaseSwitch::ToPlanetWithoutBase) {
-        MarkHidden(Screen::Starbase);
-        Hide();
-        return;
-    }
-    starbases::RefreshBaseScreen();
-    starbases::DrawBaseScanMap();
-    starbases::DescribeBasePoint();
+    ScanClickState& click = Openers().scan;
+    click.ScanPointDx = click.ScanPointDy = 0;
+    // The open planet screen and this one follow: the target's base shown,
+    // or this screen closed when the target has none.
+    planets::MakePlanetCurrent(target);
 }
 
 void frmSbase::cmdNote_Click() { messages::ShowNoteWindow(Records().CurrentPlanetId); }

@@ -7,6 +7,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
+#include "planets/planet_selection.h"
 #include "shell/screen_openers.h"
 #include "ships/cargo_transfer.h"
 #include "ships/ship_orders.h"
@@ -276,33 +277,21 @@ void frmSbase::StepToBase(StepDirection direction) {
     Updatestats(to);
 }
 
-// The old base is written before the new one is read; the build order
-// window, whose workspace belongs to the old base, is closed first.
+// The base becomes current through the planet-switch routine: the old base
+// is written before the new one is read, the build order window (whose
+// workspace belongs to the old base) closed first, and the open planet
+// screen and this one follow.
 void frmSbase::Updatestats(std::int16_t planetId) {
-    starbases::CloseBuildOrderWindow();
     const bool below = DefenseButtonsEnabled(Records().WorkBase);
     cmdD10->setEnabled(below);
     cmdDefense->setEnabled(below);
-    const BaseSwitch to = SwitchToBasePlanet(Records(), Tables(), CurrentPlayer(), planetId, Openers().scan);
-    if (to != BaseSwitch::Refused) {
-        if (IsOpen(Screen::Planet)) {
-            SetOpen(Screen::Starbase, ScreenState::Hidden);
-            planets::SetPlanetScreenPlanet(planetId);
-            planets::RefreshPlanetScreen();
-            planets::DrawPlanetScanMap();
-            planets::DescribePlanetPoint();
-            MarkOpen(Screen::Starbase);
-        }
-        if (to == BaseSwitch::ToBase) {
-            if (IsOpen(Screen::Starbase)) {
-                starbases::RefreshBaseScreen();
-                starbases::DrawBaseScanMap();
-                starbases::DescribeBasePoint();
-            } else {
-                Hide();
-                MarkHidden(Screen::Starbase);
-            }
-            starbases::CloseBuildOrderWindow();
+    if (IsShownPlanet(Tables(), CurrentPlayer(), planetId)) {
+        ScanClickState& click = Openers().scan;
+        click.ScanPointDx = click.ScanPointDy = 0;
+        planets::MakePlanetCurrent(planetId);
+        if (!IsOpen(Screen::Starbase)) {
+            Hide();
+            MarkHidden(Screen::Starbase);
         }
         platform::NoLoop quiet(*cbPrimOrder);
         cbPrimOrder->SetListIndex(BaseMissionIndex(Records().WorkBase));

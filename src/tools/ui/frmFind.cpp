@@ -375,12 +375,12 @@ void frmFind::cmdMap_Click() {
 void frmFind::cmdPlanet_Click() {
     if (!OwnPickedPlanet() || !SwitchToPlanet(selectedId_)) return;
     platform::Form& planet = planets::LoadPlanetScreen();
-    if (!IsOpen(Screen::Planet)) {
+    if (!IsOpen(Screen::Planet)) {  // the switch has brought open planet and starbase screens along
         MarkOpen(Screen::Planet);
         planet.Show();
+        RefreshPlanetWindows();
+        planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     }
-    RefreshPlanetWindows();  // the switch has brought an open starbase screen along
-    planets::SetPlanetScreenPlanet(CurrentRecords().CurrentPlanetId);
     FocusForm(planet);
 }
 

@@ -219,12 +219,14 @@ TEST_F(ReaderTest, JumpsToShipPlanetStarbaseAndChart) {
     EXPECT_EQ(planetScrolled, 20);
     EXPECT_EQ(calls, (std::vector<std::string>{"CloseBuildOrderWindow", "RefreshPlanetScreen"}));
 
+    // The planet screen opened above follows the switch.
     calls.clear();
     reader.vsbMess->SetValue(4);
     reader.cmdSBase->Press();
     EXPECT_EQ(CurrentRecords().CurrentPlanetId, 10);
     EXPECT_TRUE(IsOpen(Screen::Starbase));
-    EXPECT_EQ(calls, (std::vector<std::string>{"CloseBuildOrderWindow", "RefreshBaseScreen"}));
+    EXPECT_EQ(planetScrolled, 10);
+    EXPECT_EQ(calls, (std::vector<std::string>{"CloseBuildOrderWindow", "RefreshPlanetScreen", "RefreshBaseScreen"}));
 
     reader.vsbMess->SetValue(5);
     sounds.clear();

@@ -7,6 +7,10 @@
 // a hull tech level) are paid by that base's own planet alone. An order the
 // screen is given while the base it shows is not the current planet's
 // spends nothing.
+//
+// Likewise an open planet screen: every way (the starbase screen's own steps
+// and jump, and its opening beside a planet without a base, among them)
+// leaves it showing the current planet, whose supplies its sale sells.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/controls.h"
 #include "platform/message_box.h"
@@ -50,6 +55,9 @@ struct Stock {
     std::int32_t megacredits = 0;
     std::int32_t duranium = 0;
 };
+// Every planet's supplies; the planet screen's sale sells all but 100.
+constexpr std::int32_t kSupplies = 300;
+constexpr std::int32_t kSuppliesKept = 100;
 Stock StartOf(std::int16_t id) {
     switch (id) {
         case kHome: return {1000, 30};
@@ -76,6 +84,7 @@ test::Universe FollowUniverse() {
         PlanetRecord& planet = u.addPlanet(id);
         planet.Megacredits = StartOf(id).megacredits;
         planet.Duranium = StartOf(id).duranium;
+        planet.Supplies = kSupplies;
     }
     for (std::int16_t id : kBases) u.addStarbase(id);
     for (std::int16_t planet : {kWithBase, kWithout}) {
@@ -99,20 +108,34 @@ test::PlanetSwitchCast Cast() {
     return {kMessagePlanets, ShipAt, WarshipAt};
 }
 
+// The screens open as a switch starts.
+struct OpenScreens {
+    bool planet = false;
+    bool base = true;
+};
+
 class BaseScreenFollows : public ::testing::Test {
 protected:
     void SetUp() override { Load(); }
     void TearDown() override { Unload(); }
 
-    void Load() {
+    // The race loaded with `home` current and `screens` open on it.
+    void Load(OpenScreens screens = {}, std::int16_t home = kHome) {
         test::ResetProgramState();
         loaded_ = std::make_unique<test::LoadedUniverse>(FollowUniverse());
         test::WritePlanetSwitchMessages(loaded_->gameFolder(), kRace, kMessagePlanets);
-        ASSERT_TRUE(planets::MakePlanetCurrent(kHome));
+        ASSERT_TRUE(planets::MakePlanetCurrent(home));
+        if (screens.planet) {
+            planets::ShowPlanetScreen();
+            test::ProcessEvents();
+            ASSERT_TRUE(IsOpen(Screen::Planet));
+            ASSERT_EQ(Text(*frmPlanet::Default().lblID), "# " + StrForm(home));
+        }
+        if (!screens.base) return;
         starbases::ShowBaseScreen();
         test::ProcessEvents();
         ASSERT_TRUE(IsOpen(Screen::Starbase));
-        ASSERT_EQ(Text(*frmSbase::Default().lblID), "# " + StrForm(kHome));
+        ASSERT_EQ(Text(*frmSbase::Default().lblID), "# " + StrForm(home));
     }
     void Unload() {
         test::UnloadAllWindows();
@@ -148,6 +171,34 @@ protected:
         EXPECT_TRUE(screen.isVisible());
         EXPECT_EQ(Text(*screen.lblID), "# " + StrForm(id));
         EXPECT_EQ(Text(*screen.lblPlanet), "Star base " + GetPlanetName(id));
+    }
+
+    // The open planet screen shows the current planet, its records the
+    // working ones; nothing to check once a way has closed it.
+    static void ExpectPlanetScreenOnCurrentPlanet() {
+        const std::int16_t id = Current();
+        frmPlanet& screen = frmPlanet::Default();
+        if (!IsOpen(Screen::Planet) || !screen.isVisible()) return;
+        EXPECT_EQ(Text(*screen.lblID), "# " + StrForm(id));
+        EXPECT_EQ(Text(*screen.lblName), GetPlanetName(id));
+        EXPECT_EQ(screen.vsbPlanet->Value(), id);
+        EXPECT_EQ(CurrentRecords().WorkPlanet.Id, id);
+    }
+
+    // The planet the open planet screen names; 0 while it is hidden.
+    static std::int16_t ShownPlanet() {
+        frmPlanet& screen = frmPlanet::Default();
+        if (!IsOpen(Screen::Planet) || !screen.isVisible()) return 0;
+        for (std::int16_t id : kPlanets)
+            if (Text(*screen.lblID) == "# " + StrForm(id)) return id;
+        ADD_FAILURE() << "the screen names no planet: " << Text(*screen.lblID);
+        return 0;
+    }
+
+    // Only `selling` (0: none) sold its supplies.
+    void ExpectSoldBy(std::int16_t selling) const {
+        for (std::int16_t id : kPlanets)
+            EXPECT_EQ(StoredPlanet(id).Supplies, id == selling ? kSuppliesKept : kSupplies) << "planet " << id;
     }
 
     // The planet whose base the open screen names; 0 while it is hidden.
@@ -229,6 +280,50 @@ TEST_F(BaseScreenFollows, AnOrderOnABaseThatIsNotTheCurrentPlanetsSpendsNothing)
         EXPECT_EQ(CurrentRecords().WorkPlanet.Megacredits, StartOf(target).megacredits);
         EXPECT_EQ(CurrentRecords().WorkPlanet.Duranium, StartOf(target).duranium);
     }
+}
+
+}  // namespace base_screen_follows_test
+}  // namespace vk
+
+namespace vk {
+namespace base_screen_follows_test {
+
+TEST_F(BaseScreenFollows, EveryPlanetSwitchKeepsAnOpenPlanetScreenOnTheCurrentPlanet) {
+    for (bool withBaseScreen : {false, true}) {
+        for (const test::PlanetSwitch& way : test::PlanetSwitches(Cast())) {
+            for (std::int16_t target : {kWithBase, kWithout}) {
+                SCOPED_TRACE(std::string(way.name) + ", to planet " + std::to_string(target) +
+                             (withBaseScreen ? ", the starbase screen open" : ""));
+                Unload();
+                Load({.planet = true, .base = withBaseScreen});
+                if (HasFatalFailure()) return;
+                way.go(target);
+                test::ProcessEvents();
+                const bool reaches = target == kWithBase || way.reachesPlanetWithoutBase;
+                EXPECT_EQ(Current(), reaches ? target : kHome);
+                ExpectPlanetScreenOnCurrentPlanet();
+                // The screen's sale sells the supplies of the planet it shows.
+                const std::int16_t shown = ShownPlanet();
+                if (shown != 0) frmPlanet::Default().cmdSellAll->Press();
+                ExpectSoldBy(shown);
+            }
+        }
+    }
+}
+
+// The starbase screen opened beside a planet without a base shows the next
+// own base: that planet becomes current, and the open planet screen follows.
+TEST_F(BaseScreenFollows, TheStarbaseScreenOpenedOnTheNextBaseTakesThePlanetScreenAlong) {
+    Unload();
+    Load({.planet = true, .base = false}, kWithout);
+    if (HasFatalFailure()) return;
+    starbases::ShowBaseScreen();
+    test::ProcessEvents();
+    ASSERT_EQ(Current(), kHome);  // upwards from 30, round to 10
+    ExpectScreenOnCurrentPlanet();
+    ExpectPlanetScreenOnCurrentPlanet();
+    frmPlanet::Default().cmdSellAll->Press();
+    ExpectSoldBy(kHome);
 }
 
 }  // namespace base_screen_follows_test

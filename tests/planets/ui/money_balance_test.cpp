@@ -17,6 +17,7 @@
 // New moves (another window's orders) are one more row of Moves().
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <optional>
@@ -61,7 +62,7 @@ namespace {
 
 constexpr int kBalanceRace = 3;
 constexpr int kMovesPerRun = 300;
-constexpr std::uint32_t kSeeds[] = {1, 2, 3, 5, 20261215};
+constexpr std::uint32_t kSeeds[] = {1, 2, 3, 5, 8, 20261215};
 // The own planets of the small universe (10 and 20 have starbases, 20 natives).
 constexpr std::int16_t kPlanets[] = {10, 20, 30};
 constexpr std::int16_t kShipAtBase = 5;  // at planet 10
@@ -204,6 +205,11 @@ protected:
 
     void CheckAll(const std::string& trail) {
         const std::int16_t id = Current();
+        // The planet screen's orders spend the working record's money: the
+        // screen shows the planet that pays.
+        if (IsOpen(Screen::Planet) && Screen().isVisible()) {
+            ASSERT_EQ(Screen().lblID->Caption().toStdString(), "# " + StrForm(id)) << trail;
+        }
         ASSERT_TRUE(Balances(id, CurrentRecords().WorkPlanet, TrueMoney(), TrueDuranium(), "working record")) << trail;
         const std::int32_t sold = test::PlanetScreenDriver::SuppliesSold(id);
         ASSERT_GE(sold, 0) << trail;
@@ -226,14 +232,10 @@ protected:
         std::function<void(MoneyBalanceTest&, std::uint32_t roll)> run;
     };
 
-    // The planet screen opened again after a way that hid it. Two ways (the
-    // chart panel's starbase jump to a planet without a base, the ship screen
-    // opened beside a warship while the starbase screen is closed) leave an
-    // open planet screen on the planet before: it is filled afresh, so that
-    // its Undo Sell is looked at for the current planet.
+    // The planet screen opened again after a way that hid it (the survey
+    // jumps); one left open has followed the switch.
     void ReopenPlanetScreen() const {
         if (!IsOpen(Screen::Planet)) driver->OpenOn(Current());
-        if (Screen().lblID->Caption().toStdString() != "# " + StrForm(Current())) planets::RefreshPlanetScreen();
     }
 
     static bool BaseScreenShown() { return IsOpen(Screen::Starbase) && frmSbase::Default().isVisible(); }
@@ -357,16 +359,20 @@ protected:
                  test::TypeChar(frmSbase::Default(), "ehwt"[roll % 4]);
              }},
         };
-        // One of the ways another planet becomes current, mostly with the
-        // starbase screen open; twice in the list, as there are many ways.
+        // The ways another planet becomes current, each in turn towards
+        // either of the two other planets in turn, mostly with the starbase
+        // screen open; twice in the list, as there are many ways.
         const Move anotherPlanet{"another planet made current", [](T& t, std::uint32_t roll) {
                                      const std::vector<test::PlanetSwitch> ways = test::PlanetSwitches(Cast());
-                                     const test::PlanetSwitch& way = ways[roll % ways.size()];
-                                     roll /= static_cast<std::uint32_t>(ways.size());
+                                     const std::size_t turn = t.wayTurn++;
+                                     const test::PlanetSwitch& way = ways[turn % ways.size()];
                                      if (roll % 4 != 0 && HasBase() && !IsOpen(Screen::Starbase))
                                          starbases::ShowBaseScreen();
                                      const std::int16_t before = Current();
-                                     way.go(kPlanets[(roll / 4) % std::size(kPlanets)]);
+                                     const auto here = static_cast<std::size_t>(
+                                         std::find(std::begin(kPlanets), std::end(kPlanets), before) - std::begin(kPlanets));
+                                     const std::size_t other = 1 + turn / ways.size() % 2;
+                                     way.go(kPlanets[(here + other) % std::size(kPlanets)]);
                                      if (Current() != before) ++t.done[way.name];
                                      t.ReopenPlanetScreen();
                                  }};
@@ -410,6 +416,7 @@ protected:
     std::unique_ptr<test::PlanetScreenDriver> driver;
     std::map<std::int16_t, Ledger> ledgers;
     std::map<std::string, int> done;  // moves that changed something, by name
+    std::size_t wayTurn = 0;          // the way of the next planet switch
 };
 
 TEST_F(MoneyBalanceTest, RandomOrdersOnThePlanetScreenNeverCreateOrDestroyMoney) {

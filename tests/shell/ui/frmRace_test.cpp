@@ -191,8 +191,10 @@ TEST_F(RaceWindowTest, EveryButtonOpensItsWindow) {
     EXPECT_EQ(frmReadMess::Default().ReaderMode, 1);  // its cmdRefresh was pressed: the category list
     EXPECT_TRUE(frmReadMess::Default().lstMess->isVisible());
     EXPECT_GT(CurrentRecords().CurrentPlanetId, 0);
-    // The starbase screen may have made its base's planet current since.
-    EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), planetShown);
+    // The starbase screen has made its base's planet current since, and the
+    // open planet screen has followed it.
+    EXPECT_NE(CurrentRecords().CurrentPlanetId, planetShown);
+    EXPECT_EQ(frmPlanet::Default().vsbPlanet->Value(), CurrentRecords().CurrentPlanetId);
 }
 
 TEST_F(RaceWindowTest, ScreenOpenersKeepTheirOrderAndFlags) {

@@ -1,7 +1,8 @@
 // Every way a player makes another own planet current from the windows,
 // each driven as the player does towards a target planet: the mineral
 // report's "p" (opened from the starbase screen when it is open), the planet
-// screen's steps and scan-map jump, the ship screen's planet, base, cargo,
+// screen's steps and scan-map jump, the starbase screen's steps and jump
+// (the screen opened first when it is not), the ship screen's planet, base, cargo,
 // structures and survey buttons and its opening on a warship at a base, the
 // chart panel's planet, starbase, structures and survey jumps, the finder's
 // planet and starbase buttons, and the message reader's planet and starbase
@@ -36,6 +37,7 @@
 #include "shell/shell_state.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -137,6 +139,36 @@ inline void ScanMapJump(std::int16_t target) {
     Mouse(*screen.PicMap, QEvent::MouseButtonDblClick, hw, hh);
 }
 
+// The starbase screen shown (the tool bar's opener when it is not: from a
+// planet without a base it opens on the next base); false when there is none.
+inline bool ShowBaseScreenForSwitch() {
+    if (!IsOpen(Screen::Starbase) || !frmSbase::Default().isVisible()) starbases::ShowBaseScreen();
+    return IsOpen(Screen::Starbase) && frmSbase::Default().isVisible();
+}
+
+// Page Up on the starbase screen until the target's base shows, or the steps
+// come round to the base they started from.
+inline void BaseScreenSteps(std::int16_t target) {
+    if (!ShowBaseScreenForSwitch()) return;
+    const std::int16_t start = CurrentRecords().CurrentPlanetId;
+    for (int step = 0; step <= kMaxPlanetId && CurrentRecords().CurrentPlanetId != target; ++step) {
+        PressKey(frmSbase::Default(), Qt::Key_PageUp);
+        if (CurrentRecords().CurrentPlanetId == start) return;
+    }
+}
+
+// A click on the target on the starbase screen's map, then its jump key.
+inline void BaseScreenJump(std::int16_t target) {
+    if (!ShowBaseScreenForSwitch()) return;
+    frmSbase& screen = frmSbase::Default();
+    const PlanetEntry& from = Planet(CurrentRecords().CurrentPlanetId);
+    const PlanetEntry& to = Planet(target);
+    const int hw = screen.PicMap->ScaleWidth() / 2;
+    const int hh = screen.PicMap->ScaleHeight() / 2;
+    Mouse(*screen.PicMap, QEvent::MouseButtonPress, hw + to.X - from.X, hh - (to.Y - from.Y));
+    TypeChar(screen, 'x');
+}
+
 inline void ChartJump(std::int16_t target, platform::CommandButton* frmChartPan::*button) {
     frmChart::Default();
     frmChartPan& panel = frmChartPan::Default();
@@ -193,6 +225,8 @@ inline std::vector<PlanetSwitch> PlanetSwitches(const PlanetSwitchCast& cast) {
         {"the mineral report's p", true, w::ReportJump},
         {"the planet screen's steps", true, w::PlanetScreenSteps},
         {"the planet screen's scan-map jump", true, w::ScanMapJump},
+        {"the starbase screen's steps", false, w::BaseScreenSteps},
+        {"the starbase screen's jump", false, w::BaseScreenJump},
         {"the ship screen's planet button", true, ship('p')},
         {"the ship screen's base button", false, ship('b')},
         {"the ship screen's cargo button", true, ship('c')},
