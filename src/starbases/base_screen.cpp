@@ -85,15 +85,6 @@ std::int16_t RefreshBaseRecords(RecordState& records, const RaceTables& tables, 
     return found;
 }
 
-BaseSwitch SwitchToBasePlanet(RecordState& records, const RaceTables& tables, std::int16_t player, std::int16_t id,
-                              ScanClickState& click) {
-    if (!IsShownPlanet(tables, player, id)) return BaseSwitch::Refused;
-    CommitCurrentPlanet(records, tables);
-    LoadCurrentPlanet(records, tables, id);
-    click.ScanPointDx = click.ScanPointDy = 0;
-    return Entry(tables, id).BaseRecordIndex > 0 ? BaseSwitch::ToBase : BaseSwitch::ToPlanetWithoutBase;
-}
-
 std::int16_t BaseJumpTarget(const RaceTables& tables, std::int16_t player, std::int16_t jumpTarget,
                             std::int16_t currentId) {
     if (!IsShownPlanet(tables, player, jumpTarget) || !IsPlanetId(currentId) ||

@@ -46,15 +46,6 @@ std::int16_t StepBase(StepDirection direction, const RaceTables& tables, std::in
 // DATA!").
 std::int16_t RefreshBaseRecords(RecordState& records, const RaceTables& tables, std::int16_t player);
 
-// A switch to another planet of the screen (stepping, the jump button): the
-// current planet is written back, `id` becomes current and is read, and the
-// scan point goes back onto it. Refused (nothing happens) unless `id` is an
-// own planet with a planet record; otherwise says whether the new planet has
-// a starbase (the screen stays open) or not (the screen hides).
-enum class BaseSwitch { Refused, ToBase, ToPlanetWithoutBase };
-BaseSwitch SwitchToBasePlanet(RecordState& records, const RaceTables& tables, std::int16_t player, std::int16_t id,
-                              ScanClickState& click);
-
 // The planet the jump button goes to: the scan map's jump target while it
 // is an own planet with a planet record and the current planet has a
 // starbase record; 0 (nothing to do) otherwise.

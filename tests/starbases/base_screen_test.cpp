@@ -288,29 +288,6 @@ TEST(BaseRefresh, NoBaseAnywhere) {
     EXPECT_EQ(fatal.last(), "ERROR LOADING PLANET DATA!");
 }
 
-TEST(BaseSwitch, SavesTheOldBaseAndPutsThePointOnTheNewOne) {
-    test::CargoRace race(test::StarbaseUniverse());
-    test::SelectBase(test::kHome);
-    auto& records = CurrentRecords();
-    records.WorkBase.Mission = 3;
-    ScanClickState click{0, 12, -7};
-    for (std::int16_t refused : {15, 0, 501}) {  // nobody's planet, none, outside the table
-        EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, refused, click), BaseSwitch::Refused);
-        EXPECT_EQ(records.CurrentPlanetId, test::kHome);
-        EXPECT_EQ(click.ScanPointDx, 12);
-    }
-    EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, test::kOutpost, click), BaseSwitch::ToBase);
-    EXPECT_EQ(records.CurrentPlanetId, test::kOutpost);
-    EXPECT_EQ(records.WorkBase.Id, test::kOutpost);
-    EXPECT_EQ(click.ScanPointDx, 0);
-    EXPECT_EQ(click.ScanPointDy, 0);
-    EXPECT_EQ(test::BaseOnDisk(race.game(), test::kHome).Mission, 3);
-    records.WorkPlanet.Megacredits = 55;
-    EXPECT_EQ(SwitchToBasePlanet(records, CurrentRaceTables(), test::kCargoRace, test::kColony, click), BaseSwitch::ToPlanetWithoutBase);
-    EXPECT_EQ(records.WorkPlanet.Id, test::kColony);
-    EXPECT_EQ(test::PlanetOnDisk(race.game(), test::kOutpost).Megacredits, 55);
-}
-
 TEST(BaseJump, OnlyToAnOwnPlanetFromABase) {
     RaceTables tables = TablesWithBases({3, 8});
     tables.planets[9] = {0, 0, kBasePlayer, 9, 0};  // own, no base
