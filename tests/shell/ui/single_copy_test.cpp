@@ -95,10 +95,13 @@ std::vector<fs::path> OwnTempFolders(const fs::path& temp) {
     const std::string prefix = "vorkand-" + std::to_string(::geteuid()) + "-";
     std::vector<fs::path> own;
     for (const auto& entry : fs::directory_iterator(temp)) {
+        // Other programs' entries (other tests' among them) may come and go
+        // meanwhile: only names of the pattern are looked at closely.
         const std::string name = entry.path().filename().string();
-        const Owner owner = OwnerOf(entry.path());
-        if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_directory() &&
-            !entry.is_symlink() && owner.uid == ::geteuid() && owner.mode == 0700) {
+        if (name.size() != prefix.size() + 6 || !name.starts_with(prefix)) continue;
+        struct stat info {};
+        if (::lstat(entry.path().c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+            (info.st_mode & 07777u) == 0700) {
             own.push_back(entry.path());
         }
     }
