@@ -22,6 +22,7 @@
 #include <string>
 
 #include "qt_bench_main.h"
+#include "resident_bytes.h"
 #include "platform/main_loop_queue.h"
 #include "shell/ui/race_link.h"
 #include "support/socket_clients.h"
@@ -33,15 +34,7 @@ namespace {
 constexpr std::size_t kBytes = 24u << 20;
 constexpr qint64 kBoxOpenMs = 3000;
 
-// Resident size in bytes (statm's second field, in pages).
-std::size_t ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    unsigned long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
+using bench::ResidentBytes;
 
 void RunEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

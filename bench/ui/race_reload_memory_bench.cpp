@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "qt_bench_main.h"
+#include "resident_bytes.h"
 #include "platform/form.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
@@ -56,15 +57,7 @@ std::size_t HeapInUse() {
     return mallinfo2().uordblks;
 }
 
-// Resident size in bytes (statm's second field, in pages).
-std::size_t ResidentBytes() {
-    std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm) return 0;
-    unsigned long pages = 0, resident = 0;
-    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
-    std::fclose(statm);
-    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
-}
+using bench::ResidentBytes;
 
 // The demo's race 1 unpacked in game slot 1 of a temporary program folder,
 // the three screens loaded in advance as the start-up window does, and the
