@@ -10,6 +10,8 @@
 #include "chart/ui/frmChartPan.h"
 #include "chart/ui/qt_chart_canvas.h"
 #include "platform/console_colors.h"
+#include "platform/form.h"
+#include "platform/main_loop_queue.h"
 #include "shell/shell_state.h"
 #include "store/preferences.h"
 #include "support/ui/window_helpers.h"
@@ -255,6 +257,38 @@ TEST(QtChartCanvas, FiguresFarOutsideNeverReachThePainter) {
     canvas.Line(-90000, 50, 90000, 50);  // crosses: cut and drawn
     canvas.Circle(100, 50, 20);
     EXPECT_EQ(canvas.PaintedFigures(), 2);
+}
+
+// The chart's and the panel's close box, pressed while a handler lets
+// events run (a screen's load), waits until that handler has returned: the
+// windows it takes along stay loaded under the handler's feet.
+TEST_F(ChartWindowTest, ItsAndThePanelsCloseBoxWaitForAHandlerThatLetsEventsRun) {
+    struct Row {
+        const char* name;
+        platform::Form& (*window)();
+        bool (*loaded)();
+    };
+    const Row rows[] = {
+        {"the chart", []() -> platform::Form& { return frmChart::Default(); }, &frmChart::IsLoaded},
+        {"the panel", []() -> platform::Form& { return frmChartPan::Default(); }, &frmChartPan::IsLoaded},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Open();
+        frmChartPan::Default().Show();
+        test::ProcessEvents();
+        {
+            platform::HandlerEventsScope handler;
+            row.window().close();
+            test::ProcessEvents();
+            EXPECT_TRUE(frmChart::IsLoaded());
+            EXPECT_TRUE(frmChartPan::IsLoaded());
+        }
+        EXPECT_TRUE(test::WaitFor([&] { return !row.loaded(); })) << "closed once the handler returned";
+        frmChart::UnloadDefault();
+        frmChartPan::UnloadDefault();
+        test::ProcessEvents();
+    }
 }
 
 }  // namespace
