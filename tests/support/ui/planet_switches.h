@@ -34,6 +34,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/auto_press.h"
 #include "platform/controls.h"
+#include "platform/picture_box.h"
 #include "shell/shell_state.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -127,16 +128,19 @@ inline void PlanetScreenSteps(std::int16_t target) {
         TypeChar(frmPlanet::Default(), '+');
 }
 
+// A click on the target on a scan map centred on the current planet.
+inline void ClickOnScanMap(platform::PictureBox& map, std::int16_t target) {
+    const PlanetEntry& from = Planet(CurrentRecords().CurrentPlanetId);
+    const PlanetEntry& to = Planet(target);
+    Mouse(map, QEvent::MouseButtonPress, map.ScaleWidth() / 2 + to.X - from.X, map.ScaleHeight() / 2 - (to.Y - from.Y));
+}
+
 // A click on the target on the scan map, then a double click.
 inline void ScanMapJump(std::int16_t target) {
     planets::ShowPlanetScreen();
-    frmPlanet& screen = frmPlanet::Default();
-    const PlanetEntry& from = Planet(CurrentRecords().CurrentPlanetId);
-    const PlanetEntry& to = Planet(target);
-    const int hw = screen.PicMap->ScaleWidth() / 2;
-    const int hh = screen.PicMap->ScaleHeight() / 2;
-    Mouse(*screen.PicMap, QEvent::MouseButtonPress, hw + to.X - from.X, hh - (to.Y - from.Y));
-    Mouse(*screen.PicMap, QEvent::MouseButtonDblClick, hw, hh);
+    platform::PictureBox& map = *frmPlanet::Default().PicMap;
+    ClickOnScanMap(map, target);
+    Mouse(map, QEvent::MouseButtonDblClick, map.ScaleWidth() / 2, map.ScaleHeight() / 2);
 }
 
 // The starbase screen shown (the tool bar's opener when it is not: from a
@@ -161,11 +165,7 @@ inline void BaseScreenSteps(std::int16_t target) {
 inline void BaseScreenJump(std::int16_t target) {
     if (!ShowBaseScreenForSwitch()) return;
     frmSbase& screen = frmSbase::Default();
-    const PlanetEntry& from = Planet(CurrentRecords().CurrentPlanetId);
-    const PlanetEntry& to = Planet(target);
-    const int hw = screen.PicMap->ScaleWidth() / 2;
-    const int hh = screen.PicMap->ScaleHeight() / 2;
-    Mouse(*screen.PicMap, QEvent::MouseButtonPress, hw + to.X - from.X, hh - (to.Y - from.Y));
+    ClickOnScanMap(*screen.PicMap, target);
     TypeChar(screen, 'x');
 }
 
