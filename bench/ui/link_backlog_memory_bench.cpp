@@ -1,6 +1,7 @@
 // Lines that a companion sends on the race link while a message box waits
 // for the player: 24 MB of short command lines sent behind the box, which
-// is left open until the sender is done or for 3 seconds, and then answered. Reported:
+// is left open until the sender is done or for 3 seconds, and then answered;
+// beside it, as the reference, the same lines with no box open. Reported:
 // the resident size the held lines add while the box is open and after all
 // lines have run (goal: well under 64 MiB; the link holds a bounded number
 // of lines and the sender waits), the time the held lines take to run once
@@ -87,7 +88,8 @@ void BM_LinesBehindAnOpenBox(benchmark::State& state) {
         std::size_t residentBehindTheBox = 0;
         std::optional<test::ClientBurst> sender;
         {
-            platform::HandlerEventsScope box;  // as a message box left open does
+            std::optional<platform::HandlerEventsScope> box;  // as a message box left open does
+            if (state.range(0) != 0) box.emplace();
             sender.emplace(path.toStdString(), 1, [&](test::SocketClient& client, int) { return client.Send(text); }, 0,
                            std::chrono::seconds(600));
             QElapsedTimer open;
@@ -116,7 +118,8 @@ void BM_LinesBehindAnOpenBox(benchmark::State& state) {
         if (!sender->Failures().empty()) return state.SkipWithError(sender->Failures().front().c_str());
     }
 }
-BENCHMARK(BM_LinesBehindAnOpenBox)->Iterations(1)->Unit(benchmark::kSecond);
+// box:0 is the reference: the same lines with no box open, run as they come.
+BENCHMARK(BM_LinesBehindAnOpenBox)->ArgName("box")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace vk
