@@ -255,6 +255,7 @@ void Jettison::setup() {
     auto& records = CurrentRecords();
     auto& spec = CurrentSpecTables();
     const ShipRecord& ship = records.WorkShip;
+    shipId_ = records.CurrentShipId;
     SelectHullSpec(spec, ship.Hull);
     ammo_ = AmmoKind::None;
     if (ship.TorpedoLaunchers > 0) ammo_ = AmmoKind::Torpedoes;
@@ -279,8 +280,13 @@ bool Jettison::commit() {
 }
 
 void Jettison::restore() {
-    const std::int16_t id = CurrentRecords().CurrentShipId;
-    if (id > 0 && ShipRecordWritable(id)) MakeShipCurrent(id);
+    auto& records = CurrentRecords();
+    if (shipId_ <= 0 || records.CurrentShipId != shipId_ || records.WorkShip.Id != shipId_) return;
+    CargoColumn hold = ShipColumn(records.WorkShip, HullSpecOf(CurrentSpecTables(), records.WorkShip.Hull));
+    for (int row = kRowNeutronium; row <= kRowAmmunition; ++row) hold[row] = SaturatedAdd(hold[row], space_[row]);
+    StoreShipColumn(hold, records.WorkShip);
+    space_ = SpaceColumn();
+    if (ShipRecordWritable(shipId_)) WriteCurrentShip();
     setup();
 }
 

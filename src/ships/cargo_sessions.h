@@ -118,14 +118,20 @@ private:
 // Jettison of cargo into space (frmJettison).
 class Jettison {
 public:
-    // Starts an opening with an empty jettison column.
+    // Starts an opening with an empty jettison column for the current ship.
     void setup();
     // A row move: below 0 from the ship into space, above 0 back.
     std::int32_t move(int row, std::int32_t amount);
     // Throws the column away and writes the ship. Returns whether colonists
     // went with it (the window then plays one more sound).
     bool commit();
-    // Puts the working ship back as its record holds it.
+    // Puts back into the ship exactly what the column holds and empties the
+    // column; every other field of the ship and its automation record, the
+    // orders given since the ship was last written among them, stays as it
+    // is. Then writes both when the ship's record can be written, so that a
+    // window that reads the ship afterwards finds it as the player left it.
+    // Nothing is put back or written once the working ship is no longer the
+    // one the column was taken from, nor before a set-up.
     void restore();
 
     AmmoKind ammo() const { return ammo_; }
@@ -135,6 +141,7 @@ public:
     int lastRow() const { return ammo_ == AmmoKind::None ? kRowMegacredits : kRowAmmunition; }
 
 private:
+    std::int16_t shipId_ = 0;  // the ship the column is taken from
     AmmoKind ammo_ = AmmoKind::None;
     CargoColumn ship_;
     CargoColumn space_ = SpaceColumn();

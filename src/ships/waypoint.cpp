@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
@@ -88,13 +89,37 @@ std::int32_t ClampCoordinate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kCoordinateLimit));
 }
 
-std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
+namespace {
+
+constexpr double kWholeNumberBound = 1e9;
+
+// The number a box holds: an optional sign, then digits or a point, read as
+// strtod reads them; a number too large for a double is infinite with its
+// sign, however many digits it has. Nothing for an empty text or one that
+// is no number ("inf" and "nan" are none).
+std::optional<double> NumberInBox(std::string_view text) {
     const std::string trimmed = Trim(text);
-    if (trimmed.empty()) return std::nullopt;
+    const std::size_t body = !trimmed.empty() && (trimmed[0] == '+' || trimmed[0] == '-') ? 1 : 0;
+    if (body >= trimmed.size() || (std::isdigit(static_cast<unsigned char>(trimmed[body])) == 0 && trimmed[body] != '.'))
+        return std::nullopt;
     char* end = nullptr;
     const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || !std::isfinite(value) || std::abs(value) > 1e9) return std::nullopt;
-    return static_cast<std::int64_t>(RoundHalfEven(value));
+    if (end != trimmed.c_str() + trimmed.size() || std::isnan(value)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
+    const auto value = NumberInBox(text);
+    if (!value || std::abs(*value) > kWholeNumberBound) return std::nullopt;
+    return static_cast<std::int64_t>(RoundHalfEven(*value));
+}
+
+std::int32_t TypedCoordinate(std::string_view text) {
+    const auto value = NumberInBox(text);
+    if (!value) return 0;
+    return ClampCoordinate(static_cast<std::int64_t>(RoundHalfEven(std::clamp(*value, 0.0, double{kCoordinateLimit}))));
 }
 
 float HyperjumpDistance(std::int32_t dx, std::int32_t dy) {

@@ -276,6 +276,57 @@ TEST(PlanetTransfer, SetUpChecksEndTheProgram) {
     EXPECT_EQ(fatal.last(), "Planet Bad Pointer!");
 }
 
+// Orders given since the ship was last written (a course, an automatic
+// waypoint, a mission) outlast a jettison closed without "Space Cargo": the
+// column goes back into the hold, and the records hold the ship as it was
+// before the window opened.
+TEST(Jettison, RestorePutsBackOnlyTheColumnAndKeepsTheOrders) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    auto& records = CurrentRecords();
+    records.WorkShip.WaypointDx = 100;
+    records.WorkShip.Mission = 4;
+    records.WorkShip.FriendlyCode = "QRS";
+    CurrentNotesAuto().WorkShipAuto.On[0] = 1;
+    const ShipRecord ordered = records.WorkShip;
+    const ShipAutoRecord orderedAuto = CurrentNotesAuto().WorkShipAuto;
+
+    Jettison jettison;
+    jettison.setup();
+    EXPECT_EQ(jettison.move(kRowDuranium, -1000), -60);
+    EXPECT_EQ(jettison.move(kRowNeutronium, -1), -1);
+    EXPECT_EQ(jettison.move(kRowAmmunition, -3), -3);
+    EXPECT_EQ(jettison.move(kRowDuranium, 10), 10);
+    jettison.restore();
+    const ShipRecord& ship = records.WorkShip;
+    EXPECT_EQ(HoldAndOrders(ship), HoldAndOrders(ordered)) << "exactly the column back";
+    EXPECT_EQ(ship.WaypointDx, 100);
+    EXPECT_EQ(ship.Mission, 4);
+    EXPECT_EQ(ship.FriendlyCode, "QRS");
+    EXPECT_EQ(CurrentNotesAuto().WorkShipAuto.On[0], 1);
+    EXPECT_TRUE(ship == ordered && CurrentNotesAuto().WorkShipAuto == orderedAuto) << "nothing else changed";
+    EXPECT_EQ(jettison.space(), SpaceColumn());
+    const ShipRecord written = ShipOnDisk(race.game(), test::kLoner);
+    EXPECT_EQ(written.WaypointDx, 100) << "written with its orders";
+    EXPECT_TRUE(written == ordered);
+    EXPECT_EQ(ReadShipAuto(records.slots[DataSlot::Auto], test::kLoner).On[0], 1);
+    EXPECT_TRUE(ReadShipAuto(records.slots[DataSlot::Auto], test::kLoner) == orderedAuto);
+
+    // Another ship made the working one meanwhile is left as it is.
+    EXPECT_EQ(jettison.move(kRowDuranium, -5), -5);
+    race.selectShip(test::kFreighter);
+    const ShipRecord other = records.WorkShip;
+    const Bytes otherOnDisk = ShipBytesOnDisk(race.game(), test::kFreighter);
+    jettison.restore();
+    EXPECT_TRUE(records.WorkShip == other);
+    EXPECT_TRUE(ShipBytesOnDisk(race.game(), test::kFreighter) == otherOnDisk);
+
+    // Before a set-up there is nothing to put back.
+    Jettison unopened;
+    unopened.restore();
+    EXPECT_TRUE(records.WorkShip == other);
+}
+
 TEST(Jettison, MovesAreUndoneByRestoreAndThrownAwayByCommit) {
     CargoRace race;
     race.selectShip(test::kFreighter);

@@ -61,11 +61,49 @@ TEST(WaypointLimits, OffsetsCoordinatesAndTypedNumbers) {
     for (auto [in, out] : coordinates) EXPECT_EQ(ClampCoordinate(in), out) << in;
     const std::pair<const char*, std::optional<std::int64_t>> texts[] = {
         {"12", 12}, {" 7 ", 7}, {"12.5", 12}, {"13.5", 14}, {"-5", -5}, {"", std::nullopt}, {"abc", std::nullopt},
-        {"1e99", std::nullopt}};
+        {"1e99", std::nullopt}, {"9999999999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
+        {"+7", 7}, {"-.5", 0}, {"+-5", std::nullopt}, {".", std::nullopt}};
     for (auto [in, out] : texts) EXPECT_EQ(ParseWholeNumber(in), out) << in;
     EXPECT_EQ(SnapDistance(3, 4), 5);
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);
+}
+
+// Above 3500 is 3500 and below 0 is 0 however many digits are typed; a box
+// without a number counts as 0.
+TEST(WaypointLimits, TypedCoordinatesOfAnyLength) {
+    const std::string nines40(40, '9');
+    const std::string digits400 = "1" + std::string(399, '0');
+    const std::pair<std::string, std::int32_t> rows[] = {
+        {"100", 100},
+        {" 3500 ", 3500},
+        {"3500.4", 3500},
+        {"12.5", 12},
+        {"13.5", 14},
+        {"3501", 3500},
+        {"999999999", 3500},
+        {"1000000000", 3500},              // 10 digits
+        {"9999999999", 3500},              // 10 digits
+        {"12345678901", 3500},             // 11 digits
+        {"99999999999999999999", 3500},    // 20 digits
+        {"+" + nines40, 3500},             // 40 digits
+        {digits400, 3500},                 // beyond what a double holds
+        {"1e99", 3500},
+        {"-5", 0},
+        {"-9999999999", 0},
+        {"-" + nines40, 0},
+        {"-" + digits400, 0},
+        {"", 0},
+        {"   ", 0},
+        {"abc", 0},
+        {"12abc", 0},
+        {"inf", 0},
+        {"-infinity", 0},
+        {"nan", 0},
+        {"+-5", 0},
+        {".", 0},
+    };
+    for (const auto& [in, out] : rows) EXPECT_EQ(TypedCoordinate(in), out) << in.substr(0, 45);
 }
 
 TEST(Hyperjump, TheBandAndItsCorners) {

@@ -130,8 +130,8 @@ void frmJettison::cmdClose_Click() {
     Unload();
 }
 
-// Every way out (the buttons, "g", the close box, leaving the race) puts the
-// ship back as its record holds it.
+// Every way out (the buttons, "g", Escape, the close box, leaving the race)
+// puts back what the column holds; the ship's orders stay as they are.
 void frmJettison::Form_Unload(int&) {
     Cargo.restore();
     prepared_ = false;

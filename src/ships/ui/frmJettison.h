@@ -1,6 +1,6 @@
 // The jettison window: the player moves cargo of the current ship into a
 // column headed "SPACE" and throws it away with "Space Cargo"; closing the
-// window any other way puts the ship back as its record holds it.
+// window puts back what the column still holds and nothing else.
 #pragma once
 
 #include <cstdint>

@@ -24,10 +24,10 @@ using namespace platform;
 
 namespace {
 
-// The whole number in a box, limited to the universe; a box that holds no
-// number counts as 0.
+// The whole number in a box, limited to the universe however long it is; a
+// box that holds no number counts as 0.
 std::int32_t CoordinateIn(TextBox& box) {
-    const std::int32_t value = ClampCoordinate(ParseWholeNumber(ToAnsi(box.Text())).value_or(0));
+    const std::int32_t value = TypedCoordinate(ToAnsi(box.Text()));
     box.SetText(QString::number(value));
     return value;
 }

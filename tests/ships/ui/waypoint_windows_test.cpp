@@ -278,6 +278,47 @@ TEST_F(WaypointWindows, CoordinateDialogLimitsTypedPointsAndAnswersTheFleet) {
     EXPECT_EQ(ships::AskCoordinates(), (MapPoint{home.X, home.Y}));
 }
 
+// Typed with the keys into "Enter (x,y)" from the waypoint window's "e": a
+// coordinate above 3500 is 3500 and one below 0 is 0, however many digits
+// it has; the boxes show the values taken.
+TEST_F(WaypointWindows, TypedCoordinatesOfTenAndMoreDigitsStayInTheUniverse) {
+    struct Row {
+        std::string x, y;
+        MapPoint want;
+    };
+    const std::string nines40(40, '9');
+    const Row rows[] = {
+        {"9999999999", "100", {3500, 100}},               // 10 digits
+        {"12345678901", "100", {3500, 100}},              // 11 digits
+        {"100", "99999999999999999999", {100, 3500}},     // 20 digits
+        {nines40, nines40, {3500, 3500}},                 // 40 digits
+        {"-" + nines40, "-9999999999", {0, 0}},
+        {"abc", "", {0, 0}},
+        {"1500", "2200", {1500, 2200}},
+    };
+    CargoRace race;
+    race.selectShip(test::kLoner);  // at (1111, 1222)
+    // The ship screen is not shown here: its map and navigation are left out.
+    auto scanMap = test::Override(&ships::DrawShipScanMap, [] {});
+    auto navigation = test::Override(&ships::ShowShipNavigation, [] {});
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.x.substr(0, 12) + ", " + row.y.substr(0, 12));
+        test::WhenShown<frmXY>([&](frmXY& xy) {
+            for (const std::string* text : {&row.x, &row.y}) {
+                for (char c : *text) test::TypeChar(xy, c);
+                test::PressKey(xy, Qt::Key_Return);  // on to Y, then on to Enter
+            }
+            test::PressKey(xy, Qt::Key_Return);      // Enter
+        });
+        TypeWaypointKey(w, Qt::Key_E, "e");
+        EXPECT_FALSE(frmXY::IsLoaded());
+        EXPECT_EQ(WaypointXYText(MainWaypoint()), WaypointXYText(row.want)) << "the ship's course";
+        EXPECT_EQ(w.lblXY->Caption().toStdString(), WaypointXYText(row.want));
+    }
+}
+
 TEST_F(WaypointWindows, HyperjumpListSetsACourseIntoTheBand) {
     CargoRace race;
     race.selectShip(test::kLoner);
