@@ -222,6 +222,48 @@ TEST_F(VcrWindowTest, EscapeAndTheCloseBoxCloseTheWindow) {
     EXPECT_EQ(again.lstVCR->ListCount(), 5);
 }
 
+// The names in `folder` whose upper case is `upper`.
+std::vector<std::string> NamesInFolder(const std::filesystem::path& folder, const std::string& upper) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        std::string up = name;
+        for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (up == upper) names.push_back(name);
+    }
+    return names;
+}
+
+// The picture archive and the picture file it is copied to are found
+// whatever the case of their names: both sides' icons show, and the picture
+// goes into the file that stands there (TEMP.BMP when none does).
+TEST_F(VcrWindowTest, ArchivePicturesShowWhateverTheCaseOfTheNames) {
+    const std::filesystem::path program = CurrentSession().programFolder;
+    struct Case {
+        const char* archive;
+        const char* picture;  // a picture file already there, or none
+    };
+    const Case cases[] = {{"ztvcr.dll", nullptr}, {"ZtVcr.Dll", nullptr}, {"ztvcr.dll", "temp.bmp"},
+                          {"ZTVCR.DLL", "Temp.Bmp"}};
+    std::string archive = kPictureArchiveName;
+    for (const Case& c : cases) {
+        std::filesystem::rename(program / archive, program / c.archive);
+        archive = c.archive;
+        for (const std::string& old : NamesInFolder(program, kExtractedPictureName)) std::filesystem::remove(program / old);
+        if (c.picture) test::WriteFile(program / c.picture, Bytes(10, 0));
+
+        frmVCR& w = Open();
+        w.lstVCR->SetListIndex(0);
+        for (Side s : {Side::Left, Side::Right})
+            EXPECT_TRUE(w.picBattle->side(s).icon->HasPicture()) << c.archive << " side " << Index(s);
+        const std::string written = c.picture ? c.picture : kExtractedPictureName;
+        EXPECT_EQ(NamesInFolder(program, kExtractedPictureName), std::vector<std::string>{written}) << c.archive;
+        const Bytes picture = test::ReadFile(program / written);
+        EXPECT_TRUE(picture.size() > 10 && picture[0] == 'B' && picture[1] == 'M') << c.archive;
+        frmVCR::UnloadDefault();
+    }
+}
+
 // A record the engine refuses says so and leaves nothing to play.
 TEST_F(VcrWindowTest, RefusedRecordLeavesNothingToPlay) {
     std::vector<VcrRecord> battles = test::TurnBattles();
