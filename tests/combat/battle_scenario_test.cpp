@@ -306,7 +306,8 @@ TEST(BattleEnd, SurvivorWithOneCrewIsNotTaken) {
         {Side::Right, 0, "We have been captured!!!"},     {Side::Left, 0, "We have captured the enemy!!!"},
     };
     for (const Case& c : cases) {
-        Battle b(test::ShipBattleRecord(3, VcrSideBuilder().owner(2).beams(1, 1), VcrSideBuilder().owner(9).beams(1, 1)),
+        Battle b(test::ShipBattleRecord(3, VcrSideBuilder().owner(2).beams(1, 1),
+                                        VcrSideBuilder().owner(9).beams(1, 1)),
                  rules);
         const Side survivor = Opponent(c.beaten);
         VcrSide& beaten = c.beaten == Side::Left ? b.state.record.Left : b.state.record.Right;
@@ -316,8 +317,8 @@ TEST(BattleEnd, SurvivorWithOneCrewIsNotTaken) {
         kept.Crew = c.crew;
         ScenarioEventLog log;
         EndBattle(b.state, rules, &log);
-        const std::string what = std::string(c.beaten == Side::Left ? "side 1" : "side 2") + " beaten, survivor's crew " +
-                                 std::to_string(c.crew);
+        const std::string what = std::string(c.beaten == Side::Left ? "side 1" : "side 2") +
+                                 " beaten, survivor's crew " + std::to_string(c.crew);
         EXPECT_EQ(b.state.message, c.message) << what;
         const bool beam = std::any_of(log.events.begin(), log.events.end(),
                                       [](const CombatEvent& e) { return e.kind == CombatEventKind::CaptureBeam; });
