@@ -22,11 +22,7 @@ std::optional<Bytes> ReadAt(const RandomAccessFile& file, std::uint64_t size, st
     return out;
 }
 
-bool Extract(PictureSet set, int n) {
-    const std::filesystem::path folder = CurrentSession().programFolder;
-    return ExtractPictureTo(ResolveFile(folder, kPictureArchiveName), set, n,
-                            ResolveFile(folder, kExtractedPictureName));
-}
+bool Extract(PictureSet set, int n) { return ExtractPictureIn(CurrentSession().programFolder, set, n).has_value(); }
 
 }  // namespace
 
@@ -64,6 +60,13 @@ bool ExtractPictureTo(const std::filesystem::path& archive, PictureSet set, int 
                       const std::filesystem::path& target) {
     auto picture = ReadArchivePicture(archive, set, n);
     return picture && RewriteFileStart(target, std::move(*picture));
+}
+
+std::optional<std::filesystem::path> ExtractPictureIn(const std::filesystem::path& programFolder, PictureSet set,
+                                                      int n) {
+    std::filesystem::path target = ResolveFile(programFolder, kExtractedPictureName);
+    if (!ExtractPictureTo(ResolveFile(programFolder, kPictureArchiveName), set, n, target)) return std::nullopt;
+    return target;
 }
 
 bool ExtractPicture(int n) { return Extract(PictureSet::First, n); }

@@ -43,6 +43,12 @@ std::optional<Bytes> ReadProgramPicture(PictureSet set, int n);
 bool ExtractPictureTo(const std::filesystem::path& archive, PictureSet set, int n,
                       const std::filesystem::path& target);
 
+// Picture n of a set of the archive in `programFolder` copied to that
+// folder's "TEMP.BMP", both names found whatever their case. The picture
+// file's path, or nothing when no picture was copied.
+std::optional<std::filesystem::path> ExtractPictureIn(const std::filesystem::path& programFolder, PictureSet set,
+                                                      int n);
+
 // Picture n of the first or second set of the program folder's archive to
 // the program folder's "TEMP.BMP".
 bool ExtractPicture(int n);

@@ -54,6 +54,15 @@ int RecordId(std::span<const std::uint8_t> record, const RecordLayout& layout) {
 
 const RecordLayout& LayoutOf(RecordKind kind) { return kLayouts[static_cast<int>(kind) - 1]; }
 
+// A ship record whose id lies outside 1..999: the unpack keeps it with a
+// warning, but the host left it out of its sum, so it has no checksum and
+// takes no orders. The compile passes over it.
+bool IsUnsummedShip(const RecordLayout& layout, std::span<const std::uint8_t> record) {
+    if (layout.kind != RecordKind::Ship) return false;
+    const int id = RecordId(record, layout);
+    return id < 1 || id > kMaxShipId;
+}
+
 // The current and received files of one record kind, checked against their count.
 struct RecordPair {
     std::span<const std::uint8_t> current;
@@ -215,6 +224,7 @@ void RaceCompile::compileRecords(const RecordLayout& layout, const RecordPair& p
         PumpEvents();
         const auto current = RecordAt(pair.current, layout, k);
         if (layout.kind == RecordKind::Planet && GetInt16(current, 1) != rq_.race) continue;
+        if (IsUnsummedShip(layout, current)) continue;
         verify(layout.kind, current);
         const auto received = RecordAt(pair.received, layout, k);
         switch (layout.kind) {
@@ -445,6 +455,7 @@ bool FixChecksums(const std::array<std::span<const std::uint8_t>, 3>& currentFil
         const int held = static_cast<int>((file.size() - 2) / layout.size);
         for (int k = 1; k <= held; ++k) {
             const auto record = RecordAt(file, layout, k);
+            if (IsUnsummedShip(layout, record)) continue;
             const auto pos = ChecksumPosition(layout.kind, RecordId(record, layout));
             if (!pos) {
                 allPlaced = false;

@@ -77,7 +77,9 @@ enum class MakeTurnOutcome {
     InvalidRace,        // a race number outside 1..11: nothing is touched
 };
 
-// Compiles one race. A record whose checksum does not match logs its lines
+// Compiles one race. A ship record whose id lies outside 1..999 (kept by the
+// unpack with a warning, left out of the host's sum) gets neither a checksum
+// test nor commands. A record whose checksum does not match logs its lines
 // and ends through RaiseFatal("ERROR!: DATA ENCRIPT ERROR!"); the previous
 // turn file is untouched in every outcome but Written and LogNotWritten.
 // CONTRL<n>.DAT gets its corrected sums only once every check has passed, so a
@@ -99,7 +101,8 @@ MakeTurnRequest ProgramMakeTurnRequest(const std::filesystem::path& workFolder,
 
 // Rewrites every record sum of the race's current data files (ships,
 // planets, starbases; empty for a file that could not be read) into
-// `checksums` (CONTRL<n>.DAT bytes). Returns false when a record's id has no
+// `checksums` (CONTRL<n>.DAT bytes). A ship whose id lies outside 1..999 has
+// no sum and is passed over. Returns false when another record's id has no
 // place (that record is skipped, the others are stored).
 bool FixChecksums(const std::array<std::span<const std::uint8_t>, 3>& currentFiles, Bytes& checksums);
 

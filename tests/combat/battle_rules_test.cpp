@@ -224,14 +224,19 @@ TEST(TorpedoPhase, FreshLaunchersWaitOneStep) {
     EXPECT_EQ(state.RandomIndex, 15);
 }
 
-TEST(TorpedoFire, HitsFromDraw35AndMissesDriftBySign) {
+// A torpedo hits from draw 35 on, and a miss drifts up below draw 20 and
+// down above it. The fixed table gives no draw 34 or 35 (nor 19 or 20), so
+// the cases take the nearest draws it gives on each side of the edges: 33
+// misses and 36 hits; 18 drifts up and 21 down.
+TEST(TorpedoFire, Draw36HitsDraw33MissesAndMissesDriftBySign) {
     struct Case {
         std::int32_t seed;  // the torpedo's draw is entry seed + 2
         int end, drift, hit;
     };
-    // Entries: 3 -> 534 (r 54, hit), 15 -> 7 (r 2, drift up), 12 -> 133 (r 14, up), 8 -> 449 (r 45, hit),
-    // 19 -> 43 (r 5, up), 21 -> 495 (r 50).
-    const Case cases[] = {{1, 610, 0, 1}, {13, 620, -1, 0}, {10, 620, -1, 0}};
+    // Entries: 3 -> 534 (r 54, hit), 15 -> 7 (r 2, drift up), 12 -> 133 (r 14, up), 76 -> 357 (r 36, hit),
+    // 28 -> 327 (r 33, down), 118 -> 167 (r 18, up), 6 -> 197 (r 21, down).
+    const Case cases[] = {{1, 610, 0, 1},  {13, 620, -1, 0}, {10, 620, -1, 0}, {74, 610, 0, 1},
+                          {26, 620, 1, 0}, {116, 620, -1, 0}, {4, 620, 1, 0}};
     for (const Case& c : cases) {
         const CombatRules rules = test::TestCombatRules();
         CombatState state = SetUpState(test::ShipBattleRecord(c.seed, VcrSideBuilder().torpedoes(2, 1, 5),

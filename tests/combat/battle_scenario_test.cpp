@@ -3,6 +3,8 @@
 // first shots, the hits and the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "combat/battle.h"
@@ -284,6 +286,44 @@ TEST(BattleReplay, SameRecordSameTraceAndEvents) {
     EXPECT_GT(first.first.size(), 190u);
     EXPECT_EQ(first.first, second.first);
     EXPECT_EQ(first.second, second.second);
+}
+
+// One side beaten (100 damage), the other left with `crew`: a survivor with
+// at least one crew member is not taken. The capture beam and the capture
+// texts come only for a survivor without crew; which text depends on who
+// watches (race 2 here, side 1's owner).
+TEST(BattleEnd, SurvivorWithOneCrewIsNotTaken) {
+    CombatRules rules = test::TestCombatRules();
+    rules.currentPlayer = 2;
+    struct Case {
+        Side beaten;
+        std::int16_t crew;  // the survivor's
+        const char* message;
+    };
+    const Case cases[] = {
+        {Side::Right, 1, "The Battle is Over"},           {Side::Left, 1, "The Battle is Over"},
+        {Side::Right, 2, "The Battle is Over"},           {Side::Left, 2, "The Battle is Over"},
+        {Side::Right, 0, "We have been captured!!!"},     {Side::Left, 0, "We have captured the enemy!!!"},
+    };
+    for (const Case& c : cases) {
+        Battle b(test::ShipBattleRecord(3, VcrSideBuilder().owner(2).beams(1, 1),
+                                        VcrSideBuilder().owner(9).beams(1, 1)),
+                 rules);
+        const Side survivor = Opponent(c.beaten);
+        VcrSide& beaten = c.beaten == Side::Left ? b.state.record.Left : b.state.record.Right;
+        VcrSide& kept = survivor == Side::Left ? b.state.record.Left : b.state.record.Right;
+        beaten.Damage = 100;
+        kept.Damage = 40;
+        kept.Crew = c.crew;
+        ScenarioEventLog log;
+        EndBattle(b.state, rules, &log);
+        const std::string what = std::string(c.beaten == Side::Left ? "side 1" : "side 2") +
+                                 " beaten, survivor's crew " + std::to_string(c.crew);
+        EXPECT_EQ(b.state.message, c.message) << what;
+        const bool beam = std::any_of(log.events.begin(), log.events.end(),
+                                      [](const CombatEvent& e) { return e.kind == CombatEventKind::CaptureBeam; });
+        EXPECT_EQ(beam, c.crew == 0) << what;
+    }
 }
 
 }  // namespace

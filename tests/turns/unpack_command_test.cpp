@@ -4,6 +4,7 @@
 #include "support/result_writer.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
+#include "support/turn_reader.h"
 
 namespace vk {
 namespace {
@@ -67,6 +68,29 @@ TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_TRUE(std::filesystem::exists(results / "PLAYER4.RST"));
+}
+
+// A result with a ship id above 999, left out of the host's sum, unpacks with
+// its warning, and the race still gets its turn: the compile passes over
+// that ship.
+TEST_F(UnpackCommandTest, ResultWithAShipIdAbove999IsAnsweredWithATurn) {
+    test::ResultSpec spec = RaceFourResult();
+    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1200, 4, "STRAY"));
+    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+    const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
+    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+    EXPECT_NE(unpacked.err.find("Ship ID Error! Slot 2 ID#:  1200"), std::string::npos) << unpacked.err;
+
+    const std::filesystem::path turns = dir.makeDir("turns");
+    const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),
+                                            "--turns", turns.string(), "--race", "4"},
+                                           dir.path());
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+    EXPECT_EQ(compiled.out, "race 4: turn file written\n");
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"));
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->race, 4);
+    for (const auto& command : turn->commands) EXPECT_NE(command.id, 1200);
 }
 
 // Every command reads its numbers the same strict way: digits only, no blank,

@@ -13,14 +13,17 @@ namespace vk {
 
 namespace {
 
-bool LoadFileIfPresent(platform::Image& image, const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path path = ResolveFile(folder, name);
+bool LoadPictureFile(platform::Image& image, const std::filesystem::path& path) {
     // Read afresh each time: the archive's pictures all pass through one
     // file, which a cached load would give back unchanged.
     const QImage picture = platform::ReadPictureFile(path);
     if (picture.isNull()) return false;
     image.SetPicture(QPixmap::fromImage(picture));
     return true;
+}
+
+bool LoadFileIfPresent(platform::Image& image, const std::filesystem::path& folder, const std::string& name) {
+    return LoadPictureFile(image, ResolveFile(folder, name));
 }
 
 }  // namespace
@@ -89,9 +92,7 @@ void LoadChosenPicture(platform::Image& image, const PictureChoice& choice, cons
         case From::FirstArchive:
         case From::SecondArchive: {
             const PictureSet set = choice.from == From::FirstArchive ? PictureSet::First : PictureSet::Second;
-            const std::filesystem::path temp = folders.program / kExtractedPictureName;
-            if (ExtractPictureTo(folders.program / kPictureArchiveName, set, choice.number, temp))
-                LoadFileIfPresent(image, folders.program, kExtractedPictureName);
+            if (const auto file = ExtractPictureIn(folders.program, set, choice.number)) LoadPictureFile(image, *file);
             return;
         }
         case From::Icon:

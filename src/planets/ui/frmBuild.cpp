@@ -19,6 +19,7 @@
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "store/files.h"
 #include "store/notes_auto.h"
 #include "store/number_text.h"
 #include "store/preferences.h"
@@ -71,7 +72,7 @@ platform::Image* AddImage(QWidget* parent, const char* name, int size) {
 }
 
 void LoadIfPresent(platform::Image& image, const char* file) {
-    const std::filesystem::path path = CurrentSession().pictureFolder / file;
+    const std::filesystem::path path = ResolveFile(CurrentSession().pictureFolder, file);
     std::error_code error;
     if (std::filesystem::is_regular_file(path, error)) image.LoadPicture(QString::fromStdString(path.string()));
 }
@@ -273,6 +274,9 @@ void frmBuild::ConnectHandlers() {
 // --- load, close, unload ------------------------------------------------------------------
 
 void frmBuild::Form_Load() {
+    // A window loaded afresh holds no planet picture: the loader forgets the
+    // one it showed, so the refresh loads it again even for the same planet.
+    planets::UpdateBuildPicture(kTickPath, kPictureReset);
     LoadIfPresent(*imgFactory, "qrx37.BMP");
     LoadIfPresent(*imgMine, "qrx36.bmp");
     LoadIfPresent(*imgDefense, "qrx35.bmp");

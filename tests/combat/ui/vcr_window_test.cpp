@@ -5,6 +5,11 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "combat/battle.h"
 #include "combat/combat_rules.h"
 #include "combat/ui/combat_window_fixture.h"
@@ -15,6 +20,7 @@
 #include "shell/sound.h"
 #include "support/odd_files.h"
 #include "support/ui/override.h"
+#include "store/picture_archive.h"
 #include "store/preferences.h"
 #include "store/race_kinds.h"
 #include "store/session.h"
@@ -220,6 +226,54 @@ TEST_F(VcrWindowTest, EscapeAndTheCloseBoxCloseTheWindow) {
     frmVCR& again = Open();
     EXPECT_FALSE(again.lstVCR->isHidden()) << "loaded afresh";
     EXPECT_EQ(again.lstVCR->ListCount(), 5);
+}
+
+namespace vcr_window_test {
+
+// The names in `folder` whose upper case is `upper`.
+std::vector<std::string> NamesInFolder(const std::filesystem::path& folder, const std::string& upper) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        std::string up = name;
+        for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (up == upper) names.push_back(name);
+    }
+    return names;
+}
+
+}  // namespace vcr_window_test
+
+// The picture archive and the picture file it is copied to are found
+// whatever the case of their names: both sides' icons show, and the picture
+// goes into the file that stands there (TEMP.BMP when none does).
+TEST_F(VcrWindowTest, ArchivePicturesShowWhateverTheCaseOfTheNames) {
+    const std::filesystem::path program = CurrentSession().programFolder;
+    struct Case {
+        const char* archive;
+        const char* picture;  // a picture file already there, or none
+    };
+    const Case cases[] = {{"ztvcr.dll", nullptr}, {"ZtVcr.Dll", nullptr}, {"ztvcr.dll", "temp.bmp"},
+                          {"ZTVCR.DLL", "Temp.Bmp"}};
+    std::string archive = kPictureArchiveName;
+    for (const Case& c : cases) {
+        std::filesystem::rename(program / archive, program / c.archive);
+        archive = c.archive;
+        for (const std::string& name : vcr_window_test::NamesInFolder(program, kExtractedPictureName))
+            std::filesystem::remove(program / name);
+        if (c.picture) test::WriteFile(program / c.picture, Bytes(10, 0));
+
+        frmVCR& w = Open();
+        w.lstVCR->SetListIndex(0);
+        for (Side s : {Side::Left, Side::Right})
+            EXPECT_TRUE(w.picBattle->side(s).icon->HasPicture()) << c.archive << " side " << Index(s);
+        const std::string written = c.picture ? c.picture : kExtractedPictureName;
+        EXPECT_EQ(vcr_window_test::NamesInFolder(program, kExtractedPictureName), std::vector<std::string>{written})
+            << c.archive;
+        const Bytes picture = test::ReadFile(program / written);
+        EXPECT_TRUE(picture.size() > 10 && picture[0] == 'B' && picture[1] == 'M') << c.archive;
+        frmVCR::UnloadDefault();
+    }
 }
 
 // A record the engine refuses says so and leaves nothing to play.

@@ -31,6 +31,7 @@
 #include "support/temp_dir.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
+#include "support/ui/planet_switches.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
@@ -504,6 +505,67 @@ TEST_F(StructuresWindowTest, ItsPictureWakesThePictureTimerAndComesOnTheThirdTic
     EXPECT_TRUE(window.imgPlanet->isVisibleTo(&window)) << "the third tick brings the picture";
     EXPECT_TRUE(window.imgPlanet->HasPicture());
     EXPECT_FALSE(waiting()) << "nothing waits any more";
+}
+
+// The structures' pictures are found whatever the case of their names.
+TEST_F(StructuresWindowTest, StructurePicturesAreFoundWhateverTheCaseOfTheirNames) {
+    Load();
+    const std::filesystem::path folder = loaded->programFolder() / "bmp";
+    std::filesystem::create_directories(folder);
+    CurrentSession().pictureFolder = folder;
+    for (const char* name : {"QRX37.bmp", "Qrx36.BMP", "qrx35.Bmp"}) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(QString::fromStdString((folder / name).string()), "BMP"));
+    }
+    frmBuild& window = Open(20);
+    EXPECT_TRUE(window.imgFactory->HasPicture());
+    EXPECT_TRUE(window.imgMine->HasPicture());
+    EXPECT_TRUE(window.imgDefense->HasPicture());
+}
+
+// The picture shows at every opening of the window: opened again for the
+// planet whose picture it showed, it loads that picture afresh, as it does
+// for another planet and when it comes back.
+TEST_F(StructuresWindowTest, ItsPictureShowsAtEveryOpening) {
+    Load();
+    const std::filesystem::path folder = loaded->programFolder() / "bmp";
+    std::filesystem::create_directories(folder);
+    CurrentSession().pictureFolder = folder;
+    const auto timer = test::Override(&shell::StartPictureTimer, [] {});
+    const std::pair<std::int16_t, QColor> pictures[] = {{20, Qt::blue}, {30, Qt::green}};
+    for (const auto& [id, colour] : pictures) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(QString::fromStdString(PlanetPicturePath(folder, id).string()), "BMP"));
+    }
+    const auto colourOf = [&](std::int16_t id) {
+        QImage shown;
+        shown.load(QString::fromStdString(PlanetPicturePath(folder, id).string()));
+        return shown.pixelColor(0, 0);
+    };
+    const auto waiting = [] { return PictureWaiting(CurrentPictureLoaders(), Openers().structures); };
+    const auto tick = [] {
+        if (IsOpen(Screen::Planet)) planets::UpdatePlanetPicture(kTickPath, kPictureTick);
+        if (IsOpen(Screen::Structures)) planets::UpdateBuildPicture(kTickPath, kPictureTick);
+    };
+
+    CurrentPreferences().LastPlanetShown = 20;
+    int opening = 0;
+    for (const std::int16_t id : {20, 20, 30, 20, 20}) {
+        ++opening;
+        test::planet_switches::PlanetScreenSteps(id);
+        ASSERT_EQ(Current(), id);
+        frmPlanet::Default().cmdB->Press();
+        frmBuild& window = frmBuild::Default();
+        for (int ticks = 0; waiting() && ticks < 10; ++ticks) tick();
+        EXPECT_TRUE(window.imgPlanet->isVisibleTo(&window)) << "opening " << opening << ", planet " << id;
+        ASSERT_TRUE(window.imgPlanet->HasPicture()) << "opening " << opening << ", planet " << id;
+        EXPECT_EQ(window.imgPlanet->pixmap().toImage().pixelColor(0, 0), colourOf(id)) << "opening " << opening;
+        window.cmdClose->Press();
+        test::ProcessEvents();
+        ASSERT_FALSE(frmBuild::IsLoaded());
+    }
 }
 
 }  // namespace
