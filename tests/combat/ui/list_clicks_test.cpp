@@ -71,11 +71,15 @@ TEST_F(CombatListClicks, ADamagedFirstRecordingIsNamedWhenItsLineIsPicked) {
     frmVCR::UnloadDefault();
 }
 
-// After Stop the list shows again with the battle's line still chosen; a
-// click on that line sets the battle up again from its start.
+// Play before any line is chosen plays nothing. After Stop the list shows
+// again with the battle's line still chosen; a click on that line sets the
+// battle up again from its start.
 TEST_F(CombatListClicks, AClickOnTheChosenBattleSetsItUpAgain) {
     frmVCR& w = OpenPlayer();
     ASSERT_TRUE(test::ActivateWindow(w));
+    test::ProcessEvents();
+    w.cmdPlay->Press();
+    EXPECT_FALSE(Tick(w)) << "Play with no battle chosen plays none";
     w.lstVCR->SetListIndex(1);
     w.cmdPlay->Press();
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(Tick(w));
