@@ -14,6 +14,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QtMath>
 #include <cmath>
 #include <QPainter>
@@ -198,9 +199,32 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlai
 ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
     Name(this, name);
     connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) Q_EMIT Click();
+        if (row >= 0 && !focusArriving_) Q_EMIT Click();
     });
     connect(this, &QListWidget::itemDoubleClicked, this, &ListBox::DblClick);
+}
+
+// Qt makes the first line current when a list without a chosen line gets the
+// keyboard focus (by Tab, or as its window opens); here the list stays
+// without a choice, so that nothing acts on a line nobody chose.
+void ListBox::focusInEvent(QFocusEvent* event) {
+    const bool hadChoice = currentIndex().isValid();
+    focusArriving_ = true;
+    QListWidget::focusInEvent(event);
+    focusArriving_ = false;
+    if (!hadChoice && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+// A click on the line already chosen changes no row, yet is the player's
+// choice all the same (after Stop, the battle's line sets it up again).
+void ListBox::mousePressEvent(QMouseEvent* event) {
+    const int before = currentRow();
+    const QPointer<ListBox> self(this);
+    QListWidget::mousePressEvent(event);
+    if (!self || event->button() != Qt::LeftButton || before < 0) return;
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (hit.isValid() && hit.row() == before && currentRow() == before) Q_EMIT Click();
 }
 
 void ListBox::AddItem(const QString& text, int index) {

@@ -97,8 +97,10 @@ Q_SIGNALS:
     void Change();
 };
 
-// List box. ListIndex is -1 when nothing is chosen; Click is raised when the
-// chosen row changes, also by code.
+// List box. ListIndex is -1 when nothing is chosen. Click is raised when the
+// player clicks a line (also the line already chosen), when a key moves the
+// choice and when code chooses another line; the focus arriving chooses
+// nothing and raises nothing.
 class ListBox : public QListWidget, public Control {
     Q_OBJECT
 public:
@@ -115,6 +117,13 @@ public:
 Q_SIGNALS:
     void Click();
     void DblClick();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool focusArriving_ = false;
 };
 
 // Combo box; editable unless made a drop-down list.

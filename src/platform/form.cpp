@@ -106,8 +106,18 @@ bool IsFocusKey(const QKeyEvent& event) {
     return event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
 }
 
+// A character key held with Alt (and without Control, which with Alt is the
+// AltGr of a layout that types with it) is a system key: it raises the
+// key-down handlers with the Alt shift state and types nothing, so that one
+// key press never runs a window's key-down and key-press maps both.
+bool IsSystemCharacter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::AltModifier | Qt::ControlModifier);
+    return held == Qt::AltModifier && !event.text().isEmpty();
+}
+
 // The character code a key types, 0 when it types none.
 int KeyAsciiOf(const QKeyEvent& event) {
+    if (IsSystemCharacter(event)) return 0;
     const QString text = event.text();
     if (text.isEmpty()) return 0;
     const int code = ToAnsiCode(text.front());
@@ -157,7 +167,14 @@ private:
         // took it; one no key map knows (the menu key, Caps Lock, the
         // system's own keys) was never offered to the handlers and goes on
         // as well.
-        if (typed == 0) return mapped != 0 && keyCode == 0;
+        if (typed == 0) {
+            if (mapped != 0 && keyCode == 0) return true;
+            if (!IsSystemCharacter(event)) return false;
+            // A system key reaches the control without its character.
+            QKeyEvent plain(QEvent::KeyPress, event.key(), event.modifiers(), QString());
+            Resend(*widget, plain);
+            return true;
+        }
         if (keyAscii == '\r' && typed == '\r' && PressFocusedButton(*widget)) return true;
         if (keyAscii == 0) return true;
         if (keyAscii != typed) {
@@ -166,12 +183,17 @@ private:
             // turned into a blank would vanish).
             const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::ControlModifier;
             QKeyEvent changed(QEvent::KeyPress, 0, modifiers, QString(FromAnsiCode(keyAscii)));
-            resending_ = true;
-            QApplication::sendEvent(widget, &changed);
-            resending_ = false;
+            Resend(*widget, changed);
             return true;
         }
         return false;
+    }
+
+    // Gives the control a key of the filter's making, which no handler sees again.
+    void Resend(QWidget& widget, QKeyEvent& event) {
+        resending_ = true;
+        QApplication::sendEvent(&widget, &event);
+        resending_ = false;
     }
 
     // Return presses the button that has the focus (buttons are made

@@ -20,6 +20,7 @@
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "store/notify.h"
+#include "shell/ui/common_dialogs.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmOptions.h"
@@ -305,6 +306,9 @@ void frmRace::cmdRAW_Click() { StartCompanionTool(kToolVelkraw); }
 void frmRace::cmdPassword_Click() {
     UnloadRaceWindows();
     const shell::PasswordChange change = shell::AskNewPassword();
+    // The dialog hides itself and keeps its step: unloaded, the next use
+    // starts at the first prompt again.
+    frmNewPass::UnloadDefault();
     const auto notice = PasswordResultText(static_cast<std::int16_t>(change));
     if (!notice) return;
     Shell().Dialog.DialogText = *notice;

@@ -192,6 +192,55 @@ TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowOrChangeThem) {
     EXPECT_EQ(frmProbe::log.back(), "keydown36/0");
 }
 
+// A character key held with Alt is the system's: it raises the key-down
+// handlers with the Alt state and no key press, and types nothing; with
+// Control and Alt held (AltGr where a layout types with it) the character is
+// typed as any other.
+TEST_F(FormTest, AltWithACharacterRaisesOnlyTheKeyDownHandlers) {
+    frmProbe& form = frmProbe::Default();
+    form.KeyPreview = true;
+    form.Show();
+    std::vector<std::string> control;
+    form.txtInput->KeyDown = [&](int& k, int shift) {
+        if (k < 16 || k > 18) control.push_back("down" + std::to_string(k) + "/" + std::to_string(shift));
+    };
+    form.txtInput->KeyPress = [&](int& k) { control.push_back("press" + std::to_string(k)); };
+    const auto keyEvents = [] {
+        std::vector<std::string> keys;
+        // The presses of Shift, Control and Alt themselves aside.
+        const auto modifierKey = [](const std::string& e) {
+            return e.rfind("keydown16/", 0) == 0 || e.rfind("keydown17/", 0) == 0 || e.rfind("keydown18/", 0) == 0;
+        };
+        for (const std::string& e : frmProbe::log)
+            if (e.rfind("key", 0) == 0 && !modifierKey(e)) keys.push_back(e);
+        return keys;
+    };
+
+    struct Case {
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<std::string> window, control;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {Qt::Key_5, "5", Qt::AltModifier, {"keydown53/4"}, {"down53/4"}, ""},
+        {Qt::Key_R, "r", Qt::AltModifier, {"keydown82/4"}, {"down82/4"}, ""},
+        {Qt::Key_5, "5", Qt::NoModifier, {"keydown53/0", "keypress53"}, {"down53/0", "press53"}, "5"},
+        {Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, {"keydown81/6", "keypress64"}, {"down81/6", "press64"}, "@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        frmProbe::log.clear();
+        control.clear();
+        form.txtInput->SetText("");
+        TypeKey(*form.txtInput, c.key, c.text, c.modifiers);
+        EXPECT_EQ(keyEvents(), c.window);
+        EXPECT_EQ(control, c.control);
+        EXPECT_EQ(form.txtInput->Text(), c.typed);
+    }
+}
+
 // Records the keys that reach a control past the window's key handling.
 class ReachedKeys : public QObject {
 public:

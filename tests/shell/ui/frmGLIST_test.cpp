@@ -161,6 +161,39 @@ TEST_F(GameListWindow, AFreshFolderShowsEightSlotsAndChoosingOneSavesTheOneLeft)
     EXPECT_TRUE(ReadSlotRecord(program(), 4).GameName.find('7') != std::string::npos);
 }
 
+// Every way of choosing a slot chooses it once: Alt with the digit (sent with
+// the digit's character, as the system sends it) leaves the slot table as
+// the plain digit and the slot's button leave it.
+TEST_F(GameListWindow, AltWithADigitChoosesTheSlotOnce) {
+    test::ScriptedMsgBox boxes({});
+    struct Way {
+        const char* name;
+        std::function<void(frmGLIST&)> choose;
+    };
+    const Way ways[] = {
+        {"button", [](frmGLIST& form) { form.cmdGame(5).Press(); }},
+        {"digit", [](frmGLIST& form) { test::TypeChar(form, '5'); }},
+        {"Alt+digit", [](frmGLIST& form) { test::PressKey(form, Qt::Key_5, Qt::AltModifier); }},
+    };
+    std::optional<Bytes> byButton;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        test::ResetProgramState();  // a fresh start: no slot chosen yet
+        CurrentSession().programFolder = dir.makeDir(std::string("program-") + way.name);
+        frmGLIST& form = open();
+        way.choose(form);
+        ProcessEvents();
+        EXPECT_EQ(CurrentSession().currentSlot, 5);
+        const Bytes table = test::ReadFile(program() / "GAMESTAT.DAT");
+        EXPECT_EQ(table.size(), 1648u);
+        if (!byButton) byButton = table;
+        EXPECT_EQ(table, *byButton);
+        frmGLIST::UnloadDefault();
+        ProcessEvents();
+    }
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
 // At log-out the game list is left as its Exit leaves it: the name typed
 // into the current slot and the race ticked are kept.
 TEST_F(GameListWindow, ATerminationSignalKeepsTheSlotBeingEdited) {

@@ -24,6 +24,7 @@
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
+#include "shell/ui/common_dialogs.h"
 #include "shell/ui/exit_sequence.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/race_link.h"
@@ -39,10 +40,12 @@
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/gen_record.h"
+#include "store/host_settings.h"
 #include "store/preferences.h"
 #include "store/record_access.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
+#include "support/temp_dir.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
@@ -311,6 +314,54 @@ TEST_F(RaceWindowTest, PasswordResultsShowTheirNoticeAtTheWindowsCorner) {
         EXPECT_EQ(shown, c.notice != nullptr) << c.result;
         EXPECT_EQ(Shell().Dialog.DialogText, c.notice ? c.notice : "none") << c.result;
     }
+}
+
+// One use of the race window's password command: the entries typed into the
+// dialog, each followed by Return, and then Cancel when `cancel` is set; the
+// notice that follows is closed. Gives the prompt shown before each entry.
+std::vector<std::string> UsePasswordCommand(frmRace& race, const std::vector<std::string>& entries, bool cancel) {
+    std::vector<std::string> prompts;
+    test::WhenModal<frmNewPass>([](frmNewPass& dialog) { return dialog.isVisible(); }, [&](frmNewPass& dialog) {
+        for (const std::string& entry : entries) {
+            prompts.push_back(dialog.lblPassword->Caption().toStdString());
+            for (const char c : entry) test::TypeChar(dialog, c);
+            test::PressKey(dialog, Qt::Key_Return);
+            test::ProcessEvents();
+        }
+        if (cancel) {
+            dialog.cmdCancel->Press();
+        } else if (dialog.isVisible()) {
+            ADD_FAILURE() << "the dialog still asks after " << entries.size() << " entries";
+            dialog.cmdCancel->Press();
+        }
+    });
+    test::WhenShown<frmWarning>([](frmWarning& warning) { warning.cmdClose->Press(); });
+    race.cmdPassword->Press();
+    test::ProcessEvents();
+    return prompts;
+}
+
+// Every use of the password command starts at the first prompt and takes
+// two entries, also after a use that was cancelled at the confirmation.
+TEST_F(RaceWindowTest, EveryUseOfThePasswordDialogStartsAtTheFirstPrompt) {
+    const std::filesystem::path gen = loaded_->gameFolder() / "GEN3.DAT";
+    const std::vector<std::string> twoPrompts{"Enter New Password", "Confirm NEW Password"};
+    EXPECT_EQ(UsePasswordCommand(*race_, {"Abc", "Abc"}, false), twoPrompts);
+    EXPECT_EQ(Shell().Dialog.DialogText, "Password has been changed\rIt will take effect next turn");
+    EXPECT_EQ(DecodeGen(test::ReadFile(gen)).NewPassword, StoredPasswordForm("Abc"));
+
+    EXPECT_EQ(UsePasswordCommand(*race_, {"Xyz", "Xyz"}, false), twoPrompts) << "used again";
+    EXPECT_EQ(DecodeGen(test::ReadFile(gen)).NewPassword, StoredPasswordForm("Xyz"));
+
+    const Bytes stored = test::ReadFile(gen);
+    EXPECT_EQ(UsePasswordCommand(*race_, {"Half"}, true), std::vector<std::string>{"Enter New Password"});
+    EXPECT_EQ(Shell().Dialog.DialogText, "Password remains the same");
+    EXPECT_EQ(test::ReadFile(gen), stored) << "cancelled half-way";
+
+    EXPECT_EQ(UsePasswordCommand(*race_, {"Qrs", "Qrs"}, false), twoPrompts) << "after a cancelled use";
+    const GenRecord after = DecodeGen(test::ReadFile(gen));
+    EXPECT_EQ(after.NewPasswordFlag, 13);
+    EXPECT_EQ(after.NewPassword, StoredPasswordForm("Qrs"));
 }
 
 TEST_F(RaceWindowTest, NormalSizeAndRelayoutScaleTheButtonsText) {
