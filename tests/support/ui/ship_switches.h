@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -65,18 +66,28 @@ namespace ship_switches {
 inline const ShipEntry& Ship(std::int16_t id) { return CurrentRaceTables().ships[static_cast<std::size_t>(id)]; }
 inline std::int16_t Current() { return CurrentRecords().CurrentShipId; }
 
-// When the ship picker comes, the row of `target` is chosen and OK pressed
-// (Cancel when the picker does not list it).
-inline void PickWhenAsked(std::int16_t target) {
-    WhenActivated(QStringLiteral("frmPickShip"), [target] {
+// While it lives: when the ship picker comes, the row of `target` is chosen
+// and OK pressed (Cancel when the picker does not list it). A way that
+// needs no picker leaves nothing armed behind.
+class PickerAnswer {
+public:
+    explicit PickerAnswer(std::int16_t target)
+        : step_(new ActivationStep(QStringLiteral("frmPickShip"), [target] { Answer(target); })) {}
+    ~PickerAnswer() { delete step_.data(); }
+    PickerAnswer(const PickerAnswer&) = delete;
+    PickerAnswer& operator=(const PickerAnswer&) = delete;
+
+private:
+    static void Answer(std::int16_t target) {
         frmPickShip& picker = frmPickShip::Default();
-        WaitFor([&] { return picker.lstShip->ListCount() > 0; });
+        if (!picker.isVisible()) return;
         const QString id = QString::number(target);
         for (int row = 0; row < picker.lstShip->ListCount(); ++row)
             if (picker.lstShip->List(row).contains(id)) picker.lstShip->SetListIndex(row);
         (picker.lstShip->ListIndex() < 0 ? picker.cmdCancel : picker.cmdOK)->Press();
-    });
-}
+    }
+    QPointer<ActivationStep> step_;
+};
 
 // The ship screen shown (the tool bar's opener when it is not).
 inline frmShip& ShipScreen() {
@@ -91,7 +102,7 @@ inline void ShipScreenSteps(std::int16_t target) {
 
 inline void ShipScreenOtherShip(std::int16_t target) {
     frmShip& screen = ShipScreen();
-    PickWhenAsked(target);
+    const PickerAnswer answer(target);
     TypeChar(screen, 's');
 }
 
@@ -110,7 +121,7 @@ inline void ShipScreenPick(std::int16_t target) {
     platform::PictureBox& map = *screen.PicMap;
     const ShipEntry& from = Ship(Current());
     const ShipEntry& to = Ship(target);
-    PickWhenAsked(target);
+    const PickerAnswer answer(target);
     Click(map, map.ScaleWidth() / 2 + to.X - from.X, map.ScaleHeight() / 2 - (to.Y - from.Y));
 }
 
@@ -163,7 +174,7 @@ inline frmPlanet& PlanetScreen() {
 
 inline void PlanetScreenShipButton(std::int16_t target) {
     frmPlanet& screen = PlanetScreen();
-    PickWhenAsked(target);
+    const PickerAnswer answer(target);
     screen.cmdS->Press();
 }
 
@@ -176,7 +187,7 @@ inline void PlanetScreenShipList(std::int16_t target) {
 // The transporter that opens on the picked ship is closed as soon as it shows.
 inline void PlanetScreenTransporter(std::int16_t target) {
     frmPlanet& screen = PlanetScreen();
-    PickWhenAsked(target);
+    const PickerAnswer answer(target);
     platform::PressWhenShown(QStringLiteral("frmPTrans"), QStringLiteral("cmdClose"));
     screen.cmdT->Press();
     platform::CancelAutoPress();
@@ -184,7 +195,7 @@ inline void PlanetScreenTransporter(std::int16_t target) {
 
 inline void BaseScreenShipButton(std::int16_t target) {
     if (!IsOpen(Screen::Starbase) || !frmSbase::Default().isVisible()) starbases::ShowBaseScreen();
-    PickWhenAsked(target);
+    const PickerAnswer answer(target);
     frmSbase::Default().cmdShip->Press();
 }
 
