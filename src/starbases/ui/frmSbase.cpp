@@ -576,9 +576,6 @@ void frmSbase::Form_KeyPress(int& keyAscii) {
 
 void frmSbase::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
-// The ship switch of the screen's ship jumps (the ships' one switch).
-bool frmSbase::MakeShipCurrent(std::int16_t id) { return ships::MakeShipCurrent(id); }
-
 void frmSbase::cmdShip_Click() {
     const ShipChoice ships = OwnShipsAt(Tables(), CurrentPlayer(), Records().CurrentPlanetId);
     if (ships.count == 0) return;
@@ -589,7 +586,7 @@ void frmSbase::cmdShip_Click() {
         MarkOpen(Screen::Ship);
         screen.Show();
     }
-    if (!MakeShipCurrent(id)) return;
+    if (!ships::MakeShipCurrent(id)) return;  // the open ship screen follows
     if (IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
     screen.Show();
     screen.activateWindow();
