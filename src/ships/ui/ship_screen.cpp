@@ -208,12 +208,6 @@ namespace ships {
 void ShowShipScreen() {
     VK_OVERRIDABLE(ShowShipScreen);
     PlaySoundEffectWait(2);
-    // A current ship the screen cannot show gives way to the one it shows,
-    // through the one switch.
-    const std::int16_t current = CurrentRecords().CurrentShipId;
-    const std::int16_t shown =
-        ChooseShownShip(CurrentRaceTables(), CurrentPlayer(), current, CurrentPreferences().LastShipShown);
-    if (shown != 0 && shown != current && RecordFileOpen(RecordKind::Ship)) MakeShipCurrent(shown);
     auto& dialog = Shell().Dialog;
     dialog.PickedId = kPickedIdScreenOpening;
     frmShip& ship = frmShip::Default();
