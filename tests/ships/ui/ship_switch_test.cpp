@@ -10,7 +10,9 @@
 // the waypoint window afterwards goes to the ship it shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "messages/ui/frmNote.h"
@@ -22,9 +24,12 @@
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmINFO.h"
+#include "ships/ui/frmPTrans.h"
+#include "ships/ui/frmSTrans.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
+#include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/notes_auto.h"
 #include "store/number_text.h"
@@ -229,6 +234,75 @@ TEST_F(ShipSwitchTest, EveryShipSwitchKeepsEveryShipWindowOnTheNewShipAndChanges
             SCOPED_TRACE(std::string(way.name) + (view == WaypointView::Main ? ", main waypoint shown" : ", automatic waypoint 1 shown"));
             ExpectWindowsFollow(way, view);
         }
+    }
+}
+
+// A switch that arrives while a window that orders the ship left is up
+// (modal, so only a pumped event brings it): the window closes as its own
+// Close does, before the ship is left; the records of both ships are then
+// what that Close alone leaves. A window the switch left open is given its
+// order, which must not reach the new ship.
+struct ModalShipWindow {
+    const char* form;
+    std::function<void()> open;   // on the ship screen
+    std::function<void()> type;   // what the player typed or moved there
+    std::function<void()> close;  // its own Close
+    std::function<void()> order;  // its order button
+    std::function<bool()> shown;
+};
+
+TEST_F(ShipSwitchTest, ASwitchClosesTheWindowsThatOrderTheShipLeft) {
+    const ModalShipWindow windows[] = {
+        {"frmXY", [] {
+             test::TypeChar(frmShip::Default(), 'o');
+             frmWayPoint::Default().cmdMainXY->Press();
+         },
+         [] {
+             frmXY::Default().numX->SetText(QStringLiteral("1000"));
+             frmXY::Default().numY->SetText(QStringLiteral("1000"));
+         },
+         [] { frmXY::Default().cmdCancel->Press(); },
+         [] { frmXY::Default().cmdEnter->Press(); },
+         [] { return frmXY::IsLoaded() && frmXY::Default().isVisible(); }},
+        {"frmSTrans", [] { test::TypeChar(frmShip::Default(), 't'); },
+         [] { test::PressKey(frmSTrans::Default(), Qt::Key_Right); },
+         [] { frmSTrans::Default().cmdClose->Press(); },
+         [] { frmSTrans::Default().cmdClose->Press(); },
+         [] { return frmSTrans::IsLoaded() && frmSTrans::Default().isVisible(); }},
+        {"frmPTrans", [] { test::TypeChar(frmShip::Default(), 'c'); },
+         [] { test::PressKey(frmPTrans::Default(), Qt::Key_Right); },
+         [] { frmPTrans::Default().cmdClose->Press(); },
+         [] { frmPTrans::Default().cmdClose->Press(); },
+         [] { return frmPTrans::IsLoaded() && frmPTrans::Default().isVisible(); }},
+    };
+    // The window opened on the ship left, `inside` run once it shows; both
+    // ships as stored once the ship current at the end is written.
+    const auto run = [this](const ModalShipWindow& window, const std::function<void()>& inside) {
+        Unload();
+        Load();
+        ships::ShowShipScreen();
+        test::WhenActivated(QString::fromLatin1(window.form), [&] {
+            window.type();
+            inside();
+        });
+        window.open();
+        test::ProcessEvents();
+        WriteShownShip();
+        return std::pair{Stored(kLeft), Stored(kTarget)};
+    };
+    for (const ModalShipWindow& window : windows) {
+        SCOPED_TRACE(window.form);
+        const auto closed = run(window, window.close);
+        bool leftOpen = false;
+        const auto switched = run(window, [&] {
+            ships::MakeShipCurrent(kTarget);
+            leftOpen = window.shown();
+            if (leftOpen) window.order();
+        });
+        EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(CurrentRecords().CurrentShipId, kTarget);
+        EXPECT_EQ(switched.first, closed.first) << "the ship left";
+        EXPECT_EQ(switched.second, closed.second) << "the new ship";
     }
 }
 
