@@ -1,8 +1,7 @@
-// Switching the current planet and ship from the chart.
+// The planet or own ship under the chart cursor.
 #include "chart/chart_jumps.h"
 
-#include "store/notes_auto.h"
-#include "store/record_access.h"
+#include "store/race_tables.h"
 
 namespace vk {
 
@@ -21,21 +20,6 @@ std::int32_t OwnShipAtCursor(const ChartScene& s, const ChartViewState& v) {
         if (ship.X == v.CursorX && ship.Y == v.CursorY && ship.Owner > 0 && ship.Owner == s.currentPlayer) return id;
     }
     return 0;
-}
-
-void SwitchCurrentShip(RecordState& records, const ShipTable& ships, std::int16_t shipId) {
-    if (IsShipId(records.CurrentShipId)) {
-        const auto index = ships[static_cast<std::size_t>(records.CurrentShipId)].RecordIndex;
-        if (index > 0) {
-            WriteShipRecord(records, index);
-            WriteShipAutoRecord(records.CurrentShipId);
-        }
-    }
-    records.CurrentShipId = shipId;
-    const auto index = ships[static_cast<std::size_t>(shipId)].RecordIndex;
-    if (index <= 0) return;
-    ReadShip(records, index);
-    ReadShipAuto(shipId);
 }
 
 }  // namespace vk

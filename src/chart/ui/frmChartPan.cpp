@@ -759,11 +759,7 @@ void frmChartPan::cmdShip_Click() {
         ship.Show();
     }
     const auto id = static_cast<std::int16_t>(view.SelectedShipId);
-    SwitchCurrentShip(CurrentRecords(), ships, id);
-    if (ships[static_cast<std::size_t>(id)].RecordIndex <= 0) return;
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
+    if (!ships::MakeShipCurrent(id)) return;
     if (IsOpen(Screen::Waypoint)) {
         Shell().Dialog.PickedId = 0;
         ships::SelectMainWaypoint();

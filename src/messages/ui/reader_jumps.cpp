@@ -1,6 +1,5 @@
 #include "messages/ui/reader_jumps.h"
 
-#include "chart/chart_jumps.h"
 #include "chart/ui/chart_ops.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/form.h"
@@ -50,10 +49,7 @@ void JumpToOwnShip(int shipId) {
     const ShipTable& ships = CurrentRaceTables().ships;
     const ShipEntry& target = ships[static_cast<std::size_t>(shipId)];
     if (target.RecordIndex <= 0 || target.Owner != CurrentSession().race) return;
-    SwitchCurrentShip(CurrentRecords(), ships, static_cast<std::int16_t>(shipId));
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
+    if (!ships::MakeShipCurrent(static_cast<std::int16_t>(shipId))) return;
     WaypointWindowState& waypoint = CurrentWaypointState();
     waypoint.WaypointMapCenterX = target.X;
     waypoint.WaypointMapCenterY = target.Y;

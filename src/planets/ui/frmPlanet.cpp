@@ -776,20 +776,10 @@ void frmPlanet::cmdD_Click() { platform::MsgBox(QString::fromLatin1(kMineralDete
 
 void frmPlanet::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
-// Saves the current ship and makes `shipId` current with its records.
-void frmPlanet::SwitchShip(std::int16_t shipId) {
-    WriteShownShip();
-    Records().CurrentShipId = shipId;
-    const std::int16_t record = Tables().ships[static_cast<std::size_t>(shipId)].RecordIndex;
-    if (record <= 0) return;
-    ReadShip(Records(), record);
-    ReadShipAuto(shipId);
-}
-
-// Saves the current ship, makes `shipId` current and shows it on the ship
-// screen, its waypoint window following.
-void frmPlanet::MakeShipCurrent(std::int16_t shipId) {
-    SwitchShip(shipId);
+// Makes `shipId` current and shows it on the ship screen, its waypoint
+// window on its main waypoint.
+void frmPlanet::OpenShipScreenOn(std::int16_t shipId) {
+    if (!ships::MakeShipCurrent(shipId)) return;
     ships::ShowShipScreen();
     ships::SelectMainWaypoint();
 }
@@ -801,7 +791,7 @@ void frmPlanet::cmdS_Click() {
     std::int16_t chosen = 0;
     if (count >= 2) chosen = ships::PickShip("xjumpX", last).ship;
     else if (count == 1) chosen = last;
-    if (chosen > 0) MakeShipCurrent(chosen);
+    if (chosen > 0) OpenShipScreenOn(chosen);
 }
 
 void frmPlanet::cbShips_Click() {
@@ -821,7 +811,7 @@ void frmPlanet::cbShips_Click() {
         ships::ShowVisualScan(id);
         return;
     }
-    MakeShipCurrent(id);
+    OpenShipScreenOn(id);
 }
 
 void frmPlanet::checkShipRace_Click() { ListShipsAtPlanet(); }
@@ -846,11 +836,7 @@ void frmPlanet::cmdT_Click() {
     std::int16_t chosen = 0;
     if (count >= 2) chosen = ships::PickShip("PtransX").ship;
     else if (count == 1) chosen = last;
-    if (chosen <= 0) return;
-    SwitchShip(chosen);
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
+    if (chosen <= 0 || !ships::MakeShipCurrent(chosen)) return;
     MarkOpen(Screen::PlanetTransfer);
     ships::ShowPlanetTransporter();
 }

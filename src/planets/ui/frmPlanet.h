@@ -197,8 +197,7 @@ private:
     void StepPlanet();
     void GoToPlanet();
     void ChangeTax(std::int16_t PlanetRecord::*tax, int step);
-    void MakeShipCurrent(std::int16_t shipId);
-    void SwitchShip(std::int16_t shipId);
+    void OpenShipScreenOn(std::int16_t shipId);
     void CommitShown();
     void StorePlacement();
     void StepBar(int delta);

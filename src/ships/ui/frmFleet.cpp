@@ -405,8 +405,7 @@ void frmFleet::cmdAppAll_Click() {
 
 void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
-    WriteShownShip();
-    CurrentRecords().CurrentShipId = SelectedShip;
+    if (!ships::MakeShipCurrent(SelectedShip)) return;
     ships::ShowShipScreen();
     frmShip::Default().Show();
 }

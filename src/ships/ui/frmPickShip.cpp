@@ -66,17 +66,6 @@ Point PointOf(PickerMode mode, const frmPickShip& picker) {
     return {};
 }
 
-// The planet-side transporter's ship becomes the current one.
-void MakeTransporterShipCurrent(std::int16_t id) {
-    CurrentRecords().CurrentShipId = id;
-    LoadShownShip(id);
-    if (IsOpen(Screen::Planet)) {
-        ships::RefreshShipScreen();
-        ships::DrawShipScanMap();
-        ships::ShowShipNavigation();
-    }
-}
-
 }  // namespace
 
 frmPickShip::frmPickShip() : FormClass(QStringLiteral("frmPickShip")) {
@@ -145,7 +134,7 @@ void frmPickShip::BuildList() {
     if (found.counted.size() == 1) {
         const std::int16_t id = found.counted.front();
         Chosen = id;
-        if (mode == PickerMode::PlanetTransfer) MakeTransporterShipCurrent(id);
+        if (mode == PickerMode::PlanetTransfer) ships::MakeShipCurrent(id);  // the transporter's ship
         if (mode == PickerMode::ShipTransfer) TargetText = TransferTargetText(id, context);
         Hide();
         return;
@@ -166,7 +155,7 @@ void frmPickShip::cmdOK_Click() {
     const std::int16_t id = rowShips_[static_cast<std::size_t>(row)];
     const PickerMode mode = PickerModeOf(platform::ToAnsi(Tag));
     Chosen = id;
-    if (mode == PickerMode::PlanetTransfer) MakeTransporterShipCurrent(id);
+    if (mode == PickerMode::PlanetTransfer) ships::MakeShipCurrent(id);  // the transporter's ship
     if (mode == PickerMode::ShipTransfer) TargetText = platform::ToAnsi(lstShip->List(row));
     Hide();
 }

@@ -476,33 +476,10 @@ void frmShip::spnShip_SpinDown() { StepShip(false); }
 void frmShip::StepShip(bool next) {
     const std::int16_t current = Records().CurrentShipId;
     const std::int16_t to = StepOwnShip(next ? StepDirection::Next : StepDirection::Previous, current, Tables().ships);
-    if (to != current) SwitchToShip(to);
-}
-
-void frmShip::SwitchToShip(std::int16_t id) {
-    if (Records().CurrentShipId > 0) WriteShownShip();
-    if (id >= 1) {
-        Records().CurrentShipId = id;
-        ships::RefreshShipScreen();
-        ships::DrawShipScanMap();
-        ships::ShowShipNavigation();
-        UpdateWaypointWindow();
-        checkIfLoadButtonMaybeEnabled();
-    }
+    if (to == current || !ships::MakeShipCurrent(to)) return;
     lblID->repaint();
     lblName->repaint();
     frSpecs->repaint();
-}
-
-// Another ship becomes current after the one shown is written (cmdS).
-void frmShip::MakeShipCurrent(std::int16_t id) {
-    WriteShownShip();
-    if (TableEntry(Records().CurrentShipId).RecordIndex <= 0) return;
-    Records().CurrentShipId = id;
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
-    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
 }
 
 // --- buttons to other windows -----------------------------------------------------
@@ -629,7 +606,7 @@ void frmShip::cmdS_Click() {
     } else if (count == 1) {
         target = last;
     }
-    if (target > 0 && target != current && IsShownShip(Tables(), CurrentPlayer(), target)) MakeShipCurrent(target);
+    if (target > 0 && target != current && IsShownShip(Tables(), CurrentPlayer(), target)) ships::MakeShipCurrent(target);
 }
 
 void frmShip::cmdT_Click() {

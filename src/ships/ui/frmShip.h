@@ -140,9 +140,7 @@ private:
     void BuildControls();
     void FillEnemyCombo();
     void ChangeShipMission();
-    void SwitchToShip(std::int16_t id);
     void StepShip(bool next);
-    void MakeShipCurrent(std::int16_t id);
     void CloseCompanions();
     void SavePlacement();
     void PressIfEnabled(platform::CommandButton* button);

@@ -525,15 +525,6 @@ void UpdateWaypointWindow() {
     frmWayPoint::Default().cmdUpdateScroll->Press();
 }
 
-void FollowNewShipInWaypointWindow(std::int16_t x, std::int16_t y) {
-    WaypointWindowState& state = CurrentWaypointState();
-    state.WaypointMapCenterX = x;
-    state.WaypointMapCenterY = y;
-    UpdateWaypointWindow();
-    state.AuxIndex = 0;
-    ships::UpdateWaypointInfo(0);
-}
-
 namespace ships {
 
 // Loads the window (hidden) when it is not loaded.

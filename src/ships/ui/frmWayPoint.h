@@ -104,8 +104,5 @@ void OpenWaypointWindow();
 // The loaded window shows the current ship at its automatic waypoint
 // (PickedId := AuxIndex, then its cmdUpdateScroll).
 void UpdateWaypointWindow();
-// After the ship screen's pick map chose another ship: the open window
-// centres on it and shows its main waypoint.
-void FollowNewShipInWaypointWindow(std::int16_t x, std::int16_t y);
 
 }  // namespace vk

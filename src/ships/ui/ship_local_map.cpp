@@ -105,16 +105,13 @@ void PickShipAt(platform::PictureBox& map, Offset offset) {
     const ShipEntry& at = tables.ships[static_cast<std::size_t>(chosen)];
     const ShipsAtPoint here = CountShipsAtPoint(tables.ships, tables.shipCount, at.X, at.Y, 1, 1, Current(), CurrentPlayer());
     if (here.count > 1) chosen = ships::PickShip("xjumpX", chosen).ship;
-    if (chosen <= 0) return;
-    WriteShownShip();
-    if (!IsShownShip(tables, CurrentPlayer(), chosen)) return;
-    CurrentRecords().CurrentShipId = chosen;
-    ships::RefreshShipScreen();
+    if (chosen <= 0 || !ships::MakeShipCurrent(chosen)) return;
     state.PickMode = 0;
     EnablePickButton(true);
     RedrawMapAndNavigation(map);
-    const ShipEntry& ship = tables.ships[static_cast<std::size_t>(chosen)];
-    if (IsOpen(Screen::Waypoint)) FollowNewShipInWaypointWindow(ship.X, ship.Y);
+    // The open waypoint window turns to the chosen ship's main waypoint: it
+    // shows the course, and sets none.
+    if (IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
 }
 
 }  // namespace

@@ -18,9 +18,15 @@
 #include "ships/ship_display.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/frmFleet.h"
+#include "ships/ui/frmHyper.h"
+#include "ships/ui/frmINFO.h"
+#include "ships/ui/frmJettison.h"
+#include "ships/ui/frmPTrans.h"
+#include "ships/ui/frmSTrans.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
+#include "ships/ui/frmXY.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "tools/ui/tool_ops.h"
@@ -99,8 +105,42 @@ void RefreshCompanions() {
     MarkUnloaded(Screen::Task);
     if (IsOpen(Screen::ShipNote)) {
         messages::ShowShipNoteWindow(CurrentRecords().CurrentShipId);
-        frmShip::Default().Show();
+        if (IsOpen(Screen::Ship)) frmShip::Default().Show();
     }
+}
+
+// The windows whose orders go to the ship being left close as their own
+// Close does, while it is still current: the hyperjump list (built for its
+// position), a coordinate dialog for its waypoints, and the cargo windows,
+// which commit what they moved.
+void CloseOrdersOfShipLeft() {
+    if (frmHyper::IsLoaded()) frmHyper::Default().cmdClose->Press();
+    if (frmXY::IsLoaded() && frmXY::Default().isVisible() && frmXY::Default().Tag != QStringLiteral("FleetX"))
+        frmXY::Default().cmdCancel->Press();
+    if (frmSTrans::IsLoaded() && frmSTrans::Default().isVisible()) frmSTrans::Default().cmdClose->Press();
+    if (frmPTrans::IsLoaded() && frmPTrans::Default().isVisible()) frmPTrans::Default().cmdClose->Press();
+    if (frmJettison::IsLoaded() && frmJettison::Default().isVisible()) frmJettison::Default().cmdClose->Press();
+}
+
+// The open windows show the ship now current: the ship screen with its
+// maps and companions (waypoint, task and note windows), else those
+// companions alone; the transfer list, the fleet window, and a visual scan
+// of the ship left.
+void FollowCurrentShip(std::int16_t left) {
+    const std::int16_t id = CurrentRecords().CurrentShipId;
+    if (IsOpen(Screen::Ship)) {
+        ships::RefreshShipScreen();
+        ships::DrawShipScanMap();
+        ships::ShowShipNavigation();
+        ships::checkIfLoadButtonMaybeEnabled();
+    } else {
+        RefreshCompanions();
+    }
+    if (frmINFO::IsLoaded() && frmINFO::Default().isVisible()) frmINFO::Default().cmdGrab->Press();
+    if (left != id && IsOpen(Screen::VisualScan) && frmVScan::IsLoaded() && frmVScan::Default().ScannedShipId == left)
+        ships::ShowVisualScan(id);
+    ships::RefreshFleetScreen();
+    RequestChartRedraw();
 }
 
 std::optional<std::array<std::int32_t, 2>> ChartCursor() {
@@ -321,11 +361,26 @@ void CloseShipScreen() {
     if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
 }
 
+bool MakeShipCurrent(std::int16_t shipId) {
+    VK_OVERRIDABLE(MakeShipCurrent, shipId);
+    if (!IsShownShip(CurrentRaceTables(), CurrentPlayer(), shipId)) return false;
+    RecordState& records = CurrentRecords();
+    const std::int16_t left = records.CurrentShipId;
+    const bool another = shipId != left || records.WorkShip.Id != shipId;
+    if (another) CloseOrdersOfShipLeft();
+    // The working ship is written only into its own record.
+    if (records.WorkShip.Id == records.CurrentShipId) WriteShownShip();
+    if (another) LoadShownShip(shipId);
+    FollowCurrentShip(left);
+    return true;
+}
+
 const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipScreen),           VK_OPERATION(LoadShipScreen),        VK_OPERATION(RefreshShipScreen),
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
+    VK_OPERATION(MakeShipCurrent),
 };
 
 }  // namespace ships

@@ -54,6 +54,20 @@ void ShowPastedShipOrders();
 // The screen's Close, when it is open: writes the ship and its automation
 // record, hides the screen and unloads the waypoint and task windows.
 void CloseShipScreen();
+// The one way to make another own ship current from the windows. The windows
+// that give orders to the ship being left close first as their own Close
+// does (the hyperjump list, the coordinate dialog of a waypoint, the cargo
+// transporters, jettison); then the ship being left is written with its
+// automation record (when the working ship is its and its record can be
+// written) and the new ship is read with its own. The open windows then show
+// it: the ship screen and its maps, the waypoint window (its course shown,
+// never snapped onto a planet or ship), the ship's note, the transfer list,
+// the fleet window, and the visual scan when it showed the ship left; the
+// task window is closed. No order of any ship changes. Only an own ship with
+// a record becomes current; false (and nothing changes) for any other. For
+// the ship already current it is written once more and the windows show it
+// again.
+bool MakeShipCurrent(std::int16_t shipId);
 
 // --- the waypoint window -----------------------------------------------------
 // Redraws the open waypoint window's main view (mode 0 may snap the waypoint).

@@ -576,15 +576,6 @@ void frmSbase::Form_KeyPress(int& keyAscii) {
 
 void frmSbase::cmdHelp_Click() { ShowHelpContents(kHelpTopic); }
 
-// The current own ship is written back and `id` becomes current, its
-// records read when it is an own ship with one.
-void frmSbase::MakeShipCurrent(std::int16_t id) {
-    const std::int16_t current = Records().CurrentShipId;
-    if (IsShownShip(Tables(), CurrentPlayer(), current) && Records().WorkShip.Id == current) WriteShownShip();
-    Records().CurrentShipId = id;
-    if (IsShownShip(Tables(), CurrentPlayer(), id)) LoadShownShip(id);
-}
-
 void frmSbase::cmdShip_Click() {
     const ShipChoice ships = OwnShipsAt(Tables(), CurrentPlayer(), Records().CurrentPlanetId);
     if (ships.count == 0) return;
@@ -595,11 +586,7 @@ void frmSbase::cmdShip_Click() {
         MarkOpen(Screen::Ship);
         screen.Show();
     }
-    MakeShipCurrent(id);
-    if (Tables().ships[static_cast<std::size_t>(id)].RecordIndex <= 0) return;
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
+    if (!ships::MakeShipCurrent(id)) return;  // the open ship screen follows
     if (IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
     screen.Show();
     screen.activateWindow();

@@ -160,7 +160,6 @@ private:
     void AfterClosing();
     void PressIfEnabled(platform::CommandButton* button);
     void PressIfVisible(platform::CommandButton* button);
-    void MakeShipCurrent(std::int16_t id);
     void ChooseShipyardShip(ShipyardChoice choice);
     void AfterDefenseOrder(bool bought);
     // The orders may act: the base shown is the current planet's own, and the

@@ -253,14 +253,8 @@ void frmSbase::cmdLoadTorp_Click() {
     if (!OrdersReachShownBase()) return;
     const std::int16_t ship = ChooseOwnShipAtBase("loadftX");
     if (ship <= 0) return;
-    MakeShipCurrent(ship);
-    if (!IsShownShip(Tables(), CurrentPlayer(), ship)) return;
-    if (IsOpen(Screen::Ship)) {
-        ships::RefreshShipScreen();
-        ships::DrawShipScanMap();
-        ships::ShowShipNavigation();
-        if (IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
-    }
+    if (!ships::MakeShipCurrent(ship)) return;  // the open ship screen follows
+    if (IsOpen(Screen::Ship) && IsOpen(Screen::Waypoint)) ships::SelectMainWaypoint();
     starbases::ShowLoadTorpedoes();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QColor>
 
-#include "chart/chart_jumps.h"
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
 #include "planets/planet_selection.h"
@@ -401,11 +400,7 @@ void frmFind::cmdShip_Click() {
         MarkOpen(Screen::Ship);
         ship.Show();
     }
-    SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, selectedId_);
-    if (ShipOf(selectedId_)->RecordIndex <= 0) return;
-    ships::RefreshShipScreen();
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
+    if (!ships::MakeShipCurrent(selectedId_)) return;
     if (IsOpen(Screen::Waypoint)) {
         Shell().Dialog.PickedId = 0;
         ships::SelectMainWaypoint();

@@ -1,7 +1,6 @@
 // The planet and ship note windows over a loaded race: loading by Tag or the
 // current object, saving with the note index and markers, switching by the
 // number box, clearing, and the ways the windows close.
-#include "chart/chart_jumps.h"
 #include "messages/notes.h"
 #include "messages/ui/frmNote.h"
 #include "messages/ui/message_ops.h"
@@ -26,7 +25,7 @@ using test::MessageWindowTest;
 class NoteWindowsTest : public MessageWindowTest {
 protected:
     // Makes an own ship current with its records read, as the screens do.
-    static void MakeShipCurrent(std::int16_t id) { SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, id); }
+    static void MakeShipCurrent(std::int16_t id) { ships::MakeShipCurrent(id); }
     static RandomAccessFile& Notes() { return CurrentRecords().slots[DataSlot::Notes]; }
     // As the chart panel opens them: on an id, 0 for the current object.
     static frmNote& OpenPlanetNote(std::int16_t id = 0) {

@@ -27,7 +27,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_jumps.h"
 #include "planets/supply_sales.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmPlanet.h"
@@ -325,7 +324,7 @@ protected:
              }},
             {"ship screen's starbase button",
              [](T&, std::uint32_t) {
-                 SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, kShipAtBase);
+                 ships::MakeShipCurrent(kShipAtBase);
                  ships::ShowShipScreen();
                  frmShip::Default().cmdB->Press();
              }},
@@ -334,7 +333,7 @@ protected:
             {"ship screen's planet button",
              [](T&, std::uint32_t roll) {
                  if (roll % 2 && IsOpen(Screen::Starbase)) frmSbase::Default().cmdClose->Press();
-                 SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, kShipAtBase);
+                 ships::MakeShipCurrent(kShipAtBase);
                  ships::ShowShipScreen();
                  test::TypeChar(frmShip::Default(), 'p');
              }},

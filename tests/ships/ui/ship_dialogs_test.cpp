@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "shell/shell_state.h"
 #include "shell/ui/window_placement.h"
@@ -337,7 +338,7 @@ TEST_F(ShipDialogsTest, CancelledPickerKeepsTheShipThatTheScreenShows) {
 
     // The planet-side transporter's picker reads the rows into the second
     // buffer: cancelling leaves the shown ship current.
-    CurrentRecords().CurrentPlanetId = 10;
+    ASSERT_TRUE(planets::MakePlanetCurrent(10));
     WhenShown<frmPickShip>([](frmPickShip& p) { return p.lstShip->ListCount() > 0; }, [](frmPickShip& p) {
         EXPECT_EQ(p.lstShip->ListCount(), 3);
         EXPECT_EQ(CurrentRecords().CurrentShipId, 5);

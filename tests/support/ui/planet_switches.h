@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "chart/chart_jumps.h"
 #include "chart/chart_view.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
@@ -105,7 +104,7 @@ inline void WithModalClosed(const char* form, const std::function<void()>& step)
 // The ship screen on `ship` (nothing when 0), then a key on it.
 inline void ShipScreenKey(std::int16_t ship, char key) {
     if (ship <= 0) return;
-    SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, ship);
+    ships::MakeShipCurrent(ship);
     ships::ShowShipScreen();
     const auto press = [key] { TypeChar(frmShip::Default(), key); };
     if (key == 'c') WithModalClosed("frmPTrans", press);

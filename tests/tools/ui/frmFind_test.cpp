@@ -11,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "chart/chart_jumps.h"
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/frmChartPan.h"
 #include "messages/ui/message_ops.h"
@@ -22,6 +21,7 @@
 #include "shell/ui/frmbutbar.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "ships/ui/ship_screen_support.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
@@ -345,7 +345,7 @@ TEST_F(FindWindowTest, ClosingHidesAndShowingAgainKeepsEverything) {
 TEST_F(FindWindowTest, TheShipKeyMakesThePickedShipCurrentOnTheShipScreen) {
     ASSERT_TRUE(IsShipId(CurrentRecords().CurrentShipId) || CurrentRecords().CurrentShipId == 0);
     CurrentRecords().CurrentShipId = 0;
-    SwitchCurrentShip(CurrentRecords(), CurrentRaceTables().ships, 5);
+    ships::MakeShipCurrent(5);
     CurrentRecords().WorkShip.FriendlyCode = "ZZZ";
 
     frmFind& find = Open();
