@@ -42,6 +42,8 @@ public:
     platform::Label& Value(DetailValue value) const { return *values_[value]; }
     // A cargo move changed the planet's amount of a transporter row.
     void ShowCargo(int row, std::int32_t planetAmount);
+    // The planet shown, read again from its record.
+    void ShowDetectedPlanet();
     // The text scale of the last layout step.
     double TextScale() const { return scale_; }
 
@@ -56,7 +58,6 @@ protected:
 
 private:
     void BuildRows();
-    void ShowDetectedPlanet();
     void Step(int direction);
     void SetFonts(double scale);
     void GrowToFit();
