@@ -29,19 +29,19 @@ using namespace test::screens_follow;
 class PlanetWindowsFollow : public ScreensFollowTest {
 protected:
     // The race loaded afresh with the starbase screen open on the home
-    // planet, a mine bought there, the survey, note and report opened on
-    // it; then `way` towards `target`.
+    // planet, the survey, note and report opened on it, a mine bought there
+    // in the structures window; then `way` towards `target`.
     void SwitchWithWindowsOpen(const test::PlanetSwitch& way, std::int16_t target) {
         Unload();
         Load();
         if (HasFatalFailure()) return;
+        planets::ShowSurvey();
+        messages::ShowNoteWindow(kHome);
+        planets::ShowMineralDetection(kHome);
         planets::OpenStructures();
         frmBuild::Default().cmdMine1->Press();
         frmBuild::Default().cmdClose->Press();
         ASSERT_EQ(CurrentRecords().WorkPlanet.Mines, mines_ + 1);
-        planets::ShowSurvey();
-        messages::ShowNoteWindow(kHome);
-        planets::ShowMineralDetection(kHome);
         test::ProcessEvents();
         ASSERT_EQ(Text(*frmSurvey::Default().lblID), "ID " + StrForm(kHome));
         way.go(target);
