@@ -44,6 +44,9 @@ public:
     void ShowCargo(int row, std::int32_t planetAmount);
     // The planet shown, read again from its record.
     void ShowDetectedPlanet();
+    // When the planet shown is the current one: its working record's figures
+    // (orders given elsewhere that are not yet written).
+    void ShowWorkingPlanet();
     // The text scale of the last layout step.
     double TextScale() const { return scale_; }
 
@@ -58,6 +61,7 @@ protected:
 
 private:
     void BuildRows();
+    void ShowFigures(const PlanetRecord& planet);
     void Step(int direction);
     void SetFonts(double scale);
     void GrowToFit();

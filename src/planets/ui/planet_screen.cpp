@@ -354,6 +354,7 @@ void CloseStructures() {
 
 void ShowPlanetFigures(bool withResources) {
     VK_OVERRIDABLE(ShowPlanetFigures, withResources);
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
     if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;

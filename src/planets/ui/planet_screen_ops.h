@@ -59,7 +59,8 @@ void OpenStructures();
 // hold into the current planet's records first.
 void CloseStructures();
 // The open planet screen shows the current working planet's structures,
-// minerals, population, cash and forecast again (and its resources when asked).
+// minerals, population, cash and forecast again (and its resources when
+// asked); so does the open mineral report when it shows that planet.
 void ShowPlanetFigures(bool withResources);
 // The survey window on the current planet.
 void ShowSurvey();

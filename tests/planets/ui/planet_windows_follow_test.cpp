@@ -2,8 +2,8 @@
 // closed (the starbase screen open, as the player leaves it), the open
 // survey and planet note then show the current planet, and the open mineral
 // report still names the planet it was opened on, with that planet's
-// figures as its records hold them (here a mine bought in the structures
-// window before the switch, which the report does not follow by itself).
+// figures as its records hold them (a mine bought in the structures window
+// before the switch among them).
 #include <gtest/gtest.h>
 
 #include <string>
