@@ -1,12 +1,14 @@
 // The survey opened from the structures window while that window is shown
 // modally (the starbase screen's "j", the ship screen's "k"), on a real X
 // server under a window manager: the survey stands above the structures
-// window, and its Close button and Escape, reached through the window
-// system as the player's click and key are, close it while the structures
-// window still waits. VORKAND_SHOT_DIR keeps the picture.
+// window, and its Close button, Escape and the close box of its frame,
+// reached through the window system as the player's click and key are,
+// close it while the structures window still waits. VORKAND_SHOT_DIR keeps
+// the picture.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "shell/shell_state.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "support/ui/window_manager_close.h"
 #include "support/ui/window_stack.h"
 #include "support/universe_builder.h"
 
@@ -79,6 +82,7 @@ TEST(SurveyOverStructures, StandsAboveTheModalStructuresWindowAndItsCloseWorks) 
         const CloseWay ways[] = {
             {"its Close button", [](frmSurvey& s) { ClickThroughWindowSystem(*s.cmdClose); }},
             {"Escape", [](frmSurvey& s) { EscapeThroughWindowSystem(s); }},
+            {"the close box", [](frmSurvey& s) { EXPECT_TRUE(test::CloseByWindowManager(s)); }},
         };
         for (const CloseWay& way : ways) {
             SCOPED_TRACE(way.name);
@@ -101,8 +105,9 @@ TEST(SurveyOverStructures, StandsAboveTheModalStructuresWindowAndItsCloseWorks) 
                 })) << "the screen does not show the survey whole";
                 if (const QString dir = qEnvironmentVariable("VORKAND_SHOT_DIR"); !dir.isEmpty())
                     shot.save(dir + QStringLiteral("/survey_over_structures.png"));
+                const QPointer<frmSurvey> shown(&survey);  // the close box unloads it
                 way.close(survey);
-                EXPECT_TRUE(test::WaitFor([&] { return !survey.isVisible(); })) << "the survey did not close";
+                EXPECT_TRUE(test::WaitFor([&] { return !shown || !shown->isVisible(); })) << "the survey did not close";
                 EXPECT_EQ(QApplication::activeModalWidget(), &structures) << "the structures window waits on";
                 structures.cmdClose->Press();
             });
