@@ -43,30 +43,31 @@ std::optional<std::int64_t> Shown(const platform::Label& label) {
     return negative ? -value : value;
 }
 
+const PlanetRecord& Planet() { return CurrentRecords().WorkPlanet; }
+const StarbaseRecord& Base() { return CurrentRecords().WorkBase; }
+
 // A figure of the screen and the record field it shows.
 struct Figure {
     const char* name;
-    std::function<const platform::Label&(const frmSbase&)> label;
+    platform::Label* frmSbase::*label;
     std::function<std::int64_t()> stored;
 };
 
 std::vector<Figure> Figures() {
-    const auto planet = [] { return CurrentRecords().WorkPlanet; };
-    const auto base = [] { return CurrentRecords().WorkBase; };
     return {
-        {"defence", [](const frmSbase& s) -> const platform::Label& { return *s.lblDefense; }, [base] { return base().Defense; }},
-        {"damage", [](const frmSbase& s) -> const platform::Label& { return *s.lblDamage; }, [base] { return base().Damage; }},
-        {"fighters", [](const frmSbase& s) -> const platform::Label& { return *s.lblFighters; }, [base] { return base().Fighters; }},
-        {"hull tech", [](const frmSbase& s) -> const platform::Label& { return *s.lblHtech; }, [base] { return base().HullTech; }},
-        {"engine tech", [](const frmSbase& s) -> const platform::Label& { return *s.lblEtech; }, [base] { return base().EngineTech; }},
-        {"beam tech", [](const frmSbase& s) -> const platform::Label& { return *s.lblWtech; }, [base] { return base().BeamTech; }},
-        {"torpedo tech", [](const frmSbase& s) -> const platform::Label& { return *s.lblTtech; }, [base] { return base().TorpedoTech; }},
-        {"neutronium", [](const frmSbase& s) -> const platform::Label& { return *s.lblEleN; }, [planet] { return planet().Neutronium; }},
-        {"duranium", [](const frmSbase& s) -> const platform::Label& { return *s.lblEleD; }, [planet] { return planet().Duranium; }},
-        {"tritanium", [](const frmSbase& s) -> const platform::Label& { return *s.lblEleT; }, [planet] { return planet().Tritanium; }},
-        {"molybdenum", [](const frmSbase& s) -> const platform::Label& { return *s.lblEleM; }, [planet] { return planet().Molybdenum; }},
-        {"money", [](const frmSbase& s) -> const platform::Label& { return *s.lblMoney; }, [planet] { return planet().Megacredits; }},
-        {"supplies", [](const frmSbase& s) -> const platform::Label& { return *s.lblEleS; }, [planet] { return planet().Supplies; }},
+        {"defence", &frmSbase::lblDefense, [] { return Base().Defense; }},
+        {"damage", &frmSbase::lblDamage, [] { return Base().Damage; }},
+        {"fighters", &frmSbase::lblFighters, [] { return Base().Fighters; }},
+        {"hull tech", &frmSbase::lblHtech, [] { return Base().HullTech; }},
+        {"engine tech", &frmSbase::lblEtech, [] { return Base().EngineTech; }},
+        {"beam tech", &frmSbase::lblWtech, [] { return Base().BeamTech; }},
+        {"torpedo tech", &frmSbase::lblTtech, [] { return Base().TorpedoTech; }},
+        {"neutronium", &frmSbase::lblEleN, [] { return Planet().Neutronium; }},
+        {"duranium", &frmSbase::lblEleD, [] { return Planet().Duranium; }},
+        {"tritanium", &frmSbase::lblEleT, [] { return Planet().Tritanium; }},
+        {"molybdenum", &frmSbase::lblEleM, [] { return Planet().Molybdenum; }},
+        {"money", &frmSbase::lblMoney, [] { return Planet().Megacredits; }},
+        {"supplies", &frmSbase::lblEleS, [] { return Planet().Supplies; }},
     };
 }
 
@@ -138,8 +139,8 @@ protected:
     static void ExpectFiguresAsRecorded(const std::string& when) {
         const frmSbase& screen = frmSbase::Default();
         for (const Figure& figure : Figures())
-            EXPECT_EQ(Shown(figure.label(screen)), figure.stored()) << figure.name << ", " << when;
-        const auto& base = CurrentRecords().WorkBase;
+            EXPECT_EQ(Shown(*(screen.*figure.label)), figure.stored()) << figure.name << ", " << when;
+        const StarbaseRecord& base = Base();
         EXPECT_EQ(screen.scrollHulls->Value(), base.HullTech) << when;
         EXPECT_EQ(screen.scrollEngines->Value(), base.EngineTech) << when;
         EXPECT_EQ(screen.scrollWeapon->Value(), base.BeamTech) << when;
@@ -150,23 +151,21 @@ protected:
 };
 
 TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
-    const auto planet = [] { return CurrentRecords().WorkPlanet; };
-    const auto base = [] { return CurrentRecords().WorkBase; };
     const auto yes = [](char key) {
         return [key](frmSbase& s) { Answered(platform::MsgAnswer::Yes, [&] { test::TypeChar(s, key); }); };
     };
     const Order orders[] = {
-        {"a defence post (1)", [](frmSbase& s) { test::TypeChar(s, '1'); }, [base] { return base().Defense; }},
-        {"ten defence posts (0)", [](frmSbase& s) { test::TypeChar(s, '0'); }, [base] { return base().Defense; }},
-        {"a hull tech level (h)", yes('h'), [base] { return base().HullTech; }},
-        {"an engine tech level (e)", yes('e'), [base] { return base().EngineTech; }},
-        {"a beam tech level (w)", yes('w'), [base] { return base().BeamTech; }},
-        {"a torpedo tech level (t)", yes('t'), [base] { return base().TorpedoTech; }},
+        {"a defence post (1)", [](frmSbase& s) { test::TypeChar(s, '1'); }, [] { return Base().Defense; }},
+        {"ten defence posts (0)", [](frmSbase& s) { test::TypeChar(s, '0'); }, [] { return Base().Defense; }},
+        {"a hull tech level (h)", yes('h'), [] { return Base().HullTech; }},
+        {"an engine tech level (e)", yes('e'), [] { return Base().EngineTech; }},
+        {"a beam tech level (w)", yes('w'), [] { return Base().BeamTech; }},
+        {"a torpedo tech level (t)", yes('t'), [] { return Base().TorpedoTech; }},
         {"a tech level by its bar",
          [](frmSbase& s) {
              Answered(platform::MsgAnswer::Yes, [&] { s.scrollEngines->SetValue(s.scrollEngines->Value() + 1); });
          },
-         [base] { return base().EngineTech; }},
+         [] { return Base().EngineTech; }},
         {"the shipyard's recycle order",
          [](frmSbase& s) {
              auto pick = test::Override(&ships::PickShip, [](std::string_view, std::int16_t) {
@@ -175,10 +174,10 @@ TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
              s.cbFixRecycle->SetListIndex(1);
              Q_EMIT s.cbFixRecycle->activated(1);
          },
-         [base] { return base().ShipyardAction; }},
-        {"the base's mission", [](frmSbase& s) { s.cbPrimOrder->SetListIndex(2); }, [base] { return base().Mission; }},
-        {"the supply sale ($)", [](frmSbase& s) { test::TypeChar(s, '$'); }, [planet] { return planet().Supplies; }},
-        {"torpedoes and fighters (b)", BuildAmmunition, [base] { return base().Fighters; }},
+         [] { return Base().ShipyardAction; }},
+        {"the base's mission", [](frmSbase& s) { s.cbPrimOrder->SetListIndex(2); }, [] { return Base().Mission; }},
+        {"the supply sale ($)", [](frmSbase& s) { test::TypeChar(s, '$'); }, [] { return Planet().Supplies; }},
+        {"torpedoes and fighters (b)", BuildAmmunition, [] { return Base().Fighters; }},
         {"a ship build order",
          [](frmSbase& s) {
              OrderShip(s, [] {
@@ -191,7 +190,7 @@ TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
                  EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
              });
          },
-         [base] { return base().BuildOrder.HullSlot; }},
+         [] { return Base().BuildOrder.HullSlot; }},
     };
     ExpectFiguresAsRecorded("at the opening");
     for (const Order& order : orders) {

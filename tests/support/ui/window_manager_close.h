@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,7 +24,8 @@ Function* Find(const char* name) {
 }
 
 using InternAtom = xcb_intern_atom_cookie_t(xcb_connection_t*, std::uint8_t, std::uint16_t, const char*);
-using InternAtomReply = xcb_intern_atom_reply_t*(xcb_connection_t*, xcb_intern_atom_cookie_t, xcb_generic_error_t**);
+using InternAtomReply =
+    xcb_intern_atom_reply_t*(xcb_connection_t*, xcb_intern_atom_cookie_t, xcb_generic_error_t**);
 using SendEvent = xcb_void_cookie_t(xcb_connection_t*, std::uint8_t, xcb_window_t, std::uint32_t, const char*);
 using GetSetup = const xcb_setup_t*(xcb_connection_t*);
 using RootsIterator = xcb_screen_iterator_t(const xcb_setup_t*);
@@ -44,8 +46,8 @@ inline bool CloseByWindowManager(const QWidget& window) {
     if (!x11 || !intern || !internReply || !send || !setup || !roots || !flush) return false;
     xcb_connection_t* connection = x11->connection();
     constexpr const char* kCloseWindow = "_NET_CLOSE_WINDOW";
-    xcb_intern_atom_reply_t* atom = internReply(
-        connection, intern(connection, 0, static_cast<std::uint16_t>(std::strlen(kCloseWindow)), kCloseWindow), nullptr);
+    const auto length = static_cast<std::uint16_t>(std::strlen(kCloseWindow));
+    xcb_intern_atom_reply_t* atom = internReply(connection, intern(connection, 0, length, kCloseWindow), nullptr);
     if (!atom) return false;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
