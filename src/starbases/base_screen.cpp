@@ -96,11 +96,8 @@ std::int16_t BaseJumpTarget(const RaceTables& tables, std::int16_t player, std::
 
 // --- the refresh's captions -------------------------------------------------------------------------
 
-BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseRecord& base,
-                                  const BaseScreenSources& s) {
+BaseScreenView DescribeBaseFigures(const PlanetRecord& planet, const StarbaseRecord& base) {
     BaseScreenView v;
-    v.lblPlanet = "Star base " + s.planetName;
-    v.lblID = "# " + StrForm(s.planetId);
     v.lblDefense = StrForm(base.Defense);
     v.lblDamage = StrForm(base.Damage);
     v.lblFighters = StrForm(base.Fighters);
@@ -108,7 +105,6 @@ BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseReco
     v.lblEtech = StrForm(base.EngineTech);
     v.lblWtech = StrForm(base.BeamTech);
     v.lblTtech = StrForm(base.TorpedoTech);
-    v.lblFcode = " " + planet.FriendlyCode;
     v.scrollHulls = base.HullTech;
     v.scrollEngines = base.EngineTech;
     v.scrollWeapon = base.BeamTech;
@@ -117,10 +113,19 @@ BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseReco
     v.lblEleD = BaseKilotons(planet.Duranium);
     v.lblEleT = BaseKilotons(planet.Tritanium);
     v.lblEleM = BaseKilotons(planet.Molybdenum);
-    v.shipyard = DescribeShipyard(base, s.tables.ships, [&](std::int16_t id) { return s.ownShip(id).Name; });
-    v.missionIndex = BaseMissionIndex(base);
     v.lblMoney = BaseMoneyText(planet.Megacredits);
     v.lblEleS = BaseSuppliesText(planet.Supplies);
+    return v;
+}
+
+BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseRecord& base,
+                                  const BaseScreenSources& s) {
+    BaseScreenView v = DescribeBaseFigures(planet, base);
+    v.lblPlanet = "Star base " + s.planetName;
+    v.lblID = "# " + StrForm(s.planetId);
+    v.lblFcode = " " + planet.FriendlyCode;
+    v.shipyard = DescribeShipyard(base, s.tables.ships, [&](std::int16_t id) { return s.ownShip(id).Name; });
+    v.missionIndex = BaseMissionIndex(base);
     if (IsPlanetId(s.planetId)) {
         DescribeShipsAtBase(Entry(s.tables, s.planetId), s, v);
         const BasePointButtons point = DescribeBasePointButtons(s.tables, s.player, s.planetId, s.pointDx, s.pointDy);

@@ -83,6 +83,11 @@ struct BaseScreenView {
     bool ledNOTE = false;
     bool defenseButtons = false;    // cmdD10, cmdDefense
 };
+// The figures the screen shows of the planet and its base (defence, damage,
+// fighters, the tech levels and their bars, the minerals, money and
+// supplies); the other fields stay empty. The screen shows them again after
+// every order, so that each figure is the records'.
+BaseScreenView DescribeBaseFigures(const PlanetRecord& planet, const StarbaseRecord& base);
 // The point's labels (lblScan, lblDistance) are the planet screen's
 // DescribePlanetPoint for the base's planet.
 BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseRecord& base,

@@ -155,7 +155,17 @@ void frmMDetect::ShowDetectedPlanet() {
     if (!entry || entry->PlanetRecordIndex <= 0) return;
     RecordState& records = CurrentRecords();
     ReadPlanetB(records, entry->PlanetRecordIndex);
-    const DetailTexts texts = DescribeDetectedPlanet(records.WorkPlanet2);
+    ShowFigures(records.WorkPlanet2);
+}
+
+void frmMDetect::ShowWorkingPlanet() {
+    const RecordState& records = CurrentRecords();
+    if (DetectPlanetId == records.CurrentPlanetId && records.WorkPlanet.Id == DetectPlanetId)
+        ShowFigures(records.WorkPlanet);
+}
+
+void frmMDetect::ShowFigures(const PlanetRecord& planet) {
+    const DetailTexts texts = DescribeDetectedPlanet(planet);
     for (std::size_t v = 0; v < kDetailValueCount; ++v) values_[v]->SetCaption(QString::fromStdString(texts[v]));
 }
 

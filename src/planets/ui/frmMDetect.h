@@ -42,6 +42,11 @@ public:
     platform::Label& Value(DetailValue value) const { return *values_[value]; }
     // A cargo move changed the planet's amount of a transporter row.
     void ShowCargo(int row, std::int32_t planetAmount);
+    // The planet shown, read again from its record.
+    void ShowDetectedPlanet();
+    // When the planet shown is the current one: its working record's figures
+    // (orders given elsewhere that are not yet written).
+    void ShowWorkingPlanet();
     // The text scale of the last layout step.
     double TextScale() const { return scale_; }
 
@@ -56,7 +61,7 @@ protected:
 
 private:
     void BuildRows();
-    void ShowDetectedPlanet();
+    void ShowFigures(const PlanetRecord& planet);
     void Step(int direction);
     void SetFonts(double scale);
     void GrowToFit();

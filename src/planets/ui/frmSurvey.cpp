@@ -1,5 +1,6 @@
 #include "planets/ui/frmSurvey.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -282,9 +283,26 @@ void frmSurvey::DrawGauges() {
     }
 }
 
+// Opened from a modal window (the structures window shown modally) the
+// survey would stand behind it and take no click or key: it is then modal
+// itself, above that window, and modeless again when a window that is not
+// modal opens it. Shown again from where it already is modal, it stays so.
+void frmSurvey::ShowOnTop() {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != this) {
+        const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
+        if (windowModality() != wanted) {
+            if (isVisible()) hide();  // the modality changes only while hidden
+            setWindowModality(wanted);
+        }
+    }
+    Show();
+}
+
 void frmSurvey::cmdClose_Click() {
     SetFlag(ScreenState::Hidden);
     Hide();
+    setWindowModality(Qt::NonModal);  // hidden, it blocks nothing either way
     RequestChartRedraw();
 }
 
@@ -322,7 +340,7 @@ namespace vk::planets {
 void ShowSurvey() {
     VK_OVERRIDABLE(ShowSurvey);
     frmSurvey& survey = frmSurvey::Default();
-    survey.Show();
+    survey.ShowOnTop();
     MarkOpen(Screen::Survey);
     survey.cmdRefresh->Press();
     survey.raise();

@@ -56,6 +56,8 @@ public:
     void cmdHelp_Click();
     void DisableSpin();
     void EnableSpin();
+    // Shows the window above every other, also above a modal window that opens it.
+    void ShowOnTop();
 
 protected:
     void Form_Load() override;

@@ -91,16 +91,32 @@ void KeepStructuresOrders() {
 // The open screen follows the current planet: filled afresh for it, its map,
 // point and bar with it; or closed (as its Close does) when the planet is not
 // one the screen shows. Its orders then always act on the planet it shows.
-void FollowWithPlanetScreen() {
-    if (!IsOpen(Screen::Planet) || !frmPlanet::IsLoaded()) return;
+// True when the screen was filled afresh (its refresh takes the survey and
+// the planet note along).
+bool FollowWithPlanetScreen() {
+    if (!IsOpen(Screen::Planet) || !frmPlanet::IsLoaded()) return false;
     if (!IsShownPlanet(Tables(), CurrentPlayer(), Current())) {
         ClosePlanetScreen();
-        return;
+        return false;
     }
     RefreshPlanetScreen();
     DrawPlanetScanMap();
     DescribePlanetPoint();
     SetPlanetScreenPlanet(Current());
+    return true;
+}
+
+// The survey and the planet note show the current planet, whether or not the
+// planet screen is open; every planet with a record has a survey and a note,
+// so neither needs to close. The mineral report keeps the planet it names
+// (stepping it never changes the current planet) and shows it again as the
+// records now hold it: the planet left has just been written.
+void FollowWithPlanetWindows(bool screenFollowed) {
+    if (!screenFollowed) {
+        if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(Current());
+        if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
+    }
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowDetectedPlanet();
 }
 
 }  // namespace
@@ -123,7 +139,8 @@ bool MakePlanetCurrent(std::int16_t planetId) {
     }
     // The open planet and starbase screens show the planet now current and
     // its base, or close: their orders never reach a planet they do not show.
-    if (another) FollowWithPlanetScreen();
+    // The survey and the note follow it too.
+    if (another) FollowWithPlanetWindows(FollowWithPlanetScreen());
     starbases::FollowCurrentPlanet();
     return true;
 }
@@ -337,6 +354,7 @@ void CloseStructures() {
 
 void ShowPlanetFigures(bool withResources) {
     VK_OVERRIDABLE(ShowPlanetFigures, withResources);
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
     if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;

@@ -35,7 +35,9 @@ void StepPlanetScreen(int delta);
 // planet's records, then reads the new planet's; then the open planet screen
 // follows it (filled for it, or closed when it is not an own planet) and so
 // does the open starbase screen (its base shown, or the screen closed when
-// it has none). Only a planet with a record (number 1 or more) becomes
+// it has none); the open survey and planet note show the new planet, with
+// the planet screen open or not, and the open mineral report shows its own
+// planet again from the records. Only a planet with a record (number 1 or more) becomes
 // current; false (and nothing changes) for any other. For the planet already
 // current its records are written once more, the open starbase screen
 // follows it, and nothing else is closed or filled again.
@@ -57,7 +59,8 @@ void OpenStructures();
 // hold into the current planet's records first.
 void CloseStructures();
 // The open planet screen shows the current working planet's structures,
-// minerals, population, cash and forecast again (and its resources when asked).
+// minerals, population, cash and forecast again (and its resources when
+// asked); so does the open mineral report when it shows that planet.
 void ShowPlanetFigures(bool withResources);
 // The survey window on the current planet.
 void ShowSurvey();

@@ -57,26 +57,12 @@ BaseScreenView DescribeShownBase() {
     return DescribeBaseScreen(Records().WorkPlanet, Records().WorkBase, sources);
 }
 
-void ShowBar(platform::HScrollBar* bar, int level) {
-    platform::NoLoop quiet(*bar);
-    bar->SetValue(level);
-}
-
 void ShowView(frmSbase& s, const BaseScreenView& v) {
     SetText(s.lblPlanet, v.lblPlanet);
     s.lblPlanet->repaint();
-    const std::pair<platform::Label*, const std::string*> labels[] = {
-        {s.lblID, &v.lblID},       {s.lblDefense, &v.lblDefense}, {s.lblDamage, &v.lblDamage},
-        {s.lblFighters, &v.lblFighters}, {s.lblHtech, &v.lblHtech}, {s.lblEtech, &v.lblEtech},
-        {s.lblWtech, &v.lblWtech}, {s.lblTtech, &v.lblTtech},     {s.lblFcode, &v.lblFcode},
-        {s.lblEleN, &v.lblEleN},   {s.lblEleD, &v.lblEleD},       {s.lblEleT, &v.lblEleT},
-        {s.lblEleM, &v.lblEleM},   {s.lblMoney, &v.lblMoney},     {s.lblEleS, &v.lblEleS},
-    };
-    for (const auto& [label, text] : labels) SetText(label, *text);
-    ShowBar(s.scrollHulls, v.scrollHulls);
-    ShowBar(s.scrollEngines, v.scrollEngines);
-    ShowBar(s.scrollWeapon, v.scrollWeapon);
-    ShowBar(s.scrollTorpedoes, v.scrollTorpedoes);
+    SetText(s.lblID, v.lblID);
+    SetText(s.lblFcode, v.lblFcode);
+    s.ShowFigures(v);
     if (v.shipyard.comboText) s.ShowShipyardText(FromAnsi(*v.shipyard.comboText));
     SetText(s.lblFixRecycle, v.shipyard.action);
     SetText(s.lblShipname, v.shipyard.shipName);

@@ -13,6 +13,8 @@
 
 namespace vk {
 
+struct BaseScreenView;
+
 class frmSbase : public PlacedScreen<frmSbase> {
     Q_OBJECT
 public:
@@ -142,6 +144,9 @@ public:
     // Money display.
     void ShowBaseMoney();
     void ShowFundsAndSaveBase();
+    // The figures of a view (DescribeBaseFigures): defence, damage, fighters,
+    // tech levels and bars, minerals, money and supplies.
+    void ShowFigures(const BaseScreenView& view);
 
 protected:
     void Form_Load() override;

@@ -64,17 +64,42 @@ void frmSbase::ShowBaseMoney() {
     SetText(lblMoney, BaseMoneyText(money));
 }
 
+void frmSbase::ShowFigures(const BaseScreenView& view) {
+    const std::pair<platform::Label*, const std::string*> labels[] = {
+        {lblDefense, &view.lblDefense}, {lblDamage, &view.lblDamage}, {lblFighters, &view.lblFighters},
+        {lblHtech, &view.lblHtech},     {lblEtech, &view.lblEtech},   {lblWtech, &view.lblWtech},
+        {lblTtech, &view.lblTtech},     {lblEleN, &view.lblEleN},     {lblEleD, &view.lblEleD},
+        {lblEleT, &view.lblEleT},       {lblEleM, &view.lblEleM},     {lblMoney, &view.lblMoney},
+        {lblEleS, &view.lblEleS},
+    };
+    for (const auto& [label, text] : labels) SetText(label, *text);
+    const std::pair<platform::HScrollBar*, int> bars[] = {{scrollHulls, view.scrollHulls},
+                                                          {scrollEngines, view.scrollEngines},
+                                                          {scrollWeapon, view.scrollWeapon},
+                                                          {scrollTorpedoes, view.scrollTorpedoes}};
+    for (const auto& [bar, level] : bars) {
+        platform::NoLoop quiet(*bar);
+        bar->SetValue(level);
+    }
+}
+
+// After every order: each figure shown is the records' (the order may have
+// taken minerals as well as money), and the base's records are written.
 void frmSbase::ShowFundsAndSaveBase() {
-    const PlanetRecord& planet = Records().WorkPlanet;
-    SetText(lblMoney, BaseMoneyText(planet.Megacredits));
-    SetText(lblEleS, BaseSuppliesText(planet.Supplies));
+    ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
     WriteBaseRecords();
 }
 
-// While a ship is composed the label follows the build order's money.
+// While a ship is composed the figures follow the build order's workspace,
+// which holds the planet's true money and minerals meanwhile.
 void frmSbase::cmdBuildTech_Click() {
-    SetText(lblMoney, BaseMoneyText(CurrentShipBuildOrder().workspace().Megacredits));
-    SetText(lblEleS, BaseSuppliesText(Records().WorkPlanet.Supplies));
+    PlanetRecord composing = Records().WorkPlanet;
+    const BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
+    composing.Megacredits = workspace.Megacredits;
+    composing.Duranium = workspace.Duranium;
+    composing.Tritanium = workspace.Tritanium;
+    composing.Molybdenum = workspace.Molybdenum;
+    ShowFigures(DescribeBaseFigures(composing, Records().WorkBase));
 }
 
 void frmSbase::cmdUpDateTech_Click() { ShowFundsAndSaveBase(); }
@@ -237,9 +262,10 @@ void frmSbase::cmdBuildTorp_Click() {
     if (!OrdersReachShownBase()) return;
     starbases::CloseBuildOrderWindow();
     starbases::ShowAmmunitionBuilding();
+    if (IsUnloaded()) return;  // gone while the window's events ran
     const PlanetRecord& planet = Records().WorkPlanet;
+    ShowFigures(DescribeBaseFigures(planet, Records().WorkBase));
     SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
-    SetText(lblFighters, StrForm(Records().WorkBase.Fighters));
     if (!IsOpen(Screen::Planet)) return;
     planets::ShowTransporterCargo(kRowDuranium, planet.Duranium);
     planets::ShowTransporterCargo(kRowTritanium, planet.Tritanium);

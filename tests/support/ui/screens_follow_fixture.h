@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "planets/ui/frmPlanet.h"
@@ -107,6 +108,25 @@ inline PlanetSwitchCast Cast() {
 struct OpenScreens {
     bool planet = false;
     bool base = true;
+};
+
+// A message box no step asks for (a way gone wrong: the cargo transporter
+// opened away from the planet) fails the test and is answered as its Escape
+// would, instead of waiting for a player who never comes. A step that
+// expects one answers it with its own ScriptedMsgBox meanwhile.
+class UnexpectedMessageBoxes {
+public:
+    UnexpectedMessageBoxes()
+        : previous_(platform::SetMsgBoxResponder([](const platform::MsgBoxRequest& request) {
+              ADD_FAILURE() << "a message box no step asked for: \"" << request.prompt.toStdString() << "\"";
+              return platform::EscapeAnswer(request.buttons);
+          })) {}
+    ~UnexpectedMessageBoxes() { platform::SetMsgBoxResponder(std::move(previous_)); }
+    UnexpectedMessageBoxes(const UnexpectedMessageBoxes&) = delete;
+    UnexpectedMessageBoxes& operator=(const UnexpectedMessageBoxes&) = delete;
+
+private:
+    platform::MsgBoxResponder previous_;
 };
 
 class ScreensFollowTest : public ::testing::Test {
@@ -301,6 +321,7 @@ protected:
 
     std::unique_ptr<LoadedUniverse> loaded_;
     platform::HandClock hand_;  // no timer ticks by itself meanwhile
+    UnexpectedMessageBoxes unexpected_;
 };
 
 }  // namespace vk::test::screens_follow

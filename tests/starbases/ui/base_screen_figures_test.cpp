@@ -1,0 +1,207 @@
+// After each of the starbase screen's orders (defence posts, tech levels,
+// the shipyard order, the mission, the supply sale, torpedoes and fighters,
+// the ship build order) every figure the screen shows is the one the
+// records hold: defence, damage, fighters, the four tech levels and their
+// bars, the four minerals, the money and the supplies. An order that takes
+// minerals shows the minerals left, not the stock before it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ansi_text.h"
+#include "platform/message_box.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "starbases/base_fixture.h"
+#include "starbases/build_workspace.h"
+#include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_parts_windows.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmMakeTorp.h"
+#include "starbases/ui/frmSbase.h"
+#include "store/record_access.h"
+#include "support/ui/override.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace base_screen_figures_test {
+
+// The number a label shows, its group separators and words left out
+// ("MC:  1,480" is 1480, " 280 kT" is 280); nothing when it shows none.
+std::optional<std::int64_t> Shown(const platform::Label& label) {
+    std::string digits;
+    bool negative = false;
+    for (char c : platform::ToAnsi(label.Caption())) {
+        if (c >= '0' && c <= '9') digits += c;
+        else if (c == '-' && digits.empty()) negative = true;
+    }
+    if (digits.empty()) return std::nullopt;
+    const std::int64_t value = std::stoll(digits);
+    return negative ? -value : value;
+}
+
+const PlanetRecord& Planet() { return CurrentRecords().WorkPlanet; }
+const StarbaseRecord& Base() { return CurrentRecords().WorkBase; }
+
+// A figure of the screen and the record field it shows.
+struct Figure {
+    const char* name;
+    platform::Label* frmSbase::*label;
+    std::function<std::int64_t()> stored;
+};
+
+std::vector<Figure> Figures() {
+    return {
+        {"defence", &frmSbase::lblDefense, [] { return Base().Defense; }},
+        {"damage", &frmSbase::lblDamage, [] { return Base().Damage; }},
+        {"fighters", &frmSbase::lblFighters, [] { return Base().Fighters; }},
+        {"hull tech", &frmSbase::lblHtech, [] { return Base().HullTech; }},
+        {"engine tech", &frmSbase::lblEtech, [] { return Base().EngineTech; }},
+        {"beam tech", &frmSbase::lblWtech, [] { return Base().BeamTech; }},
+        {"torpedo tech", &frmSbase::lblTtech, [] { return Base().TorpedoTech; }},
+        {"neutronium", &frmSbase::lblEleN, [] { return Planet().Neutronium; }},
+        {"duranium", &frmSbase::lblEleD, [] { return Planet().Duranium; }},
+        {"tritanium", &frmSbase::lblEleT, [] { return Planet().Tritanium; }},
+        {"molybdenum", &frmSbase::lblEleM, [] { return Planet().Molybdenum; }},
+        {"money", &frmSbase::lblMoney, [] { return Planet().Megacredits; }},
+        {"supplies", &frmSbase::lblEleS, [] { return Planet().Supplies; }},
+    };
+}
+
+// An order as the player gives it on the screen, and the record field it changes.
+struct Order {
+    const char* name;
+    std::function<void(frmSbase&)> give;
+    std::function<std::int64_t()> changed;
+};
+
+void Answered(platform::MsgAnswer answer, const std::function<void()>& step) {
+    test::ScriptedMsgBox answers({answer});
+    step();
+}
+
+// Ten fighters and fifty torpedoes of type 2 in the ammunition window, closed by its Close.
+void BuildAmmunition(frmSbase& screen) {
+    test::WhenShown<frmMakeTorp>([](frmMakeTorp& w) {
+        w.cmdB10->Press();
+        Q_EMIT w.lblTorp(2)->Click();
+        w.cmdB100->Press();
+        w.cmdClose->Press();
+    });
+    test::TypeChar(screen, 'b');
+}
+
+// A ship of hull slot 2 with engines of type 5 built for it; the build
+// order window checked while it is open, then its Build.
+void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
+    screen.cbBuildNew->Press();
+    frmMakeShip& w = frmMakeShip::Default();
+    Q_EMIT w.lblHull(2)->Click();
+    test::WhenShown<frmMakeEng>([](frmMakeEng& factory) {
+        factory.optE(5)->click();
+        for (int i = 0; i < 2; ++i) test::TypeChar(factory, 'B');
+        test::TypeChar(factory, 'g');
+    });
+    w.cmdMakeEngine->Press();
+    test::WhenShown<frmPickEngine>([](frmPickEngine& picker) { picker.cmdType(5)->click(); });
+    w.cmdEngine->Press();
+    whileComposing();
+    w.cmdBuild->click();
+}
+
+class BaseScreenFigures : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::ResetProgramState();
+        test::Universe universe = test::ShipBuildingUniverse();
+        StarbaseRecord& home = universe.starbases[0];
+        home.HullTech = home.BeamTech = home.TorpedoTech = 8;  // room for the tech orders
+        universe.starbases[0].Damage = 7;
+        universe.starbases[0].Defense = 20;
+        universe.planets[0].Neutronium = 321;
+        universe.planets[0].Supplies = 400;
+        race = std::make_unique<test::CargoRace>(universe);
+        test::SelectBase(test::kHome);
+        starbases::ShowBaseScreen();
+        test::ProcessEvents();
+    }
+    void TearDown() override {
+        for (auto unload : {&frmMakeShip::UnloadDefault, &frmSbase::UnloadDefault}) unload(platform::UnloadMode::Code);
+        test::ProcessEvents();
+        race.reset();
+        test::ResetProgramState();
+    }
+
+    // Every figure the screen shows is the working records' (`when` names the moment).
+    static void ExpectFiguresAsRecorded(const std::string& when) {
+        const frmSbase& screen = frmSbase::Default();
+        for (const Figure& figure : Figures())
+            EXPECT_EQ(Shown(*(screen.*figure.label)), figure.stored()) << figure.name << ", " << when;
+        const StarbaseRecord& base = Base();
+        EXPECT_EQ(screen.scrollHulls->Value(), base.HullTech) << when;
+        EXPECT_EQ(screen.scrollEngines->Value(), base.EngineTech) << when;
+        EXPECT_EQ(screen.scrollWeapon->Value(), base.BeamTech) << when;
+        EXPECT_EQ(screen.scrollTorpedoes->Value(), base.TorpedoTech) << when;
+    }
+
+    std::unique_ptr<test::CargoRace> race;
+};
+
+TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
+    const auto yes = [](char key) {
+        return [key](frmSbase& s) { Answered(platform::MsgAnswer::Yes, [&] { test::TypeChar(s, key); }); };
+    };
+    const Order orders[] = {
+        {"a defence post (1)", [](frmSbase& s) { test::TypeChar(s, '1'); }, [] { return Base().Defense; }},
+        {"ten defence posts (0)", [](frmSbase& s) { test::TypeChar(s, '0'); }, [] { return Base().Defense; }},
+        {"a hull tech level (h)", yes('h'), [] { return Base().HullTech; }},
+        {"an engine tech level (e)", yes('e'), [] { return Base().EngineTech; }},
+        {"a beam tech level (w)", yes('w'), [] { return Base().BeamTech; }},
+        {"a torpedo tech level (t)", yes('t'), [] { return Base().TorpedoTech; }},
+        {"a tech level by its bar",
+         [](frmSbase& s) {
+             Answered(platform::MsgAnswer::Yes, [&] { s.scrollEngines->SetValue(s.scrollEngines->Value() + 1); });
+         },
+         [] { return Base().EngineTech; }},
+        {"the shipyard's recycle order",
+         [](frmSbase& s) {
+             auto pick = test::Override(&ships::PickShip, [](std::string_view, std::int16_t) {
+                 return ships::ShipPick{test::kFreighter};
+             });
+             s.cbFixRecycle->SetListIndex(1);
+             Q_EMIT s.cbFixRecycle->activated(1);
+         },
+         [] { return Base().ShipyardAction; }},
+        {"the base's mission", [](frmSbase& s) { s.cbPrimOrder->SetListIndex(2); }, [] { return Base().Mission; }},
+        {"the supply sale ($)", [](frmSbase& s) { test::TypeChar(s, '$'); }, [] { return Planet().Supplies; }},
+        {"torpedoes and fighters (b)", BuildAmmunition, [] { return Base().Fighters; }},
+        {"a ship build order",
+         [](frmSbase& s) {
+             OrderShip(s, [] {
+                 // Meanwhile the screen shows what the order's workspace holds.
+                 const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
+                 const frmSbase& screen = frmSbase::Default();
+                 EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
+                 EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
+                 EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
+                 EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
+             });
+         },
+         [] { return Base().BuildOrder.HullSlot; }},
+    };
+    ExpectFiguresAsRecorded("at the opening");
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        const std::int64_t before = order.changed();
+        order.give(frmSbase::Default());
+        test::ProcessEvents();
+        EXPECT_NE(order.changed(), before) << "the order was given";
+        ExpectFiguresAsRecorded(std::string("after ") + order.name);
+    }
+}
+
+}  // namespace base_screen_figures_test
+}  // namespace vk
