@@ -70,7 +70,7 @@ TEST(NoSessionBus, TheProgramStartsNoBusWhereNoneRuns) {
 
     const std::vector<pid_t> left = BusProcessesOf(home);
     EXPECT_TRUE(left.empty()) << left.size() << " bus processes left running";
-    for (const pid_t pid : left) ::kill(pid, SIGTERM);  // what the program started goes
+    for (const pid_t pid : left) ::kill(pid, SIGKILL);  // what the program started goes
     EXPECT_FALSE(fs::exists(home / ".dbus"));
 }
 

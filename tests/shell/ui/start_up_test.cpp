@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -441,8 +443,10 @@ TEST_F(ProgramStartUp, ASecondStartAgainstAFullQueueEndsAndTheFirstCopysSocketSt
     const std::string name = platform::SingleCopy::ServerName(folder).toStdString();
     struct stat before {};
     ASSERT_EQ(::lstat(name.c_str(), &before), 0);
+    // Full once the first copy, given a moment each time, takes no more.
     test::FullQueue flood(name);
-    ASSERT_GE(flood.Fill(), 0);
+    ASSERT_TRUE(flood.FillFor([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }))
+        << flood.Count() << " connected";
 
     // The flood goes on while the later start runs: the first copy drops
     // idle connections now and then, and the flood fills their places.
