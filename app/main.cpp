@@ -23,6 +23,7 @@
 #include "platform/operations.h"
 #include "platform/program_folder.h"
 #include "platform/sdl_audio.h"
+#include "platform/session_bus.h"
 #include "platform/single_copy.h"
 #include "platform/termination_signals.h"
 #include "shell/sound.h"
@@ -189,6 +190,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", missing->c_str());
         return kNoDisplayExitCode;
     }
+    // Before Qt makes its first D-Bus connection.
+    vk::platform::StartNoSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);

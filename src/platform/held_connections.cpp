@@ -68,8 +68,8 @@ bool HeldConnections::MayIdle(const QLocalSocket& socket) const {
     return !waitsForReader_ || !waitsForReader_(socket);
 }
 
-// Drops the connection idle longest when it has sent nothing for the grace;
-// true when one went.
+// Drops the connection idle longest when it has ended no line for the
+// grace; true when one went.
 bool HeldConnections::DropOneIdle() {
     const auto now = std::chrono::steady_clock::now();
     for (auto it = held_.begin(); it != held_.end(); ++it) {
@@ -105,8 +105,13 @@ void HeldConnections::WatchIdleOnes() {
     idleCheck_.start(std::max(wait, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1));
 }
 
-// The connection just delivered something: it is idle no more.
+// The connection just delivered something: when that ended a line, it is
+// idle no more. Bytes of a line not yet ended do not count: a connection
+// that trickles a byte now and then and never ends its line gives its place
+// up as one that sends nothing does. Runs before the taker reads what came,
+// which takes each whole line as it comes.
 void HeldConnections::Touch(QLocalSocket* socket) {
+    if (!socket->canReadLine()) return;
     const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& held) { return held.socket == socket; });
     if (it == held_.end()) return;
     it->lastActive = std::chrono::steady_clock::now();
@@ -118,8 +123,8 @@ void HeldConnections::Touch(QLocalSocket* socket) {
 void HeldConnections::KeepListening() {
     // A server closed on purpose reports no error and stays closed.
     if (server_.isListening() || server_.serverError() == QAbstractSocket::UnknownSocketError) return;
-    QLocalServer::removeServer(name_);
-    server_.listen(name_);
+    // A server that took the name meanwhile keeps it.
+    if (MakeRoomForSocket(name_)) server_.listen(name_);
 }
 
 }  // namespace vk::platform

@@ -3,8 +3,10 @@
 // otherwise use up the process's file descriptors, the server's accept would
 // fail and the server would stop listening for good. While the cap is full,
 // later connections wait in the server's backlog, and a held one is dropped
-// for them only once it has sent nothing for a while: a burst of companions
-// that connect at once all get their turn.
+// for them only once it has ended no line for a while (since it was taken or
+// since its last line): a burst of companions that connect at once all get
+// their turn, and one that trickles bytes without ever ending a line keeps
+// no place from them. The connections carry lines.
 #pragma once
 
 #include <QLocalServer>
@@ -23,9 +25,10 @@ class QLocalSocket;
 namespace vk::platform {
 
 inline constexpr std::size_t kMaxHeldConnections = 32;
-// How long a held connection may send nothing before it may be dropped for
-// one that waits: long enough for a companion on a loaded machine to send
-// its line after it has connected.
+// How long a held connection may go without ending a line (since it was
+// taken or since its last line) before it may be dropped for one that
+// waits: long enough for a companion on a loaded machine to send its line
+// after it has connected.
 inline constexpr std::chrono::milliseconds kIdleGrace{5000};
 // How many bytes a connection reads ahead of its reader; past that the
 // sender waits.

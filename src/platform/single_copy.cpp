@@ -19,7 +19,6 @@
 namespace vk::platform {
 namespace {
 
-constexpr int kConnectTimeoutMs = 1000;
 constexpr int kAnswerTimeoutMs = 3000;
 const QByteArray kRequest = "forward\n";
 const QByteArray kReply = "ok\n";
@@ -30,25 +29,67 @@ QString CanonicalFolder(const std::filesystem::path& folder) {
     return QString::fromStdString((error ? folder : canonical).string());
 }
 
-// True when a copy of this user's listens at `name`; it was asked to come
-// forward. A socket that another user's program listens on is no copy of
-// ours, and is told nothing.
-bool AskFirstCopy(const QString& name) {
+// How often a later start tries again while the first copy's queue is
+// full, and how long it waits between tries.
+constexpr int kFullQueueTries = 20;
+constexpr int kFullQueuePauseMs = 50;
+
+// What a later start found at the single-copy socket.
+enum class Found {
+    Copy,    // a copy of this user's listens there (it was asked to come forward when it could be reached)
+    NoCopy,  // nobody listens there, or a program of another user does
+};
+
+// True when the socket file at `name` is this user's.
+bool SocketIsOwn(const QString& name) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(name).constData(), &info) == 0 && info.st_uid == ::geteuid();
+}
+
+// Asks the copy at the other end of the connected `descriptor` to come
+// forward, when it is a copy of this user's. The first copy answers at once
+// and comes forward once it is back at its main loop; a copy that does not
+// answer in time still counts as running.
+Found AskOverConnection(int descriptor) {
     QLocalSocket socket;
-    socket.connectToServer(name);
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    if (!socket.setSocketDescriptor(descriptor)) {
+        ::close(descriptor);
+        return Found::Copy;
+    }
     if (!PeerIsSameUser(socket)) {
         socket.abort();
-        return false;
+        return Found::NoCopy;
     }
     socket.write(kRequest);
     socket.waitForBytesWritten(kAnswerTimeoutMs);
-    // The first copy answers at once and comes forward once it is back at
-    // its main loop; a copy that does not answer in time still counts as
-    // running.
     if (socket.bytesAvailable() < kReply.size()) socket.waitForReadyRead(kAnswerTimeoutMs);
     socket.disconnectFromServer();
-    return true;
+    return Found::Copy;
+}
+
+// Whether a copy of this user's listens at `name`; one that can be reached
+// is asked to come forward. A socket that another user's program listens on
+// is no copy of ours, and is told nothing. A queue full of connections
+// (a program that floods it, or a copy that is stuck) means that a copy
+// listens: it is tried again for a while, and counts as running if it stays
+// full, as long as the socket is this user's.
+Found AskFirstCopy(const QString& name) {
+    for (int attempt = 0; attempt < kFullQueueTries; ++attempt) {
+        QuickConnection connection(name);
+        switch (connection.Result()) {
+            case ConnectResult::Connected: return AskOverConnection(connection.TakeDescriptor());
+            case ConnectResult::QueueFull: break;
+            case ConnectResult::NoListener:
+            case ConnectResult::Missing:
+            case ConnectResult::Failed: return Found::NoCopy;
+        }
+        ::usleep(kFullQueuePauseMs * 1000);
+    }
+    if (!SocketIsOwn(name)) return Found::NoCopy;
+    std::fprintf(stderr,
+                 "vorkand: the running copy takes no connection now (its queue is full); "
+                 "it was not asked to come forward.\n");
+    return Found::Copy;
 }
 
 }  // namespace
@@ -76,10 +117,10 @@ SingleCopy::Claim SingleCopy::ClaimFor(const std::filesystem::path& programFolde
                      problem.c_str());
         return Claim::Unguarded;
     }
-    if (AskFirstCopy(name)) return Claim::Second;
-    // No copy of ours answers: a socket left by a copy that ended abnormally
-    // goes away before this copy listens; anything else at the name is left
-    // as it is, and this copy runs unguarded.
+    if (AskFirstCopy(name) == Found::Copy) return Claim::Second;
+    // No copy of ours listens: a socket left by a copy that ended abnormally
+    // goes away before this copy listens; anything else at the name (a live
+    // socket among it) is left as it is, and this copy runs unguarded.
     if (!MakeRoomForSocket(name)) {
         std::fprintf(stderr, "vorkand: something that is not ours stands at %s; going on unguarded.\n",
                      QFile::encodeName(name).constData());
@@ -105,6 +146,9 @@ void SingleCopy::Answer(QLocalSocket& socket) {
     connect(&socket, &QLocalSocket::disconnected, &socket, &QObject::deleteLater);
     connect(&socket, &QLocalSocket::readyRead, this, [this, &socket] { HandleRequest(socket); });
     if (socket.bytesAvailable() > 0) HandleRequest(socket);
+    // A connection that ended while it waited to be taken has said all it
+    // will: it gives its place up at once.
+    if (socket.state() == QLocalSocket::UnconnectedState) socket.deleteLater();
 }
 
 // Reads the request once it is complete; anything else closes the socket.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <latch>
 #include <memory>
+#include <utility>
 
 namespace vk::test {
 namespace {
@@ -115,6 +116,46 @@ void ClientBurst::WaitForOthers(int together, std::chrono::seconds deadline) {
 std::vector<std::string> ClientBurst::Failures() const {
     const std::lock_guard lock(mutex_);
     return failures_;
+}
+
+FullQueue::FullQueue(std::string path, std::size_t most) : path_(std::move(path)), most_(most) {}
+
+FullQueue::~FullQueue() { Close(); }
+
+int FullQueue::Fill() {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path_.size() >= sizeof address.sun_path) return -1;
+    std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+    int connected = 0;
+    while (fds_.size() < most_) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            fds_.push_back(fd);
+            ++connected;
+            continue;
+        }
+        const int error = errno;
+        ::close(fd);
+        return error == EAGAIN ? connected : -1;
+    }
+    return -1;
+}
+
+bool FullQueue::FillFor(const std::function<void()>& serve) {
+    for (int round = 0; round < 50; ++round) {
+        serve();
+        const int connected = Fill();
+        if (connected < 0) return false;
+        if (connected == 0) return true;
+    }
+    return false;
+}
+
+void FullQueue::Close() {
+    for (const int fd : fds_) ::close(fd);
+    fds_.clear();
 }
 
 }  // namespace vk::test

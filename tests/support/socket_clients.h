@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -66,6 +67,34 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::string> failures_;
     std::vector<std::thread> threads_;
+};
+
+// Connections to a local socket made without waiting and held open, as a
+// program that floods the server's queue holds them: Fill connects until a
+// connect is refused because the queue of connections waiting to be taken
+// is full (EAGAIN), `most` at most in all.
+class FullQueue {
+public:
+    explicit FullQueue(std::string path, std::size_t most = 4096);
+    ~FullQueue();
+    FullQueue(const FullQueue&) = delete;
+    FullQueue& operator=(const FullQueue&) = delete;
+
+    // Connects until the queue is full; how many connected now, or -1 when
+    // a connect failed otherwise or `most` are held.
+    int Fill();
+    // Fills the queue, letting `serve` run (the server's events) before
+    // each round, until a round finds it full at once: the server takes no
+    // more then. False when it does not stay full within 50 rounds.
+    bool FillFor(const std::function<void()>& serve);
+    // Closes every connection.
+    void Close();
+    std::size_t Count() const { return fds_.size(); }
+
+private:
+    std::string path_;
+    std::size_t most_;
+    std::vector<int> fds_;
 };
 
 }  // namespace vk::test

@@ -162,6 +162,80 @@ TEST_F(RaceLinkTest, AnIdleFloodIsHeldUpToTheCapAndStillLetsALineThrough) {
     EXPECT_EQ(mostHeld, platform::kMaxHeldConnections);
 }
 
+// A link whose queue of connections is full (a program of the user's that
+// floods it and holds every connection) listens all the same: another copy
+// does not take its name, its socket stays, and once the flood ends a
+// companion's line reaches it.
+TEST_F(RaceLinkTest, ALinkWithAFullQueueKeepsItsName) {
+    std::vector<QByteArray> lines;
+    RaceLink link([&](const QByteArray& line) { lines.push_back(line); },
+                  {platform::kMaxHeldConnections, std::chrono::hours(1)});
+    ASSERT_TRUE(link.Listen(Path()));
+    struct stat before {};
+    ASSERT_EQ(::lstat(Path().toLocal8Bit().constData(), &before), 0);
+    test::FullQueue flood(Path().toStdString());
+    ASSERT_TRUE(flood.FillFor([] { test::ProcessEvents(); })) << flood.Count() << " connected";
+    EXPECT_EQ(link.HeldCount(), platform::kMaxHeldConnections);
+
+    RaceLink other([](const QByteArray&) {});
+    EXPECT_FALSE(other.Listen(Path()));
+    struct stat after {};
+    ASSERT_EQ(::lstat(Path().toLocal8Bit().constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(S_ISSOCK(after.st_mode));
+
+    flood.Close();
+    ASSERT_TRUE(test::WaitFor([&] { return link.HeldCount() == 0; }));
+    QLocalSocket companion;
+    companion.connectToServer(Path());
+    ASSERT_TRUE(test::WaitFor([&] { return companion.state() == QLocalSocket::ConnectedState; }));
+    companion.write("ORM 12 3\n");
+    companion.flush();
+    ASSERT_TRUE(test::WaitFor([&] { return !lines.empty(); }));
+    EXPECT_EQ(lines, std::vector<QByteArray>{"ORM 12 3"});
+}
+
+// Companions that each send a byte now and then and never end a line, more
+// of them than the link holds, keep no place from another companion: its
+// whole line is acted on.
+TEST_F(RaceLinkTest, AWholeLineIsActedOnWhileTricklingConnectionsHoldEveryPlace) {
+    std::vector<QByteArray> lines;
+    RaceLink link([&](const QByteArray& line) { lines.push_back(line); },
+                  {platform::kMaxHeldConnections, std::chrono::milliseconds(300)});
+    ASSERT_TRUE(link.Listen(Path()));
+    constexpr auto kStep = std::chrono::milliseconds(20);  // far within the grace
+    std::vector<std::unique_ptr<QLocalSocket>> tricklers;
+    for (std::size_t i = 0; i < platform::kMaxHeldConnections + 8; ++i) {
+        tricklers.push_back(std::make_unique<QLocalSocket>());
+        tricklers.back()->connectToServer(Path());
+        ASSERT_TRUE(tricklers.back()->waitForConnected(5000)) << i;
+        tricklers.back()->write("ORM");
+        tricklers.back()->flush();
+    }
+    ASSERT_TRUE(test::WaitFor([&] { return link.HeldCount() == platform::kMaxHeldConnections; }));
+    QLocalSocket companion;
+    companion.connectToServer(Path());
+    ASSERT_TRUE(companion.waitForConnected(5000));
+    companion.write("ORM 12 3\n");
+    companion.flush();
+    auto lastSent = std::chrono::steady_clock::now();
+    const bool actedOn = test::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
+                lastSent = std::chrono::steady_clock::now();
+                for (const auto& trickler : tricklers) {
+                    if (trickler->state() != QLocalSocket::ConnectedState) continue;
+                    trickler->write(" ");
+                    trickler->flush();
+                }
+            }
+            return !lines.empty();
+        },
+        30000);
+    ASSERT_TRUE(actedOn) << link.HeldCount() << " held";
+    EXPECT_EQ(lines, std::vector<QByteArray>{"ORM 12 3"});
+}
+
 // Companions that connect at once and send a line each, a moment after
 // they connected, are all taken in turn, however many: none is dropped
 // before it had its say.

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,7 @@
 #include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/others_entries.h"
+#include "support/socket_clients.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/user_sockets.h"
@@ -428,6 +431,44 @@ TEST_F(ProgramStartUp, IdleConnectionsPastTheCapDoNotStopTheSingleCopySocket) {
     EXPECT_EQ(second.exitCode, 0);
     EXPECT_TRUE(second.output.contains("already running")) << second.output.toStdString();
     EXPECT_TRUE(first.Running());
+}
+
+// A program of the user's that keeps the single-copy socket's queue full
+// (connects without waiting, and holds every connection) makes no second
+// copy run: a later start ends as a second start does, the first copy's
+// socket stays, and once the flood ends a later start finds the copy.
+TEST_F(ProgramStartUp, ASecondStartAgainstAFullQueueEndsAndTheFirstCopysSocketStays) {
+    RunningProgram first(Arguments({}));
+    ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();
+    const std::string name = platform::SingleCopy::ServerName(folder).toStdString();
+    struct stat before {};
+    ASSERT_EQ(::lstat(name.c_str(), &before), 0);
+    // Full once the first copy, given a moment each time, takes no more.
+    test::FullQueue flood(name);
+    ASSERT_TRUE(flood.FillFor([] { std::this_thread::sleep_for(std::chrono::milliseconds(100)); }))
+        << flood.Count() << " connected";
+
+    // The flood goes on while the later start runs: the first copy drops
+    // idle connections now and then, and the flood fills their places.
+    RunningProgram second(Arguments({"--test-press", "frmMain.cmdExit"}));
+    const bool ended = test::WaitFor([&] {
+        flood.Fill();
+        second.WaitForOutput({"already running"}, 50);
+        return !second.Running();
+    }, 30000);
+    ASSERT_TRUE(ended) << second.Output().toStdString();
+    EXPECT_TRUE(second.Output().contains("already running")) << second.Output().toStdString();
+    EXPECT_FALSE(second.Output().contains("shown frmMain"));
+    struct stat after {};
+    ASSERT_EQ(::lstat(name.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_TRUE(first.Running());
+
+    flood.Close();
+    const auto third = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
+    ASSERT_TRUE(third.finished);
+    EXPECT_TRUE(third.output.contains("already running")) << third.output.toStdString();
+    EXPECT_TRUE(first.WaitForOutput({"shown frmMain"}));
 }
 
 TEST_F(ProgramStartUp, WithoutADisplayEndsWithOneLine) {

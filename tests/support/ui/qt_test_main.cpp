@@ -1,5 +1,6 @@
 // Entry point of the window tests: one offscreen QApplication for all tests,
-// and a home folder of their own.
+// a home folder of their own, and no D-Bus session bus started where none
+// runs.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "platform/session_bus.h"
 
 namespace {
 
@@ -43,6 +46,7 @@ private:
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const TestHome home;
+    vk::platform::StartNoSessionBus();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,254 @@
+// Which connections a local server holds and reads: a held connection gives
+// its place up to one that waits only once it has ended no line for the
+// grace (bytes that trickle without ending a line do not keep it), never
+// while its lines wait for their reader; the server reads a connection
+// only a bounded way ahead of its reader, also while it waits to be taken;
+// and with Peers::SameUser a connection of another user is closed unread.
+#include <QLocalSocket>
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/held_connections.h"
+#include "support/odd_files.h"
+#include "support/temp_dir.h"
+#include "support/ui/window_helpers.h"
+
+namespace vk {
+namespace held_connections_test {
+
+using namespace std::chrono_literals;
+using platform::ConnectionLimits;
+
+// A server that holds its connections through HeldConnections. The taker
+// keeps every connection it is given and takes each whole line as it
+// comes, except from the connections marked as waiting for their reader,
+// whose lines it leaves unread; it reads nothing when `reads` is false.
+class HeldServer {
+public:
+    HeldServer(const QString& path, ConnectionLimits limits, platform::Peers peers = platform::Peers::SameUser,
+               bool reads = true)
+        : server_(new platform::BoundedLocalServer(peers)), reads_(reads) {
+        listening_ = server_->listen(path);
+        new platform::HeldConnections(
+            *server_, path, [this](QLocalSocket& socket) { Take(socket); }, limits,
+            [this](const QLocalSocket& socket) { return waitsForReader_.contains(&socket); });
+    }
+    bool Listening() const { return listening_; }
+    // The connections taken, in the order they were taken.
+    const std::vector<QPointer<QLocalSocket>>& Taken() const { return taken_; }
+    // True while the `index`th connection taken is held open.
+    bool Holds(std::size_t index) const {
+        return index < taken_.size() && taken_[index] && taken_[index]->state() == QLocalSocket::ConnectedState;
+    }
+    void MarkWaitingForReader(std::size_t index) { waitsForReader_.insert(taken_.at(index).data()); }
+    const std::vector<QByteArray>& Lines() const { return lines_; }
+    // The bytes that the server's connections have read and nobody took.
+    qint64 BytesReadAhead() const {
+        qint64 bytes = 0;
+        for (const QLocalSocket* socket : server_->findChildren<QLocalSocket*>()) bytes += socket->bytesAvailable();
+        return bytes;
+    }
+    std::size_t Connections() const { return server_->findChildren<QLocalSocket*>().size(); }
+
+private:
+    void Take(QLocalSocket& socket) {
+        taken_.emplace_back(&socket);
+        QObject::connect(&socket, &QLocalSocket::readyRead, &socket, [this, &socket] { Read(socket); });
+        QObject::connect(&socket, &QLocalSocket::disconnected, &socket, &QObject::deleteLater);
+        Read(socket);
+        if (socket.state() == QLocalSocket::UnconnectedState) socket.deleteLater();
+    }
+    void Read(QLocalSocket& socket) {
+        if (!reads_ || waitsForReader_.contains(&socket)) return;
+        while (socket.canReadLine()) lines_.push_back(socket.readLine().trimmed());
+    }
+
+    std::unique_ptr<platform::BoundedLocalServer> server_;
+    bool reads_;
+    bool listening_ = false;
+    std::vector<QPointer<QLocalSocket>> taken_;
+    std::set<const QLocalSocket*> waitsForReader_;
+    std::vector<QByteArray> lines_;
+};
+
+// A companion's connection from this thread.
+std::unique_ptr<QLocalSocket> Connect(const QString& path) {
+    auto socket = std::make_unique<QLocalSocket>();
+    socket->connectToServer(path);
+    EXPECT_TRUE(socket->waitForConnected(5000)) << socket->errorString().toStdString();
+    return socket;
+}
+
+void Write(QLocalSocket& socket, const QByteArray& bytes) {
+    socket.write(bytes);
+    socket.flush();
+}
+
+class HeldConnectionsTest : public ::testing::Test {
+protected:
+    QString Path() const { return QString::fromStdString((dir_ / "server").string()); }
+    test::TempDir dir_;
+};
+
+// What a held connection does while two others wait for a full cap, and
+// whether it gives its place up to them once the grace has passed. The one
+// whose lines wait for their reader was taken first, so that it would be
+// the first to go if its waiting lines were overlooked.
+TEST_F(HeldConnectionsTest, OnlyAConnectionThatEndedNoLineForTheGraceGivesItsPlaceUp) {
+    enum class Does { WaitsForReader, Silent, Trickles, SendsLines };
+    struct Row {
+        const char* what;
+        Does does;
+        bool givesUp;
+    };
+    const Row rows[] = {
+        {"its lines wait for their reader", Does::WaitsForReader, false},
+        {"sends nothing", Does::Silent, true},
+        {"sends a byte now and then and never ends its line", Does::Trickles, true},
+        {"ends a line now and then", Does::SendsLines, false},
+    };
+    constexpr auto kGrace = 300ms;
+    constexpr auto kStep = 20ms;  // far within the grace
+    HeldServer server(Path(), {std::size(rows), kGrace});
+    ASSERT_TRUE(server.Listening());
+    std::vector<std::unique_ptr<QLocalSocket>> held;
+    for (const Row& row : rows) {
+        held.push_back(Connect(Path()));
+        ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == held.size(); })) << row.what;
+        if (row.does == Does::WaitsForReader) {
+            // Its line has come before the others are taken.
+            const std::size_t index = held.size() - 1;
+            server.MarkWaitingForReader(index);
+            Write(*held.back(), "a line left unread\n");
+            ASSERT_TRUE(test::WaitFor([&] { return server.Taken()[index]->canReadLine(); }));
+        }
+    }
+    // Two more wait for the full cap while the held ones go on as they do.
+    std::vector<std::unique_ptr<QLocalSocket>> waiting;
+    for (int i = 0; i < 2; ++i) waiting.push_back(Connect(Path()));
+    auto lastSent = std::chrono::steady_clock::now();
+    const bool taken = test::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
+                lastSent = std::chrono::steady_clock::now();
+                for (std::size_t i = 0; i < std::size(rows); ++i) {
+                    if (rows[i].does == Does::Trickles) Write(*held[i], "x");
+                    if (rows[i].does == Does::SendsLines) Write(*held[i], "a line\n");
+                }
+            }
+            return server.Taken().size() == std::size(rows) + waiting.size();
+        },
+        30000);
+    ASSERT_TRUE(taken) << server.Taken().size() << " taken";
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        EXPECT_EQ(server.Holds(i), !rows[i].givesUp) << rows[i].what;
+    }
+    EXPECT_TRUE(server.Holds(std::size(rows)));
+    EXPECT_TRUE(server.Holds(std::size(rows) + 1));
+}
+
+// A whole line from a companion that waits behind connections that each
+// trickle bytes and never end a line, and hold every place, is taken.
+TEST_F(HeldConnectionsTest, ALineGetsThroughConnectionsThatTrickleOnEveryPlace) {
+    constexpr std::size_t kCap = 8;
+    constexpr auto kStep = 20ms;
+    HeldServer server(Path(), {kCap, 300ms});
+    ASSERT_TRUE(server.Listening());
+    std::vector<std::unique_ptr<QLocalSocket>> tricklers;
+    for (std::size_t i = 0; i < kCap + 4; ++i) {
+        tricklers.push_back(Connect(Path()));
+        Write(*tricklers.back(), "ORM");
+    }
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == kCap; }));
+    const auto companion = Connect(Path());
+    Write(*companion, "ORM 12 3\n");
+    auto lastSent = std::chrono::steady_clock::now();
+    const bool actedOn = test::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
+                lastSent = std::chrono::steady_clock::now();
+                for (const auto& trickler : tricklers) {
+                    if (trickler->state() == QLocalSocket::ConnectedState) Write(*trickler, " ");
+                }
+            }
+            return !server.Lines().empty();
+        },
+        30000);
+    ASSERT_TRUE(actedOn) << server.Taken().size() << " taken";
+    EXPECT_EQ(server.Lines(), std::vector<QByteArray>{"ORM 12 3"});
+}
+
+// A sender that sends far more than a socket's buffers take, to a held
+// connection and to one that waits for the full cap, nobody reading: the
+// server reads no more than kReadAhead of each ahead.
+TEST_F(HeldConnectionsTest, AConnectionIsReadOnlyABoundedWayAhead) {
+    HeldServer server(Path(), {1, 1h}, platform::Peers::SameUser, /*reads=*/false);
+    ASSERT_TRUE(server.Listening());
+    const QByteArray much(8 * 1024 * 1024, 'x');
+    const auto held = Connect(Path());
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == 1; }));
+    const auto waiting = Connect(Path());
+    held->write(much);
+    waiting->write(much);
+    // Both read up to the bound; many more turns of the event loop read no more.
+    ASSERT_TRUE(test::WaitFor([&] {
+        held->flush();
+        waiting->flush();
+        return server.Connections() == 2 && server.BytesReadAhead() >= 2 * platform::kReadAhead;
+    })) << server.BytesReadAhead();
+    for (int turn = 0; turn < 50; ++turn) {
+        held->flush();
+        waiting->flush();
+        test::ProcessEvents();
+    }
+    EXPECT_EQ(server.Taken().size(), 1u);
+    EXPECT_LE(server.BytesReadAhead(), 2 * platform::kReadAhead);
+    EXPECT_GT(held->bytesToWrite() + waiting->bytesToWrite(), 0) << "the senders wait";
+}
+
+// A connection from another user is closed as it is accepted, unread, with
+// Peers::SameUser; with Peers::Any it is taken.
+TEST_F(HeldConnectionsTest, AConnectionOfAnotherUserIsClosedUnreadUnlessAnyoneMayConnect) {
+    if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user is only at hand for root";
+    for (const platform::Peers peers : {platform::Peers::SameUser, platform::Peers::Any}) {
+        const bool any = peers == platform::Peers::Any;
+        SCOPED_TRACE(any ? "anyone" : "the same user");
+        const QString path = QString::fromStdString((dir_ / (any ? "any" : "same")).string());
+        HeldServer server(path, {}, peers);
+        ASSERT_TRUE(server.Listening());
+        ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0777), 0);
+        ASSERT_EQ(::chmod(dir_.path().c_str(), 0777), 0);
+        const std::string name = path.toStdString();
+        test::RunAsTestUser([&] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::strncpy(address.sun_path, name.c_str(), sizeof address.sun_path - 1);
+            ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+            const char text[] = "from another user\n";
+            EXPECT_EQ(::write(fd, text, sizeof text - 1), static_cast<ssize_t>(sizeof text - 1));
+            ::close(fd);
+        });
+        const auto own = Connect(path);
+        Write(*own, "own\n");
+        const std::vector<QByteArray> expected =
+            any ? std::vector<QByteArray>{"from another user", "own"} : std::vector<QByteArray>{"own"};
+        ASSERT_TRUE(test::WaitFor([&] { return server.Lines().size() >= expected.size(); }));
+        test::ProcessEvents();
+        EXPECT_EQ(server.Lines(), expected);
+    }
+}
+
+}  // namespace held_connections_test
+}  // namespace vk

@@ -1,0 +1,135 @@
+// The folder for the program's local sockets: the user's folder in the
+// state folder only when no other user could change a folder on the way to
+// it (written to by the group or by others, bar a sticky folder), and the
+// runtime folder only when it is the user's alone; else the user's folder
+// in the temporary folder. A folder passed over is never changed.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/private_folder.h"
+#include "support/temp_dir.h"
+
+namespace vk {
+namespace socket_folder_test {
+
+namespace fs = std::filesystem;
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777u;
+}
+
+std::string OctalMode(unsigned mode) {
+    std::string text;
+    for (int shift = 9; shift >= 0; shift -= 3) text += static_cast<char>('0' + (mode >> shift & 7u));
+    return text;
+}
+
+// True for a folder "vorkand-<uid>-XXXXXX" of the user's alone right in `temp`.
+bool IsOwnTempFolder(const fs::path& folder, const fs::path& temp) {
+    const std::string prefix = "vorkand-" + std::to_string(::geteuid()) + "-";
+    return folder.parent_path() == temp && folder.filename().string().starts_with(prefix) && ModeOf(folder) == 0700u;
+}
+
+class SocketFolderTest : public ::testing::Test {
+protected:
+    fs::path MakeTemp(const std::string& name) const {
+        const fs::path temp = dir_.makeDir(name);
+        EXPECT_EQ(::chmod(temp.c_str(), 01777), 0);
+        return temp;
+    }
+    test::TempDir dir_;
+};
+
+// The mode of the state folder, or of the home folder above it: a folder
+// that the group or others may write to, unless it is sticky, is passed
+// over (and left as it is) for the user's folder in the temporary folder.
+TEST_F(SocketFolderTest, TheStateFolderIsUsedOnlyWhenNoOtherUserCanChangeTheWayToIt) {
+    struct Row {
+        unsigned mode;
+        bool used;
+    };
+    const Row rows[] = {
+        {0700, true},  {0750, true},  {0755, true},  {0711, true},  {01777, true},
+        {0770, false}, {0720, false}, {0730, false}, {0702, false}, {0777, false}, {0775, false},
+    };
+    int n = 0;
+    for (const bool onHome : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(onHome ? "home" : "state folder") + " with mode " + OctalMode(row.mode));
+            const std::string number = std::to_string(++n);
+            const fs::path home = dir_.makeDir("home" + number);
+            const fs::path state = home / ".local" / "state";
+            fs::create_directories(state);
+            ASSERT_EQ(::chmod((home / ".local").c_str(), 0700), 0);
+            ASSERT_EQ(::chmod(state.c_str(), onHome ? 0700 : row.mode), 0);
+            ASSERT_EQ(::chmod(home.c_str(), onHome ? row.mode : 0700), 0);
+            const fs::path temp = MakeTemp("tmp" + number);
+
+            std::string problem;
+            const fs::path folder = platform::PrivateSocketFolder({"", state.string(), temp.string()}, &problem);
+            if (row.used) {
+                EXPECT_EQ(folder, state / "vorkand") << problem;
+                EXPECT_EQ(ModeOf(folder), 0700u);
+            } else {
+                EXPECT_TRUE(IsOwnTempFolder(folder, temp)) << folder;
+                EXPECT_FALSE(fs::exists(state / "vorkand"));
+            }
+            EXPECT_EQ(ModeOf(onHome ? home : state), row.mode);
+        }
+    }
+}
+
+// The runtime folder is the socket folder only when it is the user's alone.
+TEST_F(SocketFolderTest, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone) {
+    struct Row {
+        unsigned mode;
+        bool used;
+    };
+    const Row rows[] = {{0700, true}, {0750, false}, {0705, false}, {0710, false}, {01777, false}, {0770, false}};
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE("mode " + OctalMode(row.mode));
+        const std::string number = std::to_string(++n);
+        const fs::path runtime = dir_.makeDir("run" + number);
+        ASSERT_EQ(::chmod(runtime.c_str(), row.mode), 0);
+        const fs::path home = dir_.makeDir("home" + number);
+        ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+        const fs::path state = home / ".local" / "state";
+        const fs::path temp = MakeTemp("tmp" + number);
+        const fs::path folder = platform::PrivateSocketFolder({runtime.string(), state.string(), temp.string()});
+        EXPECT_EQ(folder, row.used ? runtime : state / "vorkand");
+        EXPECT_EQ(ModeOf(runtime), row.mode);
+        EXPECT_TRUE(fs::is_empty(runtime));
+    }
+}
+
+// What the folder's mode and owner allow, as the check tells it.
+TEST_F(SocketFolderTest, AFolderOfTheUsersAloneIsOneNobodyElseMayEnter) {
+    struct Row {
+        unsigned mode;
+        bool alone;
+    };
+    const Row rows[] = {{0700, true}, {0500, true}, {0710, false}, {0701, false}, {0740, false}, {0704, false}};
+    int n = 0;
+    for (const Row& row : rows) {
+        const fs::path folder = dir_.makeDir("f" + std::to_string(++n));
+        ASSERT_EQ(::chmod(folder.c_str(), row.mode), 0);
+        EXPECT_EQ(platform::PrivateFolderProblem(folder.string()).empty(), row.alone) << OctalMode(row.mode);
+        ::chmod(folder.c_str(), 0700);
+    }
+    const fs::path file = dir_ / "file";
+    test::WriteFile(file, "not a folder");
+    EXPECT_FALSE(platform::PrivateFolderProblem(file.string()).empty());
+    fs::create_directory_symlink(dir_.makeDir("target"), dir_ / "link");
+    EXPECT_FALSE(platform::PrivateFolderProblem((dir_ / "link").string()).empty());
+}
+
+}  // namespace socket_folder_test
+}  // namespace vk
