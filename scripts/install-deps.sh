@@ -3,10 +3,11 @@
 set -euo pipefail
 # clang with its sanitizer runtimes builds the sanitizer build; lld links.
 # dbus-x11 (dbus-launch, as on a desktop) lets the test that the program
-# starts no session bus where none runs catch one started.
+# starts no session bus where none runs catch one started; libxcb1-dev gives
+# the screenshot tests the window manager's close box.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev clang
           libclang-rt-dev lld xvfb xauth x11-utils openbox libsdl2-mixer-dev timgm6mb-soundfont
-          dbus-x11)
+          dbus-x11 libxcb1-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
