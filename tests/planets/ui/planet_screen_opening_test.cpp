@@ -4,49 +4,25 @@
 // of the race is read or written after it was left.
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "shell/shell_state.h"
-#include "store/record_access.h"
 #include "support/ui/opener_pump.h"
 #include "support/ui/program_state.h"
-#include "support/ui/window_helpers.h"
-#include "support/universe_builder.h"
 
 namespace vk {
 namespace planet_screen_opening_test {
 
-constexpr int kRace = 3;
-
 class PlanetScreenOpening : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
-    void TearDown() override {
-        test::UnloadAllWindows();
-        loaded_.reset();
-        test::ResetProgramState();
-    }
-
-    std::unique_ptr<test::LoadedUniverse> loaded_;
+    void TearDown() override { test::ResetProgramState(); }
 };
 
 TEST_F(PlanetScreenOpening, WhatArrivesWhileItsEventsRunStopsTheOpening) {
-    for (const test::InsidePump& inside : test::InsidePumps()) {
-        SCOPED_TRACE(inside.name);
-        test::UnloadAllWindows();
-        loaded_ = std::make_unique<test::LoadedUniverse>(test::Universe::Small(kRace));
-        const bool ran = test::OpenWithInsidePump(
-            inside, []() -> platform::Form& { return frmPlanet::Default(); }, [] { planets::ShowPlanetScreen(); });
-        EXPECT_TRUE(ran) << "the opener let no events run";
-        test::ProcessEvents();
-        if (inside.closesWindow) {
-            EXPECT_TRUE(test::NoneLoaded("frmPlanet")) << "loaded again";
-            EXPECT_FALSE(IsOpen(Screen::Planet)) << "marked open";
-        }
-        loaded_.reset();
-    }
+    test::ExpectEveryInsidePumpStopsTheOpening({"frmPlanet", Screen::Planet,
+                                                []() -> platform::Form& { return frmPlanet::Default(); },
+                                                [] { planets::ShowPlanetScreen(); }});
 }
 
 }  // namespace planet_screen_opening_test

@@ -14,8 +14,12 @@
 
 #include "platform/form.h"
 #include "platform/main_loop_queue.h"
+#include "shell/shell_state.h"
 #include "store/fatal.h"
 #include "store/record_access.h"
+#include "support/ui/program_state.h"
+#include "support/ui/window_helpers.h"
+#include "support/universe_builder.h"
 
 namespace vk::test {
 
@@ -56,6 +60,31 @@ inline bool NoneLoaded(const char* formName) {
     for (const platform::Form* form : platform::LoadedForms())
         if (form->objectName() == QString::fromLatin1(formName)) return false;
     return true;
+}
+
+// A screen's opener, run once for each of InsidePumps() on a small universe
+// of its own: it lets events run, and what arrived there stops it quietly (a
+// closed screen is neither loaded again nor marked open).
+struct ScreenOpener {
+    const char* formName;
+    Screen screen;
+    std::function<platform::Form&()> window;
+    std::function<void()> open;
+};
+
+inline void ExpectEveryInsidePumpStopsTheOpening(const ScreenOpener& opener, int race = 3) {
+    for (const InsidePump& inside : InsidePumps()) {
+        SCOPED_TRACE(inside.name);
+        UnloadAllWindows();
+        LoadedUniverse loaded(Universe::Small(race));
+        EXPECT_TRUE(OpenWithInsidePump(inside, opener.window, opener.open)) << "the opener let no events run";
+        ProcessEvents();
+        if (inside.closesWindow) {
+            EXPECT_TRUE(NoneLoaded(opener.formName)) << "loaded again";
+            EXPECT_FALSE(IsOpen(opener.screen)) << "marked open";
+        }
+        UnloadAllWindows();
+    }
 }
 
 }  // namespace vk::test
