@@ -92,6 +92,29 @@ TEST_F(PictureArchive, NoPictureTouchesNothing) {
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
+// The archive and the picture file are found whatever the case of their
+// names: the picture lands in the one picture file there is, and its path
+// is given back.
+TEST(PictureArchiveNames, FoundWhateverTheirCase) {
+    struct Row {
+        const char* archive;
+        const char* temp;  // a picture file already there, or nullptr
+    };
+    for (const Row row : {Row{"ztvcr.dll", nullptr}, Row{"ZtVcr.Dll", nullptr}, Row{"ZTVCR.DLL", "temp.bmp"},
+                          Row{"ztvcr.DLL", "Temp.Bmp"}}) {
+        SCOPED_TRACE(row.archive);
+        TempDir dir;
+        test::WriteFile(dir / row.archive, BuildPictureArchive({{7, SamplePicture(500, 9)}}, {}));
+        if (row.temp) test::WriteFile(dir / row.temp, Bytes(10, 0));
+        const auto file = ExtractPictureIn(dir.path(), PictureSet::First, 7);
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->filename().string(), row.temp ? row.temp : "TEMP.BMP");
+        EXPECT_EQ(ReadFile(*file), SamplePicture(500, 9));
+        EXPECT_EQ(test::SnapshotFolder(dir.path()).size(), 2u) << "a second picture file was made";
+        EXPECT_FALSE(ExtractPictureIn(dir.path(), PictureSet::First, 8).has_value());
+    }
+}
+
 TEST(PictureArchiveDamage, BadEntriesAndMissingArchiveTouchNothing) {
     TempDir dir;
     CurrentSession().programFolder = dir.path();

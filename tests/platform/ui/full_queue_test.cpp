@@ -19,6 +19,7 @@
 #include "support/scoped_variable.h"
 #include "support/socket_clients.h"
 #include "support/temp_dir.h"
+#include "support/ui/single_copy_claims.h"
 #include "support/ui/window_helpers.h"
 #include "support/user_sockets.h"
 
@@ -28,21 +29,13 @@ namespace full_queue_test {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::SingleCopy;
+using test::ClaimName;
 
 // The inode of the socket at `path`; 0 when no socket stands there.
 ino_t SocketInode(const fs::path& path) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return 0;
     return info.st_ino;
-}
-
-const char* ClaimName(SingleCopy::Claim claim) {
-    switch (claim) {
-        case SingleCopy::Claim::First: return "first";
-        case SingleCopy::Claim::Second: return "second";
-        case SingleCopy::Claim::Unguarded: return "unguarded";
-    }
-    return "?";
 }
 
 // The claim of a start made on another thread while this one runs the

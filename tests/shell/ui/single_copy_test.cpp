@@ -27,6 +27,7 @@
 #include "support/scoped_variable.h"
 #include "support/socket_clients.h"
 #include "support/temp_dir.h"
+#include "support/ui/single_copy_claims.h"
 #include "support/ui/window_helpers.h"
 #include "support/user_sockets.h"
 
@@ -35,6 +36,7 @@ namespace single_copy_test {
 
 namespace fs = std::filesystem;
 using platform::SingleCopy;
+using test::ClaimName;
 
 using test::ScopedVariable;
 
@@ -47,15 +49,6 @@ Owner OwnerOf(const fs::path& path) {
     struct stat info {};
     EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
     return {info.st_uid, info.st_mode & 07777u};
-}
-
-const char* ClaimName(SingleCopy::Claim claim) {
-    switch (claim) {
-        case SingleCopy::Claim::First: return "first";
-        case SingleCopy::Claim::Second: return "second";
-        case SingleCopy::Claim::Unguarded: return "unguarded";
-    }
-    return "?";
 }
 
 // A temporary folder as the system's: anybody may write, only owners
