@@ -29,7 +29,14 @@
 namespace vk {
 namespace ship_switch_test {
 
-using namespace test::ship_switch_fixture;
+// Declared here, so that they stand before the names other test files of
+// this program keep in their own unnamed namespaces.
+using test::ship_switch_fixture::kLeft;
+using test::ship_switch_fixture::kRace;
+using test::ship_switch_fixture::kTarget;
+using test::ship_switch_fixture::kTargetDx;
+using test::ship_switch_fixture::StoredShips;
+using test::ship_switch_fixture::WaypointView;
 
 class ShipSwitchTest : public test::ShipSwitchFixture {};
 
