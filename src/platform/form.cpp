@@ -152,12 +152,15 @@ private:
         int keyAscii = typed;
         const int shift = ShiftState(event.modifiers());
 
-        if (formSees && keyCode) form->RaiseKeyDown(keyCode, shift);
-        if (widget && control && control->KeyDown && keyCode) control->KeyDown(keyCode, shift);
-        if (keyAscii && form && formSees) form->RaiseKeyPress(keyAscii);
-        if (keyAscii && widget && control && control->KeyPress) control->KeyPress(keyAscii);
+        // A key the window acts on is that one action: neither the control
+        // with the focus nor its own handlers see it (a list would also take
+        // a letter as a search, Home as its first row).
+        bool taken = formSees && keyCode && form->RaiseKeyDown(keyCode, shift);
+        if (!taken && widget && control && control->KeyDown && keyCode) control->KeyDown(keyCode, shift);
+        if (!taken && keyAscii && form && formSees) taken = form->RaiseKeyPress(keyAscii);
+        if (!taken && keyAscii && widget && control && control->KeyPress) control->KeyPress(keyAscii);
 
-        if (!widget) return true;
+        if (taken || !widget) return true;
         // Escape that no key-down handler took closes a window that asks for it.
         if (keyCode == vbKeyEscape && form && !form->IsUnloaded() && form->property(kEscapeClosesProperty).toBool()) {
             form->close();

@@ -109,9 +109,10 @@ public:
     // Runs Form_Load once; FormClass::Default() calls it.
     void Load();
 
-    // The key handling of the window, as the keyboard filter calls it.
-    void RaiseKeyDown(int& keyCode, int shift) { Form_KeyDown(keyCode, shift); }
-    void RaiseKeyPress(int& keyAscii) { Form_KeyPress(keyAscii); }
+    // The key handling of the window, as the keyboard filter calls it: true
+    // when the window acted on the key.
+    bool RaiseKeyDown(int& keyCode, int shift) { return Form_KeyDown(keyCode, shift); }
+    bool RaiseKeyPress(int& keyAscii) { return Form_KeyPress(keyAscii); }
 
 protected:
     virtual void Form_Load() {}
@@ -120,8 +121,14 @@ protected:
     virtual void Form_Activate() {}
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}  // also on minimising and restoring
-    virtual void Form_KeyDown(int& keyCode, int shift) {}
-    virtual void Form_KeyPress(int& keyAscii) {}
+    // The window's key maps. Each returns true when the window acted on the
+    // key: the key is then that one action and reaches neither the control
+    // with the focus nor its key handlers (a key taken on its way down is
+    // not offered as a key press either). A key the window leaves alone goes
+    // on to the control; setting the code to 0 swallows it, a changed
+    // character is typed in its place.
+    virtual bool Form_KeyDown(int& keyCode, int shift) { return false; }
+    virtual bool Form_KeyPress(int& keyAscii) { return false; }
 
     // Forgets the default instance (FormClass overrides it).
     virtual void DetachDefault() {}

@@ -356,27 +356,35 @@ void frmChart::MoveCentre(std::int32_t dx, std::int32_t dy) {
     BlueX(1);
 }
 
-void frmChart::HomeAndEscape(int& keyCode) {
+bool frmChart::HomeAndEscape(int& keyCode) {
     if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         frmChartPan::Default().cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmChart::Form_KeyDown(int& keyCode, int) {
+bool frmChart::Form_KeyDown(int& keyCode, int) {
     const std::int32_t step = ArrowKeyStep(CurrentChart().view.Zoom);
     switch (keyCode) {
     case platform::vbKeyLeft: MoveCentre(-step, 0); break;
     case platform::vbKeyRight: MoveCentre(step, 0); break;
     case platform::vbKeyUp: MoveCentre(0, step); break;
     case platform::vbKeyDown: MoveCentre(0, -step); break;
-    default: HomeAndEscape(keyCode); return;
+    default: return HomeAndEscape(keyCode);
     }
     keyCode = 0;
+    return true;
 }
 
-void frmChart::Form_KeyPress(int& keyAscii) { ChartShortcutKey(keyAscii); }
+// Every character is the chart's, known or not.
+bool frmChart::Form_KeyPress(int& keyAscii) {
+    ChartShortcutKey(keyAscii);
+    return true;
+}
 
 void frmChart::ChartShortcutKey(int& keyAscii) {
     auto& chart = CurrentChart();

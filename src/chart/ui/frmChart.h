@@ -55,8 +55,8 @@ protected:
     void Form_Resize() override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -67,7 +67,7 @@ private:
     void FitScroll();
     void CalcMargins();
     void ChartShortcutKey(int& keyAscii);
-    void HomeAndEscape(int& keyCode);
+    bool HomeAndEscape(int& keyCode);
     void ScrollBarMoved();
     void MoveCentre(std::int32_t dx, std::int32_t dy);
     void SelectAtPoint(int x, int y, int shift);

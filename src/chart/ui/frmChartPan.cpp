@@ -409,12 +409,15 @@ void frmChartPan::mouseReleaseEvent(QMouseEvent*) { Beep(); }
 
 // --- keys ----------------------------------------------------------------------
 
-void frmChartPan::Form_KeyDown(int& keyCode, int) {
+bool frmChartPan::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmChartPan::PressIfVisible(platform::CommandButton* button) {
@@ -423,13 +426,13 @@ void frmChartPan::PressIfVisible(platform::CommandButton* button) {
 
 void frmChartPan::Toggle(platform::CheckBox* box) { box->SetValue(box->Value() ? 0 : 1); }
 
-void frmChartPan::Form_KeyPress(int& keyAscii) {
+bool frmChartPan::Form_KeyPress(int& keyAscii) {
     const int key = LowerCaseKey(keyAscii);
     if (const int sound = ApplyMeasureKey(CurrentChart(), key, true)) {
         PlaySoundEffect(sound);
         if (frmChart::IsLoaded()) frmChart::Default().BlueMap();
         keyAscii = 0;
-        return;
+        return true;
     }
     switch (key) {
     case 'd': Shell().ChartRedrawPending = 1; break;
@@ -454,9 +457,10 @@ void frmChartPan::Form_KeyPress(int& keyAscii) {
     case 'u': Toggle(chkAutoScroll); break;
     case 'f':
     case '*': cmdFind->Press(); break;
-    default: return;
+    default: return false;
     }
     keyAscii = 0;
+    return true;
 }
 
 // --- switches and options --------------------------------------------------------

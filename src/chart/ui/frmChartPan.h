@@ -107,8 +107,8 @@ protected:
     void Form_Deactivate() override;
     void Form_Resize() override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

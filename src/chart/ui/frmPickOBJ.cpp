@@ -55,7 +55,7 @@ void frmPickOBJ::FillList() {
     if (lstOBJ->ListCount() > 0) lstOBJ->SetListIndex(0);
 }
 
-void frmPickOBJ::Form_KeyPress(int& keyAscii) {
+bool frmPickOBJ::Form_KeyPress(int& keyAscii) {
     const int key = LowerCaseKey(keyAscii);
     if (key == 'o' || key == platform::vbKeyReturn) {
         keyAscii = 0;
@@ -63,7 +63,10 @@ void frmPickOBJ::Form_KeyPress(int& keyAscii) {
     } else if (key == 'g' || key == platform::vbKeyEscape) {  // Escape closes as Close does
         keyAscii = 0;
         cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmPickOBJ::cmdOK_Click() { ReturnPickedObject(); }

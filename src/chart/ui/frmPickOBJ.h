@@ -22,7 +22,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void FillList();

@@ -119,7 +119,7 @@ void frmPlotMineral::Form_Load() {
 
 void frmPlotMineral::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
-void frmPlotMineral::Form_KeyPress(int& keyAscii) {
+bool frmPlotMineral::Form_KeyPress(int& keyAscii) {
     const int key = LowerCaseKey(keyAscii);
     if (key == 'h') {
         keyAscii = 0;
@@ -127,7 +127,10 @@ void frmPlotMineral::Form_KeyPress(int& keyAscii) {
     } else if (key == 'o') {
         keyAscii = 0;
         cmdOK->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmPlotMineral::DrawPlotLegend(std::int16_t mode) {

@@ -255,18 +255,19 @@ void frmSIM::cmdClose_Click() {
     Unload();
 }
 
-void frmSIM::Form_KeyPress(int& keyAscii) {
+bool frmSIM::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii & 0xFF)) {
         case 'r': cmdSIM->Press(); break;
         case 'p': Invert(*chkPfg); break;
         case 'g': cmdClose->Press(); break;
         case 'b':
-            if (panPlanet->isHidden()) return;
+            if (panPlanet->isHidden()) return false;
             Invert(*chkStarBase);
             break;
-        default: return;
+        default: return false;
     }
     keyAscii = 0;
+    return true;
 }
 
 }  // namespace vk

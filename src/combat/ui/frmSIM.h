@@ -46,7 +46,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void BuildSide(int n, int left);

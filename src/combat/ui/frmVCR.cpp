@@ -259,16 +259,19 @@ void frmVCR::cmdSIM_Click() {
 
 // --- keys ---------------------------------------------------------------------------
 
-void frmVCR::Form_KeyDown(int& keyCode, int) {
+bool frmVCR::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmVCR::Form_KeyPress(int& keyAscii) {
+bool frmVCR::Form_KeyPress(int& keyAscii) {
     const int c = std::tolower(keyAscii & 0xFF);
     CommandButton* button = nullptr;
     OptionButton* option = nullptr;
@@ -286,12 +289,13 @@ void frmVCR::Form_KeyPress(int& keyAscii) {
         case 'y': box = chkSilly; break;
         case 'c': box = chkCharge; break;
         case 'o': box = chkSound; break;
-        default: return;
+        default: return false;
     }
     keyAscii = 0;
     if (button) button->Press();
     if (option) option->SetValue(true);
     if (box) Invert(*box);
+    return true;
 }
 
 // --- showing the replay -------------------------------------------------------------

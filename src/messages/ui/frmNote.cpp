@@ -56,10 +56,11 @@ void LayOut(QWidget& window, std::initializer_list<QWidget*> notes, QWidget* num
 
 RandomAccessFile& NotesFile() { return CurrentRecords().slots[DataSlot::Notes]; }
 
-void Escape(int& keyCode, CommandButton& close) {
-    if (keyCode != platform::vbKeyEscape) return;
+bool Escape(int& keyCode, CommandButton& close) {
+    if (keyCode != platform::vbKeyEscape) return false;
     keyCode = 0;
     close.Press();
+    return true;
 }
 
 }  // namespace
@@ -93,7 +94,7 @@ void frmNote::Form_Unload(int& cancel) {
     FlaggedWindow::Form_Unload(cancel);
 }
 
-void frmNote::Form_KeyDown(int& keyCode, int) { Escape(keyCode, *cmdClose); }
+bool frmNote::Form_KeyDown(int& keyCode, int) { return Escape(keyCode, *cmdClose); }
 
 void frmNote::ShowPlanet(int id) {
     PlanetId = static_cast<std::int16_t>(id);
@@ -168,7 +169,7 @@ void frmNoteS::Form_Unload(int& cancel) {
     FlaggedWindow::Form_Unload(cancel);
 }
 
-void frmNoteS::Form_KeyDown(int& keyCode, int) { Escape(keyCode, *cmdClose); }
+bool frmNoteS::Form_KeyDown(int& keyCode, int) { return Escape(keyCode, *cmdClose); }
 
 void frmNoteS::ShowShip(int id) {
     ShipId = static_cast<std::int16_t>(id);

@@ -156,14 +156,17 @@ frmReadMess::frmReadMess()
 
 void frmReadMess::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
-void frmReadMess::Form_KeyDown(int& keyCode, int) {
+bool frmReadMess::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         keyCode = 0;
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
 // --- lists ----------------------------------------------------------------------

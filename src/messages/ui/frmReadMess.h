@@ -73,7 +73,7 @@ public:
 
 protected:
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     MessageDirectory ReadDirectory() const;

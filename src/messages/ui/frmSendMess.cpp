@@ -131,14 +131,17 @@ void frmSendMess::Form_Unload(int& cancel) {
     StoreShown();
 }
 
-void frmSendMess::Form_KeyDown(int& keyCode, int) {
+bool frmSendMess::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         keyCode = 0;
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
 // --- the text -----------------------------------------------------------------------

@@ -54,7 +54,7 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     void LoadOutgoingMessages();

@@ -486,7 +486,7 @@ void frmBuild::cmdSurvey_Click() {
 
 void frmBuild::cmdHelp_Click() { ShowHelpContents(HelpTopic::Build); }
 
-void frmBuild::Form_KeyDown(int& keyCode, int) {
+bool frmBuild::Form_KeyDown(int& keyCode, int) {
     switch (keyCode) {
         case platform::vbKeyPageUp:
             keyCode = 0;
@@ -500,12 +500,14 @@ void frmBuild::Form_KeyDown(int& keyCode, int) {
             keyCode = 0;
             cmdClose->Press();
             break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-// Letters press their buttons and still reach a goal box that has the focus.
-void frmBuild::Form_KeyPress(int& keyAscii) {
+// Letters press their buttons, also while a goal box has the focus; the
+// box never sees them (its goal stays as the player typed it).
+bool frmBuild::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii >= 0 && keyAscii <= 255 ? std::tolower(keyAscii) : 0;
     switch (key) {
         case 'g': cmdClose->Press(); break;
@@ -515,8 +517,9 @@ void frmBuild::Form_KeyPress(int& keyAscii) {
         case 'u': cmdUndo->Press(); break;
         case 'h': cmdHelp->Press(); break;
         case 'a': chkSell->SetValue(chkSell->Value() + 1 > 1 ? 0 : chkSell->Value() + 1); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 }  // namespace vk

@@ -63,8 +63,8 @@ protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
     void Form_Activate() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void BuildHeader(QWidget* parent);

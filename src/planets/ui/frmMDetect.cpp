@@ -307,25 +307,27 @@ void frmMDetect::cmdClose_Click() {
     Unload();
 }
 
-void frmMDetect::Form_KeyDown(int& keyCode, int) {
+bool frmMDetect::Form_KeyDown(int& keyCode, int) {
     switch (keyCode) {
         case platform::vbKeyPageDown: Step(kStepDown); break;
         case platform::vbKeyPageUp: Step(kStepUp); break;
         case platform::vbKeyHome: shell::BringRaceWindowsForward(); break;
         case platform::vbKeyEscape: cmdClose->Press(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-void frmMDetect::Form_KeyPress(int& keyAscii) {
+bool frmMDetect::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii)) {
         case 'p':
             if (cmdPlanet->isVisible()) cmdPlanet->Press();
             break;
         case 'a': cmdNorm->Press(); break;
         case 'g': cmdClose->Press(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 // --- the operations other windows call ----------------------------------------------------

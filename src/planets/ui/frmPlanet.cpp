@@ -603,17 +603,20 @@ void frmPlanet::StepBar(int delta) {
     vsbPlanet->SetValue(value);
 }
 
-void frmPlanet::Form_KeyDown(int& keyCode, int) {
+bool frmPlanet::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         keyCode = 0;
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmPlanet::Form_KeyPress(int& keyAscii) {
+bool frmPlanet::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii >= 0 && keyAscii <= 255 ? std::tolower(keyAscii) : 0;
     keyAscii = 0;
     switch (key) {
@@ -641,6 +644,7 @@ void frmPlanet::Form_KeyPress(int& keyAscii) {
         case 'v': PressIfEnabled(cmdV); break;
         default: break;
     }
+    return true;  // every key is the screen's, mapped or not
 }
 
 // --- stepping -------------------------------------------------------------------------

@@ -311,18 +311,19 @@ void frmSurvey::cmdHelp_Click() { ShowHelpContents(HelpTopic::Survey); }
 void frmSurvey::DisableSpin() { Spin1->setVisible(false); }
 void frmSurvey::EnableSpin() { Spin1->setVisible(true); }
 
-void frmSurvey::Form_KeyDown(int& keyCode, int) {
+bool frmSurvey::Form_KeyDown(int& keyCode, int) {
     switch (keyCode) {
         case platform::vbKeyPageDown: Spin1->PressDown(); break;
         case platform::vbKeyPageUp: Spin1->PressUp(); break;
         case platform::vbKeyHome: shell::BringRaceWindowsForward(); break;
         case platform::vbKeyEscape: cmdClose->Press(); break;
-        default: return;
+        default: return false;
     }
     keyCode = 0;
+    return true;
 }
 
-void frmSurvey::Form_KeyPress(int& keyAscii) {
+bool frmSurvey::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii >= 0 && keyAscii <= 255 ? std::tolower(keyAscii) : 0;
     if (key == 'h') {
         keyAscii = 0;
@@ -330,7 +331,10 @@ void frmSurvey::Form_KeyPress(int& keyAscii) {
     } else if (key == 'g') {
         keyAscii = 0;
         cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 }  // namespace vk

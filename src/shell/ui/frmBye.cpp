@@ -55,8 +55,10 @@ void frmBye::Form_Load() {
 
 void frmBye::Form_Activate() { cmdBye->setFocus(); }
 
-void frmBye::Form_KeyPress(int& keyAscii) {
-    if (std::tolower(keyAscii) == 'c') cmdBye->Press();
+bool frmBye::Form_KeyPress(int& keyAscii) {
+    if (std::tolower(keyAscii) != 'c') return false;
+    cmdBye->Press();
+    return true;
 }
 
 void frmBye::cmdBye_Click() { CloseStep(); }

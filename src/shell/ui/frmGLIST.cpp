@@ -366,33 +366,35 @@ void frmGLIST::cmdUnpack_Click() {
     turns::UnloadUnpackWindow();
 }
 
-void frmGLIST::Form_KeyPress(int& keyAscii) {
+bool frmGLIST::Form_KeyPress(int& keyAscii) {
     // Keys typed into a slot name belong to the name.
-    if (dynamic_cast<TextBox*>(focusWidget())) return;
+    if (dynamic_cast<TextBox*>(focusWidget())) return false;
     if (keyAscii >= '1' && keyAscii <= '8') {
         SelectGameSlot(keyAscii - '0');
-        return;
+        return true;
     }
-    if (!cmdPlay->isVisibleTo(this)) return;
+    if (!cmdPlay->isVisibleTo(this)) return false;
     switch (keyAscii) {
         case 'P': case 'p': cmdPlay_Click(); break;
         case 'U': case 'u': cmdUnpack_Click(); break;
         case 'E': case 'e': cmdExit_Click(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-void frmGLIST::Form_KeyDown(int& keyCode, int shift) {
-    if (shift != vbAltMask) return;
+bool frmGLIST::Form_KeyDown(int& keyCode, int shift) {
+    if (shift != vbAltMask) return false;
     if (keyCode >= 49 && keyCode <= 56) {
         SelectGameSlot(keyCode - 48);
-        return;
+        return true;
     }
     switch (std::tolower(keyCode)) {
         case 'r': ChooseFolder(1); break;
         case 't': ChooseFolder(0); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 }  // namespace vk

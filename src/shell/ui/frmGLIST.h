@@ -67,8 +67,8 @@ protected:
     void Form_Activate() override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyPress(int& keyAscii) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
 
 private:
     void ShowRaceColour(int race, RaceTextColour colour) override;

@@ -166,10 +166,12 @@ void frmMain::cmdExit_Click() {
     EndProgram(kExitCodeNormal);
 }
 
-void frmMain::Form_KeyPress(int& keyAscii) {
+bool frmMain::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 's') cmdStart->Press();
     else if (key == 'x') cmdExit->Press();
+    else return false;
+    return true;
 }
 
 // The close box ends the program as Exit does, so that no hidden window

@@ -32,7 +32,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
 
 public:

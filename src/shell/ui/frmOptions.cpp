@@ -266,23 +266,27 @@ void frmOptions::cmdClose_Click() {
     Unload();
 }
 
-void frmOptions::Form_KeyDown(int& keyCode, int) {
+bool frmOptions::Form_KeyDown(int& keyCode, int) {
     if (keyCode == vbKeyHome) {
         shell::BringRaceWindowsForward();
         keyCode = 0;
     } else if (keyCode == vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmOptions::Form_KeyPress(int& keyAscii) {
+bool frmOptions::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'u') chkWAV->SetValue(chkWAV->Value() ? 0 : 1);
     else if (key == 'm') chkMIDI->SetValue(chkMIDI->Value() ? 0 : 1);
     else if (key == 'g') cmdClose->Press();
-    else return;
+    else return false;
     keyAscii = 0;
+    return true;
 }
 
 }  // namespace vk

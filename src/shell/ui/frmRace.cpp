@@ -456,11 +456,13 @@ void frmRace::Form_Deactivate() {
     imgLeader->setVisible(false);
 }
 
-void frmRace::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyEscape) cmdBack->Press();
+bool frmRace::Form_KeyDown(int& keyCode, int) {
+    if (keyCode != platform::vbKeyEscape) return false;
+    cmdBack->Press();
+    return true;
 }
 
-void frmRace::Form_KeyPress(int& keyAscii) {
+bool frmRace::Form_KeyPress(int& keyAscii) {
     static constexpr HubKey<frmRace> kKeys[] = {
         {'s', &frmRace::cmdShip, true},    {'p', &frmRace::cmdPlanet, true}, {'b', &frmRace::cmdBase, true},
         {'c', &frmRace::cmdChart, true},   {'z', &frmRace::cmdChart, true},  {'r', &frmRace::cmdRead, true},
@@ -469,7 +471,7 @@ void frmRace::Form_KeyPress(int& keyAscii) {
         {'v', &frmRace::cmdVCR, false},    {'h', &frmRace::cmdHelp, false},  {'g', &frmRace::cmdBack, false},
         {'a', &frmRace::cmdNorm, false},   {'l', &frmRace::cmdFlip, false},  {'i', &frmRace::cmdOptions, false},
     };
-    PressHubKey<frmRace>(*this, kKeys, keyAscii);
+    return PressHubKey<frmRace>(*this, kKeys, keyAscii);
 }
 
 // --- timer and link ---------------------------------------------------------------------------

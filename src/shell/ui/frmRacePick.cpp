@@ -216,7 +216,7 @@ void frmRacePick::cmdLoadRaces_Click() {
     if (!LoadRaceButtons()) BackToGameList();
 }
 
-void frmRacePick::Form_KeyPress(int& keyAscii) {
+bool frmRacePick::Form_KeyPress(int& keyAscii) {
     const auto pressRace = [this](int race) {
         if (cmdRace(race).isEnabled()) cmdRace(race).Press();
     };
@@ -228,9 +228,11 @@ void frmRacePick::Form_KeyPress(int& keyAscii) {
         case 'l': cmdGLIST->Press(); break;
         case 'm': cmdMakeTurn->Press(); break;
         default:
-            if (keyAscii >= '1' && keyAscii <= '9') pressRace(keyAscii - '0');
+            if (keyAscii < '1' || keyAscii > '9') return false;
+            pressRace(keyAscii - '0');
             break;
     }
+    return true;
 }
 
 }  // namespace vk

@@ -40,7 +40,7 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
     void Form_Activate() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     // No race unpacked when Play or Unpack rebuilt the buttons: say so and

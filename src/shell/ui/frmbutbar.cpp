@@ -201,7 +201,7 @@ void frmbutbar::focusInEvent(QFocusEvent* event) {
     GiveWayToOtherHubs(false);
 }
 
-void frmbutbar::Form_KeyPress(int& keyAscii) {
+bool frmbutbar::Form_KeyPress(int& keyAscii) {
     GiveWayToOtherHubs(false);
     static constexpr HubKey<frmbutbar> kKeys[] = {
         {'s', &frmbutbar::cmdShip, true},   {'p', &frmbutbar::cmdPlanet, true}, {'b', &frmbutbar::cmdSBase, true},
@@ -211,7 +211,7 @@ void frmbutbar::Form_KeyPress(int& keyAscii) {
         {'o', &frmbutbar::cmdScore, false}, {'h', &frmbutbar::cmdHelp, false},  {'?', &frmbutbar::cmdHelp, false},
         {'g', &frmbutbar::cmdExit, false},  {'l', &frmbutbar::cmdFlip, false},  {27, &frmbutbar::cmdExit, false},
     };
-    PressHubKey<frmbutbar>(*this, kKeys, keyAscii);
+    return PressHubKey<frmbutbar>(*this, kKeys, keyAscii);
 }
 
 }  // namespace vk

@@ -1,6 +1,6 @@
 // The one-key shortcuts of the race window and the tool bar: the typed
 // character, in lower case, presses a button; the screen buttons only while
-// they are enabled.
+// they are enabled. A key of the table is the window's own, pressed or not.
 #pragma once
 
 #include <cctype>
@@ -18,15 +18,16 @@ struct HubKey {
 };
 
 template <class Window>
-void PressHubKey(Window& window, std::span<const HubKey<Window>> keys, int keyAscii) {
-    if (keyAscii <= 0 || keyAscii > 255) return;
+bool PressHubKey(Window& window, std::span<const HubKey<Window>> keys, int keyAscii) {
+    if (keyAscii <= 0 || keyAscii > 255) return false;
     const char typed = static_cast<char>(std::tolower(keyAscii));
     for (const HubKey<Window>& key : keys) {
         if (key.key != typed) continue;
         platform::CommandButton* button = window.*key.button;
         if (!key.onlyWhileEnabled || button->isEnabled()) button->Press();
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace vk

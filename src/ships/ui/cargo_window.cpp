@@ -172,15 +172,17 @@ void ShowColumns(const CargoRowLabels& rows, const CargoColumn& left, const Carg
     }
 }
 
-void CargoArrowKeys::KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
+bool CargoArrowKeys::KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
                              const CargoRowLabels& rows, const std::function<void(int row, std::int32_t step)>& move) {
-    if (keyCode < kKeyLeft || keyCode > kKeyDown || busy_) return;
+    if (keyCode < kKeyLeft || keyCode > kKeyDown) return false;
+    if (busy_) return true;
     busy_ = true;
     const ArrowKeyAction action = ArrowKey(keyCode, shift, SelectedRow, lastRow, leftStep);
     SelectedRow = action.row;
     if (action.moved) PlaceRowMarker(marker, *rows.left[static_cast<std::size_t>(SelectedRow)]);
     if (action.step != 0) move(SelectedRow, action.step);
     busy_ = false;
+    return true;
 }
 
 void SetText(platform::Label& label, const std::string& text) { label.SetCaption(platform::FromAnsi(text)); }

@@ -84,7 +84,8 @@ public:
     int SelectedRow = 0;
     // Runs an arrow key (other keys do nothing): moves the row and its
     // marker, then calls `move` with the selected row and the step, if any.
-    void KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
+    // True for an arrow key: the window's own, also when dropped as busy.
+    bool KeyDown(int keyCode, int shift, int lastRow, int leftStep, platform::Shape& marker,
                  const CargoRowLabels& rows, const std::function<void(int row, std::int32_t step)>& move);
 
 private:
@@ -150,8 +151,8 @@ public:
 protected:
     // The last row the arrow keys reach.
     virtual int LastRow() const = 0;
-    void Form_KeyDown(int& keyCode, int shift) override {
-        Keys.KeyDown(keyCode, shift, LastRow(), leftStep_, *RowMarker, rows,
+    bool Form_KeyDown(int& keyCode, int shift) override {
+        return Keys.KeyDown(keyCode, shift, LastRow(), leftStep_, *RowMarker, rows,
                      [this](int row, std::int32_t step) { MoveRow(row, step); });
     }
 

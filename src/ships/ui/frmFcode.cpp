@@ -88,11 +88,13 @@ void frmFcode::Place() {
     Move(left, top);
 }
 
-void frmFcode::Form_KeyPress(int& keyAscii) {
+bool frmFcode::Form_KeyPress(int& keyAscii) {
     if (keyAscii == 13) {
         keyAscii = 0;
         cmdEnter->Press();
+        return true;
     }
+    return false;
 }
 
 // The automation window takes the text as typed; the other modes three

@@ -180,17 +180,20 @@ void frmFleet::Form_Resize() {
     panFleet->setGeometry(10, h - kPanelHeight - 8, w - 20, kPanelHeight);
 }
 
-void frmFleet::Form_KeyDown(int& keyCode, int) {
+bool frmFleet::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmFleet::Form_KeyPress(int& keyAscii) {
-    if (TypingFcode != 0) return;
+bool frmFleet::Form_KeyPress(int& keyAscii) {
+    if (TypingFcode != 0) return false;  // the letters belong to the code
     const int c = shipui::LowerKey(keyAscii);
     CommandButton* button = nullptr;
     CheckBox* option = nullptr;
@@ -210,11 +213,12 @@ void frmFleet::Form_KeyPress(int& keyAscii) {
         case 'h': option = chkHName; break;
         case 'n': option = chkSName; break;
         case 'l': option = chkLarge; break;
-        default: return;
+        default: return false;
     }
     keyAscii = 0;
     if (button) button->Press();
     if (option) option->SetValue(option->Value() == 1 ? 0 : 1);
+    return true;
 }
 
 bool frmFleet::eventFilter(QObject* watched, QEvent* event) {

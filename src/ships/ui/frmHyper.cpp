@@ -87,10 +87,12 @@ void frmHyper::cmdClose_Click() {
     Unload();
 }
 
-void frmHyper::Form_KeyPress(int& keyAscii) {
+bool frmHyper::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii == 13 ? 's' : std::tolower(keyAscii);
     if (key == 's') cmdEnter->Press();
-    if (key == 'g') cmdClose->Press();
+    else if (key == 'g') cmdClose->Press();
+    else return false;
+    return true;
 }
 
 }  // namespace vk

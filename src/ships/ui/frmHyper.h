@@ -24,7 +24,7 @@ public:
 
 protected:
     void Form_Activate() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     bool built_ = false;

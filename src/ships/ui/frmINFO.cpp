@@ -65,8 +65,10 @@ void frmINFO::cmdGrab_Click() {
 
 void frmINFO::cmdClose_Click() { Hide(); }
 
-void frmINFO::Form_KeyPress(int& keyAscii) {
-    if (std::tolower(keyAscii) == 'g') cmdClose->Press();
+bool frmINFO::Form_KeyPress(int& keyAscii) {
+    if (std::tolower(keyAscii) != 'g') return false;
+    cmdClose->Press();
+    return true;
 }
 
 namespace ships {

@@ -105,11 +105,13 @@ void frmJettison::MoveRow(int row, std::int32_t amount) {
     MoveBusy = 0;
 }
 
-void frmJettison::Form_KeyPress(int& keyAscii) {
+bool frmJettison::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'g') Unload();
-    if (key == 'h' || key == '?') ShowCargoHelp();
-    if (key == 's') JettisonAll();
+    else if (key == 'h' || key == '?') ShowCargoHelp();
+    else if (key == 's') JettisonAll();
+    else return false;
+    return true;
 }
 
 // The sounds play to their end before the column is emptied on screen.

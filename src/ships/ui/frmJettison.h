@@ -41,7 +41,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Activate() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
     void Form_Unload(int& cancel) override;
     int LastRow() const override { return Cargo.lastRow(); }
 

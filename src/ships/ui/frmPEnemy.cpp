@@ -41,10 +41,11 @@ void frmPEnemy::cmdE_Click(int index) {
     Unload();
 }
 
-void frmPEnemy::Form_KeyPress(int& keyAscii) {
+bool frmPEnemy::Form_KeyPress(int& keyAscii) {
     const std::int16_t enemy = EnemyForKey(keyAscii);
     keyAscii = 0;
     cmdE_Click(enemy);
+    return true;
 }
 
 namespace ships {

@@ -149,18 +149,23 @@ void frmPTrans::cmdSellAll_Click() {
     ShowSale();
 }
 
-void frmPTrans::Form_KeyPress(int& keyAscii) {
+bool frmPTrans::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
-    if (key == 'g') CommitPlanetTransfer();
-    if (key == 'h' || key == '?') ShowCargoHelp();
-    if (key == '$') {
+    if (key == 'g') {
+        CommitPlanetTransfer();
+    } else if (key == 'h' || key == '?') {
+        ShowCargoHelp();
+    } else if (key == '$') {
         if (Transfer.atPlanet()) {
             Transfer.sellSupplies(true);
             ShowSale();
         } else {
             ShowNotAtPlanet();
         }
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmPTrans::WriteRecords() {

@@ -172,16 +172,17 @@ void frmPickShip::cmdFleet_Click() {
 
 void frmPickShip::Form_Unload(int&) { Chosen = 0; }
 
-void frmPickShip::Form_KeyPress(int& keyAscii) {
-    if (keyAscii < 0 || keyAscii > 255) return;
+bool frmPickShip::Form_KeyPress(int& keyAscii) {
+    if (keyAscii < 0 || keyAscii > 255) return false;
     switch (keyAscii == 13 ? 'o' : std::tolower(keyAscii)) {
         case 'o': cmdOK->Press(); break;
         case 'g':
         case 'c': cmdCancel->Press(); break;
         case 'f': cmdFleet->Press(); break;
-        default: return;
+        default: return false;
     }
     keyAscii = 0;
+    return true;
 }
 
 namespace ships {

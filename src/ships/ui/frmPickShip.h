@@ -38,7 +38,7 @@ public:
 protected:
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -120,10 +120,12 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
     MoveBusy = 0;
 }
 
-void frmSTrans::Form_KeyPress(int& keyAscii) {
+bool frmSTrans::Form_KeyPress(int& keyAscii) {
     const int key = std::tolower(keyAscii);
     if (key == 'g') CommitShipTransfer();
-    if (key == 'h' || key == '?') ShowCargoHelp();
+    else if (key == 'h' || key == '?') ShowCargoHelp();
+    else return false;
+    return true;
 }
 
 void frmSTrans::cmdClose_Click() {

@@ -425,16 +425,22 @@ void frmShip::PressIfVisible(CommandButton* button) {
     if (!button->isHidden()) button->Press();
 }
 
-void frmShip::Form_KeyDown(int& keyCode, int) {
+bool frmShip::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
     } else if (keyCode == platform::vbKeyEscape) {
         cmdClose->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmShip::Form_KeyPress(int& keyAscii) {
-    if (keyAscii < 0 || keyAscii > 255) return;
+// Every key of the map is the screen's own, also while its button is
+// disabled or hidden: none reaches the enemy or warp list with the focus as
+// a search that would give the ship an order. Other keys go on to the control.
+bool frmShip::Form_KeyPress(int& keyAscii) {
+    if (keyAscii < 0 || keyAscii > 255) return false;
     switch (std::tolower(keyAscii)) {
         case 'd': PressIfEnabled(cmdD); break;
         case 'v': PressIfEnabled(cmdV); break;
@@ -464,8 +470,9 @@ void frmShip::Form_KeyPress(int& keyAscii) {
         case '+': StepShip(true); break;
         case '-': StepShip(false); break;
         case 'r': if (cmdLoadTorp->isEnabled()) cmdLoadTorp_Click(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 // --- stepping ---------------------------------------------------------------------

@@ -133,8 +133,8 @@ protected:
     void Form_Activate() override;
     void Form_Deactivate() override;
     void Form_Resize() override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void BuildControls();

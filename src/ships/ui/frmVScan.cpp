@@ -118,16 +118,19 @@ void frmVScan::Form_Unload(int&) {
     MarkUnloaded(Screen::VisualScan);
 }
 
-void frmVScan::Form_KeyDown(int& keyCode, int) {
+bool frmVScan::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmVScan::Form_KeyPress(int& keyAscii) {
+bool frmVScan::Form_KeyPress(int& keyAscii) {
     const int c = shipui::LowerKey(keyAscii);
     if (c == 'g') {
         keyAscii = 0;
@@ -135,7 +138,10 @@ void frmVScan::Form_KeyPress(int& keyAscii) {
     } else if (c == '\'') {
         keyAscii = 0;
         cmdNotes->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmVScan::cmdRefresh_Click() {

@@ -51,8 +51,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     // Shows the ship whose id PickedId holds; false when the window closed.

@@ -456,7 +456,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
     }
 }
 
-void frmWayPoint::Form_KeyPress(int& keyAscii) {
+bool frmWayPoint::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii)) {
         case 's': optShip->SetValue(true); break;
         case 'p': optPlanet->SetValue(true); break;
@@ -470,12 +470,16 @@ void frmWayPoint::Form_KeyPress(int& keyAscii) {
             keyAscii = 0;
             cmdClose->Press();
             break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-void frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
-    if (keyBusy_ || keyCode == 'G') return;
+// The arrows, Home and Escape are the window's own (an arrow would also
+// move the mode among the option buttons); every key refreshes the displays.
+bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
+    const bool own = (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) || keyCode == vbKeyHome || keyCode == vbKeyEscape;
+    if (keyBusy_ || keyCode == 'G') return own;
     keyBusy_ = true;
     const int step = shift == vbShiftMask ? 10 : 1;
     const int dx = keyCode == vbKeyLeft ? -step : keyCode == vbKeyRight ? step : 0;
@@ -499,6 +503,7 @@ void frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
     if (keyCode == vbKeyHome) shell::BringRaceWindowsForward();
     keyBusy_ = false;
     if (keyCode == vbKeyEscape) cmdClose->Press();
+    return own;
 }
 
 void frmWayPoint::Form_Unload(int&) {

@@ -136,17 +136,20 @@ void ComponentPicker<Derived>::cmdClose_Click() {
 }
 
 template <class Derived>
-void ComponentPicker<Derived>::Form_KeyPress(int& keyAscii) {
+bool ComponentPicker<Derived>::Form_KeyPress(int& keyAscii) {
     switch (TypedChar(keyAscii)) {
     case 'm':
-        if (optMax) optMax->SetValue(true);
+        if (!optMax) return false;
+        optMax->SetValue(true);
         break;
     case 'o':
-        if (optOne) optOne->SetValue(true);
+        if (!optOne) return false;
+        optOne->SetValue(true);
         break;
     case 'g': cmdClose->Press(); break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 // The close box answers as the close button does.
@@ -239,15 +242,16 @@ QGridLayout* MakeFactoryFrame(Window* w, const char* buildCaption, int helpTopic
     return grid;
 }
 
-void FactoryKey(FactoryControls& c, int keyAscii) {
+bool FactoryKey(FactoryControls& c, int keyAscii) {
     switch (TypedChar(keyAscii)) {
     case 'b':
         if (c.cmdBuild->isEnabled()) c.cmdBuild->Press();
         break;
     case 'h': c.cmdHelp->Press(); break;
     case 'g': c.cmdClose->Press(); break;
-    default: break;
+    default: return false;
     }
+    return true;
 }
 
 void ShowPlanetColumn(FactoryControls& c, const PlanetResourceLabels& planet) {
@@ -330,7 +334,7 @@ void frmMakeHull::Form_Load() {
     ShowHullSpec();
 }
 
-void frmMakeHull::Form_KeyPress(int& keyAscii) { FactoryKey(*this, keyAscii); }
+bool frmMakeHull::Form_KeyPress(int& keyAscii) { return FactoryKey(*this, keyAscii); }
 
 void frmMakeHull::lblHull_Click(int s) {
     if (TrueHullOf(CurrentSpecTables(), s) <= 0) return;
@@ -411,7 +415,7 @@ void frmMakeEng::Form_Load() {
     optE_Click(1);
 }
 
-void frmMakeEng::Form_KeyPress(int& keyAscii) { FactoryKey(*this, keyAscii); }
+bool frmMakeEng::Form_KeyPress(int& keyAscii) { return FactoryKey(*this, keyAscii); }
 
 void frmMakeEng::optE_Click(int k) {
     SelectedEngine = k;
@@ -475,7 +479,7 @@ void frmMakeWeap::Form_Load() {
     ShowPlanetColumn(*this, v.planet);
 }
 
-void frmMakeWeap::Form_KeyPress(int& keyAscii) { FactoryKey(*this, keyAscii); }
+bool frmMakeWeap::Form_KeyPress(int& keyAscii) { return FactoryKey(*this, keyAscii); }
 
 void frmMakeWeap::optW_Click(int k) {
     SelectedType = k;

@@ -38,7 +38,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
     void Form_Unload(int& cancel) override;
 
 private:
@@ -92,7 +92,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void ShowHullSpec();
@@ -111,7 +111,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void ShowEngineSpec();
@@ -133,7 +133,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void ShowWeaponSpec();

@@ -78,12 +78,13 @@ void frmBuildSB::Form_Activate() {
     Shell().WindowActivatedFlag = 1;
 }
 
-void frmBuildSB::Form_KeyPress(int& keyAscii) {
+bool frmBuildSB::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii)) {
         case 'b': cmdBegin_Click(); break;
         case 'c': cmdClose_Click(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 // Also by its key while disabled: a shortfall changes nothing.

@@ -115,11 +115,14 @@ void frmLoadTorp::MoveAmmunition(int amount) {
     if (IsOpen(Screen::Ship)) ships::ShowShipAmmunition();
 }
 
-void frmLoadTorp::Form_KeyDown(int& keyCode, int shift) {
-    MoveAmmunition(LoadingKeyAmount(keyCode, shift == platform::vbShiftMask));
+bool frmLoadTorp::Form_KeyDown(int& keyCode, int shift) {
+    const int amount = LoadingKeyAmount(keyCode, shift == platform::vbShiftMask);
+    if (amount == 0) return false;
+    MoveAmmunition(amount);
+    return true;
 }
 
-void frmLoadTorp::Form_KeyPress(int& keyAscii) {
+bool frmLoadTorp::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii)) {
         case 'h': cmdHelp->Press(); break;
         case 'g':
@@ -127,8 +130,9 @@ void frmLoadTorp::Form_KeyPress(int& keyAscii) {
             if (frmSbase::IsLoaded()) SetText(frmSbase::Default().lblFighters, PlainForm(Records().WorkBase.Fighters));
             Unload();
             break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 void frmLoadTorp::cmdClose_Click() {

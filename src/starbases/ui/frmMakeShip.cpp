@@ -317,11 +317,12 @@ frmCancelShip::frmCancelShip() : FormClass(QStringLiteral("frmCancelShip")) {
 
 void frmCancelShip::Form_Load() { SetText(lblShip, ExistingOrderText(Records().WorkBase, CurrentSpecTables())); }
 
-void frmCancelShip::Form_KeyPress(int& keyAscii) {
-    if (keyAscii <= 0 || keyAscii > 255) return;
+bool frmCancelShip::Form_KeyPress(int& keyAscii) {
+    if (keyAscii <= 0 || keyAscii > 255) return false;
     const auto button = ExistingOrderKey(static_cast<char>(keyAscii));
-    if (!button) return;
+    if (!button) return false;
     (*button == ExistingOrderButton::Continue ? cmdContinue : cmdBuild)->Press();
+    return true;
 }
 
 void frmCancelShip::Answer(ExistingOrderButton button) {

@@ -64,7 +64,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void Answer(ExistingOrderButton button);

@@ -124,13 +124,14 @@ void frmMakeTorp::Form_Load() {
 // Any unload, the close box included, commits the copy into its planet.
 void frmMakeTorp::Form_Unload(int&) { CommitAmmunitionToRecords(workspace_, Records(), Tables()); }
 
-void frmMakeTorp::Form_KeyPress(int& keyAscii) {
+bool frmMakeTorp::Form_KeyPress(int& keyAscii) {
     switch (std::tolower(keyAscii)) {
         case 'h': cmdHelp->Press(); break;
         case 'u': cmdUndo->Press(); break;
         case 'g': cmdClose->Press(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
 void frmMakeTorp::LoadFighterPicture() {

@@ -37,7 +37,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void ChooseKind(int kind);

@@ -530,19 +530,20 @@ void frmSbase::PressIfVisible(CommandButton* button) {
     if (!button->isHidden()) button->Press();
 }
 
-void frmSbase::Form_KeyDown(int& keyCode, int) {
+bool frmSbase::Form_KeyDown(int& keyCode, int) {
     switch (keyCode) {
         case platform::vbKeyEscape: cmdClose->Press(); break;
         case platform::vbKeyPageUp: StepToNextBase(); break;
         case platform::vbKeyPageDown: StepToPreviousBase(); break;
         case platform::vbKeyHome: shell::BringRaceWindowsForward(); break;
-        default: return;
+        default: return false;
     }
     keyCode = 0;
+    return true;
 }
 
-void frmSbase::Form_KeyPress(int& keyAscii) {
-    if (keyAscii < 0 || keyAscii > 255) return;
+bool frmSbase::Form_KeyPress(int& keyAscii) {
+    if (keyAscii < 0 || keyAscii > 255) return false;
     const BaseKey key = BaseKeyOf(static_cast<char>(keyAscii));
     switch (key) {
         case BaseKey::NextBase: StepToNextBase(); break;
@@ -567,9 +568,10 @@ void frmSbase::Form_KeyPress(int& keyAscii) {
         case BaseKey::DefaultSize: cmdNorm->Press(); break;
         case BaseKey::Close: cmdClose->Press(); break;
         case BaseKey::BuildAmmunition: cmdBuildTorp->Press(); break;
-        case BaseKey::None: return;
+        case BaseKey::None: return false;
     }
     keyAscii = 0;
+    return true;
 }
 
 // --- jumps -------------------------------------------------------------------------------

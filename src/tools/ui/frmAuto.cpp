@@ -193,8 +193,9 @@ void frmAuto::Form_Unload(int& cancel) {
     FlaggedWindow::Form_Unload(cancel);
 }
 
-// Keys act on whatever page is shown and go on to the control afterwards.
-void frmAuto::Form_KeyPress(int& keyAscii) {
+// Keys act on whatever page is shown; a key the window acts on never
+// reaches the control with the focus (a goal box would take the letter).
+bool frmAuto::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii - 'A' + 'a' : keyAscii;
     switch (key) {
         case 'w': Toggle(*chkShip); break;
@@ -203,18 +204,22 @@ void frmAuto::Form_KeyPress(int& keyAscii) {
         case 'c': cmdPFcode->Press(); break;
         case 'f': cmdSFcode->Press(); break;
         case 's': cmdStart->Press(); break;
-        default: break;
+        default: return false;
     }
+    return true;
 }
 
-void frmAuto::Form_KeyDown(int& keyCode, int) {
+bool frmAuto::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
         keyCode = 0;  // not a move in the list or box with the focus
         shell::BringRaceWindowsForward();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmAuto::chkPlanet_Click() {

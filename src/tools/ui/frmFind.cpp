@@ -186,7 +186,7 @@ void frmFind::cmdClose_Click() {
     Hide();
 }
 
-void frmFind::Form_KeyDown(int& keyCode, int) {
+bool frmFind::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
         keyCode = 0;  // not a move in the list or box with the focus
         shell::BringRaceWindowsForward();
@@ -196,10 +196,13 @@ void frmFind::Form_KeyDown(int& keyCode, int) {
     } else if (keyCode == platform::vbKeyReturn) {
         keyCode = 0;
         cmdOK->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
-void frmFind::Form_KeyPress(int& keyAscii) {
+bool frmFind::Form_KeyPress(int& keyAscii) {
     const int key = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii - 'A' + 'a' : keyAscii;
     switch (key) {
         case 's': PressIfShown(*cmdShip); break;
@@ -209,9 +212,10 @@ void frmFind::Form_KeyPress(int& keyAscii) {
         case 'g': cmdClose->Press(); break;
         case 'o': cmdOK->Press(); break;
         case '\'': OpenObjectNotes(); break;
-        default: return;
+        default: return false;
     }
     keyAscii = 0;
+    return true;
 }
 
 void frmFind::PressIfShown(platform::CommandButton& button) {

@@ -51,8 +51,8 @@ protected:
     void Form_Load() override;
     void Form_Activate() override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
-    void Form_KeyDown(int& keyCode, int shift) override;
-    void Form_KeyPress(int& keyAscii) override;
+    bool Form_KeyDown(int& keyCode, int shift) override;
+    bool Form_KeyPress(int& keyAscii) override;
 
 private:
     void BuildControls();

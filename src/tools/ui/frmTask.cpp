@@ -113,14 +113,17 @@ void frmTask::Form_Activate() {
 }
 
 // Return is Enter and Escape is Cancel, wherever the focus is.
-void frmTask::Form_KeyDown(int& keyCode, int) {
+bool frmTask::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyReturn) {
         keyCode = 0;
         cmdEnter->Press();
     } else if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdCancel->Press();
+    } else {
+        return false;
     }
+    return true;
 }
 
 void frmTask::MarkTaskLabel(int n, bool selected) {

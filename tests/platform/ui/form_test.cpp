@@ -46,13 +46,15 @@ protected:
     void Form_Unload(int&) override { log.push_back("unload"); }
     void Form_Activate() override { log.push_back("activate"); }
     void Form_Resize() override { log.push_back(State() == WindowState::Minimized ? "resize-min" : "resize"); }
-    void Form_KeyDown(int& keyCode, int shift) override {
+    bool Form_KeyDown(int& keyCode, int shift) override {
         log.push_back("keydown" + std::to_string(keyCode) + "/" + std::to_string(shift));
+        return false;
     }
-    void Form_KeyPress(int& keyAscii) override {
+    bool Form_KeyPress(int& keyAscii) override {
         log.push_back("keypress" + std::to_string(keyAscii));
         if (keyAscii == swallowKey) keyAscii = 0;
         if (replaceKey && keyAscii == 'a') keyAscii = replaceKey;
+        return false;
     }
 };
 

@@ -24,8 +24,14 @@ public:
     std::vector<std::string> seen;
 
 protected:
-    void Form_KeyDown(int& keyCode, int) override { seen.push_back("down " + std::to_string(keyCode)); }
-    void Form_KeyPress(int& keyAscii) override { seen.push_back("press " + std::to_string(keyAscii)); }
+    bool Form_KeyDown(int& keyCode, int) override {
+        seen.push_back("down " + std::to_string(keyCode));
+        return false;
+    }
+    bool Form_KeyPress(int& keyAscii) override {
+        seen.push_back("press " + std::to_string(keyAscii));
+        return false;
+    }
 };
 
 // One way of holding the focus.
