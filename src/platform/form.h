@@ -122,9 +122,9 @@ protected:
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}  // also on minimising and restoring
     // The window's key maps. Each returns true when the window acted on the
-    // key: the key is then that one action and reaches neither the control
-    // with the focus nor its key handlers (a key taken on its way down is
-    // not offered as a key press either). A key the window leaves alone goes
+    // key: the key is then that one action; it reaches no later handler
+    // (one taken on its way down is offered as a key press to neither the
+    // window nor the control) and never the control with the focus. A key the window leaves alone goes
     // on to the control; setting the code to 0 swallows it, a changed
     // character is typed in its place.
     virtual bool Form_KeyDown(int& keyCode, int shift) { return false; }

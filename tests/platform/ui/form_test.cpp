@@ -292,6 +292,73 @@ TEST_F(FormTest, WithoutKeyPreviewTheWindowSeesOnlyItsOwnKeys) {
                             [](const std::string& e) { return e.rfind("key", 0) == 0; }), 0);
 }
 
+// A window whose key maps act on some keys: "k" as a key press, Home and
+// the letter "j" on their way down; every other key is left to the control.
+class frmActing : public FormClass<frmActing> {
+public:
+    frmActing() : FormClass("frmActing") {
+        KeyPreview = true;
+        txtInput = new TextBox(this, "txtInput");
+        txtInput->setGeometry(10, 10, 100, 20);
+        lstItems = new ListBox(this, "lstItems");
+        lstItems->setGeometry(10, 40, 100, 80);
+        for (const char* item : {"alpha", "juliet", "kilo", "home"}) lstItems->AddItem(QString::fromLatin1(item));
+        txtInput->KeyPress = [this](int& k) { controlSaw.push_back("press " + std::to_string(k)); };
+        txtInput->KeyDown = [this](int& k, int) {
+            if (k < 16 || k > 18) controlSaw.push_back("down " + std::to_string(k));
+        };
+    }
+    TextBox* txtInput;
+    ListBox* lstItems;
+    std::vector<std::string> acted, controlSaw;
+
+protected:
+    bool Form_KeyDown(int& keyCode, int) override {
+        if (keyCode != vbKeyHome && keyCode != 'J') return false;
+        acted.push_back("down " + std::to_string(keyCode));
+        return true;
+    }
+    bool Form_KeyPress(int& keyAscii) override {
+        if (keyAscii != 'k') return false;
+        acted.push_back("press k");
+        return true;
+    }
+};
+
+// A key the window acts on is its one action: it never reaches the text
+// box or the list with the focus (not typed, no search, no move to the
+// first row), nor a later handler of the control (only the control's key
+// down saw "k" go down, before the window's key press took it). Keys the
+// window leaves alone still reach the control.
+TEST_F(FormTest, AKeyTheWindowActsOnNeverReachesTheFocusedControl) {
+    frmActing& form = frmActing::Default();
+    form.Show();
+    ASSERT_TRUE(test::ActivateWindow(form));
+
+    form.txtInput->SetText("ab");
+    TypeKey(*form.txtInput, Qt::Key_K, "k");
+    TypeKey(*form.txtInput, Qt::Key_J, "j");
+    TypeKey(*form.txtInput, Qt::Key_Home, QString());
+    EXPECT_EQ(form.acted, (std::vector<std::string>{"press k", "down 74", "down 36"}));
+    EXPECT_EQ(form.txtInput->Text(), "ab");
+    EXPECT_EQ(form.txtInput->cursorPosition(), 2) << "Home stayed the window's";
+    EXPECT_EQ(form.controlSaw, std::vector<std::string>{"down 75"});
+    TypeKey(*form.txtInput, Qt::Key_X, "x");
+    EXPECT_EQ(form.txtInput->Text(), "abx") << "a key the window leaves alone is typed";
+    EXPECT_EQ(form.controlSaw, (std::vector<std::string>{"down 75", "down 88", "press 120"}));
+
+    form.lstItems->SetListIndex(3);
+    const std::pair<Qt::Key, const char*> actedKeys[] = {{Qt::Key_K, "k"}, {Qt::Key_J, "j"}, {Qt::Key_Home, ""}};
+    for (const auto& [key, text] : actedKeys) {
+        TypeKey(*form.lstItems, key, QString::fromLatin1(text));
+        EXPECT_EQ(form.lstItems->ListIndex(), 3) << text;
+    }
+    TypeKey(*form.lstItems, Qt::Key_A, "a");
+    EXPECT_EQ(form.lstItems->ListIndex(), 0) << "a key the window leaves alone searches the list";
+    form.Unload();
+    ProcessEvents();
+}
+
 // A window that itself holds the focus (no control takes it, as on the star
 // chart) sees its own keys, with key preview on or off.
 TEST_F(FormTest, AWindowThatHoldsTheFocusItselfSeesItsOwnKeys) { test::ExpectTheWindowSeesItsOwnKeys(); }
