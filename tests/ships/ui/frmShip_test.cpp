@@ -26,7 +26,9 @@
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
 #include "chart/ui/chart_ops.h"
+#include "planets/ui/frmMDetect.h"
 #include "support/ui/help_recorder.h"
+#include "support/ui/key_table.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
@@ -207,6 +209,57 @@ TEST_F(ShipScreenTest, OrdersLandInTheShipFileAndTheTurn) {
     EXPECT_EQ(test::PayloadInt16(payloadOf(TurnCode::ShipSetMission), 0), 5);
     EXPECT_EQ(test::PayloadText(payloadOf(TurnCode::ShipSetName), 0, 20), stored.Name);
     EXPECT_EQ(test::PayloadText(payloadOf(TurnCode::ShipSetFriendlyCode), 0, 3), "XYZ");
+}
+
+// A key the screen acts on is its one action: the enemy or warp list that
+// has the focus keeps what the player chose with it, on the screen and in
+// the stored record ("g" and "d" are no search for a race's adjective,
+// "w" none for the next warp, Home no jump to the first row). Keys the
+// screen leaves alone (Down) still reach the list.
+TEST_F(ShipScreenTest, KeysTheScreenActsOnLeaveTheFocusedListsAsThePlayerSetThem) {
+    test::Universe universe = test::Universe::Small(kShipRace);
+    const char* adjectives[] = {"",      "Aleph", "Dweller", "Marsh",   "Cobalt", "Bronze",
+                                "Fern",  "Gorbie", "Ivory", "Jade",    "Kestrel", "Lark"};
+    for (int race = 1; race <= kMaxRace; ++race) universe.spec.raceAdjective[race] = adjectives[race];
+    ShipRecord& atPlanet = universe.ships[0];  // ship 5, at the own planet 10
+    ASSERT_EQ(atPlanet.Id, 5);
+    atPlanet.Warp = 0;
+    atPlanet.PrimaryEnemy = 4;
+    int forward = 0;
+    struct Case {
+        const char* keys;
+        std::vector<test::Press> presses;
+        int enemy;  // the warp stays 0 throughout
+        std::function<bool()> acted;
+    };
+    const Case cases[] = {
+        {"e Down g", {test::Char('e'), test::NamedKey(Qt::Key_Down), test::Char('g')}, 5,
+         [] { return !frmShip::Default().isVisible(); }},
+        {"w w", {test::Char('w'), test::Char('w')}, 4,
+         [] { return QApplication::focusWidget() == frmShip::Default().cbWarp; }},
+        {"e d", {test::Char('e'), test::Char('d')}, 4, [] { return frmMDetect::IsLoaded(); }},
+        {"E Home", {test::Char('E'), test::NamedKey(Qt::Key_Home)}, 4, [&] { return forward == 1; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Load(universe);
+        frmShip& screen = Open();
+        ASSERT_TRUE(ships::MakeShipCurrent(5));
+        forward = 0;
+        auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+        for (const test::Press& press : c.presses) test::Send(screen, press);
+        EXPECT_TRUE(c.acted()) << "the key's own action";
+        EXPECT_EQ(screen.cbWarp->ListIndex(), 0);
+        EXPECT_EQ(screen.cbEnemy->ListIndex(), c.enemy);
+        const ShipRecord stored = StoredShip(RecordOf(5));
+        EXPECT_EQ(stored.Warp, 0);
+        EXPECT_EQ(stored.PrimaryEnemy, c.enemy);
+        frmMDetect::UnloadDefault();
+        EXPECT_TRUE(frmShip::UnloadDefault());
+        test::ProcessEvents();
+        loaded.reset();
+        Reset();
+    }
 }
 
 TEST_F(ShipScreenTest, MissionDialogClosedWithoutAChoiceChangesNothing) {
