@@ -397,6 +397,23 @@ TEST_F(FleetWindowTest, EnemyAndTheOptionKeys) {
     EXPECT_EQ(CurrentPreferences().FleetLargeText, 0);
 }
 
+// Home brings the race windows forward and is nothing else: the list with
+// the focus keeps the ship selected (its first line would select another
+// ship for the next order).
+TEST_F(FleetWindowTest, HomeLeavesTheSelectedShipInTheFocusedList) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    fleet.lstShip->setFocus();
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    const int row = fleet.lstShip->ListIndex();
+    test::PressKey(fleet, Qt::Key_Home);
+    EXPECT_EQ(forward, 1);
+    EXPECT_EQ(fleet.lstShip->ListIndex(), row);
+    EXPECT_EQ(fleet.SelectedShip, 9);
+}
+
 TEST_F(FleetWindowTest, TheFleetAndTheScanOpenOnTheShipGiven) {
     Shell().Dialog.PickedId = 8;
     ShowFleetScreen();

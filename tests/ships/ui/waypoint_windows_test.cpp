@@ -132,6 +132,36 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
 }
 
+// The arrows move the waypoint and are nothing else: on the lock choice
+// that has the focus they neither move the focus nor pick the next choice.
+TEST_F(WaypointWindows, ArrowsOnAFocusedLockChoiceMoveOnlyTheWaypoint) {
+    CargoRace race;
+    race.selectShip(test::kLoner);
+    OpenWaypointWindow();
+    frmWayPoint& w = frmWayPoint::Default();
+    ASSERT_TRUE(test::ActivateWindow(w));
+    auto& ship = CurrentRecords().WorkShip;
+    const struct {
+        Qt::Key key;
+        int dx, dy;
+    } arrows[] = {{Qt::Key_Right, 1, 0}, {Qt::Key_Down, 0, -1}, {Qt::Key_Left, -1, 0}, {Qt::Key_Up, 0, 1}};
+    for (platform::OptionButton* choice : {w.optShip, w.optPlanet, w.optNone}) {
+        SCOPED_TRACE(choice->objectName().toStdString());
+        choice->SetValue(true);
+        choice->setFocus();
+        for (const auto& arrow : arrows) {
+            const int dx = ship.WaypointDx, dy = ship.WaypointDy;
+            TypeWaypointKey(w, arrow.key, "");
+            if (choice == w.optNone) {  // a lock pulls the point back onto its planet or ship
+                EXPECT_EQ(ship.WaypointDx, dx + arrow.dx);
+                EXPECT_EQ(ship.WaypointDy, dy + arrow.dy);
+            }
+            EXPECT_TRUE(choice->Value()) << "the choice stays";
+            EXPECT_EQ(QApplication::focusWidget(), choice);
+        }
+    }
+}
+
 TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoice) {
     CargoRace race;
     race.selectShip(test::kLoner);
