@@ -161,6 +161,22 @@ TEST_F(VcrWindowTest, PauseStopAndPlayContinueTheSameBattle) {
     EXPECT_EQ(Caption(w.lblClock), " [ 9 ]");
 }
 
+// Home brings the race windows forward and is nothing else: the battle list
+// with the focus does not move to its first line (which would set that
+// battle up in place of the one the player chose).
+TEST_F(VcrWindowTest, HomeLeavesTheFocusedBattleListAlone) {
+    frmVCR& w = Open();
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    ASSERT_TRUE(test::ActivateWindow(w));
+    w.lstVCR->setFocus();
+    const int line = w.lstVCR->ListIndex();
+    test::PressKey(w, Qt::Key_Home);
+    EXPECT_EQ(forward, 1);
+    EXPECT_EQ(w.lstVCR->ListIndex(), line);
+    EXPECT_FALSE(w.lstVCR->isHidden()) << "no battle was set up";
+}
+
 TEST_F(VcrWindowTest, KeysPressTheButtonsAndInvertTheBoxes) {
     CurrentPreferences().SoundSwitch = -1;
     frmVCR& w = Open();

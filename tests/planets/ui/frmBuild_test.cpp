@@ -337,15 +337,29 @@ TEST_F(StructuresWindowTest, TaxesAndGoalsReachTheFilesAtTheCommit) {
     EXPECT_EQ(StoredGoals(10), AutoBuildRecord{});
 }
 
-TEST_F(StructuresWindowTest, AMineKeyInAGoalBoxBuysAndTheBoxBecomesZero) {
+// The window's letters act while a goal box has the focus and are their one
+// action: the goal stays as the player typed it (a letter in the box would
+// turn it into "0"). A digit is still typed into the box.
+TEST_F(StructuresWindowTest, TheWindowsLettersInAGoalBoxBuyAndLeaveTheGoalAsTyped) {
     Load();
     frmBuild& window = Open(20);
-    window.numMine->setFocus();
-    window.numMine->SetText("4");
-    window.numMine->end(false);
-    test::TypeKey(window, Qt::Key_M, QStringLiteral("m"));
-    EXPECT_EQ(Work().Mines, 11);
-    EXPECT_EQ(window.numMine->Text(), "0");
+    for (platform::TextBox* box : {window.numMine, window.numFactory, window.numDefense}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->setFocus();
+        box->SetText("4");
+        box->end(false);
+        const PlanetRecord before = Work();
+        for (const auto& [key, text] : {std::pair{Qt::Key_M, "m"}, std::pair{Qt::Key_F, "f"}, std::pair{Qt::Key_D, "d"},
+                                        std::pair{Qt::Key_A, "a"}}) {
+            test::TypeKey(window, key, QString::fromLatin1(text));
+            EXPECT_EQ(box->Text(), "4") << text;
+        }
+        EXPECT_EQ(Work().Mines, before.Mines + 1);
+        EXPECT_EQ(Work().Factories, before.Factories + 1);
+        EXPECT_EQ(Work().DefensePosts, before.DefensePosts + 1);
+        test::TypeKey(window, Qt::Key_5, QStringLiteral("5"));
+        EXPECT_EQ(box->Text(), "45");
+    }
 }
 
 TEST_F(StructuresWindowTest, RatesOutOfRangeAreHeldAndNoNativesHideTheirPart) {

@@ -71,4 +71,30 @@ TEST_F(ToolKeyMap, AutoCommandsWindow) {
                                });
 }
 
+// The window's letters act whichever box has the focus and are their one
+// action: a number box keeps what the player typed (a letter there would
+// turn a goal into "0"). Digits are still typed into the box.
+TEST_F(ToolKeyMap, AutoCommandsLettersLeaveTheFocusedNumberBoxAsTyped) {
+    frmAuto& w = test::ShownBy<frmAuto>(&tools::ShowAutoCommands)();
+    ASSERT_TRUE(test::ActivateWindow(w));
+    for (platform::TextBox* frmAuto::*member :
+         {&frmAuto::numMine, &frmAuto::numFactory, &frmAuto::numDefense, &frmAuto::numHappy, &frmAuto::numSet}) {
+        platform::TextBox& box = *(w.*member);
+        SCOPED_TRACE(box.objectName().toStdString());
+        for (int page = 0; page < w.SSTab1->count() && !box.isVisibleTo(&w); ++page) w.SSTab1->setCurrentIndex(page);
+        ASSERT_TRUE(box.isVisibleTo(&w));
+        box.setFocus();
+        box.SetText("7");
+        box.end(false);
+        const int ship = w.chkShip->Value(), planet = w.chkPlanet->Value();
+        test::TypeChar(w, 'w');
+        test::TypeChar(w, 'B');
+        EXPECT_NE(w.chkShip->Value(), ship);
+        EXPECT_NE(w.chkPlanet->Value(), planet);
+        EXPECT_EQ(box.Text(), "7");
+        test::TypeChar(w, '8');
+        EXPECT_EQ(box.Text(), "78");
+    }
+}
+
 }  // namespace vk::tool_key_map_test
