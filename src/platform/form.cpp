@@ -152,9 +152,9 @@ private:
         int keyAscii = typed;
         const int shift = ShiftState(event.modifiers());
 
-        // A key the window acts on is that one action: neither the control
-        // with the focus nor its own handlers see it (a list would also take
-        // a letter as a search, Home as its first row).
+        // A key the window acts on is that one action: it never reaches the
+        // control with the focus (a list would also take a letter as a
+        // search, Home as its first row), nor a later handler.
         bool taken = formSees && keyCode && form->RaiseKeyDown(keyCode, shift);
         if (!taken && widget && control && control->KeyDown && keyCode) control->KeyDown(keyCode, shift);
         if (!taken && keyAscii && form && formSees) taken = form->RaiseKeyPress(keyAscii);

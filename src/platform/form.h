@@ -122,11 +122,11 @@ protected:
     virtual void Form_Deactivate() {}
     virtual void Form_Resize() {}  // also on minimising and restoring
     // The window's key maps. Each returns true when the window acted on the
-    // key: the key is then that one action; it reaches no later handler
-    // (one taken on its way down is offered as a key press to neither the
-    // window nor the control) and never the control with the focus. A key the window leaves alone goes
-    // on to the control; setting the code to 0 swallows it, a changed
-    // character is typed in its place.
+    // key: the key is then that one action. It never reaches the control
+    // with the focus, nor a later handler (one taken on its way down is no
+    // key press for the window or the control). A key the window leaves
+    // alone goes on to the control; setting the code to 0 swallows it, a
+    // changed character is typed in its place.
     virtual bool Form_KeyDown(int& keyCode, int shift) { return false; }
     virtual bool Form_KeyPress(int& keyAscii) { return false; }
 

@@ -143,9 +143,11 @@ TEST_F(AutoWindowTest, EveryOpeningStartsFromTheDesignValues) {
         EXPECT_EQ(w.lblThan->Caption(), "If happy points less than:");
         w.numHappy->SetText("12");
         w.numMine->SetText("5");
-        TypeChar(*w.numSet, 'w');  // unchecks chkShip, and the box gets the letter
+        TypeChar(*w.numSet, 'w');  // unchecks chkShip, and is only that: the box keeps its text
         EXPECT_EQ(w.chkShip->Value(), 0);
-        EXPECT_EQ(w.numSet->Text(), "7w");
+        EXPECT_EQ(w.numSet->Text(), "7");
+        TypeChar(*w.numSet, '3');
+        EXPECT_EQ(w.numSet->Text(), "73");
         Type(*w.numSet, Qt::Key_Escape, "\x1b");
         test::ProcessEvents();
         EXPECT_FALSE(frmAuto::IsLoaded());
