@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/user_socket.h"
@@ -35,8 +36,8 @@ HeldConnections::HeldConnections(QLocalServer& server, QString name, Taker take,
       waitsForReader_(std::move(waitsForReader)),
       limits_(limits) {
     limits_.cap = std::max<std::size_t>(limits_.cap, 1);
-    idleCheck_.setSingleShot(true);
-    connect(&idleCheck_, &QTimer::timeout, this, &HeldConnections::TakeWaiting);
+    dropCheck_.setSingleShot(true);
+    connect(&dropCheck_, &QTimer::timeout, this, &HeldConnections::TakeWaiting);
     connect(&server_, &QLocalServer::newConnection, this, &HeldConnections::TakeWaiting);
 }
 
@@ -46,63 +47,75 @@ std::size_t HeldConnections::Count() const {
 }
 
 // Takes the waiting connections while there is room, making room by
-// dropping a connection idle past the grace; the rest wait.
+// dropping a held connection that may go (see DropOne); the rest wait.
 void HeldConnections::TakeWaiting() {
     held_.remove_if([](const Held& held) { return held.socket.isNull(); });
     while (server_.hasPendingConnections()) {
-        if (held_.size() >= limits_.cap && !DropOneIdle()) break;
+        if (held_.size() >= limits_.cap && !DropOne()) break;
         QLocalSocket* socket = server_.nextPendingConnection();
         if (!socket) break;
-        held_.push_back({socket, std::chrono::steady_clock::now()});
+        const auto now = Clock::now();
+        held_.push_back({socket, now, now});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Touch(socket); });
         // Queued: the place counts as free once the connection is gone.
         connect(socket, &QObject::destroyed, this, &HeldConnections::TakeWaiting, Qt::QueuedConnection);
         take_(*socket);
     }
-    WatchIdleOnes();
+    WatchHeldOnes();
     KeepListening();
 }
 
-// A connection whose sender waits for its reader is never idle.
-bool HeldConnections::MayIdle(const QLocalSocket& socket) const {
+// A connection whose sender waits for its reader never goes.
+bool HeldConnections::MayGo(const QLocalSocket& socket) const {
     return !waitsForReader_ || !waitsForReader_(socket);
 }
 
-// Drops the connection idle longest when it has ended no line for the
-// grace; true when one went.
-bool HeldConnections::DropOneIdle() {
-    const auto now = std::chrono::steady_clock::now();
-    for (auto it = held_.begin(); it != held_.end(); ++it) {
-        QLocalSocket* socket = it->socket;
-        if (!socket) {
-            held_.erase(it);
-            return true;
-        }
-        if (!MayIdle(*socket)) continue;
-        if (now - it->lastActive < limits_.idleGrace) return false;
-        held_.erase(it);
-        socket->abort();
-        socket->deleteLater();
-        return true;
-    }
-    return false;
+// When `held` may go for one that waits: once it has ended no line for the
+// grace, or once it has been held for the hold limit, whichever comes first.
+HeldConnections::Clock::time_point HeldConnections::MayGoAt(const Held& held) const {
+    return std::min(held.lastActive + limits_.idleGrace, held.taken + limits_.holdLimit);
 }
 
-// While connections wait for a full cap, looks again when the connection
-// idle longest may be dropped.
-void HeldConnections::WatchIdleOnes() {
+// Drops a held connection that may go by now: the one idle longest past the
+// grace, else the one held longest past the hold limit; true when a place
+// is free.
+bool HeldConnections::DropOne() {
+    held_.remove_if([](const Held& held) { return held.socket.isNull(); });
+    if (held_.size() < limits_.cap) return true;
+    const auto now = Clock::now();
+    // The list runs from the idle longest.
+    auto chosen = std::find_if(held_.begin(), held_.end(), [&](const Held& held) {
+        return MayGo(*held.socket) && now - held.lastActive >= limits_.idleGrace;
+    });
+    if (chosen == held_.end()) {
+        for (auto it = held_.begin(); it != held_.end(); ++it) {
+            const bool past = MayGo(*it->socket) && now - it->taken >= limits_.holdLimit;
+            if (past && (chosen == held_.end() || it->taken < chosen->taken)) chosen = it;
+        }
+    }
+    if (chosen == held_.end()) return false;
+    QLocalSocket* socket = chosen->socket;
+    held_.erase(chosen);
+    socket->abort();
+    socket->deleteLater();
+    return true;
+}
+
+// While connections wait for a full cap, looks again when the first held
+// one may go; while every one waits for its reader, after the grace.
+void HeldConnections::WatchHeldOnes() {
     if (held_.size() < limits_.cap || !server_.hasPendingConnections()) {
-        idleCheck_.stop();
+        dropCheck_.stop();
         return;
     }
-    const auto now = std::chrono::steady_clock::now();
-    auto wait = limits_.idleGrace;
+    const auto now = Clock::now();
+    std::optional<Clock::time_point> first;
     for (const Held& held : held_) {
-        if (!held.socket || !MayIdle(*held.socket)) continue;
-        wait = std::chrono::duration_cast<std::chrono::milliseconds>(held.lastActive + limits_.idleGrace - now);
-        break;
+        if (!held.socket || !MayGo(*held.socket)) continue;
+        first = first ? std::min(*first, MayGoAt(held)) : MayGoAt(held);
     }
-    idleCheck_.start(std::max(wait, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1));
+    const auto wait = first ? std::chrono::ceil<std::chrono::milliseconds>(*first - now) : limits_.idleGrace;
+    dropCheck_.start(std::max(wait, std::chrono::milliseconds(0)) + std::chrono::milliseconds(1));
 }
 
 // The connection just delivered something: when that ended a line, it is
@@ -114,7 +127,7 @@ void HeldConnections::Touch(QLocalSocket* socket) {
     if (!socket->canReadLine()) return;
     const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& held) { return held.socket == socket; });
     if (it == held_.end()) return;
-    it->lastActive = std::chrono::steady_clock::now();
+    it->lastActive = Clock::now();
     held_.splice(held_.end(), held_, it);
 }
 

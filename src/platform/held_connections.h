@@ -3,10 +3,13 @@
 // otherwise use up the process's file descriptors, the server's accept would
 // fail and the server would stop listening for good. While the cap is full,
 // later connections wait in the server's backlog, and a held one is dropped
-// for them only once it has ended no line for a while (since it was taken or
-// since its last line): a burst of companions that connect at once all get
-// their turn, and one that trickles bytes without ever ending a line keeps
-// no place from them. The connections carry lines.
+// for them once it has ended no line for a while (since it was taken or
+// since its last line), or once it has been held for a longer while
+// whatever it sends: a burst of companions that connect at once all get
+// their turn, and connections that trickle bytes without ever ending a
+// line, or that end a line now and then, keep no place from them for long.
+// A connection held while nobody waits keeps its place. The connections
+// carry lines.
 #pragma once
 
 #include <QLocalServer>
@@ -30,14 +33,20 @@ inline constexpr std::size_t kMaxHeldConnections = 32;
 // waits: long enough for a companion on a loaded machine to send its line
 // after it has connected.
 inline constexpr std::chrono::milliseconds kIdleGrace{5000};
+// How long a held connection keeps its place, whatever it sends, once
+// others wait (counted since it was taken): past the idle grace, so that a
+// companion that sent its line in time still reads its answer.
+inline constexpr std::chrono::milliseconds kHoldLimit = 2 * kIdleGrace;
 // How many bytes a connection reads ahead of its reader; past that the
 // sender waits.
 inline constexpr qint64 kReadAhead = 16 * 1024;
 
-// How many connections are held at once, and when a held one counts as idle.
+// How many connections are held at once, when a held one counts as idle,
+// and how long one is held at most while others wait.
 struct ConnectionLimits {
     std::size_t cap = kMaxHeldConnections;
     std::chrono::milliseconds idleGrace = kIdleGrace;
+    std::chrono::milliseconds holdLimit = kHoldLimit;
 };
 
 // Whom a server takes connections from.
@@ -61,7 +70,8 @@ class HeldConnections : public QObject {
 public:
     using Taker = std::function<void(QLocalSocket& socket)>;
     // True for a connection whose sender waits for its reader (the reader
-    // left what came unread for now): it does not count as idle.
+    // left what came unread for now): it is never dropped, since what it
+    // sent would be lost with it.
     using WaitsForReader = std::function<bool(const QLocalSocket& socket)>;
 
     // Takes `server`'s connections as they come while fewer than the cap are
@@ -74,15 +84,18 @@ public:
     std::size_t Count() const;
 
 private:
+    using Clock = std::chrono::steady_clock;
     struct Held {
         QPointer<QLocalSocket> socket;
-        std::chrono::steady_clock::time_point lastActive;
+        Clock::time_point taken;
+        Clock::time_point lastActive;
     };
 
     void TakeWaiting();
-    bool DropOneIdle();
-    bool MayIdle(const QLocalSocket& socket) const;
-    void WatchIdleOnes();
+    bool DropOne();
+    bool MayGo(const QLocalSocket& socket) const;
+    Clock::time_point MayGoAt(const Held& held) const;
+    void WatchHeldOnes();
     void Touch(QLocalSocket* socket);
     void KeepListening();
 
@@ -92,7 +105,7 @@ private:
     WaitsForReader waitsForReader_;
     ConnectionLimits limits_;
     std::list<Held> held_;  // idle longest first
-    QTimer idleCheck_;      // looks again once the longest idle one may be dropped
+    QTimer dropCheck_;      // looks again once a held one may be dropped
 };
 
 }  // namespace vk::platform

@@ -69,7 +69,7 @@ protected:
 
 TEST_F(FullQueueTest, ALaterStartAgainstAFullQueueEndsAndTheCopysSocketStays) {
     // No connection is dropped for the waiting ones while the test runs.
-    SingleCopy first(nullptr, {platform::kMaxHeldConnections, 1h});
+    SingleCopy first(nullptr, {platform::kMaxHeldConnections, 1h, 1h});
     ASSERT_STREQ(ClaimName(first.ClaimFor(Program())), "first");
     int forward = 0;
     QObject::connect(&first, &SingleCopy::ComeForward, &first, [&] { ++forward; });
@@ -109,7 +109,7 @@ TEST_F(FullQueueTest, OnlyASocketThatNobodyListensOnIsClearedAway) {
     EXPECT_FALSE(fs::exists(fs::symlink_status(stale)));
     EXPECT_TRUE(platform::MakeRoomForSocket(QString::fromStdString((dir_ / "missing").string())));
 
-    SingleCopy first(nullptr, {platform::kMaxHeldConnections, 1h});
+    SingleCopy first(nullptr, {platform::kMaxHeldConnections, 1h, 1h});
     ASSERT_STREQ(ClaimName(first.ClaimFor(Program())), "first");
     const QString name = SingleCopy::ServerName(Program());
     EXPECT_EQ(platform::QuickConnection(name).Result(), platform::ConnectResult::Connected);

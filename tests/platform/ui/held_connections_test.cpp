@@ -1,7 +1,8 @@
 // Which connections a local server holds and reads: a held connection gives
-// its place up to one that waits only once it has ended no line for the
-// grace (bytes that trickle without ending a line do not keep it), never
-// while its lines wait for their reader; the server reads a connection
+// its place up to one that waits once it has ended no line for the grace
+// (bytes that trickle without ending a line do not keep it), or once it has
+// been held for the hold limit whatever it sends, never while its lines
+// wait for their reader, and keeps it while nobody waits; the server reads a connection
 // only a bounded way ahead of its reader, also while it waits to be taken;
 // and with Peers::SameUser a connection of another user is closed unread.
 #include <QLocalSocket>
@@ -12,8 +13,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -95,6 +98,25 @@ void Write(QLocalSocket& socket, const QByteArray& bytes) {
     socket.flush();
 }
 
+// How often the companions of a test that go on sending send: far within
+// the graces the tests give.
+constexpr auto kStep = 20ms;
+
+// Runs events until `done` holds, calling `send` every kStep meanwhile;
+// false when `milliseconds` pass first.
+bool WaitWhileSending(const std::function<void()>& send, const std::function<bool()>& done, int milliseconds = 30000) {
+    auto lastSent = std::chrono::steady_clock::now();
+    return test::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
+                lastSent = std::chrono::steady_clock::now();
+                send();
+            }
+            return done();
+        },
+        milliseconds);
+}
+
 class HeldConnectionsTest : public ::testing::Test {
 protected:
     QString Path() const { return QString::fromStdString((dir_ / "server").string()); }
@@ -102,9 +124,9 @@ protected:
 };
 
 // What a held connection does while two others wait for a full cap, and
-// whether it gives its place up to them once the grace has passed. The one
-// whose lines wait for their reader was taken first, so that it would be
-// the first to go if its waiting lines were overlooked.
+// whether it gives its place up to them once the grace has passed, the hold
+// limit far off. The one whose lines wait for their reader was taken first,
+// so that it would be the first to go if its waiting lines were overlooked.
 TEST_F(HeldConnectionsTest, OnlyAConnectionThatEndedNoLineForTheGraceGivesItsPlaceUp) {
     enum class Does { WaitsForReader, Silent, Trickles, SendsLines };
     struct Row {
@@ -118,9 +140,7 @@ TEST_F(HeldConnectionsTest, OnlyAConnectionThatEndedNoLineForTheGraceGivesItsPla
         {"sends a byte now and then and never ends its line", Does::Trickles, true},
         {"ends a line now and then", Does::SendsLines, false},
     };
-    constexpr auto kGrace = 300ms;
-    constexpr auto kStep = 20ms;  // far within the grace
-    HeldServer server(Path(), {std::size(rows), kGrace});
+    HeldServer server(Path(), {std::size(rows), 300ms, 1h});
     ASSERT_TRUE(server.Listening());
     std::vector<std::unique_ptr<QLocalSocket>> held;
     for (const Row& row : rows) {
@@ -137,19 +157,14 @@ TEST_F(HeldConnectionsTest, OnlyAConnectionThatEndedNoLineForTheGraceGivesItsPla
     // Two more wait for the full cap while the held ones go on as they do.
     std::vector<std::unique_ptr<QLocalSocket>> waiting;
     for (int i = 0; i < 2; ++i) waiting.push_back(Connect(Path()));
-    auto lastSent = std::chrono::steady_clock::now();
-    const bool taken = test::WaitFor(
+    const bool taken = WaitWhileSending(
         [&] {
-            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
-                lastSent = std::chrono::steady_clock::now();
-                for (std::size_t i = 0; i < std::size(rows); ++i) {
-                    if (rows[i].does == Does::Trickles) Write(*held[i], "x");
-                    if (rows[i].does == Does::SendsLines) Write(*held[i], "a line\n");
-                }
+            for (std::size_t i = 0; i < std::size(rows); ++i) {
+                if (rows[i].does == Does::Trickles) Write(*held[i], "x");
+                if (rows[i].does == Does::SendsLines) Write(*held[i], "a line\n");
             }
-            return server.Taken().size() == std::size(rows) + waiting.size();
         },
-        30000);
+        [&] { return server.Taken().size() == std::size(rows) + waiting.size(); });
     ASSERT_TRUE(taken) << server.Taken().size() << " taken";
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         EXPECT_EQ(server.Holds(i), !rows[i].givesUp) << rows[i].what;
@@ -158,35 +173,93 @@ TEST_F(HeldConnectionsTest, OnlyAConnectionThatEndedNoLineForTheGraceGivesItsPla
     EXPECT_TRUE(server.Holds(std::size(rows) + 1));
 }
 
-// A whole line from a companion that waits behind connections that each
-// trickle bytes and never end a line, and hold every place, is taken.
-TEST_F(HeldConnectionsTest, ALineGetsThroughConnectionsThatTrickleOnEveryPlace) {
+// A whole line from a companion that waits behind connections that hold
+// every place is taken, whether they trickle bytes and never end a line (a
+// hold limit far off: they go as idle) or end a line now and then (a grace
+// far off: they go at the hold limit).
+TEST_F(HeldConnectionsTest, ALineGetsThroughConnectionsThatHoldEveryPlace) {
+    struct Row {
+        const char* what;
+        QByteArray first;
+        QByteArray then;
+        ConnectionLimits limits;
+    };
     constexpr std::size_t kCap = 8;
-    constexpr auto kStep = 20ms;
-    HeldServer server(Path(), {kCap, 300ms});
-    ASSERT_TRUE(server.Listening());
-    std::vector<std::unique_ptr<QLocalSocket>> tricklers;
-    for (std::size_t i = 0; i < kCap + 4; ++i) {
-        tricklers.push_back(Connect(Path()));
-        Write(*tricklers.back(), "ORM");
-    }
-    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == kCap; }));
-    const auto companion = Connect(Path());
-    Write(*companion, "ORM 12 3\n");
-    auto lastSent = std::chrono::steady_clock::now();
-    const bool actedOn = test::WaitFor(
-        [&] {
-            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
-                lastSent = std::chrono::steady_clock::now();
-                for (const auto& trickler : tricklers) {
-                    if (trickler->state() == QLocalSocket::ConnectedState) Write(*trickler, " ");
+    const Row rows[] = {
+        {"trickle bytes and never end a line", "ORM", " ", {kCap, 300ms, 1h}},
+        {"end a line now and then", "NOT", "\n", {kCap, 1h, 300ms}},
+        {"send empty lines", "", "\n", {kCap, 1h, 300ms}},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString path = QString::fromStdString((dir_ / ("server" + std::to_string(++n))).string());
+        HeldServer server(path, row.limits);
+        ASSERT_TRUE(server.Listening());
+        std::vector<std::unique_ptr<QLocalSocket>> holders;
+        for (std::size_t i = 0; i < kCap + 4; ++i) {
+            holders.push_back(Connect(path));
+            Write(*holders.back(), row.first);
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == kCap; }));
+        const auto companion = Connect(path);
+        Write(*companion, "ORM 12 3\n");
+        const auto actedOn = [&] {
+            return std::count(server.Lines().begin(), server.Lines().end(), QByteArray("ORM 12 3")) == 1;
+        };
+        const bool taken = WaitWhileSending(
+            [&] {
+                for (const auto& holder : holders) {
+                    if (holder->state() == QLocalSocket::ConnectedState) Write(*holder, row.then);
                 }
-            }
-            return !server.Lines().empty();
-        },
-        30000);
-    ASSERT_TRUE(actedOn) << server.Taken().size() << " taken";
-    EXPECT_EQ(server.Lines(), std::vector<QByteArray>{"ORM 12 3"});
+            },
+            actedOn);
+        EXPECT_TRUE(taken) << server.Taken().size() << " taken";
+        // A line never ended is never taken.
+        if (!row.then.contains('\n')) {
+            EXPECT_EQ(server.Lines(), std::vector<QByteArray>{"ORM 12 3"});
+        }
+    }
+}
+
+// A connection held past the hold limit, ending lines all the while, keeps
+// its place while nobody waits, gives it up to one that comes (a connection
+// whose lines wait for their reader, held longer, stays), and the one that
+// came keeps its place past the hold limit too while nobody waits.
+TEST_F(HeldConnectionsTest, TheHoldLimitCountsOnlyWhileOthersWait) {
+    constexpr auto kHold = 100ms;
+    HeldServer server(Path(), {2, 1h, kHold});
+    ASSERT_TRUE(server.Listening());
+    const auto unread = Connect(Path());
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == 1; }));
+    server.MarkWaitingForReader(0);
+    Write(*unread, "a line left unread\n");
+    const auto sender = Connect(Path());
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() == 2; }));
+    std::unique_ptr<QLocalSocket> comer;
+    const auto sendLine = [&] {
+        for (QLocalSocket* socket : {sender.get(), comer.get()}) {
+            if (socket && socket->state() == QLocalSocket::ConnectedState) Write(*socket, "NOT\n");
+        }
+    };
+    // Well past the hold limit, nobody waiting.
+    const auto passHoldLimit = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(WaitWhileSending(sendLine, [&] { return std::chrono::steady_clock::now() - start >= 5 * kHold; }));
+    };
+    passHoldLimit();
+    EXPECT_TRUE(server.Holds(0));
+    EXPECT_TRUE(server.Holds(1));
+
+    comer = Connect(Path());
+    EXPECT_TRUE(WaitWhileSending(sendLine, [&] { return server.Taken().size() == 3; }));
+    ASSERT_TRUE(test::WaitFor([&] { return !server.Holds(1); }));
+    EXPECT_TRUE(server.Holds(0));
+    EXPECT_TRUE(server.Holds(2));
+    passHoldLimit();
+    EXPECT_TRUE(server.Holds(0));
+    EXPECT_TRUE(server.Holds(2));
+    EXPECT_EQ(server.Taken().size(), 3u);
 }
 
 // A sender that sends far more than a socket's buffers take, to a held

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/private_folder.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -110,13 +111,20 @@ TEST_F(SocketFolderTest, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone) {
     }
 }
 
-// What the folder's mode and owner allow, as the check tells it.
+// What the folder's mode and owner allow, as the check tells it: any access
+// for the group or others (to read, write or enter it), a folder of another
+// user's however private, a file or a link to a folder are not the user's
+// alone.
 TEST_F(SocketFolderTest, AFolderOfTheUsersAloneIsOneNobodyElseMayEnter) {
     struct Row {
         unsigned mode;
         bool alone;
     };
-    const Row rows[] = {{0700, true}, {0500, true}, {0710, false}, {0701, false}, {0740, false}, {0704, false}};
+    const Row rows[] = {
+        {0700, true},   {0500, true},   {0300, true},   {01700, true},  {0740, false}, {0720, false},
+        {0710, false},  {0704, false},  {0702, false},  {0701, false},  {0770, false}, {0707, false},
+        {0722, false},  {0777, false},  {01777, false}, {0620, false},
+    };
     int n = 0;
     for (const Row& row : rows) {
         const fs::path folder = dir_.makeDir("f" + std::to_string(++n));
@@ -129,6 +137,22 @@ TEST_F(SocketFolderTest, AFolderOfTheUsersAloneIsOneNobodyElseMayEnter) {
     EXPECT_FALSE(platform::PrivateFolderProblem(file.string()).empty());
     fs::create_directory_symlink(dir_.makeDir("target"), dir_ / "link");
     EXPECT_FALSE(platform::PrivateFolderProblem((dir_ / "link").string()).empty());
+
+    if (!test::TestsRunAsRoot()) GTEST_SKIP() << "another user's folder can only be made by root";
+    // Root owns what it makes: the folder is handed to another user, with
+    // the mode that would do for the user's own.
+    const fs::path theirs = dir_.makeDir("theirs");
+    ASSERT_EQ(::chmod(theirs.c_str(), 0700), 0);
+    ASSERT_EQ(::lchown(theirs.c_str(), test::kNobody, test::kNobody), 0);
+    EXPECT_FALSE(platform::PrivateFolderProblem(theirs.string()).empty());
+    // Nor is a runtime folder of theirs used: the user's folder in the state folder is.
+    const fs::path home = dir_.makeDir("home");
+    ASSERT_EQ(::chmod(home.c_str(), 0700), 0);
+    const fs::path state = home / ".local" / "state";
+    const fs::path folder =
+        platform::PrivateSocketFolder({theirs.string(), state.string(), MakeTemp("tmp").string()});
+    EXPECT_EQ(folder, state / "vorkand");
+    EXPECT_TRUE(fs::is_empty(theirs));
 }
 
 }  // namespace socket_folder_test

@@ -169,7 +169,7 @@ TEST_F(RaceLinkTest, AnIdleFloodIsHeldUpToTheCapAndStillLetsALineThrough) {
 TEST_F(RaceLinkTest, ALinkWithAFullQueueKeepsItsName) {
     std::vector<QByteArray> lines;
     RaceLink link([&](const QByteArray& line) { lines.push_back(line); },
-                  {platform::kMaxHeldConnections, std::chrono::hours(1)});
+                  {platform::kMaxHeldConnections, std::chrono::hours(1), std::chrono::hours(1)});
     ASSERT_TRUE(link.Listen(Path()));
     struct stat before {};
     ASSERT_EQ(::lstat(Path().toLocal8Bit().constData(), &before), 0);
@@ -195,45 +195,66 @@ TEST_F(RaceLinkTest, ALinkWithAFullQueueKeepsItsName) {
     EXPECT_EQ(lines, std::vector<QByteArray>{"ORM 12 3"});
 }
 
-// Companions that each send a byte now and then and never end a line, more
-// of them than the link holds, keep no place from another companion: its
-// whole line is acted on.
-TEST_F(RaceLinkTest, AWholeLineIsActedOnWhileTricklingConnectionsHoldEveryPlace) {
-    std::vector<QByteArray> lines;
-    RaceLink link([&](const QByteArray& line) { lines.push_back(line); },
-                  {platform::kMaxHeldConnections, std::chrono::milliseconds(300)});
-    ASSERT_TRUE(link.Listen(Path()));
-    constexpr auto kStep = std::chrono::milliseconds(20);  // far within the grace
-    std::vector<std::unique_ptr<QLocalSocket>> tricklers;
-    for (std::size_t i = 0; i < platform::kMaxHeldConnections + 8; ++i) {
-        tricklers.push_back(std::make_unique<QLocalSocket>());
-        tricklers.back()->connectToServer(Path());
-        ASSERT_TRUE(tricklers.back()->waitForConnected(5000)) << i;
-        tricklers.back()->write("ORM");
-        tricklers.back()->flush();
-    }
-    ASSERT_TRUE(test::WaitFor([&] { return link.HeldCount() == platform::kMaxHeldConnections; }));
-    QLocalSocket companion;
-    companion.connectToServer(Path());
-    ASSERT_TRUE(companion.waitForConnected(5000));
-    companion.write("ORM 12 3\n");
-    companion.flush();
-    auto lastSent = std::chrono::steady_clock::now();
-    const bool actedOn = test::WaitFor(
-        [&] {
-            if (std::chrono::steady_clock::now() - lastSent >= kStep) {
-                lastSent = std::chrono::steady_clock::now();
-                for (const auto& trickler : tricklers) {
-                    if (trickler->state() != QLocalSocket::ConnectedState) continue;
-                    trickler->write(" ");
-                    trickler->flush();
+// Companions that hold every place of the link and more keep no place from
+// another companion, whether they each send a byte now and then and never
+// end a line (the hold limit far off: they go as idle) or end a line now
+// and then (the grace far off: they go at the hold limit): its whole line
+// is acted on.
+TEST_F(RaceLinkTest, AWholeLineIsActedOnWhileOtherConnectionsHoldEveryPlace) {
+    using std::chrono::hours;
+    using std::chrono::milliseconds;
+    struct Row {
+        const char* what;
+        QByteArray first;
+        QByteArray then;
+        platform::ConnectionLimits limits;
+    };
+    const Row rows[] = {
+        {"trickle bytes", "ORM", " ", {platform::kMaxHeldConnections, milliseconds(300), hours(1)}},
+        {"end a line now and then", "NOT", "\n", {platform::kMaxHeldConnections, hours(1), milliseconds(300)}},
+    };
+    constexpr auto kStep = milliseconds(20);  // far within the grace and the hold limit
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<QByteArray> lines;
+        RaceLink link([&](const QByteArray& line) { lines.push_back(line); }, row.limits);
+        const QString path = Path() + QString::number(++n);
+        ASSERT_TRUE(link.Listen(path));
+        std::vector<std::unique_ptr<QLocalSocket>> holders;
+        for (std::size_t i = 0; i < platform::kMaxHeldConnections + 8; ++i) {
+            holders.push_back(std::make_unique<QLocalSocket>());
+            holders.back()->connectToServer(path);
+            ASSERT_TRUE(holders.back()->waitForConnected(5000)) << i;
+            holders.back()->write(row.first);
+            holders.back()->flush();
+        }
+        ASSERT_TRUE(test::WaitFor([&] { return link.HeldCount() == platform::kMaxHeldConnections; }));
+        QLocalSocket companion;
+        companion.connectToServer(path);
+        ASSERT_TRUE(companion.waitForConnected(5000));
+        companion.write("ORM 12 3\n");
+        companion.flush();
+        auto lastSent = std::chrono::steady_clock::now();
+        const bool actedOn = test::WaitFor(
+            [&] {
+                if (std::chrono::steady_clock::now() - lastSent >= kStep) {
+                    lastSent = std::chrono::steady_clock::now();
+                    for (const auto& holder : holders) {
+                        if (holder->state() != QLocalSocket::ConnectedState) continue;
+                        holder->write(row.then);
+                        holder->flush();
+                    }
                 }
-            }
-            return !lines.empty();
-        },
-        30000);
-    ASSERT_TRUE(actedOn) << link.HeldCount() << " held";
-    EXPECT_EQ(lines, std::vector<QByteArray>{"ORM 12 3"});
+                return std::count(lines.begin(), lines.end(), QByteArray("ORM 12 3")) == 1;
+            },
+            30000);
+        EXPECT_TRUE(actedOn) << link.HeldCount() << " held";
+        // A line never ended is never acted on.
+        if (!row.then.contains('\n')) {
+            EXPECT_EQ(lines, std::vector<QByteArray>{"ORM 12 3"});
+        }
+    }
 }
 
 // Companions that connect at once and send a line each, a moment after
