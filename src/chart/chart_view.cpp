@@ -26,6 +26,14 @@ void HyperCircleList::Clear() {
     HyperCircleY.fill(0);
 }
 
+void ForgetLoadedRace(ChartState& chart) {
+    chart.view.ClearSelection();
+    chart.rings.Clear();
+    chart.marks = {};
+    chart.plot.PlotValue.fill(0);
+    chart.plot.dataPlot.clear();
+}
+
 ChartState& CurrentChart() {
     static ChartState state;
     return state;

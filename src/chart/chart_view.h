@@ -80,6 +80,13 @@ struct ChartState {
 
 ChartState& CurrentChart();
 
+// What the chart holds of the race loaded before goes when another race
+// loads: the selection (its ids name that race's objects and table entries),
+// the hyperjump rings, the measuring marks, and the resource plot's ring
+// values and data plot circles. The zoom, the cursor and the plot choice
+// (mode, source, levels) stay for the run.
+void ForgetLoadedRace(ChartState& chart);
+
 // The centre of the chart (kept in the preferences).
 std::int32_t& ChartCentreX();
 std::int32_t& ChartCentreY();

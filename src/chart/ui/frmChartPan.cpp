@@ -295,7 +295,8 @@ void frmChartPan::Form_Load() {
     }
     for (const auto& [name, text] : kHelpTexts) {
         if (auto* control = findChild<QWidget*>(QString::fromLatin1(name))) {
-            control->setToolTip(QString::fromLatin1(text));
+            // A control with a hover tip of its own keeps it.
+            if (control->toolTip().isEmpty()) control->setToolTip(QString::fromLatin1(text));
             if (auto* c = dynamic_cast<platform::Control*>(control)) c->Tag = QString::fromLatin1(text);
         }
     }
@@ -793,13 +794,15 @@ void frmChartPan::cmdScan_Click() {
     PlaySoundEffect(14);
 }
 
+// The notes of the selected planet and of the selected ship: both open when
+// both are selected.
 void frmChartPan::OpenChartObjectNotes() {
     const auto& view = CurrentChart().view;
-    if (IsPlanetId(view.SelectedPlanetId)) {
-        messages::ShowNoteWindow(static_cast<std::int16_t>(view.SelectedPlanetId));
-    } else if (IsShipId(view.SelectedShipId)) {
-        messages::ShowShipNoteWindow(static_cast<std::int16_t>(view.SelectedShipId));
-    }
+    const auto planet = view.SelectedPlanetId;
+    const auto ship = view.SelectedShipId;
+    if (IsPlanetId(planet)) messages::ShowNoteWindow(static_cast<std::int16_t>(planet));
+    if (IsUnloaded()) return;  // the note window's events may have closed the panel
+    if (IsShipId(ship)) messages::ShowShipNoteWindow(static_cast<std::int16_t>(ship));
 }
 
 // --- operations of the chart -----------------------------------------------------

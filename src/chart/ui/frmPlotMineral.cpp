@@ -142,9 +142,10 @@ void frmPlotMineral::DrawPlotLegend(std::int16_t mode) {
             if (plot.PlotThresholds[static_cast<std::size_t>(k)] > 0) chkT(k).SetValue(1);
         optE(mode).SetValue(true);
     }
-    if (plot.PlotSource == 1) optSurface->SetValue(true);
+    // A source never chosen (0) counts as "Surface".
     if (plot.PlotSource == 2) optGround->SetValue(true);
-    if (plot.PlotSource == 3) optBoth->SetValue(true);
+    else if (plot.PlotSource == 3) optBoth->SetValue(true);
+    else optSurface->SetValue(true);
     const auto levels = PlotLevelsFor(mode);
     if (levels) plot.PlotThresholds = levels->thresholds;
     const bool surfaceOnly = mode >= 5 && mode <= 8;
@@ -152,6 +153,8 @@ void frmPlotMineral::DrawPlotLegend(std::int16_t mode) {
     optGround->setEnabled(!surfaceOnly);
     optBoth->setEnabled(!surfaceOnly);
     plot.PlotMode = mode;
+    // The rings use the source the window shows chosen.
+    plot.PlotSource = SourceShown();
     for (int k = 1; k <= 7; ++k) {
         const auto text = levels ? PlotLegendText(levels->thresholds[static_cast<std::size_t>(k)], levels->unit) : std::string();
         chkT(k).SetCaption(QString::fromStdString(text));
@@ -162,6 +165,12 @@ void frmPlotMineral::DrawPlotLegend(std::int16_t mode) {
 void frmPlotMineral::optE_Click(int index) {
     if (legendBusy_) return;
     DrawPlotLegend(static_cast<std::int16_t>(index));
+}
+
+std::int16_t frmPlotMineral::SourceShown() const {
+    if (optGround->Value()) return 2;
+    if (optBoth->Value()) return 3;
+    return 1;
 }
 
 // The source buttons are what sets the mineral source of the rings.

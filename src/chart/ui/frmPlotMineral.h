@@ -46,6 +46,8 @@ private:
     void ComputePlotValues();
     void optE_Click(int index);
     void SourceChosen(std::int16_t source);
+    // The source button shown chosen: 1 surface, 2 ground, 3 both.
+    std::int16_t SourceShown() const;
 
     bool legendBusy_ = false;
 };

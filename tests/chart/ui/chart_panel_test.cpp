@@ -10,6 +10,7 @@
 
 #include "chart/resource_plot.h"
 #include "chart/ui/chart_fixture.h"
+#include "messages/ui/frmNote.h"
 #include "shell/ui/frmColor.h"
 #include "shell/ui/frmOptions.h"
 #include "shell/ui/frmRace.h"
@@ -278,6 +279,72 @@ TEST_F(ChartPanelTest, ResourcePlotRingsAndDataCircles) {
     third.optE(1).SetValue(true);
     third.optGround->SetValue(true);
     EXPECT_EQ(CurrentChart().plot.PlotSource, 2);
+}
+
+// With planet 10 selected and ship 5 on it made the panel's ship ("s"), the
+// notes key opens the planet's note and the ship's note.
+TEST_F(ChartPanelTest, TheNotesKeyOpensTheSelectedPlanetsAndShipsNotes) {
+    auto& panel = OpenBoth();
+    const auto p10 = fixture_.planetPosition(10);
+    platform::PressWhenShown(QStringLiteral("frmPickOBJ"), QStringLiteral("cmdOK"));  // the planet's line
+    ClickAt(p10.X, p10.Y);
+    platform::CancelAutoPress();
+    TypeKey(panel, Qt::Key_S, QStringLiteral("s"));
+    const auto& view = CurrentChart().view;
+    ASSERT_EQ(view.SelectedPlanetId, 10);
+    ASSERT_EQ(view.SelectedShipId, 5);
+    ASSERT_EQ(OpenState(Screen::PlanetNote), ScreenState::Unloaded);
+    ASSERT_EQ(OpenState(Screen::ShipNote), ScreenState::Unloaded);
+
+    TypeKey(panel, Qt::Key_Apostrophe, QStringLiteral("'"));
+    EXPECT_EQ(OpenState(Screen::PlanetNote), ScreenState::Open);
+    EXPECT_EQ(OpenState(Screen::ShipNote), ScreenState::Open);
+    ASSERT_TRUE(frmNote::IsLoaded());
+    ASSERT_TRUE(frmNoteS::IsLoaded());
+    EXPECT_TRUE(frmNote::Default().isVisible());
+    EXPECT_EQ(frmNote::Default().PlanetId, 10);
+    EXPECT_TRUE(frmNoteS::Default().isVisible());
+    EXPECT_EQ(frmNoteS::Default().ShipId, 5);
+    frmNote::UnloadDefault();
+    frmNoteS::UnloadDefault();
+}
+
+// The panel's hover tips: the one-line help texts, stored in the tags at
+// load, show as tips, but the clear-rings button keeps its own tip.
+TEST_F(ChartPanelTest, HoverTipsAreTheHelpTextsButTheClearRingsButtonKeepsItsOwn) {
+    auto& panel = OpenBoth();
+    EXPECT_EQ(panel.cmdHYPCLEAR->toolTip().toStdString(), "Remove hyper drive circle.");
+    EXPECT_EQ(panel.cmdHYPCLEAR->Tag.toStdString(), "Clear all hyper circles");
+    const std::pair<const char*, const char*> tips[] = {
+        {"cmdSurvey", "Planetary mineral survey"},
+        {"cmdSBase", "Go to starbase at this location"},
+        {"cmdFact", "Build factories, mines and defense"},
+        {"cmdHYP", "Draw 350 LY hyper circle around current object"},
+        {"cmdShip", "Go to starship at this location that you own"},
+        {"cmdScan", "Visual ship scan"},
+        {"cmdColor", "Mark planet with a color"},
+        {"cmdUp", "Next ship at this point"},
+        {"cmdCenter", "Center map on current object"},
+        {"chkWayPoint", "Show waypoints of all ships"},
+        {"chkMine", "Show mine fields"},
+        {"chkION", "Show ion storms"},
+        {"chkBoom", "Show ship explosions"},
+        {"chkGrid", "Show grid lines"},
+        {"chkHYP", "Show hyper jump lines for ships with a friendly code of HYP"},
+        {"cmdFind", "Find object"},
+        {"cmdNorm", "Adjust panel size to default size"},
+        {"chkOntop", "Control panel is always on top of starchart"},
+        {"chkRMC", "Right mouse click centers map"},
+        {"chkAutoScroll", "Toggle between auto scroll and scroll bars"},
+    };
+    for (const auto& [name, text] : tips) {
+        auto* widget = panel.findChild<QWidget*>(QString::fromLatin1(name));
+        ASSERT_NE(widget, nullptr) << name;
+        EXPECT_EQ(widget->toolTip().toStdString(), text) << name;
+        auto* control = dynamic_cast<platform::Control*>(widget);
+        ASSERT_NE(control, nullptr) << name;
+        EXPECT_EQ(control->Tag.toStdString(), text) << name;
+    }
 }
 
 // The options' text-size bar of the panel ("Starchart Control").
