@@ -318,6 +318,9 @@ void frmBuild::cmdRefresh_Click() {
     ShowStructureCounts();
     lblPlanet->SetCaption(platform::PlainCaption(GetPlanetName(id)));
     lblPlanet->repaint();
+    // Shown again for the same planet, the goals typed in the boxes are
+    // the player's: they are kept, not read back over.
+    if (isVisible() && undo_.planetId() == id) cmdSet->Press();
     ReadAutoBuild(id);
     const AutoBuildRecord& goals = CurrentNotesAuto().WorkAutoBuild;
     numMine->SetText(Text(PlainForm(goals.MinesGoal)));
