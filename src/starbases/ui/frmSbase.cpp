@@ -26,7 +26,6 @@
 #include "shell/ui/shell_ops.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_screen_ops.h"
-#include "starbases/base_map.h"
 #include "starbases/base_screen.h"
 #include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_access.h"
