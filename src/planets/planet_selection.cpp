@@ -63,6 +63,9 @@ void CommitCurrentPlanet(RecordState& records, const RaceTables& tables) {
 
 bool LoadCurrentPlanet(RecordState& records, const RaceTables& tables, std::int16_t id) {
     if (!HasPlanetRecord(tables, id)) return false;
+    // Read again, the planet in hand keeps the player's orders: they reach
+    // the files before the files are read.
+    if (id == records.CurrentPlanetId && records.WorkPlanet.Id == id) CommitCurrentPlanet(records, tables);
     const PlanetEntry& entry = EntryOf(tables, id);
     records.CurrentPlanetId = id;
     ReadPlanet(records, entry.PlanetRecordIndex);

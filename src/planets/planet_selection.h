@@ -40,7 +40,9 @@ void CommitCurrentPlanet(RecordState& records, const RaceTables& tables);
 // Makes `id` current and reads its planet, automation and (when it has
 // one) starbase record into the working copies; nothing is read for a
 // planet without a record (it does not become current either). True when
-// it became current.
+// it became current. When `id` is already current and its planet is in
+// hand, the working records are written first (CommitCurrentPlanet): a
+// read again never puts the files' older values over the player's orders.
 bool LoadCurrentPlanet(RecordState& records, const RaceTables& tables, std::int16_t id);
 
 }  // namespace vk

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "planets/planet_selection.h"
 #include "store/bytes.h"
@@ -29,6 +31,13 @@ std::string BaseKilotons(std::int64_t amount) { return PlainForm(amount) + " kT"
 
 bool FitsInt16(std::int64_t v) {
     return v >= std::numeric_limits<std::int16_t>::min() && v <= std::numeric_limits<std::int16_t>::max();
+}
+
+// The point (dx, dy) from the planet, when it fits 16-bit numbers.
+std::optional<std::pair<std::int16_t, std::int16_t>> PointFrom(const PlanetEntry& at, std::int32_t dx, std::int32_t dy) {
+    const std::int64_t qx = std::int64_t{at.X} + dx, qy = std::int64_t{at.Y} + dy;
+    if (!FitsInt16(qx) || !FitsInt16(qy)) return std::nullopt;
+    return std::pair{static_cast<std::int16_t>(qx), static_cast<std::int16_t>(qy)};
 }
 
 int LastShip(const RaceTables& tables) { return std::clamp<int>(tables.shipCount, 0, kMaxShipId); }
@@ -138,22 +147,31 @@ BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseReco
     return v;
 }
 
+std::int16_t BaseAtPoint(const RaceTables& tables, std::int16_t player, std::int16_t planetId, std::int32_t dx,
+                         std::int32_t dy) {
+    if (!IsPlanetId(planetId)) return 0;
+    const auto point = PointFrom(Entry(tables, planetId), dx, dy);
+    if (!point) return 0;
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const PlanetEntry& p = Entry(tables, id);
+        if (id != planetId && p.X == point->first && p.Y == point->second && p.Owner == player &&
+            p.BaseRecordIndex > 0)
+            return static_cast<std::int16_t>(id);
+    }
+    return 0;
+}
+
 BasePointButtons DescribeBasePointButtons(const RaceTables& tables, std::int16_t player, std::int16_t planetId,
                                           std::int32_t dx, std::int32_t dy) {
     if (!IsPlanetId(planetId)) return {};
-    const PlanetEntry& at = Entry(tables, planetId);
-    const std::int64_t qx = std::int64_t{at.X} + dx, qy = std::int64_t{at.Y} + dy;
-    if (!FitsInt16(qx) || !FitsInt16(qy)) return {};
-    bool ship = false, base = false;
+    const auto point = PointFrom(Entry(tables, planetId), dx, dy);
+    if (!point) return {};
+    bool ship = false;
     for (int id = 1; id <= LastShip(tables) && !ship; ++id) {
         const ShipEntry& e = tables.ships[static_cast<std::size_t>(id)];
-        ship = e.Owner > 0 && e.X == qx && e.Y == qy;
+        ship = e.Owner > 0 && e.X == point->first && e.Y == point->second;
     }
-    for (int id = 1; id <= kMaxPlanetId && !base; ++id) {
-        const PlanetEntry& p = Entry(tables, id);
-        base = p.X == qx && p.Y == qy && p.Owner == player && p.BaseRecordIndex > 0;
-    }
-    return {ship, base};
+    return {ship, BaseAtPoint(tables, player, planetId, dx, dy) != 0};
 }
 
 // --- the build order summary --------------------------------------------------------------------------

@@ -93,10 +93,16 @@ BaseScreenView DescribeBaseFigures(const PlanetRecord& planet, const StarbaseRec
 BaseScreenView DescribeBaseScreen(const PlanetRecord& planet, const StarbaseRecord& base,
                                   const BaseScreenSources& sources);
 
+// The own planet with a starbase, other than the planet itself, standing at
+// the scan-map point (dx, dy) from the planet: the only base the jump button
+// goes to. 0 when there is none (or the point is beyond 16-bit numbers).
+std::int16_t BaseAtPoint(const RaceTables& tables, std::int16_t player, std::int16_t planetId, std::int32_t dx,
+                         std::int32_t dy);
+
 // The buttons that depend on the scan-map point (dx, dy) from the planet:
 // the visual scan while a known ship of any owner stands there, the jump
-// while an own planet with a starbase does (the base's own planet counts;
-// the scan map narrows it). Nothing for a point beyond 16-bit numbers: the
+// while another own planet with a starbase does (BaseAtPoint; never the
+// base's own planet). Nothing for a point beyond 16-bit numbers: the
 // buttons stay as they are. The screen uses the same rule after a map click.
 struct BasePointButtons {
     std::optional<bool> cmdV;

@@ -158,11 +158,16 @@ TEST_F(BaseScreenTest, ShipsAtTheBaseAndThePoint) {
     EXPECT_TRUE(v.cmdLoadTorp);
     EXPECT_EQ(shipReads, 2);  // the search stops reading at the armed ship
     EXPECT_EQ(v.cmdV, true);  // own ships on the base's own point
-    EXPECT_EQ(v.cmdX, true);  // the base's own planet counts here
+    EXPECT_EQ(v.cmdX, false);  // the base's own planet is no jump
 
     v = DescribeBaseScreen(planet, base, Sources(3, 4));
     EXPECT_EQ(v.cmdV, true);  // a foreign ship
     EXPECT_EQ(v.cmdX, false);
+    tables.planets[14] = {1003, 1004, kBasePlayer, 5, 5};  // another own base there
+    EXPECT_EQ(DescribeBaseScreen(planet, base, Sources(3, 4)).cmdX, true);
+    tables.planets[14].BaseRecordIndex = 0;
+    EXPECT_EQ(DescribeBaseScreen(planet, base, Sources(3, 4)).cmdX, false);
+    tables.planets[14] = {};
     v = DescribeBaseScreen(planet, base, Sources(3, 5));
     EXPECT_EQ(v.cmdV, false);
 
@@ -286,6 +291,26 @@ TEST(BaseRefresh, NoBaseAnywhere) {
     FatalCapture fatal;
     EXPECT_THROW(RefreshBaseRecords(CurrentRecords(), CurrentRaceTables(), test::kCargoRace), FatalStop);
     EXPECT_EQ(fatal.last(), "ERROR LOADING PLANET DATA!");
+}
+
+// The jump goes to the base at the point only: another own planet with a
+// starbase there, never the base's own planet, a foreign base or a planet
+// without one.
+TEST(BaseJump, TheBaseAtThePointIsAnotherOwnBase) {
+    RaceTables tables = TablesWithBases({3, 8});
+    tables.planets[3].X = tables.planets[3].Y = 1000;
+    tables.planets[8].X = 1030;
+    tables.planets[8].Y = 1000;
+    tables.planets[9] = {990, 1000, kBasePlayer, 9, 0};  // own, no base
+    tables.planets[11] = {1000, 990, 6, 4, 4};           // a foreign base
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, 30, 0), 8);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, 0, 0), 0);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, -10, 0), 0);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, 0, -10), 0);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, 31, 0), 0);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 3, 40000, 0), 0);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 8, -30, 0), 3);
+    EXPECT_EQ(BaseAtPoint(tables, kBasePlayer, 0, 30, 0), 0);
 }
 
 TEST(BaseJump, OnlyToAnOwnPlanetFromABase) {

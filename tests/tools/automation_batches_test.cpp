@@ -298,6 +298,47 @@ TEST(AutoTax, StrictComparisonsOnEveryOwnPlanet) {
     }
 }
 
+// Each rule reads its own people's happiness: colonists and natives far
+// apart on both planets, so that a rule reading the other's happiness sets
+// the other planet's rate.
+TEST(AutoTax, EachRuleReadsItsOwnPeoplesHappiness) {
+    Universe u(kAutoRace);
+    struct P {
+        int id, colonistHappy, nativeHappy;
+    };
+    for (const P& p : {P{10, 90, 50}, P{20, 50, 90}}) {
+        auto& planet = u.addPlanet(I16(p.id));
+        planet.ColonistHappiness = I16(p.colonistHappy);
+        planet.NativeHappiness = I16(p.nativeHappy);
+        planet.Natives = 100;
+        planet.NativeRace = 3;
+        planet.ColonistTax = 1;
+        planet.NativeTax = 2;
+    }
+    struct Row {
+        TaxMode mode;
+        bool greater;
+        std::map<int, std::pair<int, int>> taxes;  // id: colonist tax, native tax
+    };
+    const std::vector<Row> rows{
+        {TaxMode::Colonists, false, {{10, {1, 2}}, {20, {7, 2}}}},
+        {TaxMode::Colonists, true, {{10, {7, 2}}, {20, {1, 2}}}},
+        {TaxMode::Natives, false, {{10, {1, 7}}, {20, {1, 2}}}},
+        {TaxMode::Natives, true, {{10, {1, 2}}, {20, {1, 7}}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(row.mode)) + (row.greater ? " greater" : " less"));
+        AutomationRaceFixture f(u);
+        auto race = f.race();
+        EXPECT_TRUE(ApplyAutoTax(race, row.mode, {row.greater, 70, 7}).complete);
+        const auto planets = f.planetsOnDisk();
+        for (const auto& [id, taxes] : row.taxes) {
+            EXPECT_EQ(planets.at(id).ColonistTax, taxes.first) << id;
+            EXPECT_EQ(planets.at(id).NativeTax, taxes.second) << id;
+        }
+    }
+}
+
 TEST(AutoTax, WorkingSetOfTheCurrentPlanetIsReadAgain) {
     AutomationRaceFixture f(TaxUniverse());
     f.setAutoBuild(60, {1, 11, 12, 13});

@@ -319,11 +319,16 @@ void frmBuild::cmdRefresh_Click() {
     lblPlanet->SetCaption(platform::PlainCaption(GetPlanetName(id)));
     lblPlanet->repaint();
     ReadAutoBuild(id);
-    const AutoBuildRecord& goals = CurrentNotesAuto().WorkAutoBuild;
-    numMine->SetText(Text(PlainForm(goals.MinesGoal)));
-    numFactory->SetText(Text(PlainForm(goals.FactoriesGoal)));
-    numDefense->SetText(Text(PlainForm(goals.DefenseGoal)));
-    chkSell->SetValue(goals.SellSuppliesFlag);
+    // Shown again for the same planet, the goals in the boxes are the
+    // player's (typed, not yet set): they stay, the stored ones do not go
+    // over them.
+    if (!isVisible() || undo_.planetId() != id) {
+        const AutoBuildRecord& goals = CurrentNotesAuto().WorkAutoBuild;
+        numMine->SetText(Text(PlainForm(goals.MinesGoal)));
+        numFactory->SetText(Text(PlainForm(goals.FactoriesGoal)));
+        numDefense->SetText(Text(PlainForm(goals.DefenseGoal)));
+        chkSell->SetValue(goals.SellSuppliesFlag);
+    }
     planet.ColonistTax = ClampTax(planet.ColonistTax);
     planet.NativeTax = ClampTax(planet.NativeTax);
     vsbNTR->SetValue(planet.NativeTax);

@@ -154,6 +154,12 @@ void frmMDetect::ShowDetectedPlanet() {
     // A planet without a record shows its name and id; the figures stay.
     if (!entry || entry->PlanetRecordIndex <= 0) return;
     RecordState& records = CurrentRecords();
+    // The planet in hand may hold orders not yet written: those show, not
+    // the file's older figures.
+    if (DetectPlanetId == records.CurrentPlanetId && records.WorkPlanet.Id == DetectPlanetId) {
+        ShowFigures(records.WorkPlanet);
+        return;
+    }
     ReadPlanetB(records, entry->PlanetRecordIndex);
     ShowFigures(records.WorkPlanet2);
 }

@@ -42,7 +42,8 @@ public:
     platform::Label& Value(DetailValue value) const { return *values_[value]; }
     // A cargo move changed the planet's amount of a transporter row.
     void ShowCargo(int row, std::int32_t planetAmount);
-    // The planet shown, read again from its record.
+    // The planet shown, read again from its record (the current planet's
+    // working record when that is the planet shown: its orders show).
     void ShowDetectedPlanet();
     // When the planet shown is the current one: its working record's figures
     // (orders given elsewhere that are not yet written).

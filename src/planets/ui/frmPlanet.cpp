@@ -12,6 +12,7 @@
 #include "planets/planet_selection.h"
 #include "planets/supply_sales.h"
 #include "planets/ui/frmBuild.h"
+#include "planets/ui/frmMDetect.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
@@ -500,10 +501,13 @@ void frmPlanet::cmdResize_Click() {
 }
 
 // Writes the shown planet's records while its race is loaded (after the race
-// is closed the window may still unload: nothing is written then).
+// is closed the window may still unload: nothing is written then). Every
+// order of this screen ends here, so the open mineral report on the planet
+// follows each of them.
 void frmPlanet::CommitShown() {
     if (!Records().slots[DataSlot::Planet].isOpen()) return;
     if (Current() > 0 && HasPlanetRecord(Tables(), Current())) CommitCurrentPlanet(Records(), Tables());
+    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
 }
 
 void frmPlanet::StorePlacement() { StoreWindowPlacement(*this, CurrentPreferences().WindowPlacement[kSlotPlanet]); }
@@ -750,7 +754,8 @@ void frmPlanet::cmdB_Click() {
 void frmPlanet::cmdBase_Click() {
     const PlanetEntry& entry = EntryOf(Current());
     if (entry.BaseRecordIndex <= 0) return;
-    ReadBase(Records(), entry.BaseRecordIndex);
+    // The base in hand with its orders, not the file's older copy over them.
+    LoadCurrentPlanet(Records(), Tables(), Current());
     const bool wasOpen = IsOpen(Screen::Starbase);
     platform::Form& base = starbases::LoadBaseScreen();
     if (!wasOpen) {

@@ -79,15 +79,6 @@ std::int16_t HasPlanetNote(std::int16_t id) {
 }
 
 
-// The structures window's purchases, sales and taxes live in the working
-// record until that window commits: they are written before a refresh reads
-// the record again, so that a refresh asked by another window keeps them.
-void KeepStructuresOrders() {
-    if (!frmBuild::IsLoaded() || frmBuild::Default().undo().planetId() != Current()) return;
-    if (HasPlanetRecord(Tables(), Current()) && Records().WorkPlanet.Id == Current())
-        CommitCurrentPlanet(Records(), Tables());
-}
-
 // The open screen follows the current planet: filled afresh for it, its map,
 // point and bar with it; or closed (as its Close does) when the planet is not
 // one the screen shows. Its orders then always act on the planet it shows.
@@ -187,8 +178,9 @@ void RefreshPlanetScreen() {
     Preferences& prefs = CurrentPreferences();
     const std::int16_t id = ChooseShownPlanet(Tables(), CurrentPlayer(), Current(), prefs.LastPlanetShown);
     if (id == 0) RaiseFatal("ERROR LOADING PLANET DATA!");
-    KeepStructuresOrders();
-    // Whatever was current before may not be shown: nothing of it is written.
+    // The planet shown again keeps what the player ordered on it (the load
+    // writes it first); whatever was current before may not be shown:
+    // nothing of it is written.
     LoadCurrentPlanet(Records(), Tables(), id);
     prefs.LastPlanetShown = id;
 

@@ -17,7 +17,8 @@ void ShowPlanetScreen();
 // Loads the screen (hidden) when it is not loaded, for placing and colouring.
 platform::Form& LoadPlanetScreen();
 // Fills the screen for the current planet (else the last shown, else an own
-// planet with a record) and loads its records.
+// planet with a record) and loads its records; the current planet's orders
+// in hand are written first, never read over (LoadCurrentPlanet).
 void RefreshPlanetScreen();
 // The note marker of the open planet screen (the current planet's note).
 void ShowPlanetNoteMarker(bool shown);

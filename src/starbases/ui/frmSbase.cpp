@@ -26,7 +26,6 @@
 #include "shell/ui/shell_ops.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_screen_ops.h"
-#include "starbases/base_map.h"
 #include "starbases/base_screen.h"
 #include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_access.h"
@@ -630,11 +629,17 @@ void frmSbase::cmdV_Click() {
     PlaySoundEffect(kScanSound);
 }
 
+// Goes only to the base at the map's point now, never to one the map pointed
+// at before (the point may have moved since on the base's own planet).
 void frmSbase::cmdX_Click() {
-    const std::int16_t target =
-        BaseJumpTarget(Tables(), CurrentPlayer(), CurrentStarbaseScreen().JumpTargetPlanet, Records().CurrentPlanetId);
-    if (target <= 0) return;
     ScanClickState& click = Openers().scan;
+    const std::int16_t current = Records().CurrentPlanetId;
+    const std::int16_t pointed = BaseAtPoint(Tables(), CurrentPlayer(), current, click.ScanPointDx, click.ScanPointDy);
+    const std::int16_t target = BaseJumpTarget(Tables(), CurrentPlayer(), pointed, current);
+    if (target <= 0) {
+        cmdX->setEnabled(false);
+        return;
+    }
     click.ScanPointDx = click.ScanPointDy = 0;
     // The open planet screen and this one follow: the target's base shown,
     // or this screen closed when the target has none.

@@ -234,7 +234,7 @@ TEST_F(StructuresWindowTest, UndoPutsBackTheLastRefreshUntilAStepCommits) {
     EXPECT_EQ(Work(), before);
     EXPECT_EQ(window.vsbCTR->Value(), 5);
     EXPECT_EQ(Text(window.lblMoney), " 1,000 mc");
-    EXPECT_EQ(window.numMine->Text(), "0");  // the refresh reads the stored goals again
+    EXPECT_EQ(window.numMine->Text(), "55");  // the goals typed stay, not the stored ones
 
     // A step commits: coming back, Undo no longer reaches those purchases.
     window.cmdMine1->Press();
@@ -335,6 +335,18 @@ TEST_F(StructuresWindowTest, TaxesAndGoalsReachTheFilesAtTheCommit) {
     EXPECT_EQ(stored.NativeTax, 12);
     EXPECT_EQ(StoredGoals(20), (AutoBuildRecord{1, 900, 12, 14}));
     EXPECT_EQ(StoredGoals(10), AutoBuildRecord{});
+}
+
+// Opened again on its planet (the planet screen's structures key), the window
+// keeps the goals typed; they reach the file as it closes.
+TEST_F(StructuresWindowTest, OpenedAgainTheWindowKeepsTheGoalsTyped) {
+    Load();
+    frmBuild& window = Open(20);
+    window.numMine->SetText("55");
+    test::TypeChar(frmPlanet::Default(), 'j');
+    EXPECT_EQ(window.numMine->Text(), "55");
+    window.cmdClose->Press();
+    EXPECT_EQ(StoredGoals(20).MinesGoal, 55);
 }
 
 // The window's letters act while a goal box has the focus and are their one

@@ -3,7 +3,9 @@
 // survey and planet note then show the current planet, and the open mineral
 // report still names the planet it was opened on, with that planet's
 // figures as its records hold them (a mine bought in the structures window
-// before the switch among them).
+// before the switch among them; and, before a way that switches, a fighter
+// built on the starbase screen, whose price the report shows only when the
+// switch shows the report again).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +18,8 @@
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmSurvey.h"
 #include "planets/ui/planet_screen_ops.h"
+#include "starbases/ui/frmMakeTorp.h"
+#include "starbases/ui/frmSbase.h"
 #include "shell/shell_state.h"
 #include "store/number_text.h"
 #include "support/ui/screens_follow_fixture.h"
@@ -42,12 +46,29 @@ protected:
         frmBuild::Default().cmdMine1->Press();
         frmBuild::Default().cmdClose->Press();
         ASSERT_EQ(CurrentRecords().WorkPlanet.Mines, mines_ + 1);
+        const bool reaches = target == kWithBase || way.reachesPlanetWithoutBase;
+        if (reaches) BuildFighter();
         test::ProcessEvents();
         ASSERT_EQ(Text(*frmSurvey::Default().lblID), "ID " + StrForm(kHome));
         way.go(target);
         test::ProcessEvents();
-        const bool reaches = target == kWithBase || way.reachesPlanetWithoutBase;
         EXPECT_EQ(Current(), reaches ? target : kHome);
+    }
+
+    // One fighter built in the starbase screen's ammunition window: the
+    // planet pays for it, and the open report is not told (the switch must
+    // show the report again for it to show the price).
+    void BuildFighter() const {
+        const std::int32_t money = CurrentRecords().WorkPlanet.Megacredits;
+        test::WhenShown<frmMakeTorp>([](frmMakeTorp& window) {
+            window.cmdB1->Press();
+            window.cmdClose->Press();
+        });
+        test::TypeChar(frmSbase::Default(), 'b');
+        ASSERT_EQ(StoredPlanet(kHome).Megacredits, money - 100) << "the fighter was paid";
+        ASSERT_NE(Text(frmMDetect::Default().Value(kDetailMegacredits)),
+                  DescribeDetectedPlanet(StoredPlanet(kHome))[kDetailMegacredits])
+            << "the order must be one the report does not follow by itself";
     }
 
     static void ExpectSurveyOnCurrentPlanet() {

@@ -5,6 +5,9 @@
 // planet keeps that planet's figures.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QToolButton>
+
 #include <functional>
 #include <string>
 
@@ -47,6 +50,11 @@ test::Universe FollowUniverse() {
         p.DensityTritanium = 40;
         p.Mines = 10;
     }
+    u.planets[0].Natives = 300;  // planet 10
+    u.planets[0].NativeRace = 2;
+    u.planets[0].NativeGovernment = 5;
+    u.planets[0].NativeHappiness = 70;
+    u.planets[0].NativeTax = 20;  // room both ways for the pleasing rate
     u.planets[2].Megacredits = 777;  // planet 30
     u.planets[2].Duranium = 55;
     return u;
@@ -132,6 +140,47 @@ TEST_F(WindowsFollow, ASaleOnEitherScreenShowsInEveryOpenWindow) {
         test::ProcessEvents();
         EXPECT_NE(Work().Megacredits, money) << "the sale took place";
         ExpectCashEverywhere(sale.name);
+    }
+}
+
+// One arrow of a spin control, clicked as the player clicks it (0 up, 1 down).
+void ClickArrow(platform::SpinButton& spin, int arrow) {
+    const QList<QToolButton*> arrows = spin.findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QTest::mouseClick(arrows[arrow], Qt::LeftButton);
+}
+
+// Every order of the planet screen shows at once in the open mineral report
+// on the planet: its taxes, its structures and its money.
+TEST_F(WindowsFollow, TheReportFollowsEveryOrderOfThePlanetScreen) {
+    struct Order {
+        const char* name;
+        std::function<void(frmPlanet&)> give;
+    };
+    const Order orders[] = {
+        {"the colonist tax's up arrow", [](frmPlanet& s) { ClickArrow(*s.spnCTR, 0); }},
+        {"the colonist tax's down arrow", [](frmPlanet& s) { ClickArrow(*s.spnCTR, 1); }},
+        {"the native tax's up arrow", [](frmPlanet& s) { ClickArrow(*s.spnNTR, 0); }},
+        {"the native tax's down arrow", [](frmPlanet& s) { ClickArrow(*s.spnNTR, 1); }},
+        {"the native tax's pleasing rate", [](frmPlanet& s) { s.buttonSaveNativeTaxRate->click(); }},
+        {"a mine by its caption", [](frmPlanet&) { test::PlanetScreenDriver::ClickCaption(0); }},
+        {"a factory by its caption", [](frmPlanet&) { test::PlanetScreenDriver::ClickCaption(1); }},
+        {"ten supplies by their caption", [](frmPlanet&) { test::PlanetScreenDriver::ClickCaption(7); }},
+    };
+    planets::ShowPlanetScreen();
+    planets::ShowMineralDetection(kBasePlanet);
+    test::ProcessEvents();
+    frmPlanet& screen = frmPlanet::Default();
+    frmMDetect& report = frmMDetect::Default();
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        const PlanetRecord before = Work();
+        order.give(screen);
+        test::ProcessEvents();
+        EXPECT_NE(DescribeDetectedPlanet(Work()), DescribeDetectedPlanet(before)) << "the order changed the planet";
+        const DetailTexts expected = DescribeDetectedPlanet(Work());
+        for (std::size_t v = 0; v < kDetailValueCount; ++v)
+            EXPECT_EQ(Text(report.Value(static_cast<DetailValue>(v))), expected[v]) << kDetailValueNames[v];
     }
 }
 

@@ -14,12 +14,15 @@
 
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
+#include "planets/ui/frmBuild.h"
+#include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/base_fixture.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/shell_ops.h"
 #include "starbases/base_map.h"
 #include "starbases/base_screen.h"
@@ -583,6 +586,96 @@ TEST_F(BaseScreenWindowTest, TheMapPointGoesToAnotherBase) {
     ASSERT_TRUE(screen.cmdX->isEnabled());
     ClickMap(screen, Qt::MiddleButton, 0, 0);
     EXPECT_EQ(Current(), test::kHome);
+}
+
+// On the base's own planet the jump button is off, and stays off when the
+// screen is shown again (the structures window opened and closed): it never
+// goes to the base the map pointed at before.
+TEST_F(BaseScreenWindowTest, TheJumpGoesOnlyToTheBaseAtThePoint) {
+    Load(NearOutpostUniverse());
+    frmSbase& screen = Open();
+    const int midX = screen.PicMap->ScaleWidth() / 2;
+    const int midY = screen.PicMap->ScaleHeight() / 2;
+    ClickMap(screen, Qt::LeftButton, midX + 28, midY + 1);
+    ASSERT_TRUE(screen.cmdX->isEnabled());
+    ClickMap(screen, Qt::LeftButton, midX, midY);
+    ASSERT_EQ(Openers().scan.ScanPointDx, 0);
+    ASSERT_FALSE(screen.cmdX->isEnabled());
+    WhenShown<frmBuild>([](frmBuild& structures) { test::TypeChar(structures, 'g'); });
+    Key('j');
+    test::ProcessEvents();
+    ASSERT_FALSE(frmBuild::IsLoaded() && frmBuild::Default().isVisible());
+    EXPECT_FALSE(screen.cmdX->isEnabled()) << "the point still lies on the base's own planet";
+    Key('x');
+    ClickMap(screen, Qt::MiddleButton, 0, 0);
+    EXPECT_EQ(Current(), test::kHome);
+    EXPECT_EQ(SbaseText(screen.lblID), "#  10");
+}
+
+// The mission and the shipyard order given on the screen stay the base's
+// whichever way the planet screen then shows the planet (opened by the
+// planet key or the race window's Planets button, or showing the base again
+// by its starbase key): the file holds them after the screen's Escape, the
+// screen opened again shows them and the compiled turn carries them.
+TEST_F(BaseScreenWindowTest, TheBasesOrdersSurviveThePlanetScreen) {
+    struct Way {
+        const char* name;
+        bool planetScreenFirst;
+        std::function<void()> go;
+    };
+    const Way ways[] = {
+        {"the starbase screen's planet key", false, [] { Key('p'); }},
+        {"the race window's Planets button", false, [] { frmRace::Default().cmdPlanet->Press(); }},
+        {"the planet screen's starbase key", true, [] { test::TypeChar(frmPlanet::Default(), 'b'); }},
+    };
+    const std::string refuel = BaseMissionName(1);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Load();
+        if (way.planetScreenFirst) {
+            test::SelectBase(test::kHome);
+            planets::ShowPlanetScreen();
+        }
+        frmSbase& screen = Open();
+        ASSERT_EQ(Current(), test::kHome);
+        {
+            auto pick = test::Override(&ships::PickShip, [](std::string_view, std::int16_t) {
+                return ships::ShipPick{test::kFreighter};
+            });
+            screen.cbPrimOrder->SetListIndex(1);
+            screen.cbFixRecycle->SetListIndex(0);
+            Q_EMIT screen.cbFixRecycle->activated(0);
+        }
+        const std::string freighter = SbaseText(screen.lblShipname);
+        ASSERT_EQ(SbaseText(screen.lblFixRecycle), "Fix/Crew");
+        ASSERT_FALSE(freighter.empty());
+
+        way.go();
+        test::ProcessEvents();
+        ASSERT_TRUE(IsOpen(Screen::Planet));
+        EXPECT_EQ(platform::ToAnsi(screen.cbPrimOrder->List(screen.cbPrimOrder->ListIndex())), refuel);
+        KeyCode(Qt::Key_Escape);
+        const StarbaseRecord stored = test::BaseOnDisk(game(), test::kHome);
+        EXPECT_EQ(stored.Mission, 1);
+        EXPECT_EQ(stored.ShipyardAction, 1);
+        EXPECT_EQ(stored.ShipyardShip, test::kFreighter);
+
+        Open();
+        EXPECT_EQ(screen.cbPrimOrder->ListIndex(), 1);
+        EXPECT_EQ(SbaseText(screen.lblFixRecycle), "Fix/Crew");
+        EXPECT_EQ(SbaseText(screen.lblShipname), freighter);
+        Key('g');
+        frmPlanet::Default().cmdClose->Press();
+        ASSERT_TRUE(frmSbase::UnloadDefault());
+        race->leave();
+        const test::DecodedTurn turn = test::CompileCargoTurn(game());
+        for (TurnCode code : {TurnCode::BaseSetMission, TurnCode::BaseSetShipyardAction, TurnCode::BaseSetShipyardShip})
+            EXPECT_NE(test::FindCommand(turn, static_cast<int>(code), test::kHome), nullptr) << static_cast<int>(code);
+
+        test::UnloadAllWindows();
+        race.reset();
+        test::ResetProgramState();
+    }
 }
 
 TEST_F(BaseScreenWindowTest, ACompiledTurnCarriesTheOrdersGivenOnTheScreen) {

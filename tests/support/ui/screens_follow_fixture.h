@@ -81,6 +81,7 @@ inline Universe FollowUniverse() {
         planet.Megacredits = StartOf(id).megacredits;
         planet.Duranium = StartOf(id).duranium;
         planet.Supplies = kSupplies;
+        planet.Tritanium = planet.Molybdenum = 10;  // for a fighter (3 kt and 2 kt)
     }
     for (std::int16_t id : kBases) u.addStarbase(id);
     for (std::int16_t planet : {kWithBase, kWithout}) {
