@@ -14,6 +14,7 @@ constexpr std::size_t kRecipientsOffset = 1;
 constexpr std::size_t kLengthOffset = 13;
 constexpr std::size_t kTextOffset = 15;
 constexpr std::size_t kWrittenSlotBytes = kTextOffset + kOutgoingTextLength;  // the unused last byte stays
+static_assert(OutgoingMessagePosition(1) == kOutgoingFirstSlot && OutgoingMessagePosition(2) == 21 + kOutgoingSlotSize);
 
 std::size_t ClampedLength(std::int16_t stored) {
     return static_cast<std::size_t>(std::clamp<int>(stored, 0, static_cast<int>(kOutgoingTextLength)));
@@ -89,7 +90,7 @@ void MakeWhole(Bytes& image, int count, const Bytes& emptySlot) {
 
 std::string OutgoingMessageFileName(int race) { return "MESS35" + std::to_string(race) + ".DAT"; }
 
-std::size_t OutgoingSlotPosition(int k) { return static_cast<std::size_t>(k - 1) * kOutgoingSlotSize + kOutgoingFirstSlot; }
+std::size_t OutgoingSlotPosition(int k) { return OutgoingMessagePosition(k); }
 
 Bytes StoredOutgoingText(std::string_view text, int shift, bool translateCodePage) {
     std::string plain = PadText(text, kOutgoingTextLength);
