@@ -14,7 +14,7 @@ constexpr std::size_t kRecipientsOffset = 1;
 constexpr std::size_t kLengthOffset = 13;
 constexpr std::size_t kTextOffset = 15;
 constexpr std::size_t kWrittenSlotBytes = kTextOffset + kOutgoingTextLength;  // the unused last byte stays
-constexpr std::size_t kReadableAfter = 610;  // a slot reads only from a file longer than P + 610
+static_assert(OutgoingMessagePosition(1) == kOutgoingFirstSlot && OutgoingMessagePosition(2) == 21 + kOutgoingSlotSize);
 
 std::size_t ClampedLength(std::int16_t stored) {
     return static_cast<std::size_t>(std::clamp<int>(stored, 0, static_cast<int>(kOutgoingTextLength)));
@@ -52,11 +52,45 @@ Bytes SlotBytes(const EditedMessage& message, int shift, bool translate) {
     return slot;
 }
 
+// Why the file's bytes cannot be worked on: a count below 0, or one above
+// the messages a file can hold (such a file could never be made whole within
+// what the program reads). Empty when they can.
+std::string ImageProblem(std::span<const std::uint8_t> image, const std::string& name) {
+    if (std::string problem = OutgoingCountProblem(image, name); !problem.empty()) return problem;
+    const int count = image.size() >= 2 ? GetInt16(image, 1) : 0;
+    if (count <= kOutgoingMaxCount) return {};
+    return name + " is damaged (count " + std::to_string(count) + ", more than the " +
+           std::to_string(kOutgoingMaxCount) + " a file can hold)";
+}
+
+// Whether writing slot k leaves every slot of 1..count whole in a file of
+// `size` bytes: every other slot is whole already.
+bool WholeAfterWriting(std::int64_t size, int count, int k) {
+    const std::size_t held = OutgoingMessagesHeld(static_cast<std::uintmax_t>(std::max<std::int64_t>(size, 0)));
+    return held >= static_cast<std::size_t>(std::max(count, 0)) ||
+           (k == count && held + 1 >= static_cast<std::size_t>(count));
+}
+
+// Gives every slot of 1..count that cannot be read the empty message it
+// reads as, and the last slot the text bytes it lacks (zeros, as they read),
+// so the image holds every message its count names.
+void MakeWhole(Bytes& image, int count, const Bytes& emptySlot) {
+    if (count < 1) return;
+    image.reserve(OutgoingSlotPosition(count) - 1 + kWrittenSlotBytes);
+    for (int k = 1; k <= count; ++k) {
+        if (OutgoingMessageReadable(image.size(), k)) continue;
+        const std::size_t from = OutgoingSlotPosition(k) - 1;
+        image.resize(std::max(image.size(), from + emptySlot.size()), 0);
+        std::copy(emptySlot.begin(), emptySlot.end(), image.begin() + static_cast<std::ptrdiff_t>(from));
+    }
+    image.resize(std::max(image.size(), OutgoingSlotPosition(count) - 1 + kWrittenSlotBytes), 0);
+}
+
 }  // namespace
 
 std::string OutgoingMessageFileName(int race) { return "MESS35" + std::to_string(race) + ".DAT"; }
 
-std::size_t OutgoingSlotPosition(int k) { return static_cast<std::size_t>(k - 1) * kOutgoingSlotSize + kOutgoingFirstSlot; }
+std::size_t OutgoingSlotPosition(int k) { return OutgoingMessagePosition(k); }
 
 Bytes StoredOutgoingText(std::string_view text, int shift, bool translateCodePage) {
     std::string plain = PadText(text, kOutgoingTextLength);
@@ -92,7 +126,7 @@ int CompactOutgoingImage(Bytes& image) {
 std::string OutgoingMessageFile::problem() const {
     const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
     if (!read.bytes) return read.problem();
-    return OutgoingCountProblem(*read.bytes, path_.filename().string());
+    return ImageProblem(*read.bytes, path_.filename().string());
 }
 
 std::int16_t OutgoingMessageFile::count() const {
@@ -103,10 +137,25 @@ std::int16_t OutgoingMessageFile::count() const {
 
 bool OutgoingMessageFile::write(std::int16_t count, int k, const EditedMessage& message) const {
     if (k < 1) return false;
-    RandomAccessFile file;
-    if (!file.open(path_, true)) return false;
-    const bool counted = file.writeInt16(1, count);
-    return file.write(OutgoingSlotPosition(k), SlotBytes(message, shift_, translate_)) && counted;
+    const Bytes slot = SlotBytes(message, shift_, translate_);
+    {
+        RandomAccessFile file;
+        if (!file.open(path_, true)) return false;
+        if (WholeAfterWriting(file.size(), count, k)) {
+            const bool counted = file.writeInt16(1, count);
+            return file.write(OutgoingSlotPosition(k), slot) && counted;
+        }
+    }
+    // The count names messages the file does not hold: the write makes it
+    // whole, in one rewrite.
+    FileRead current = ReadFileChecked(path_, kDataFileReadLimit);
+    if (!current.bytes || !ImageProblem(*current.bytes, path_.filename().string()).empty()) return false;
+    Bytes image = std::move(*current.bytes);
+    MakeWhole(image, count, SlotBytes(EditedMessage{}, shift_, translate_));
+    image.resize(std::max(image.size(), OutgoingSlotPosition(k) - 1 + slot.size()), 0);
+    PutInt16(image, 1, count);
+    std::copy(slot.begin(), slot.end(), image.begin() + static_cast<std::ptrdiff_t>(OutgoingSlotPosition(k) - 1));
+    return WriteFileAtomic(path_, image);
 }
 
 EditedMessage OutgoingMessageFile::read(int k) const {
@@ -114,7 +163,9 @@ EditedMessage OutgoingMessageFile::read(int k) const {
     if (k < 1) return message;
     RandomAccessFile file;
     const std::size_t p = OutgoingSlotPosition(k);
-    if (!file.openForReading(path_) || file.size() <= static_cast<std::int64_t>(p + kReadableAfter)) return message;
+    if (!file.openForReading(path_) || !OutgoingMessageReadable(static_cast<std::uintmax_t>(file.size()), k)) {
+        return message;
+    }
     const Bytes head = file.read(p, kTextOffset);
     if (head[0] != kLive) return message;
     for (std::size_t i = 0; i < message.recipients.size(); ++i) message.recipients[i] = head[kRecipientsOffset + i] == '1';
@@ -130,10 +181,11 @@ std::optional<int> OutgoingMessageFile::compact() const { return rewrite(0); }
 std::optional<int> OutgoingMessageFile::rewrite(int deleted) const {
     FileRead current = ReadFileChecked(path_, kDataFileReadLimit);
     if (current.missing) return 0;
-    if (!current.bytes || !OutgoingCountProblem(*current.bytes, path_.filename().string()).empty()) return std::nullopt;
+    if (!current.bytes || !ImageProblem(*current.bytes, path_.filename().string()).empty()) return std::nullopt;
     Bytes image = std::move(*current.bytes);
     const int count = image.size() >= 2 ? GetInt16(image, 1) : 0;
     if (count < 1) return 0;
+    MakeWhole(image, count, SlotBytes(EditedMessage{}, shift_, translate_));
     if (deleted >= 1 && deleted <= count) {
         const std::size_t p = OutgoingSlotPosition(deleted);
         if (p > image.size()) image.resize(p, 0);

@@ -68,21 +68,25 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Why the file cannot be read whole or is damaged (its count is below 0
-    // or says more messages than it holds), one line naming it; empty when it can be read
-    // and is whole, or when nothing stands at its path.
+    // Why the file cannot be read or is damaged (its count is below 0, or
+    // above the messages a file can hold), one line naming it; empty when it
+    // can be read, or when nothing stands at its path. A count beyond the
+    // messages the file holds is no damage: those messages read as empty.
     std::string problem() const;
     // The slot count at position 1; 0 for a missing or empty file.
     std::int16_t count() const;
     // Writes `count` at position 1 and `message` live into slot k (k >= 1).
+    // When the count names slots the file does not hold (besides k), the
+    // file is made whole in one rewrite: each such slot is written as the
+    // empty message it reads as.
     bool write(std::int16_t count, int k, const EditedMessage& message) const;
-    // Slot k; a slot that is not live, or lies beyond the file, is an empty
-    // message. The stored length is clamped to 0..600.
+    // Slot k; a slot that is not live, or whose bytes do not reach past its
+    // position + 610, is an empty message. The stored length is clamped to 0..600.
     EditedMessage read(int k) const;
     // Marks slot k deleted and closes the gap, in one rewrite of the file
-    // (a temporary file renamed into place); the new count, or nothing when
-    // the file could not be read or written or is damaged (it is then
-    // unchanged).
+    // (a temporary file renamed into place) that also makes it whole; the
+    // new count, or nothing when the file could not be read or written or
+    // is damaged (it is then unchanged).
     std::optional<int> remove(int k) const;
     // Closes the gaps the same way without deleting anything.
     std::optional<int> compact() const;

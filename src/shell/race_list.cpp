@@ -1,6 +1,8 @@
 // The race list's file work: unpacked races, result check, Make turn.
 #include "shell/race_list.h"
 
+#include <string_view>
+
 #include "shell/game_list.h"
 #include "shell/processes.h"
 #include "shell/slot_results.h"
@@ -8,6 +10,7 @@
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
+#include "store/record_file.h"
 #include "store/session.h"
 #include "turns/maketurn.h"
 
@@ -49,6 +52,7 @@ bool FindResultFiles(const GameSlotRecord& record, const fs::path& workFolder, s
 
 std::vector<int> MakeTurns(const MakeTurnsInput& input) {
     std::vector<int> compiled;
+    std::vector<SkippedTurn> skipped;
     CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);
     const bool external = FileExistsNoCase(input.programFolder, kTurnMakerName);
     RunHookIfPresent(input.workFolder, "PRETURN.BAT");
@@ -62,15 +66,33 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
             break;
         }
         CurrentSession().race = race;
-        MakeTurnFile(input.workFolder, *input.turnFolder, race);
+        const MakeTurnOutcome outcome = MakeTurnFile(input.workFolder, *input.turnFolder, race);
+        if (outcome != MakeTurnOutcome::Written && outcome != MakeTurnOutcome::LogNotWritten) {
+            skipped.push_back({race, CurrentMakeTurn().problem});
+        }
         compiled.push_back(race);
         if (external) {
             RunHook(ResolveFile(input.programFolder, kTurnMakerName),
                     {FolderArgument(input.workFolder), FolderArgument(*input.turnFolder), "/" + std::to_string(race)});
         }
     }
+    if (!skipped.empty()) ShowWarning(SkippedTurnsText(skipped));
     RunHookIfPresent(input.workFolder, "TURNPROC.BAT");
     return compiled;
+}
+
+std::string SkippedTurnsText(const std::vector<SkippedTurn>& skipped) {
+    constexpr std::string_view kErrorMark = "Error:  ";
+    std::string text;
+    for (const SkippedTurn& s : skipped) {
+        std::string_view why = s.problem;
+        if (why.starts_with(kErrorMark)) why.remove_prefix(kErrorMark.size());
+        while (!why.empty() && (why.back() == '!' || why.back() == '.' || why.back() == ' ')) why.remove_suffix(1);
+        if (!text.empty()) text += '\r';
+        text += "No turn file was written for race " + std::to_string(s.race) + (why.empty() ? "" : ": ");
+        text += std::string(why) + ". Its log " + RaceFileName("MT", s.race, ".TXT") + " tells more.";
+    }
+    return text;
 }
 
 }  // namespace vk

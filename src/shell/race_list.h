@@ -45,8 +45,19 @@ struct MakeTurnsInput {
 
 // Compiles the turn file of every race whose status file carries a turn
 // above 0 and the result timestamp, running the external turn maker after
-// each when it is present, between the hooks. The races compiled.
+// each when it is present, between the hooks. When a race's compile wrote no
+// turn file, a warning (SkippedTurnsText) says so before the last hook. The
+// races compiled.
 std::vector<int> MakeTurns(const MakeTurnsInput& input);
+
+// A race whose compile wrote no turn file, and the log line that says why.
+struct SkippedTurn {
+    int race = 0;
+    std::string problem;  // "Error:  MESS353.DAT is damaged (count -1, holds 2)"; may be empty
+};
+// The warning that names them, one line each: "No turn file was written for
+// race 3: MESS353.DAT is damaged (count -1, holds 2). Its log MT3.TXT tells more."
+std::string SkippedTurnsText(const std::vector<SkippedTurn>& skipped);
 
 inline constexpr const char* kNoTurnFolderText =
     "No turn folder is set for this game slot, so no turn file was written. Set the Trn Upload Path in the game list.";

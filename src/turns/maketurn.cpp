@@ -172,6 +172,7 @@ std::optional<std::string> RaceCompile::unreadableInput() const {
 }
 
 MakeTurnOutcome RaceCompile::stopWithError(const std::string& line, MakeTurnOutcome outcome) {
+    state_.problem = line;
     TurnLog(line);
     return stop(outcome);
 }
@@ -252,8 +253,8 @@ void RaceCompile::CompilePasswordCommand(const GenFields& gen) {
 
 // Reads the race's outgoing messages; a file that cannot be read is refused
 // when the messages are compiled. Returns why the file is damaged (its count
-// is below 0 or says more messages than it holds), naming it; empty when it
-// is not.
+// is below 0), naming it; empty when it is not. Messages the count names
+// past the end of the file are empty and send nothing.
 std::string RaceCompile::readOutgoingMessages() {
     const fs::path path = work(RaceFileName("MESS35", rq_.race, ".DAT"));
     messageFile_ = ReadFileChecked(path, kDataFileReadLimit, memory_);
@@ -373,13 +374,15 @@ MakeTurnOutcome RaceCompile::run() {
     turnPath_ = ResolveFile(rq_.turnFolder, RaceFileName("PLAYER", rq_.race, ".TRN"));
     logPath_ = work(RaceFileName("MT", rq_.race, ".TXT"));
     RemoveFile(logPath_);
+    state_.problem.clear();
 
     TurnLog(" Quorvane 3.5 for Windows");
     TurnLog(" Turn File Maker Version 3.50 ");
     const std::string contrlName = RaceFileName("CONTRL", rq_.race, ".DAT");
     if (const auto problem = unreadableInput()) return stopWithError(*problem, MakeTurnOutcome::UnreadableData);
     if (!FileExistsNoCase(rq_.workFolder, contrlName)) {
-        TurnLog("Error:  V3.5 Data files not found!");
+        state_.problem = "Error:  V3.5 Data files not found!";
+        TurnLog(state_.problem);
         closeLog();
         return MakeTurnOutcome::DataFilesMissing;
     }
@@ -522,9 +525,9 @@ MakeTurnRequest ProgramMakeTurnRequest(const fs::path& workFolder, const fs::pat
     return rq;
 }
 
-void MakeTurnFile(const fs::path& workFolder, const fs::path& turnFolder, int race) {
+MakeTurnOutcome MakeTurnFile(const fs::path& workFolder, const fs::path& turnFolder, int race) {
     MakeTurnState& state = CurrentMakeTurn();
-    MakeTurnFile(ProgramMakeTurnRequest(workFolder, turnFolder, race, state), state);
+    return MakeTurnFile(ProgramMakeTurnRequest(workFolder, turnFolder, race, state), state);
 }
 
 }  // namespace vk

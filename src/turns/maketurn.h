@@ -44,6 +44,9 @@ struct MakeTurnState {
     std::function<void(const std::string& text)> showLog;
     std::string gameName;                                     // the slot's game name (20 characters)
     bool busy = false;                                        // a compile is running
+    // Why the last compile wrote no turn file, as its log says it
+    // ("Error:  SHIP3.DIS is missing!"); empty after one that wrote it.
+    std::string problem;
     // Working memory kept from one race's compile to the next: the data
     // files, the commands and the turn file are built in it (made at the
     // first compile).
@@ -89,7 +92,7 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
 
 // The same with the program's settings, names and authenticity values.
 // `race` must be the current race.
-void MakeTurnFile(const std::filesystem::path& workFolder, const std::filesystem::path& turnFolder, int race);
+MakeTurnOutcome MakeTurnFile(const std::filesystem::path& workFolder, const std::filesystem::path& turnFolder, int race);
 
 // A request filled from the program settings, SnookerValues(), the race
 // names (RaceName) and the state's game name.

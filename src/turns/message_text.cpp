@@ -7,13 +7,13 @@
 namespace vk {
 namespace {
 
-constexpr std::size_t kRecordStride = kOutgoingRecordSize;
-constexpr std::size_t kLiveOffset = 21;
-constexpr std::size_t kRecipientsOffset = 22;
-constexpr std::size_t kLengthOffset = 34;
-constexpr std::size_t kTextOffset = 36;
-constexpr std::size_t kRecordEnd = kTextOffset - 1 + kMessageTextLength;  // message 1's last text byte
+// Offsets from a message's first byte.
+constexpr std::size_t kRecipientsOffset = 1;
+constexpr std::size_t kLengthOffset = 13;
+constexpr std::size_t kTextOffset = 15;
+constexpr std::size_t kRecordEnd = 20 + kTextOffset + kMessageTextLength;  // message 1's last text byte
 static_assert(OutgoingMessagesHeld(kRecordEnd) == 1 && OutgoingMessagesHeld(kRecordEnd - 1) == 0);
+static_assert(OutgoingMessageReadable(632, 1) && !OutgoingMessageReadable(631, 1));
 
 int OutgoingCount(std::span<const std::uint8_t> file) { return file.size() < 2 ? 0 : GetInt16(file, 1); }
 
@@ -75,25 +75,25 @@ void WrapMessageText(std::string& text, int width) { text = WrapMessageText(text
 
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name) {
     const int count = OutgoingCount(file);
-    const std::size_t held = OutgoingMessagesHeld(file.size());
-    if (count >= 0 && static_cast<std::size_t>(count) <= held) return {};
+    if (count >= 0) return {};
     // Short enough for one line of the compiler's log, whatever the race and numbers.
+    const std::size_t held = OutgoingMessagesHeld(file.size());
     return name + " is damaged (count " + std::to_string(count) + ", holds " + std::to_string(held) + ")";
 }
 
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file) {
     std::vector<OutgoingMessage> messages;
     const int count = OutgoingCount(file);
-    for (int k = 1; k <= count; ++k) {
-        const std::size_t base = static_cast<std::size_t>(k - 1) * kRecordStride;
-        if (base + kRecordEnd > file.size()) break;
+    for (int k = 1; k <= count && OutgoingMessageReadable(file.size(), k); ++k) {
+        // The record's bytes, zeros past the end of the file.
+        Bytes record(kOutgoingRecordSize, 0);
+        const auto held = file.subspan(OutgoingMessagePosition(k) - 1);
+        std::copy_n(held.begin(), std::min(held.size(), record.size()), record.begin());
         OutgoingMessage m;
-        m.live = GetByte(file, base + kLiveOffset) == '1';
-        for (int j = 1; j <= kMessageRecipientCount; ++j) {
-            m.recipients[static_cast<std::size_t>(j - 1)] = GetByte(file, base + kRecipientsOffset + j - 1) == '1';
-        }
-        m.lengthField = GetInt16(file, base + kLengthOffset);
-        m.text = GetText(file, base + kTextOffset, kMessageTextLength);
+        m.live = record[0] == '1';
+        for (std::size_t j = 0; j < m.recipients.size(); ++j) m.recipients[j] = record[kRecipientsOffset + j] == '1';
+        m.lengthField = GetInt16(record, kLengthOffset + 1);
+        m.text = GetText(record, kTextOffset + 1, kMessageTextLength);
         messages.push_back(std::move(m));
     }
     return messages;

@@ -46,22 +46,37 @@ struct OutgoingMessage {
     std::string text;                                        // 600 characters, stored (shifted) form
 };
 
-// The messages of MESS35<n>.DAT. An empty file or a count below 1 gives none;
-// messages past the end of the file are not there and are left out.
+// Position (1-based) of message k's first byte (its live flag) in MESS35<n>.DAT.
+constexpr std::size_t OutgoingMessagePosition(int k) {
+    return static_cast<std::size_t>(k - 1) * kOutgoingRecordSize + 21;
+}
+
+// Whether message k can be read from a MESS35<n>.DAT of `size` bytes: the
+// file reaches past position P + 610 of its record. A message that cannot
+// (one the count names whose bytes are not all there) is an empty message
+// with no recipients; text bytes of a readable message that lie past the
+// end read as 0.
+constexpr bool OutgoingMessageReadable(std::uintmax_t size, int k) {
+    return k >= 1 && size > OutgoingMessagePosition(k) + 610;
+}
+
+// The messages of MESS35<n>.DAT that can be read. An empty file or a count
+// below 1 gives none; the messages the count names past them are empty and
+// give no commands, so they are left out.
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file);
 
-// How many messages a MESS35<n>.DAT of `size` bytes holds: those whose text
-// ends within the file (a message's last, unused byte may be missing). The
-// first text ends at byte 635, each further one 616 bytes on.
+// How many messages a MESS35<n>.DAT of `size` bytes holds whole: those whose
+// text ends within the file (a message's last, unused byte may be missing).
+// The first text ends at byte 635, each further one 616 bytes on.
 constexpr std::size_t OutgoingMessagesHeld(std::uintmax_t size) {
     constexpr std::size_t kBeforeFirst = 635 - kOutgoingRecordSize;
     return size < kBeforeFirst ? 0 : static_cast<std::size_t>((size - kBeforeFirst) / kOutgoingRecordSize);
 }
 
-// Why MESS35<n>.DAT (its bytes, `name` its file name) is damaged: its count
-// word says more messages than the file holds, or is below 0 ("MESS353.DAT
-// is damaged (count 40, holds 2)"). Empty when it is not (a count of 0, or a
-// file too short for a count word, says none).
+// Why MESS35<n>.DAT (its bytes, `name` its file name) cannot be read at all:
+// its count word is below 0 ("MESS353.DAT is damaged (count -1, holds 2)").
+// Empty when it can (a count of 0, or a file too short for a count word,
+// says none; a count beyond the messages the file holds names empty ones).
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name);
 
 }  // namespace vk

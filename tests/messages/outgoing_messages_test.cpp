@@ -478,21 +478,37 @@ TEST(OutgoingEditorWalk, ANewMessageIsRefusedAtTheLargestCount) {
     EXPECT_EQ(again.count(), kOutgoingMaxCount);
 }
 
-// A count word that says more messages than the file holds, or fewer than
-// none, makes a damaged file: the editor names it, shows no message, and
-// writes nothing however it is driven (new, store, delete, up, down), so the
-// turn compiler can still read it and slot 1 is never written over. A count
-// of 0 is no messages, and a new one starts at slot 1.
-TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
+// A count word below 0, or above the messages a file can hold (it could never
+// be made whole), makes a damaged file: the editor names it, shows no
+// message, and writes nothing however it is driven (new, store, delete, up,
+// down), so the turn compiler can still read it and slot 1 is never written
+// over. A count of 0 is no messages, and a new one starts at slot 1. A count
+// beyond the messages the file holds names empty ones: the editor shows the
+// count, and a new message is added after them with the file made whole.
+TEST(OutgoingEditorWalk, OnlyACountBelowZeroOrBeyondAnyFileIsADamagedFile) {
     struct Row {
         int count;
         std::size_t cut;  // bytes cut from the end of a file of two whole slots
-        int held;         // the messages the file holds; 0: the count is within them
+        const char* problem;  // empty: the file is read
     };
+    const std::string most = std::to_string(kOutgoingMaxCount);
+    const std::string tooMany = ", more than the " + most + " a file can hold)";
     const Row rows[] = {
-        {2, 0, 0},       {1, 0, 0},     {2, 1, 0},      {0, 0, 0},     {-1, 0, 2},     {-32768, 0, 2},
-        {-1, 2, 1},      {3, 0, 2},     {2, 2, 1},      {100, 0, 2},   {13616, 0, 2},  {13617, 0, 2},
-        {20000, 0, 2},   {32766, 0, 2}, {32767, 0, 2},
+        {2, 0, ""},
+        {1, 0, ""},
+        {2, 1, ""},
+        {0, 0, ""},
+        {3, 0, ""},
+        {2, 2, ""},
+        {2, 616, ""},
+        {100, 0, ""},
+        {-1, 0, "MESS357.DAT is damaged (count -1, holds 2)"},
+        {-32768, 0, "MESS357.DAT is damaged (count -32768, holds 2)"},
+        {-1, 2, "MESS357.DAT is damaged (count -1, holds 1)"},
+        {kOutgoingMaxCount + 1, 0, ""},
+        {20000, 0, ""},
+        {32766, 0, ""},
+        {32767, 0, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("count " + std::to_string(row.count) + ", cut " + std::to_string(row.cut));
@@ -508,15 +524,23 @@ TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
         OutgoingEditor editor({path, kOutgoingShift, false});
         editor.load();
         editor.setText("typed");
-        if (row.held == 0) {
+        const std::string damaged = row.count > kOutgoingMaxCount
+                                        ? "MESS357.DAT is damaged (count " + std::to_string(row.count) + tooMany
+                                        : row.problem;
+        if (damaged.empty()) {
             EXPECT_EQ(editor.problem(), "");
             EXPECT_EQ(editor.count(), row.count);
+            EXPECT_EQ(editor.current(), std::min(row.count, 1));
             EXPECT_TRUE(editor.newMessage());
-            EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).count(), row.count + 1);
+            EXPECT_EQ(editor.positionText(), MessagePositionText(row.count + 1, row.count + 1));
+            const OutgoingMessageFile file(path, kOutgoingShift, false);
+            EXPECT_EQ(file.count(), row.count + 1);
+            EXPECT_GE(OutgoingMessagesHeld(fs::file_size(path)), static_cast<std::size_t>(row.count + 1)) << "whole";
+            if (row.count >= 1) {
+                EXPECT_EQ(file.read(1).text.substr(0, 5), "typed");
+            }
             continue;
         }
-        const std::string damaged = "MESS357.DAT is damaged (count " + std::to_string(row.count) + ", holds " +
-                                    std::to_string(row.held) + ")";
         EXPECT_EQ(editor.problem(), damaged);
         EXPECT_EQ(editor.count(), 0);
         EXPECT_EQ(editor.current(), 0);
@@ -529,6 +553,89 @@ TEST(OutgoingEditorWalk, ACountBeyondTheFileIsADamagedFile) {
         EXPECT_FALSE(editor.file().remove(1));
         EXPECT_FALSE(editor.file().compact());
         EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+    }
+}
+
+// The slot the editor writes for a message with no text and no recipients.
+Bytes EmptySlot() {
+    Bytes slot{'1'};
+    const std::string none(12, '0');
+    slot.insert(slot.end(), none.begin(), none.end());
+    slot.push_back(600 % 256);
+    slot.push_back(600 / 256);
+    slot.insert(slot.end(), 600, ' ' + kOutgoingShift);
+    return slot;
+}
+
+// A file whose count says 2 but that ends after the first message (the
+// write of the second failed after its count): the editor shows " 1 / 2",
+// the second message reads as empty with no recipients, a new message is
+// allowed, and the editor's next write makes the file whole, the second
+// message written as the empty one it reads as. A delete makes it whole too.
+TEST(OutgoingEditorWalk, AMessageTheFileDoesNotHoldReadsEmptyAndTheNextWriteMakesItWhole) {
+    test::TempDir dir;
+    const fs::path path = dir / "MESS353.DAT";
+    const Bytes two = test::OutgoingMessageFile(
+        {{true, "010000000001", "message one", 600}, {true, "100000000000", "lost", 600}}, kOutgoingShift);
+    const Bytes damaged(two.begin(), two.begin() + 635);
+    ASSERT_EQ(GetInt16(damaged, 1), 2);
+    // The file made whole, and with a third (new, blank) message after it.
+    Bytes whole = damaged;
+    whole.push_back(0);  // the first slot's unused byte
+    const Bytes empty = EmptySlot();
+    const EditedMessage blank{Recipients{}, std::string(600, ' ')};  // how the empty slot reads
+    whole.insert(whole.end(), empty.begin(), empty.end());
+    Bytes three = whole;
+    PutInt16(three, 1, 3);
+    three.push_back(0);
+    three.insert(three.end(), empty.begin(), empty.end());
+
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        EXPECT_EQ(editor.problem(), "");
+        EXPECT_EQ(editor.positionText(), " 1 / 2");
+        EXPECT_EQ(editor.message(), (EditedMessage{Chosen({2, 12}), PadText("message one", 600)}));
+        EXPECT_EQ(editor.file().read(2), EditedMessage{});  // empty, no recipients
+        EXPECT_EQ(test::ReadFile(path), damaged);           // reading writes nothing
+        editor.up();  // message 1 is stored first: the file is whole
+        EXPECT_EQ(editor.positionText(), " 2 / 2");
+        EXPECT_EQ(editor.message(), blank);
+        EXPECT_FALSE(editor.sendAllowed());
+        EXPECT_EQ(test::ReadFile(path), whole);
+        EXPECT_TRUE(editor.newMessage());
+        EXPECT_EQ(editor.positionText(), " 3 / 3");
+        EXPECT_EQ(test::ReadFile(path), three);
+    }
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        editor.store();
+        EXPECT_EQ(test::ReadFile(path), whole);
+    }
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        EXPECT_TRUE(editor.newMessage());
+        EXPECT_EQ(editor.positionText(), " 3 / 3");
+        EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).read(2), blank);
+        EXPECT_EQ(test::ReadFile(path), three);
+    }
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        editor.deleteCurrent();  // message 1 goes; the empty message 2 becomes 1
+        EXPECT_EQ(editor.positionText(), " 1 / 1");
+        EXPECT_EQ(editor.message(), blank);
+        Bytes afterDelete = whole;
+        PutInt16(afterDelete, 1, 1);
+        std::copy(empty.begin(), empty.end(), afterDelete.begin() + 20);
+        afterDelete[OutgoingSlotPosition(2) - 1] = '0';
+        EXPECT_EQ(test::ReadFile(path), afterDelete);
     }
 }
 

@@ -141,6 +141,52 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
     EXPECT_TRUE(warnings.empty());
 }
 
+// A race whose compile writes no turn file is named in one warning, with
+// the log line that says why, once every race is compiled and before the
+// last hook; the other races' turns are written. A message file whose count
+// names a message it does not hold is no reason: that race's turn is written.
+TEST_F(RaceListTest, MakeTurnSaysWhichRacesGotNoTurnFile) {
+    for (const int race : {4, 6, 9}) {
+        test::RaceFolderFixture fixture;
+        fixture.race = race;
+        fixture.timestamp = kNow;
+        fixture.ships = {test::FixtureShip(10 + race, race)};
+        fixture.messages = {{true, "100000000000", "first"}, {true, "010000000000", "second"}};
+        fixture.write(work);
+    }
+    const auto messageFile = [this](int race) { return work / ("MESS35" + std::to_string(race) + ".DAT"); };
+    Bytes negative = test::ReadFile(messageFile(4));
+    PutInt16(negative, 1, -1);
+    test::WriteFile(messageFile(4), negative);
+    const Bytes whole = test::ReadFile(messageFile(6));
+    test::WriteFile(messageFile(6), Bytes(whole.begin(), whole.begin() + 635));  // count 2, one message held
+    fs::remove(work / "SHIP9.DIS");
+    test::WriteFile(work / "TURNPROC.BAT", "echo");
+    std::size_t warningsAtHook = 0;
+    recorder.onRun = [&](const ProgramRun&) { warningsAtHook = warnings.size(); };
+
+    EXPECT_EQ(MakeTurns({program, work, turns, kNow, "Nebula"}), (std::vector<int>{4, 6, 9}));
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "No turn file was written for race 4: MESS354.DAT is damaged (count -1, holds 2). "
+                            "Its log MT4.TXT tells more.\r"
+                            "No turn file was written for race 9: SHIP9.DIS is missing. Its log MT9.TXT tells more."});
+    EXPECT_EQ(warningsAtHook, 1u);
+    EXPECT_FALSE(fs::exists(turns / "PLAYER4.TRN"));
+    EXPECT_FALSE(fs::exists(turns / "PLAYER9.TRN"));
+    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER6.TRN"));
+    ASSERT_TRUE(turn.has_value());
+    ASSERT_EQ(turn->withCode(60).size(), 1u);
+    EXPECT_EQ(test::PayloadInt16(turn->withCode(60)[0].payload, 2), 1);
+}
+
+TEST(SkippedTurns, OneLineForEachRace) {
+    EXPECT_EQ(SkippedTurnsText({{3, "Error:  V3.5 Data files not found!"}}),
+              "No turn file was written for race 3: V3.5 Data files not found. Its log MT3.TXT tells more.");
+    EXPECT_EQ(SkippedTurnsText({{11, ""}, {2, "Error:  GEN2.DAT is damaged!"}}),
+              "No turn file was written for race 11. Its log MT11.TXT tells more.\r"
+              "No turn file was written for race 2: GEN2.DAT is damaged. Its log MT2.TXT tells more.");
+}
+
 TEST_F(RaceListTest, MakeTurnWithoutATurnFolderWritesNothing) {
     test::RaceFolderFixture fixture;
     fixture.race = 4;

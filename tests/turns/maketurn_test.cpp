@@ -14,6 +14,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "turns/message_text.h"
 
 namespace vk {
 namespace {
@@ -357,6 +358,114 @@ TEST_F(MakeTurnTest, RaceWithoutShipsStillSendsItsOtherOrders) {
     fixture.write(work);
     ASSERT_EQ(Compile(), MakeTurnOutcome::Written);
     EXPECT_EQ(Decoded().codes(), (std::vector<int>{53, 61, 60}));
+}
+
+// An outgoing message file whose count names a message its bytes do not
+// reach (count 2 over 635 bytes: the second message's write failed after its
+// count) compiles: the message that is there is sent, byte for byte as from a
+// whole file of that one message, and the empty one sends nothing. Another
+// race compiled in the same run gets the turn it gets without the damage.
+TEST_F(MakeTurnTest, AMessageCountBeyondTheFileSendsTheMessageThatIsThere) {
+    fixture.messages = {{true, "010010000001", "Hello neighbours", 600}, {true, "100000000000", "lost", 600}};
+    fixture.write(work);
+    test::RaceFolderFixture other;
+    other.race = 5;
+    other.ships = {FixtureShip(7, 5)};
+    other.messages = {{true, "001000000000", "From five", 600}};
+    other.write(work);
+    const auto compileRace = [this](int race) {
+        MakeTurnRequest rq = Request();
+        rq.race = race;
+        return MakeTurnFile(rq, state);
+    };
+    const Bytes whole = ReadFile(work / "MESS353.DAT");
+    Bytes one(whole.begin(), whole.begin() + 635);  // the first message as the editor writes it
+    PutInt16(one, 1, 1);
+    Bytes damaged = one;
+    PutInt16(damaged, 1, 2);
+
+    WriteFile(work / "MESS353.DAT", one);
+    ASSERT_EQ(compileRace(3), MakeTurnOutcome::Written);
+    const Bytes fromOne = Turn();
+    const std::string logOfOne = Log();
+    ASSERT_EQ(compileRace(5), MakeTurnOutcome::Written);
+    const Bytes otherTurn = ReadFile(turns / "PLAYER5.TRN");
+
+    WriteFile(work / "MESS353.DAT", damaged);
+    fs::remove(turns / "PLAYER3.TRN");
+    fs::remove(turns / "PLAYER5.TRN");
+    ASSERT_EQ(compileRace(3), MakeTurnOutcome::Written) << Log();
+    ASSERT_EQ(compileRace(5), MakeTurnOutcome::Written);
+    EXPECT_EQ(Turn(), fromOne);
+    EXPECT_EQ(Log(), logOfOne);
+    EXPECT_EQ(ReadFile(turns / "PLAYER5.TRN"), otherTurn);
+    EXPECT_EQ(ReadFile(work / "MESS353.DAT"), damaged);  // the compile only reads it
+
+    // Code 60, the length word as id, then sender, recipient and the wrapped text.
+    const std::string sent = WrapMessageText(ShiftMessageText(PadText("Hello neighbours", 600), 13), 39, 13);
+    const DecodedTurn turn = Decoded();
+    ASSERT_EQ(turn.codes(), (std::vector<int>{60, 60, 60}));
+    const int recipients[] = {2, 5, 12};
+    for (std::size_t m = 0; m < 3; ++m) {
+        Bytes payload(4, 0);
+        PutInt16(payload, 1, 3);
+        PutInt16(payload, 3, recipients[m]);
+        payload.insert(payload.end(), sent.begin(), sent.end());
+        EXPECT_EQ(turn.commands[m].id, 600);
+        EXPECT_EQ(turn.commands[m].payload, payload) << "recipient " << recipients[m];
+    }
+    const std::string path = (turns / "PLAYER3.TRN").string();
+    EXPECT_EQ(Log(), Lines(Opening() + Counts(2, 2, 0) +
+                           std::vector<std::string>{"Sending Message To: Lizard", "Sending Message To: Privateer",
+                                                    "Sending Message To: Unknown", "Compiling turn file: " + path,
+                                                    "NC =  3", path, "TRN file has been compiled", "  ", "  "}));
+}
+
+// The bound of the ship ids the compile takes: a ship whose id lies in
+// 1..999 has its sum rewritten and gets its orders; one whose id lies
+// outside (0 and below, 1000 and above; the unpack warned of it) is passed
+// over and gets none, and the other ships' orders are sent all the same.
+TEST_F(MakeTurnTest, ShipsFromOneTo999TakeOrdersAndNoOthers) {
+    const auto withMission = [](int id) {
+        Bytes ship = FixtureShip(id, 3);
+        SetInt16At(ship, 33, 7);
+        return ship;
+    };
+    struct Row {
+        int id;
+        bool ordered;
+    };
+    const Row rows[] = {{-32768, false}, {-1, false}, {0, false},   {1, true},      {2, true},
+                        {500, true},     {501, true}, {998, true},  {999, true},    {1000, false},
+                        {1001, false},   {1999, false}, {32767, false}};
+    fixture.planets.clear();
+    for (const Row& row : rows) {
+        SCOPED_TRACE("ship " + std::to_string(row.id));
+        fs::remove_all(work);
+        fs::create_directories(work);
+        fixture.ships = {withMission(5)};
+        fixture.write(work);
+        const Bytes tested = withMission(row.id);
+        WriteFile(work / "SHIP3.DAT", test::RecordFile({withMission(5), tested}, "DATSIGNATR"));
+        WriteFile(work / "SHIP3.DIS", test::RecordFile({FixtureShip(5, 3), FixtureShip(row.id, 3)}));
+        Bytes sums = ReadFile(work / "CONTRL3.DAT");
+        if (row.ordered) {
+            const auto pos = ChecksumPosition(RecordKind::Ship, row.id);
+            ASSERT_TRUE(pos);
+            if (sums.size() < *pos + 3) sums.resize(*pos + 3, 0);
+            PutInt32(sums, *pos, static_cast<std::int32_t>(ByteSum(tested)));
+        }
+
+        ASSERT_EQ(Compile(), MakeTurnOutcome::Written) << Log();
+        const DecodedTurn turn = Decoded();
+        std::vector<std::pair<int, int>> commands;
+        for (const auto& c : turn.commands) commands.emplace_back(c.code, c.id);
+        std::vector<std::pair<int, int>> expected = {{4, 5}};
+        if (row.ordered) expected.emplace_back(4, row.id);
+        EXPECT_EQ(commands, expected);
+        EXPECT_EQ(ReadFile(work / "CONTRL3.DAT"), sums);
+        EXPECT_EQ(Log().find("checksum"), std::string::npos) << Log();
+    }
 }
 
 TEST_F(MakeTurnTest, CountsBeyondTheFileAreDamage) {

@@ -111,10 +111,11 @@ TEST(OutgoingMessages, CountIsCheckedAgainstTheFile) {
     EXPECT_TRUE(ReadOutgoingMessages(Bytes{}).empty());
 }
 
-// The count word read against the messages the file holds: a count beyond
-// them or below 0 is damage, named with both numbers; 0 and the counts
-// within them are not, nor a file too short to hold a count word.
-TEST(OutgoingMessages, ACountBelowZeroOrBeyondTheFileIsDamage) {
+// Only a count below 0 makes the file unreadable, named with the count and
+// the messages held; 0, the counts within the file and those beyond it (the
+// messages past its end are empty) are not, nor a file too short to hold a
+// count word.
+TEST(OutgoingMessages, OnlyACountBelowZeroIsDamage) {
     const Bytes two = test::OutgoingMessageFile(
         {{true, "100000000000", "a", 600}, {true, "010000000000", "b", 600}}, kShift);
     const Bytes countOnly(20, 0);
@@ -127,12 +128,12 @@ TEST(OutgoingMessages, ACountBelowZeroOrBeyondTheFileIsDamage) {
         {&two, 0, ""},
         {&two, 1, ""},
         {&two, 2, ""},
-        {&two, 3, "MESS353.DAT is damaged (count 3, holds 2)"},
-        {&two, 32767, "MESS353.DAT is damaged (count 32767, holds 2)"},
+        {&two, 3, ""},
+        {&two, 32767, ""},
         {&two, -1, "MESS353.DAT is damaged (count -1, holds 2)"},
         {&two, -32768, "MESS353.DAT is damaged (count -32768, holds 2)"},
         {&countOnly, 0, ""},
-        {&countOnly, 1, "MESS353.DAT is damaged (count 1, holds 0)"},
+        {&countOnly, 1, ""},
         {&countOnly, -1, "MESS353.DAT is damaged (count -1, holds 0)"},
     };
     for (const Row& row : rows) {
@@ -143,6 +144,53 @@ TEST(OutgoingMessages, ACountBelowZeroOrBeyondTheFileIsDamage) {
     }
     EXPECT_EQ(OutgoingCountProblem(Bytes{}, "MESS353.DAT"), "");
     EXPECT_EQ(OutgoingCountProblem(Bytes{0xFF}, "MESS353.DAT"), "");  // too short for a count word
+}
+
+// A message whose bytes do not reach past its position + 610 is an empty
+// message with no recipients, whatever the count says: the compile reads
+// those before it and nothing from it on. A file whose count says 2 but that
+// ends after the first message's text (a write of the second message that
+// failed after its count) gives the first message alone. Text bytes of a
+// readable message that lie past the end read as 0.
+TEST(OutgoingMessages, AMessageWhoseBytesDoNotReachPastItsEndIsEmpty) {
+    const Bytes two = test::OutgoingMessageFile(
+        {{true, "010010000001", "first", 600}, {true, "100000000000", "second", 600}}, kShift);
+    const std::size_t second = OutgoingMessagePosition(2);
+    ASSERT_EQ(second, 637u);
+    struct Row {
+        std::size_t size;  // bytes kept of the file, count 2 in every case
+        std::size_t read;  // messages read
+        std::size_t zeros;  // text bytes of message 2 read as 0
+    };
+    const Row rows[] = {
+        {20, 0, 0},          {631, 0, 0},         {632, 1, 0},         {635, 1, 0},
+        {636, 1, 0},         {second + 609, 1, 0}, {second + 610, 1, 0}, {second + 611, 2, 3},
+        {second + 613, 2, 1}, {second + 614, 2, 0}, {two.size(), 2, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.size) + " bytes");
+        const Bytes file(two.begin(), two.begin() + static_cast<std::ptrdiff_t>(row.size));
+        ASSERT_EQ(GetInt16(file, 1), 2);
+        const auto messages = ReadOutgoingMessages(file);
+        ASSERT_EQ(messages.size(), row.read);
+        if (row.read >= 1) {
+            EXPECT_TRUE(messages[0].live);
+            EXPECT_EQ(messages[0].recipients, (std::array<bool, 12>{false, true, false, false, true, false, false,
+                                                                   false, false, false, false, true}));
+            EXPECT_EQ(messages[0].lengthField, 600);
+            if (row.size >= 635) {
+                EXPECT_EQ(UnshiftMessageText(messages[0].text, kShift), Padded("first"));
+            }
+        }
+        if (row.read == 2) {
+            EXPECT_TRUE(messages[1].live);
+            EXPECT_TRUE(messages[1].recipients[0]);
+            const std::string expected = ShiftMessageText(Padded("second"), kShift);
+            EXPECT_EQ(messages[1].text.substr(0, 600 - row.zeros), expected.substr(0, 600 - row.zeros));
+            EXPECT_EQ(messages[1].text.substr(600 - row.zeros), std::string(row.zeros, '\0'));
+        }
+        EXPECT_EQ(OutgoingCountProblem(file, "MESS353.DAT"), "");
+    }
 }
 
 }  // namespace

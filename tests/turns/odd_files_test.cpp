@@ -16,6 +16,7 @@
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
+#include "support/turn_reader.h"
 #include "support/vcr_builder.h"
 
 namespace vk {
@@ -137,10 +138,12 @@ TEST_F(OddFilesTest, TurnCompiler) {
              {"game/MT3.TXT"});
 }
 
-// A count word beyond the messages MESS353.DAT holds, or below 0, makes it a
-// damaged file: the compiler refuses the race naming it and changes nothing
-// but its log. Counts within the file, and 0 (no messages), compile.
-TEST_F(OddFilesTest, TurnCompilerRefusesAMessageCountBeyondTheFile) {
+// A count word below 0 makes MESS353.DAT a damaged file: the compiler
+// refuses the race naming it and changes nothing but its log. Counts within
+// the file, 0 (no messages) and counts beyond the messages it holds (those
+// are empty and send nothing) compile; a file cut after its first message
+// sends that message alone.
+TEST_F(OddFilesTest, TurnCompilerRefusesOnlyAMessageCountBelowZero) {
     test::RaceFolderFixture fixture;
     fixture.ships = {test::FixtureShip(5, 3)};
     fixture.messages = {{true, "010000000000", "Peace?"}, {true, "000010000000", "War!"}};
@@ -151,23 +154,39 @@ TEST_F(OddFilesTest, TurnCompilerRefusesAMessageCountBeyondTheFile) {
     const fs::path path = game / "MESS353.DAT";
     const Bytes twoMessages = test::ReadFile(path);
 
-    const std::pair<int, bool> rows[] = {{2, false},    {1, false},    {0, false},     {-1, true},
-                                         {-32768, true}, {3, true},     {100, true},    {13616, true},
-                                         {13617, true},  {32766, true}, {32767, true}};
-    for (const auto& [count, refused] : rows) {
-        SCOPED_TRACE("count " + std::to_string(count));
-        Bytes bytes = twoMessages;
-        PutInt16(bytes, 1, count);
+    struct CountRow {
+        int count;
+        std::size_t size;  // bytes kept of the file
+        bool refused;
+        std::vector<int> recipients;  // of the message commands sent
+    };
+    const std::size_t all = twoMessages.size();
+    const CountRow rows[] = {{2, all, false, {2, 5}},     {1, all, false, {2}},       {0, all, false, {}},
+                        {-1, all, true, {}},         {-32768, all, true, {}},    {3, all, false, {2, 5}},
+                        {100, all, false, {2, 5}},   {13616, all, false, {2, 5}}, {13617, all, false, {2, 5}},
+                        {32766, all, false, {2, 5}}, {32767, all, false, {2, 5}}, {2, 635, false, {2}},
+                        {2, 636, false, {2}},        {1, 635, false, {2}},       {2, 20, false, {}}};
+    for (const CountRow& row : rows) {
+        SCOPED_TRACE("count " + std::to_string(row.count) + " over " + std::to_string(row.size) + " bytes");
+        Bytes bytes(twoMessages.begin(), twoMessages.begin() + static_cast<std::ptrdiff_t>(row.size));
+        PutInt16(bytes, 1, row.count);
         test::WriteFile(path, bytes);
+        fs::remove(results / "PLAYER3.TRN");
         auto before = test::SnapshotEntries(root);
         const test::CommandRun run = test::RunCommand(command, scratch, 30);
         ASSERT_FALSE(run.timedOut);
-        if (!refused) {
+        if (!row.refused) {
             EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+            std::string error;
+            const auto turn = test::DecodeTurn(test::ReadFile(results / "PLAYER3.TRN"), &error);
+            ASSERT_TRUE(turn) << error;
+            std::vector<int> recipients;
+            for (const auto& c : turn->withCode(60)) recipients.push_back(test::PayloadInt16(c.payload, 2));
+            EXPECT_EQ(recipients, row.recipients);
             continue;
         }
         EXPECT_NE(run.exitCode, 0) << run.out;
-        const std::string said = "MESS353.DAT is damaged (count " + std::to_string(count) + ", holds 2)";
+        const std::string said = "MESS353.DAT is damaged (count " + std::to_string(row.count) + ", holds 2)";
         EXPECT_NE((run.out + run.err).find(said), std::string::npos) << run.out << run.err;
         auto after = test::SnapshotEntries(root);
         before.erase("game/MT3.TXT");

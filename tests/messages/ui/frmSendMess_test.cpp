@@ -184,10 +184,11 @@ Bytes BlankMessages(int count, int slots) {
     return file;
 }
 
-// A file whose count word says more messages than it holds, or fewer than
-// none (or as many as a file can hold): the player's click on "New Message"
-// says why, naming the file, in a message box, and no file of the program or
-// game folder changes; the message the file holds is not written over.
+// A file whose count word says fewer messages than none or more than any
+// file can hold (or as many as a file can hold): the player's click on "New
+// Message" says why, naming the file, in a message box, and no file of the
+// program or game folder changes; the message the file holds is not written
+// over.
 TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
     const std::string name = path.filename().string();
@@ -200,12 +201,15 @@ TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     };
     const std::string full = "No new message: " + name + " holds " + std::to_string(kOutgoingMaxCount) +
                              " messages, as many as it can.";
-    const auto count = [&name](int c) { return name + " is damaged (count " + std::to_string(c) + ", holds 1)"; };
+    const auto count = [&name](int c) {
+        if (c < 0) return name + " is damaged (count " + std::to_string(c) + ", holds 1)";
+        return name + " is damaged (count " + std::to_string(c) + ", more than the " +
+               std::to_string(kOutgoingMaxCount) + " a file can hold)";
+    };
     const Row rows[] = {
-        {2, 1, count(2) + damaged, count(2) + damaged},
         {-1, 1, count(-1) + damaged, count(-1) + damaged},
         {-32768, 1, count(-32768) + damaged, count(-32768) + damaged},
-        {13617, 1, count(13617) + damaged, count(13617) + damaged},
+        {kOutgoingMaxCount + 1, 1, count(kOutgoingMaxCount + 1) + damaged, count(kOutgoingMaxCount + 1) + damaged},
         {32766, 1, count(32766) + damaged, count(32766) + damaged},
         {32767, 1, count(32767) + damaged, count(32767) + damaged},
         {kOutgoingMaxCount, kOutgoingMaxCount, "", full},
@@ -231,6 +235,44 @@ TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
         frmSendMess::UnloadDefault();
         EXPECT_EQ(test::SnapshotEntries(loaded->programFolder()), before);
     }
+}
+
+// A file whose count says 2 while only the first message is in it (635
+// bytes: the second message's write failed after its count) opens without a
+// word at " 1 / 2"; the second message shows empty with no recipients, New
+// makes a third, and the file is whole: three messages, the second the empty
+// one it read as.
+TEST_F(EditorTest, ACountBeyondTheFileShowsItsMessagesAndTheFileIsMadeWhole) {
+    const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
+    const Bytes two = test::OutgoingMessageFile(
+        {{true, "010000000000", "Hello there", 600}, {true, "001000000000", "lost", 600}}, MessageTextShift());
+    Bytes damaged(two.begin(), two.begin() + 635);
+    test::WriteFile(path, damaged);
+
+    const test::ScriptedMsgBox boxes({});
+    frmSendMess& editor = Open();
+    EXPECT_TRUE(boxes.requests().empty());
+    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 2");
+    EXPECT_TRUE(editor.txtMess->isVisible());
+    EXPECT_TRUE(editor.txtMess->toPlainText().startsWith("Hello there"));
+    EXPECT_TRUE(Chosen(editor, 2));
+    ASSERT_TRUE(test::ActivateWindow(editor));
+    QTest::mouseClick(editor.cmdUp, Qt::LeftButton);
+    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
+    EXPECT_EQ(editor.txtMess->toPlainText().trimmed(), "");
+    for (int i = 1; i <= kOutgoingRecipients; ++i) EXPECT_FALSE(Chosen(editor, i)) << i;
+    QTest::mouseClick(editor.cmdNew, Qt::LeftButton);
+    EXPECT_TRUE(boxes.requests().empty());
+    EXPECT_EQ(editor.lblNumber->Caption(), " 3 / 3");
+    frmSendMess::UnloadDefault();
+
+    const Bytes whole = test::ReadFile(path);
+    EXPECT_EQ(GetInt16(whole, 1), 3);
+    EXPECT_EQ(whole.size(), OutgoingSlotPosition(3) + 614);
+    EXPECT_EQ(GetText(whole, 1, 635).substr(2), GetText(damaged, 1, 635).substr(2));  // message 1 as it was
+    const Bytes blank = BlankMessages(1, 1);
+    EXPECT_EQ(GetText(whole, OutgoingSlotPosition(2), 615), GetText(blank, OutgoingSlotPosition(1), 615));
+    EXPECT_EQ(File().read(1).recipients, (Recipients{false, true}));
 }
 
 // An outgoing message file that stands there but cannot be read is named
