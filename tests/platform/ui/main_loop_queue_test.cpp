@@ -3,7 +3,9 @@
 // nested loop) waits until that handler has returned; a window unloaded
 // while its own load lets events run stands unloaded, never freed, until
 // then; the close box of a window that holds it waits likewise (a modal
-// one closes at once); and no window runs events but through the one pump.
+// one closes at once); a click made meanwhile is acted on once afterwards,
+// or dropped with its window; and no window runs events but through the
+// one pump.
 #include <gtest/gtest.h>
 
 #include <QApplication>
