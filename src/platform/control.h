@@ -1,6 +1,7 @@
 // What every control of a window has besides its Qt widget: a Tag text, its
 // index in a control array, and key handlers; control arrays indexed as the
-// windows index them (lblName(1..11)); and the "noloopX" marker under which
+// windows index them (lblName(1..11)); the focus mark of every control
+// (focus_mark.h); and the "noloopX" marker under which
 // code sets a control's value without its change handler reacting.
 #pragma once
 
@@ -10,10 +11,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/focus_mark.h"
+
 namespace vk::platform {
 
 class Control {
 public:
+    // Every control, of whatever kind, shows the focus when it holds it.
+    Control() { MarkFocusedControls(); }
     virtual ~Control() = default;
 
     QString Tag;

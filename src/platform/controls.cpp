@@ -1,5 +1,6 @@
 #include "platform/controls.h"
 #include "platform/fit.h"
+#include "platform/form.h"
 #include "platform/picture_file.h"
 
 #include <QAbstractButton>
@@ -162,6 +163,35 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
 void CommandButton::SetCaption(const QString& caption) {
     setText(caption);
     FitCaptionAgain(*this);
+}
+
+void CommandButton::mousePressEvent(QMouseEvent* event) {
+    QPushButton::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) mouseHeld_ = isDown();
+}
+
+// A release that comes once the button's window has been unloaded (it
+// waits, hidden, to be deleted) clicks nothing: no code of that window
+// runs any more.
+void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) mouseHeld_ = false;
+    const auto* form = qobject_cast<const Form*>(window());
+    if (form && form->IsUnloaded()) {
+        setDown(false);
+        event->accept();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(event);
+}
+
+// Qt lets go of a pressed button when the focus leaves it, and its release
+// then clicks nothing: a player's click whose release comes after another
+// window became active (a screen that a handler opens shows itself) would
+// be lost. The press stands until the mouse button is let go.
+void CommandButton::focusOutEvent(QFocusEvent* event) {
+    const bool held = mouseHeld_ && isDown();
+    QPushButton::focusOutEvent(event);
+    if (held && !isDown()) setDown(true);
 }
 
 Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {

@@ -38,7 +38,9 @@ QString StripAccessMarks(const QString& caption);
 
 // Button (also the 3-D button). Press() runs its click handler as a press
 // by the player would; the window code decides whether a disabled button
-// may be pressed.
+// may be pressed. A click is the mouse button pressed and let go on it: the
+// press stands while the focus leaves the button meanwhile (a window that
+// a handler shows becomes the active one between the two).
 class CommandButton : public QPushButton, public Control {
     Q_OBJECT
 public:
@@ -47,6 +49,14 @@ public:
     // A caption fitted to the button (SetFittingFontSize) is fitted again.
     void SetCaption(const QString& caption);
     void Press() { Q_EMIT clicked(false); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    bool mouseHeld_ = false;  // pressed with the left button and not yet let go
 };
 using Button3D = CommandButton;
 

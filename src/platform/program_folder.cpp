@@ -5,12 +5,25 @@
 
 namespace vk::platform {
 
+namespace {
+
+// The folder by its whole path from the root, so that every file the
+// program names in a message is named whole, whatever the folder the
+// program was started from.
+std::filesystem::path WholePath(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, error);
+    return error ? folder : whole.lexically_normal();
+}
+
+}  // namespace
+
 std::filesystem::path ChooseProgramFolder(const std::optional<std::string>& commandLine,
                                           const std::optional<std::string>& environment,
                                           const std::filesystem::path& standard) {
-    if (commandLine && !commandLine->empty()) return std::filesystem::path(*commandLine);
-    if (environment && !environment->empty()) return std::filesystem::path(*environment);
-    return standard;
+    if (commandLine && !commandLine->empty()) return WholePath(*commandLine);
+    if (environment && !environment->empty()) return WholePath(*environment);
+    return standard.empty() ? standard : WholePath(standard);
 }
 
 std::filesystem::path StandardProgramFolder() {

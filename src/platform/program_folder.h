@@ -12,7 +12,8 @@ namespace vk::platform {
 inline constexpr const char* kProgramFolderVariable = "VORKAND_PROGRAM_FOLDER";
 
 // The folder to use: the first non-empty of the command-line choice, the
-// environment's and the standard one.
+// environment's and the standard one, by its whole path (a relative choice
+// is taken from the current folder).
 std::filesystem::path ChooseProgramFolder(const std::optional<std::string>& commandLine,
                                           const std::optional<std::string>& environment,
                                           const std::filesystem::path& standard);

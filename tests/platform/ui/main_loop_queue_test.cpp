@@ -3,9 +3,12 @@
 // nested loop) waits until that handler has returned; a window unloaded
 // while its own load lets events run stands unloaded, never freed, until
 // then; the close box of a window that holds it waits likewise (a modal
-// one closes at once); and no window runs events but through the one pump.
+// one closes at once); a click made meanwhile is acted on once afterwards,
+// or dropped with its window; and no window runs events but through the
+// one pump.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
@@ -17,8 +20,10 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/main_loop_queue.h"
 #include "support/ui/window_helpers.h"
@@ -206,6 +211,87 @@ TEST(MainLoopQueue, AHeldCloseBoxOfAModalWindowClosesItAtOnce) {
     EXPECT_FALSE(frmHeldClose::IsLoaded());
     frmHeldClose::UnloadDefault();
     test::ProcessEvents();
+}
+
+// A window whose button's click waits for the handlers that let events run,
+// and the window such a handler shows meanwhile.
+class frmHeldClick : public FormClass<frmHeldClick> {
+public:
+    frmHeldClick() : FormClass("frmHeldClick") {
+        cmdGo = new CommandButton(this, QStringLiteral("cmdGo"), QStringLiteral("Go"));
+        cmdGo->setGeometry(10, 10, 80, 30);
+        connect(cmdGo, &QPushButton::clicked, this, &frmHeldClick::cmdGo_Click);
+    }
+    void cmdGo_Click() {
+        if (HeldForMainLoop(*this, [this] { cmdGo_Click(); })) return;
+        log.push_back("clicked");
+    }
+    CommandButton* cmdGo;
+    static inline Log log;
+};
+class frmShownMeanwhile : public FormClass<frmShownMeanwhile> {
+public:
+    frmShownMeanwhile() : FormClass("frmShownMeanwhile") {}
+};
+
+// The player's click on a button while a handler lets events run: its
+// press at one pump, its release at the same one, the next one or once the
+// handler has returned, and the handler may make another window the active
+// one between them (as a screen that loads shows itself). The click is
+// acted on once, after the handler; one on a window unloaded meanwhile, or
+// on a button gone, is dropped.
+TEST(MainLoopQueue, AClickWhilePumpsRunIsActedOnOnceAfterTheHandlerOrDroppedWithItsWindow) {
+    enum class Release { SamePump, NextPump, AfterTheHandler };
+    enum class Meanwhile { Nothing, AnotherWindowActive, WindowUnloaded, ButtonGone };
+    for (const Release release : {Release::SamePump, Release::NextPump, Release::AfterTheHandler}) {
+        for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::AnotherWindowActive,
+                                          Meanwhile::WindowUnloaded, Meanwhile::ButtonGone}) {
+            SCOPED_TRACE("release " + std::to_string(static_cast<int>(release)) + ", meanwhile " +
+                         std::to_string(static_cast<int>(meanwhile)));
+            frmHeldClick::log.clear();
+            frmHeldClick& window = frmHeldClick::Default();
+            window.Show();
+            ASSERT_TRUE(test::ActivateWindow(window));
+            QPointer<QWidget> button = window.cmdGo;
+            bool held = false;
+            const auto letGo = [&] {
+                if (std::exchange(held, false) && button) QTest::mouseRelease(button, Qt::LeftButton);
+            };
+            bool handlerDone = false;
+            QTimer::singleShot(0, qApp, [&] {
+                const PendingEventsHook previous = SetPendingEventsHook([&] {
+                    QTest::mousePress(button, Qt::LeftButton);
+                    held = true;
+                    if (release == Release::SamePump) letGo();
+                });
+                RunPendingEvents();
+                SetPendingEventsHook({});
+                if (meanwhile == Meanwhile::AnotherWindowActive) {
+                    frmShownMeanwhile::Default().Show();
+                    QApplication::setActiveWindow(&frmShownMeanwhile::Default());
+                }
+                if (meanwhile == Meanwhile::WindowUnloaded) frmHeldClick::UnloadDefault();
+                if (meanwhile == Meanwhile::ButtonGone) delete button.data();
+                SetPendingEventsHook([&] {
+                    if (release == Release::NextPump) letGo();
+                });
+                RunPendingEvents();
+                SetPendingEventsHook(previous);
+                frmHeldClick::log.push_back("handler returned");
+                handlerDone = true;
+            });
+            ASSERT_TRUE(test::WaitFor([&] { return handlerDone; }));
+            letGo();
+            test::ProcessEvents();
+            // A button gone after its whole click has left its window's held handler standing.
+            const bool dropped = meanwhile == Meanwhile::WindowUnloaded ||
+                                 (meanwhile == Meanwhile::ButtonGone && release != Release::SamePump);
+            EXPECT_EQ(frmHeldClick::log, dropped ? Log{"handler returned"} : (Log{"handler returned", "clicked"}));
+            frmShownMeanwhile::UnloadDefault();
+            frmHeldClick::UnloadDefault();
+            test::ProcessEvents();
+        }
+    }
 }
 
 // Every pump of the windows is RunPendingEvents and every nested loop the

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -404,6 +405,80 @@ TEST_F(LinkDuringLoad, AWindowOrRaceGoneInsideALoadStopsTheOpeningQuietly) {
             // The race goes on, or loads again: the screen opens again whole.
             EXPECT_TRUE(Open(c).wholeWhenOpened) << "opened again";
             ClickBack();
+        }
+    }
+}
+
+// The player's real click on the tool bar's Exit, its press and release
+// each arriving at any of the pumps of the nested screens' load (the planet
+// screen from the tool bar, its starbase screen, then that one's chart), as
+// a window manager delivers it: the press makes the tool bar the active
+// window, and the load may activate the window it shows before the release
+// comes. However the click falls, the race is left once the load is done.
+TEST_F(LinkDuringLoad, AToolBarExitClickedAtAnyMomentOfTheNestedScreensLoadLeavesTheRace) {
+    // Runs the nested openings from the tool bar; `atPump` runs at the start
+    // of every pump with its number, `beforeOpening` before each opening's
+    // click (the player lets go of a button before clicking the next).
+    // Stops where the race has gone.
+    const auto openNested = [](const std::function<void(int)>& atPump, const std::function<void()>& beforeOpening) {
+        int pumps = 0;
+        platform::SetPendingEventsHook([&] { atPump(pumps++); });
+        const std::vector<std::function<QWidget*()>> openers = {
+            [] { return frmbutbar::Default().cmdPlanet; },
+            [] { return frmPlanet::Default().cmdBase; },
+            [] { return frmSbase::Default().cmdChart; },
+        };
+        for (const auto& opener : openers) {
+            if (beforeOpening) beforeOpening();
+            if (!frmRace::IsLoaded()) break;
+            QTest::mouseClick(opener(), Qt::LeftButton);
+        }
+        platform::SetPendingEventsHook({});
+        return pumps;
+    };
+    const auto startOnTheToolBar = [&] {
+        StartProgram(false);
+        LoadRace();
+        QTest::mouseClick(frmRace::Default().cmdFlip, Qt::LeftButton);
+        test::ProcessEvents();
+        ASSERT_TRUE(Shown<frmbutbar>() && !Shown<frmRace>());
+        // The starbase's planet made current: the starbase screen opened and closed.
+        QTest::mouseClick(frmbutbar::Default().cmdSBase, Qt::LeftButton);
+        QTest::mouseClick(frmSbase::Default().cmdClose, Qt::LeftButton);
+        test::ProcessEvents();
+    };
+
+    startOnTheToolBar();
+    const int pumps = openNested([](int) {}, {});
+    ASSERT_TRUE(ChartWhole() && Shown<frmPlanet>() && IsOpen(Screen::Starbase)) << "the nested openings never finished";
+    ASSERT_GT(pumps, 2);
+    ClickBack();
+
+    // The press at one pump and the release at the same one or the next.
+    for (int press = 0; press < pumps; ++press) {
+        for (const int gap : {0, 1}) {
+            SCOPED_TRACE("press at pump " + std::to_string(press) + ", release " + std::to_string(gap) + " later");
+            startOnTheToolBar();
+            FatalCapture fatal;
+            QPointer<QWidget> exit = frmbutbar::Default().cmdExit;
+            bool held = false;
+            const auto release = [&] {
+                if (std::exchange(held, false) && exit) QTest::mouseRelease(exit, Qt::LeftButton);
+            };
+            openNested([&](int pump) {
+                if (pump == press && exit) {
+                    QApplication::setActiveWindow(exit->window());  // the window manager activates what is clicked
+                    QTest::mousePress(exit, Qt::LeftButton);
+                    held = true;
+                }
+                if (pump == press + gap) release();
+            }, release);
+            release();  // the load ended before the release came
+            EXPECT_TRUE(test::WaitFor([] { return !frmRace::IsLoaded(); })) << "the click was lost";
+            test::ProcessEvents();
+            EXPECT_EQ(fatal.count(), 0) << fatal.last();
+            ExpectRaceLeft();
+            if (HasFailure()) return;
         }
     }
 }
