@@ -59,7 +59,7 @@ std::string CancelTransferOrders(bool quiet) {
 
 bool ShipRecordWritable(std::int16_t id) { return RaceFilesOpen() && RecordIndexOf(id) > 0; }
 
-void MakeShipCurrent(std::int16_t id) {
+void ReadShipIntoWorking(std::int16_t id) {
     auto& records = CurrentRecords();
     records.CurrentShipId = id;
     ReadShip(records, RecordIndexOf(id));
@@ -116,10 +116,10 @@ void ShipTransfer::prepareOwnShip() {
     const std::int16_t first = records.CurrentShipId;
     CancelTransferOrders();
     WriteCurrentShip();
-    MakeShipCurrent(targetShipId_);
+    ReadShipIntoWorking(targetShipId_);
     CancelTransferOrders();
     WriteCurrentShip();
-    MakeShipCurrent(first);
+    ReadShipIntoWorking(first);
 
     ReadShip2(records, RecordIndexOf(targetShipId_));
     const ShipRecord& ship = records.WorkShip;
@@ -166,14 +166,14 @@ bool ShipTransfer::commitOwnShip() {
     auto& records = CurrentRecords();
     const std::int16_t first = records.CurrentShipId;
     if (!ShipRecordWritable(targetShipId_)) {
-        MakeShipCurrent(first);  // the cargo stays where the records have it
+        ReadShipIntoWorking(first);  // the cargo stays where the records have it
         return false;
     }
     WriteCurrentShip();
-    MakeShipCurrent(targetShipId_);
+    ReadShipIntoWorking(targetShipId_);
     StoreShipColumn(target_, records.WorkShip);
     WriteCurrentShip();
-    MakeShipCurrent(first);
+    ReadShipIntoWorking(first);
     return true;
 }
 

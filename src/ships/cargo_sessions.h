@@ -27,9 +27,11 @@ std::string CancelTransferOrders(bool quiet = false);
 
 // True when ship `id` is an own ship whose record can be written now.
 bool ShipRecordWritable(std::int16_t id);
-// Makes an own ship current: its record into WorkShip, its automation
-// record into WorkShipAuto.
-void MakeShipCurrent(std::int16_t id);
+// Sets CurrentShipId and reads the ship's record into WorkShip and its
+// automation record into WorkShipAuto; nothing else. No window follows: the
+// switch of the current ship that keeps the open windows on it is
+// ships::MakeShipCurrent (ships/ui/ship_screen_ops.h).
+void ReadShipIntoWorking(std::int16_t id);
 // Writes the working ship and its automation record.
 void WriteCurrentShip();
 
