@@ -10,6 +10,7 @@
 #include "shell/ui/shell_ops.h"
 #include "ships/ship_display.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -510,6 +511,40 @@ TEST_F(ShipScreenTest, TheChartKeyBringsTheChartToTheFront) {
     Key('Z');  // already open: the chart comes forward all the same
     const std::string ship = std::to_string(Current());
     EXPECT_EQ(calls, (std::vector<std::string>{"find 1 " + ship, "forward", "find 1 " + ship, "forward"}));
+}
+
+// A scan of a foreign ship at the same place, "z" (which leaves the shared
+// dialog value on this ship, as the chart does), then a new warp: the scan
+// still shows the foreign ship, and a scan of this ship shows its new warp.
+TEST_F(ShipScreenTest, ANewWarpLeavesAScanOfAnotherShipOnThatShip) {
+    test::Universe universe(kShipRace);
+    universe.addShip(12, 1200, 1300).Warp = 6;
+    universe.setPosition(12, {1200, 1300, kShipRace, 150});
+    universe.addContact(40, 6, 1200, 1300).Warp = 9;
+    universe.setPosition(40, {1200, 1300, 6, 0});
+    Load(universe);
+    frmShip& screen = Open();
+    ASSERT_EQ(Current(), 12);
+    auto find = test::Override(&chart::FindOnChart, [](std::int16_t, std::int32_t id) {
+        Shell().Dialog.PickedId = static_cast<std::int16_t>(id);
+    });
+    auto forward = test::Override(&chart::BringChartForward, [] {});
+    Key('l');
+    ASSERT_TRUE(frmVScan::IsLoaded());
+    frmVScan& scan = frmVScan::Default();
+    ASSERT_EQ(scan.ScannedShipId, 40);
+    Key('z');
+    ASSERT_EQ(Shell().Dialog.PickedId, 12);
+    screen.cbWarp->SetListIndex(8);
+    EXPECT_EQ(CurrentRecords().WorkShip.Warp, 8);
+    EXPECT_EQ(scan.ScannedShipId, 40) << "the scan of the foreign ship";
+    EXPECT_EQ(Text(scan.lblWarp), "Warp: 9") << "the foreign ship's warp";
+
+    ships::ShowVisualScan(12);
+    screen.cbWarp->SetListIndex(3);
+    EXPECT_EQ(scan.ScannedShipId, 12);
+    EXPECT_EQ(Text(scan.lblWarp), "Warp: 3") << "a scan of this ship shows its new warp";
+    frmVScan::UnloadDefault();
 }
 
 }  // namespace
