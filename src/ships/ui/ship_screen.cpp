@@ -72,8 +72,8 @@ void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
     SetText(screen.lblEleN, t.fuel);
     SetText(screen.lblEngines, t.engines);
     SetText(screen.lblWeapons, t.weapons);
-    if (t.bayTitle) SetText(screen.lblTB, *t.bayTitle);
-    if (t.ammoTitle) SetText(screen.lblNTB, *t.ammoTitle);
+    SetText(screen.lblTB, t.bayTitle);
+    SetText(screen.lblNTB, t.ammoTitle);
     SetText(screen.lblTubes, t.tubes);
     SetText(screen.lblFish, t.ammo);
     SetText(screen.lblDamage, t.damage);
