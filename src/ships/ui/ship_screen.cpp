@@ -293,8 +293,12 @@ void UpdateShipPicture(const std::string& path, std::int16_t action) {
             break;
         case PictureStep::Load: {
             std::error_code error;
+            // Without its own picture a hull shows none, never the picture
+            // of the ship shown before.
             if (std::filesystem::is_regular_file(state.ShownPath, error))
                 image.LoadPicture(QString::fromStdString(state.ShownPath));
+            else
+                image.ClearPicture();
             image.repaint();
             image.setVisible(true);
             break;
