@@ -21,6 +21,14 @@ constexpr int kSoundSale = 14;
 
 bool TransportSafety() { return CurrentPreferences().TransportSafetyOption != 0; }
 
+// A session that moved nothing puts the working ship back as it was before
+// its preparing, while the working ship is still that ship.
+void RestoreWorkShip(const ShipRecord& before) {
+    auto& records = CurrentRecords();
+    if (before.Id > 0 && records.WorkShip.Id == before.Id && records.CurrentShipId == before.Id)
+        records.WorkShip = before;
+}
+
 std::int16_t RecordIndexOf(std::int16_t id) {
     return IsShipId(id) ? CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex : 0;
 }
@@ -59,7 +67,7 @@ std::string CancelTransferOrders(bool quiet) {
 
 bool ShipRecordWritable(std::int16_t id) { return RaceFilesOpen() && RecordIndexOf(id) > 0; }
 
-void MakeShipCurrent(std::int16_t id) {
+void ReadShipIntoWorking(std::int16_t id) {
     auto& records = CurrentRecords();
     records.CurrentShipId = id;
     ReadShip(records, RecordIndexOf(id));
@@ -85,6 +93,7 @@ bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName
     shipName_ = records.WorkShip.Name;
     targetName_.clear();
     if (records.WorkShip.Id != records.CurrentShipId || !ShipRecordWritable(records.CurrentShipId)) return false;
+    before_ = records.WorkShip;
 
     if (pickedId >= 0) {
         targetShipId_ = pickedId;
@@ -106,6 +115,8 @@ bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName
         prepareOwnShip();
     }
     ship_ = ShipColumn(records.WorkShip, spec.WorkHullSpec);
+    shipAtStart_ = ship_;
+    targetAtStart_ = target_;
     open_ = true;
     return true;
 }
@@ -116,10 +127,10 @@ void ShipTransfer::prepareOwnShip() {
     const std::int16_t first = records.CurrentShipId;
     CancelTransferOrders();
     WriteCurrentShip();
-    MakeShipCurrent(targetShipId_);
+    ReadShipIntoWorking(targetShipId_);
     CancelTransferOrders();
     WriteCurrentShip();
-    MakeShipCurrent(first);
+    ReadShipIntoWorking(first);
 
     ReadShip2(records, RecordIndexOf(targetShipId_));
     const ShipRecord& ship = records.WorkShip;
@@ -155,6 +166,11 @@ bool ShipTransfer::commit() {
     open_ = false;
     auto& records = CurrentRecords();
     if (!ShipRecordWritable(records.CurrentShipId)) return false;
+    // Preparing for an own ship wrote both ships already.
+    if (!moved()) {
+        if (kind_ != TransferTarget::OwnShip) RestoreWorkShip(before_);
+        return false;
+    }
     if (kind_ == TransferTarget::OwnShip) return commitOwnShip();
     if (kind_ == TransferTarget::ForeignShip) StoreOrderColumn(target_, records.WorkShip.ShipTransfer, targetShipId_);
     if (kind_ == TransferTarget::Planet) StoreOrderColumn(target_, records.WorkShip.PlanetTransfer, targetPlanetId_);
@@ -166,14 +182,14 @@ bool ShipTransfer::commitOwnShip() {
     auto& records = CurrentRecords();
     const std::int16_t first = records.CurrentShipId;
     if (!ShipRecordWritable(targetShipId_)) {
-        MakeShipCurrent(first);  // the cargo stays where the records have it
+        ReadShipIntoWorking(first);  // the cargo stays where the records have it
         return false;
     }
     WriteCurrentShip();
-    MakeShipCurrent(targetShipId_);
+    ReadShipIntoWorking(targetShipId_);
     StoreShipColumn(target_, records.WorkShip);
     WriteCurrentShip();
-    MakeShipCurrent(first);
+    ReadShipIntoWorking(first);
     return true;
 }
 
@@ -188,6 +204,7 @@ bool PlanetTransfer::prepare(const std::function<void()>& notAtPlanet) {
     if (records.WorkPlanet.Id != records.CurrentPlanetId) RaiseFatal("Planet Bad Pointer!");
     atPlanet_ = ShipAtCurrentPlanet();
     if (!atPlanet_ && notAtPlanet) notAtPlanet();
+    before_ = records.WorkShip;
 
     const ShipRecord& ship = records.WorkShip;
     if (ship.BeamType > 0) SelectBeamSpec(spec, ship.BeamType);
@@ -198,6 +215,8 @@ bool PlanetTransfer::prepare(const std::function<void()>& notAtPlanet) {
 
     ship_ = ShipColumn(records.WorkShip, spec.WorkHullSpec);
     planet_ = PlanetColumn(records.WorkPlanet);
+    shipAtStart_ = ship_;
+    planetAtStart_ = planet_;
     open_ = true;
     return atPlanet_;
 }
@@ -234,6 +253,10 @@ std::int32_t PlanetTransfer::sellSupplies(bool keepNone) {
 bool PlanetTransfer::commit() {
     if (!open_) return false;
     open_ = false;
+    if (!moved()) {
+        RestoreWorkShip(before_);
+        return false;
+    }
     if (!RaceFilesOpen()) return false;
     auto& records = CurrentRecords();
     if (records.CurrentShipId > 0 && ShipRecordWritable(records.CurrentShipId)) WriteCurrentShip();

@@ -27,9 +27,11 @@ std::string CancelTransferOrders(bool quiet = false);
 
 // True when ship `id` is an own ship whose record can be written now.
 bool ShipRecordWritable(std::int16_t id);
-// Makes an own ship current: its record into WorkShip, its automation
-// record into WorkShipAuto.
-void MakeShipCurrent(std::int16_t id);
+// Sets CurrentShipId and reads the ship's record into WorkShip and its
+// automation record into WorkShipAuto; nothing else. No window follows: the
+// switch of the current ship that keeps the open windows on it is
+// ships::MakeShipCurrent (ships/ui/ship_screen_ops.h).
+void ReadShipIntoWorking(std::int16_t id);
 // Writes the working ship and its automation record.
 void WriteCurrentShip();
 
@@ -48,8 +50,11 @@ public:
     std::int32_t move(int row, std::int32_t step);
     // Writes the transfer: both ships for an own ship (or neither when one
     // of them cannot be written, the current ship then back as its record
-    // holds it), else the current ship with its order. Closes the transfer;
-    // false when none was open or nothing was written.
+    // holds it), else the current ship with its order. A transfer that moved
+    // nothing writes nothing and gives no order: the working ship is back as
+    // it was before the preparing (an older order cancelled there stands
+    // again). Closes the transfer; false when none was open or nothing was
+    // written.
     bool commit();
 
     bool open() const { return open_; }
@@ -67,6 +72,7 @@ public:
 private:
     void prepareOwnShip();
     bool commitOwnShip();
+    bool moved() const { return ship_ != shipAtStart_ || target_ != targetAtStart_; }
 
     bool open_ = false;
     TransferTarget kind_ = TransferTarget::None;
@@ -77,6 +83,9 @@ private:
     std::string targetName_;
     CargoColumn ship_;
     CargoColumn target_;
+    CargoColumn shipAtStart_;
+    CargoColumn targetAtStart_;
+    ShipRecord before_;  // the working ship before the preparing
 };
 
 // The planet-side transporter (frmPTrans).
@@ -97,8 +106,11 @@ public:
     // with `keepNone`). Returns what was sold.
     std::int32_t sellSupplies(bool keepNone = false);
     // Writes the ship, the planet and their automation records and the
-    // planet's starbase. False when no transfer was open or the race's files
-    // are closed; the transfer is closed either way.
+    // planet's starbase. A transfer that moved and sold nothing writes
+    // nothing: the working ship is back as it was before the preparing (an
+    // older order cancelled there stands again). False when no transfer was
+    // open, nothing was written or the race's files are closed; the transfer
+    // is closed either way.
     bool commit();
 
     bool open() const { return open_; }
@@ -108,11 +120,15 @@ public:
 
 private:
     void store();
+    bool moved() const { return ship_ != shipAtStart_ || planet_ != planetAtStart_; }
 
     bool open_ = false;
     bool atPlanet_ = false;
     CargoColumn ship_;
     CargoColumn planet_;
+    CargoColumn shipAtStart_;
+    CargoColumn planetAtStart_;
+    ShipRecord before_;  // the working ship before the preparing
 };
 
 // Jettison of cargo into space (frmJettison).

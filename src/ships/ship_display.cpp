@@ -33,8 +33,12 @@ std::string BeamText(const ShipRecord& ship, const BeamSpec& beam) {
     return PlainForm(ship.BeamCount) + " " + name + "s";
 }
 
+// A ship with neither bays nor tubes has blank captions, never those of the
+// ship shown before it.
 void DescribeBaysAndTubes(const ShipRecord& ship, const TorpedoSpec& torpedo, ShipPanelTexts& out) {
     out.tubes = " No Torpedo Tubes";
+    out.bayTitle.clear();
+    out.ammoTitle.clear();
     if (ship.FighterBays > 0) {
         out.bayTitle = "Bays:";
         out.ammoTitle = "Fighters:";

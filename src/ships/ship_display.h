@@ -50,8 +50,8 @@ struct ShipPanelTexts {
     std::string fuel;           // lblEleN
     std::string engines;        // lblEngines
     std::string weapons;        // lblWeapons
-    std::optional<std::string> bayTitle;   // lblTB; nothing = left as it is
-    std::optional<std::string> ammoTitle;  // lblNTB; nothing = left as it is
+    std::string bayTitle;       // lblTB; blank for a ship without bays or tubes
+    std::string ammoTitle;      // lblNTB; blank for a ship without bays or tubes
     std::string tubes;          // lblTubes
     std::string ammo;           // lblFish
     std::string damage;         // lblDamage

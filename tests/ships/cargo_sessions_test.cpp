@@ -238,7 +238,7 @@ TEST(PlanetTransfer, ASaleOfAHundredSuppliesOrFewerSellsThemAll) {
     EXPECT_EQ(PlanetOnDisk(race.game(), test::kHomePlanet).Supplies, 0);
 }
 
-TEST(PlanetTransfer, AShipAwayFromThePlanetMovesNothingAndClosingWritesTheRecordsUnchanged) {
+TEST(PlanetTransfer, AShipAwayFromThePlanetMovesNothingAndClosingLeavesTheRecordsUnchanged) {
     CargoRace race;
     race.selectShip(test::kLoner, test::kHomePlanet);
     const auto files = SnapshotFolder(race.game());
@@ -249,13 +249,8 @@ TEST(PlanetTransfer, AShipAwayFromThePlanetMovesNothingAndClosingWritesTheRecord
     EXPECT_EQ(transfer.move(kRowDuranium, -10), 0);
     EXPECT_EQ(transfer.move(kRowDuranium, 10), 0);
     EXPECT_EQ(transfer.sellSupplies(true), 0);
-    ASSERT_TRUE(transfer.commit());
-    const auto after = SnapshotFolder(race.game());
-    for (const char* stem : {"SHIP", "PDATA", "BDATA"}) {
-        const std::string name = test::DataFileName(stem, test::kCargoRace);
-        EXPECT_EQ(after.at(name), files.at(name)) << name;
-    }
-    EXPECT_TRUE(ChecksumMatches(race.game(), RecordKind::Ship, test::kLoner, ShipBytesOnDisk(race.game(), test::kLoner)));
+    EXPECT_FALSE(transfer.commit()) << "nothing moved: nothing to write";
+    EXPECT_EQ(SnapshotFolder(race.game()), files) << "no record and no checksum written";
 }
 
 TEST(PlanetTransfer, SetUpChecksEndTheProgram) {

@@ -105,14 +105,16 @@ TEST_F(ShipDisplayTest, WeaponBayAndTubeTexts) {
         std::int16_t beamType, beams, bays, launchers;
         const char* weapons;
         const char* tubes;
-        std::optional<std::string> bayTitle;
+        const char* bayTitle;
+        const char* ammoTitle;
     };
+    // Without bays or tubes both captions are blank: nothing of a ship shown before.
     const Case cases[] = {
-        {1, 1, 0, 0, "  1 Laser", " No Torpedo Tubes", std::nullopt},
-        {1, 3, 0, 0, " 3 Lasers", " No Torpedo Tubes", std::nullopt},
-        {0, 3, 1, 0, " No Main Weapon", "  1 Fighter Bay", "Bays:"},
-        {1, 0, 4, 0, " No Main Weapon", " 4 Fighter Bays", "Bays:"},
-        {1, 2, 4, 2, " 2 Lasers", " 2 Mark 4 Photon", "Tubes:"},
+        {1, 1, 0, 0, "  1 Laser", " No Torpedo Tubes", "", ""},
+        {1, 3, 0, 0, " 3 Lasers", " No Torpedo Tubes", "", ""},
+        {0, 3, 1, 0, " No Main Weapon", "  1 Fighter Bay", "Bays:", "Fighters:"},
+        {1, 0, 4, 0, " No Main Weapon", " 4 Fighter Bays", "Bays:", "Fighters:"},
+        {1, 2, 4, 2, " 2 Lasers", " 2 Mark 4 Photon", "Tubes:", "Torpedos:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weapons);
@@ -124,6 +126,7 @@ TEST_F(ShipDisplayTest, WeaponBayAndTubeTexts) {
         EXPECT_EQ(t.weapons, c.weapons);
         EXPECT_EQ(t.tubes, c.tubes);
         EXPECT_EQ(t.bayTitle, c.bayTitle);
+        EXPECT_EQ(t.ammoTitle, c.ammoTitle);
     }
 }
 

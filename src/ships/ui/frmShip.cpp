@@ -24,7 +24,6 @@
 #include "ships/ui/frmJettison.h"
 #include "ships/ui/frmPTrans.h"
 #include "ships/ui/frmSTrans.h"
-#include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen.h"
@@ -721,7 +720,7 @@ void frmShip::cbWarp_Change() {
             ships::ShowShipNavigation();
             WriteShownShip();
             if (IsOpen(Screen::VisualScan)) {
-                RefreshVisualScan(Dialog().PickedId);
+                ships::CheckVisualScan();  // only a scan of this ship shows the new warp
                 Show();
             }
             ships::RefreshFleetScreen();

@@ -195,6 +195,7 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
         DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
+    ShowAutoLeg(std::nullopt);  // the leg belongs to the automatic waypoint's view
     for (int k = 1; k <= kAutoWaypoints; ++k)
         SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
     SetText(*lblXY, labels.xy);
@@ -205,12 +206,18 @@ void frmWayPoint::ShowAutoWaypoint() {
     const WaypointMapLabels labels = DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
-    lblAuxDX->setVisible(labels.autoLeg.has_value());
-    if (labels.autoLeg) SetText(*lblAuxDX, *labels.autoLeg);
+    ShowAutoLeg(labels.autoLeg);
     for (int k = 1; k <= kAutoWaypoints; ++k)
         SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
     SetText(*lblX, labels.x);
     SetText(*lblY, labels.y);
+}
+
+// The leg's length beside the coordinates; without one, nothing (never the
+// length another waypoint or ship put there).
+void frmWayPoint::ShowAutoLeg(const std::optional<std::string>& leg) {
+    SetText(*lblAuxDX, leg.value_or(""));
+    lblAuxDX->setVisible(leg.has_value());
 }
 
 void frmWayPoint::SetOnOffLamp(bool on) {

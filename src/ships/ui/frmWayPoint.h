@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include <QImage>
 
@@ -89,6 +91,7 @@ private:
     void AfterMainWaypointChange();
     void ShowPlanetAt(MapPoint point);
     void SetOnOffLamp(bool on);
+    void ShowAutoLeg(const std::optional<std::string>& leg);
     void ShowAutoTask(int k);
     // Draws on the map's image through the chart's canvas, then shows it.
     template <class Draw>

@@ -72,8 +72,8 @@ void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
     SetText(screen.lblEleN, t.fuel);
     SetText(screen.lblEngines, t.engines);
     SetText(screen.lblWeapons, t.weapons);
-    if (t.bayTitle) SetText(screen.lblTB, *t.bayTitle);
-    if (t.ammoTitle) SetText(screen.lblNTB, *t.ammoTitle);
+    SetText(screen.lblTB, t.bayTitle);
+    SetText(screen.lblNTB, t.ammoTitle);
     SetText(screen.lblTubes, t.tubes);
     SetText(screen.lblFish, t.ammo);
     SetText(screen.lblDamage, t.damage);
@@ -293,8 +293,12 @@ void UpdateShipPicture(const std::string& path, std::int16_t action) {
             break;
         case PictureStep::Load: {
             std::error_code error;
+            // Without its own picture a hull shows none, never the picture
+            // of the ship shown before.
             if (std::filesystem::is_regular_file(state.ShownPath, error))
                 image.LoadPicture(QString::fromStdString(state.ShownPath));
+            else
+                image.ClearPicture();
             image.repaint();
             image.setVisible(true);
             break;

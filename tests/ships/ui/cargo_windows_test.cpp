@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <utility>
 
 #include "shell/sound.h"
@@ -414,6 +415,95 @@ TEST_F(CargoWindows, ClosingEachTransporterByEveryRouteKeepsTheCargo) {
     }
 }
 
+// The names of the files that differ between two snapshots of a game
+// folder. The checksum file is left out: the fixture writes it without the
+// records' sums, so that any write of a record, even of the same bytes,
+// fills a sum in.
+std::vector<std::string> ChangedRecordFiles(const std::map<std::string, Bytes>& before,
+                                            const std::map<std::string, Bytes>& after) {
+    const std::string checksums = test::DataFileName("CONTRL", test::kCargoRace);
+    std::vector<std::string> changed;
+    for (const auto& [name, bytes] : after) {
+        const auto was = before.find(name);
+        if (name != checksums && (was == before.end() || was->second != bytes)) changed.push_back(name);
+    }
+    for (const auto& [name, bytes] : before)
+        if (!after.contains(name)) changed.push_back(name);
+    return changed;
+}
+
+// Opened and closed without a move, by every way out, no cargo window
+// changes a byte of the race's files: no empty order is left to the target,
+// an older order is neither moved onto the target nor, with Transport Safety,
+// cancelled. (Opening towards an own ship cancels both ships' older orders
+// whatever the option says, so that target starts without any.)
+TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
+    struct Window {
+        const char* what;
+        std::function<void()> open;
+        platform::Form* (*form)();
+        std::function<platform::CommandButton*()> close;
+        bool ownShip = false;
+    };
+    const Window windows[] = {
+        {"own ship", [] { ships::ShowShipTransporter(test::kCarrier, ""); }, &Loaded<frmSTrans>,
+         [] { return frmSTrans::Default().cmdClose; }, true},
+        {"foreign ship", [] { ships::ShowShipTransporter(test::kForeign, "X"); }, &Loaded<frmSTrans>,
+         [] { return frmSTrans::Default().cmdClose; }},
+        {"planet order", [] { ships::ShowShipTransporter(-test::kWildPlanet, ""); }, &Loaded<frmSTrans>,
+         [] { return frmSTrans::Default().cmdClose; }},
+        {"own planet", [] { ships::ShowPlanetTransporter(); }, &Loaded<frmPTrans>,
+         [] { return frmPTrans::Default().cmdClose; }},
+        {"jettison", [] { ships::ShowJettison(); }, &Loaded<frmJettison>, [] { return frmJettison::Default().cmdClose; }},
+    };
+    struct Start {
+        const char* what;
+        bool olderOrders;
+        bool transportSafety;
+    };
+    const Start starts[] = {
+        {"no older order", false, false},
+        {"older orders", true, false},
+        {"older orders with Transport Safety", true, true},
+    };
+    for (const Start& start : starts) {
+        for (const Window& window : windows) {
+            if (start.olderOrders && window.ownShip) continue;
+            for (Route route : kRoutes) {
+                SCOPED_TRACE(std::string(window.what) + ", " + start.what + ", closed by " + RouteName(route));
+                test::Universe universe = test::CargoUniverse();
+                if (start.olderOrders) {
+                    for (ShipRecord& ship : universe.ships) {
+                        if (ship.Id != test::kFreighter) continue;
+                        ship.PlanetTransfer = PendingTransfer{.Duranium = 7, .TargetId = test::kWildPlanet + 1};
+                        ship.ShipTransfer = PendingTransfer{.Supplies = 3, .TargetId = test::kForeign + 1};
+                    }
+                }
+                CargoRace race(universe);
+                CurrentPreferences().TransportSafetyOption = start.transportSafety ? 1 : 0;
+                race.selectShip(test::kFreighter);
+                const auto before = test::SnapshotFolder(race.game());
+                bool closed = false;
+                QTimer guard;
+                guard.setSingleShot(true);
+                QObject::connect(&guard, &QTimer::timeout, [&] {
+                    if (platform::Form* form = window.form()) form->Hide();
+                });
+                guard.start(5000);
+                QTimer::singleShot(0, [&] {
+                    CloseBy(*window.form(), *window.close(), route, race);
+                    closed = true;
+                });
+                window.open();
+                EXPECT_TRUE(closed);
+                EXPECT_EQ(ChangedRecordFiles(before, test::SnapshotFolder(race.game())), std::vector<std::string>{});
+                for (platform::Form* form : platform::LoadedForms()) form->Unload();
+                test::ProcessEvents();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vk
 
@@ -440,7 +530,7 @@ TEST_F(CargoWindows, TheShipScreensButtonsReachTheseWindows) {
         frmSTrans::Default().cmdClose->Press();
     });
     ships::ShowShipTransporter(test::kForeign, "STRANGER");
-    EXPECT_EQ(ShipOnDisk(race.game(), test::kFreighter).ShipTransfer.TargetId, test::kForeign);
+    EXPECT_EQ(ShipOnDisk(race.game(), test::kFreighter).ShipTransfer.TargetId, 0) << "closed without a move: no order";
 }
 
 }  // namespace

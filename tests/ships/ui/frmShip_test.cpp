@@ -8,8 +8,10 @@
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/shell_ops.h"
+#include "ships/cargo_sessions.h"
 #include "ships/ship_display.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -563,6 +565,147 @@ TEST_F(ShipScreenTest, TheChartKeyBringsTheChartToTheFront) {
     Key('Z');  // already open: the chart comes forward all the same
     const std::string ship = std::to_string(Current());
     EXPECT_EQ(calls, (std::vector<std::string>{"find 1 " + ship, "forward", "find 1 " + ship, "forward"}));
+}
+
+// The caption (or "(hidden)") of every label of a window, in the order
+// the window made them, with the caption of each frame.
+std::vector<std::string> ShownTexts(const QWidget& window) {
+    std::vector<std::string> texts;
+    for (const platform::Label* label : window.findChildren<platform::Label*>()) {
+        texts.push_back(label->objectName().toStdString() + "=" +
+                        (label->isVisibleTo(&window) ? label->Caption().toStdString() : "(hidden)"));
+    }
+    for (const platform::Frame* frame : window.findChildren<platform::Frame*>())
+        texts.push_back(frame->objectName().toStdString() + "=" + frame->Caption().toStdString());
+    return texts;
+}
+
+// The entries where two lists of texts differ, each as "shown / expected".
+std::vector<std::string> Differences(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+    std::vector<std::string> differences;
+    for (std::size_t i = 0; i < std::max(shown.size(), expected.size()); ++i) {
+        const std::string a = i < shown.size() ? shown[i] : "(none)";
+        const std::string b = i < expected.size() ? expected[i] : "(none)";
+        if (a != b) differences.push_back(a + " / " + b);
+    }
+    return differences;
+}
+
+// What the ship screen and the waypoint window show of a ship owes nothing
+// to the ship shown before it: neither the leg length of that ship's
+// automatic waypoint beside Enter (X,Y) nor its weapon captions; what does
+// not apply to a ship is blank.
+TEST_F(ShipScreenTest, NoFigureOfTheShipShownBeforeStaysOnTheScreens) {
+    struct Kind {
+        const char* what;
+        std::int16_t id;
+        const char* bayTitle;
+        const char* ammoTitle;
+    };
+    constexpr std::int16_t kFreighter = 10;
+    const Kind kinds[] = {
+        {"freighter with automatic waypoint 1", kFreighter, "", ""},
+        {"carrier", 20, "Bays:", "Fighters:"},
+        {"torpedo ship", 30, "Tubes:", "Torpedos:"},
+        {"beam ship", 40, "", ""},
+    };
+    const auto universe = [] {
+        test::Universe u(kShipRace);
+        u.addShip(kFreighter, 1000, 1000);
+        ShipRecord& carrier = u.addShip(20, 1100, 1000);
+        carrier.FighterBays = 4;
+        carrier.Ammunition = 12;
+        ShipRecord& torpedoes = u.addShip(30, 1200, 1000);
+        torpedoes.TorpedoLaunchers = 3;
+        torpedoes.TorpedoType = 2;
+        torpedoes.Ammunition = 9;
+        ShipRecord& beams = u.addShip(40, 1300, 1000);
+        beams.BeamType = 1;
+        beams.BeamCount = 2;
+        for (ShipRecord& ship : u.ships) {
+            ship.FriendlyCode = "ABC";  // as the program writes it again: in upper case
+            u.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 150});
+        }
+        return u;
+    };
+    // `first` on the ship screen with its automatic waypoint 1 viewed in the
+    // waypoint window and the main view back; then `then` made current.
+    const auto show = [&](std::int16_t first, std::int16_t then) {
+        loaded.reset();
+        Reset();
+        Load(universe());
+        ReadShipIntoWorking(kFreighter);
+        ShipAutoRecord& automatic = CurrentNotesAuto().WorkShipAuto;
+        automatic.On[0] = 1;
+        automatic.X[0] = 1036;
+        automatic.Y[0] = 1000;
+        WriteCurrentShip();
+        CurrentRecords().CurrentShipId = first;
+        Open();
+        Key('o');
+        frmWayPoint& waypoints = frmWayPoint::Default();
+        waypoints.optAW(1).click();
+        if (first == kFreighter) {
+            EXPECT_TRUE(waypoints.lblAuxDX->isVisibleTo(&waypoints)) << "the leg shown";
+        }
+        waypoints.optMain->click();
+        EXPECT_TRUE(ships::MakeShipCurrent(then));
+        test::ProcessEvents();
+        EXPECT_EQ(Current(), then);
+    };
+    const auto texts = [] {
+        std::vector<std::string> shown = ShownTexts(frmShip::Default());
+        for (std::string& text : ShownTexts(frmWayPoint::Default())) shown.push_back("frmWayPoint." + text);
+        return shown;
+    };
+    for (const Kind& kind : kinds) {
+        show(kind.id, kind.id);
+        const std::vector<std::string> alone = texts();
+        for (const Kind& before : kinds) {
+            SCOPED_TRACE(std::string(kind.what) + " after the " + before.what);
+            show(before.id, kind.id);
+            const frmShip& screen = frmShip::Default();
+            EXPECT_EQ(Text(screen.lblTB), kind.bayTitle);
+            EXPECT_EQ(Text(screen.lblNTB), kind.ammoTitle);
+            EXPECT_FALSE(frmWayPoint::Default().lblAuxDX->isVisibleTo(&frmWayPoint::Default()))
+                << "no leg length beside Enter (X,Y)";
+            EXPECT_EQ(Differences(texts(), alone), std::vector<std::string>{}) << "shown / shown alone";
+        }
+    }
+}
+
+// A scan of a foreign ship at the same place, "z" (which leaves the shared
+// dialog value on this ship, as the chart does), then a new warp: the scan
+// still shows the foreign ship, and a scan of this ship shows its new warp.
+TEST_F(ShipScreenTest, ANewWarpLeavesAScanOfAnotherShipOnThatShip) {
+    test::Universe universe(kShipRace);
+    universe.addShip(12, 1200, 1300).Warp = 6;
+    universe.setPosition(12, {1200, 1300, kShipRace, 150});
+    universe.addContact(40, 6, 1200, 1300).Warp = 9;
+    universe.setPosition(40, {1200, 1300, 6, 0});
+    Load(universe);
+    frmShip& screen = Open();
+    ASSERT_EQ(Current(), 12);
+    auto find = test::Override(&chart::FindOnChart, [](std::int16_t, std::int32_t id) {
+        Shell().Dialog.PickedId = static_cast<std::int16_t>(id);
+    });
+    auto forward = test::Override(&chart::BringChartForward, [] {});
+    Key('l');
+    ASSERT_TRUE(frmVScan::IsLoaded());
+    frmVScan& scan = frmVScan::Default();
+    ASSERT_EQ(scan.ScannedShipId, 40);
+    Key('z');
+    ASSERT_EQ(Shell().Dialog.PickedId, 12);
+    screen.cbWarp->SetListIndex(8);
+    EXPECT_EQ(CurrentRecords().WorkShip.Warp, 8);
+    EXPECT_EQ(scan.ScannedShipId, 40) << "the scan of the foreign ship";
+    EXPECT_EQ(Text(scan.lblWarp), "Warp: 9") << "the foreign ship's warp";
+
+    ships::ShowVisualScan(12);
+    screen.cbWarp->SetListIndex(3);
+    EXPECT_EQ(scan.ScannedShipId, 12);
+    EXPECT_EQ(Text(scan.lblWarp), "Warp: 3") << "a scan of this ship shows its new warp";
+    frmVScan::UnloadDefault();
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 // the finder, the message reader, the planet screen's ship button, list and
 // transporter picker, the starbase screen's ship button), every open window
 // on ships shows the ship then current or is closed: the ship screen, the
-// waypoint window, the hyperjump list (built for the ship left, it closes),
-// the visual scan of the ship left, the transfer list and the ship's note.
+// waypoint window, the hyperjump list and the task window (both for the ship
+// left, they close), the visual scan of the ship left, the transfer list and
+// the ship's note; the coordinate dialog, the transporters and the jettison
+// window close as their own Close does.
 // The switch itself changes no record of either ship, whatever the waypoint
 // window shows (its lock on planets snaps nothing), and an order given in
 // the waypoint window afterwards goes to the ship it shows.
@@ -17,6 +19,7 @@
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
 #include "ships/ui/frmHyper.h"
+#include "ships/ui/frmJettison.h"
 #include "ships/ui/frmPTrans.h"
 #include "ships/ui/frmSTrans.h"
 #include "ships/ui/frmShip.h"
@@ -81,6 +84,13 @@ TEST_F(ShipSwitchTest, ASwitchClosesTheWindowsThatOrderTheShipLeft) {
          [] { frmPTrans::Default().cmdClose->Press(); },
          [] { frmPTrans::Default().cmdClose->Press(); },
          [] { return frmPTrans::IsLoaded() && frmPTrans::Default().isVisible(); }},
+        // The ships stand at a planet, where the screen offers no jettison:
+        // the window opens as its button opens it.
+        {"frmJettison", [] { ships::ShowJettison(); },
+         [] { test::PressKey(frmJettison::Default(), Qt::Key_Right); },
+         [] { frmJettison::Default().cmdClose->Press(); },
+         [] { frmJettison::Default().cmdSpace->Press(); },
+         [] { return frmJettison::IsLoaded() && frmJettison::Default().isVisible(); }},
     };
     // The window opened on the ship left, `inside` run once it shows; both
     // ships as stored once the ship current at the end is written.
@@ -105,6 +115,7 @@ TEST_F(ShipSwitchTest, ASwitchClosesTheWindowsThatOrderTheShipLeft) {
             ships::MakeShipCurrent(kTarget);
             leftOpen = window.shown();
             if (leftOpen) window.order();
+            if (window.shown()) window.close();  // so that its modal loop ends
         });
         EXPECT_FALSE(leftOpen);
         EXPECT_EQ(CurrentRecords().CurrentShipId, kTarget);

@@ -444,6 +444,12 @@ TEST_F(WaypointWindows, TheHullPictureLoadsOnTheFourthTickOfTheRaceWindowsTimer)
     ships::UpdateShipPicture(kTickPath, kPictureTick);  // the third tick after the request loads
     EXPECT_TRUE(screen.imgShip->HasPicture());
     EXPECT_TRUE(screen.imgShip->isVisible());
+
+    // A ship whose hull has no picture shows none, not the one before.
+    ASSERT_NE(HullSpecOf(CurrentSpecTables(), 15).PictureNumber, CurrentSpecTables().WorkHullSpec.PictureNumber);
+    ASSERT_TRUE(ships::MakeShipCurrent(test::kFreighter));  // hull 15
+    for (int tick = 1; tick <= 3; ++tick) ships::UpdateShipPicture(kTickPath, kPictureTick);
+    EXPECT_FALSE(screen.imgShip->HasPicture());
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST_F(LoadingWindowTest, FightersMoveWithinTheLimitsFromTheStarbaseScreen) {
 TEST_F(LoadingWindowTest, TorpedoesFromTheShipScreenAfterTheHeldBaseIsWrittenBack) {
     Load(ArmedFreighterUniverse());
     test::SelectBase(test::kHome);
-    MakeShipCurrent(test::kFreighter);
+    ReadShipIntoWorking(test::kFreighter);
     ships::ShowShipScreen();
     frmShip& ship = frmShip::Default();
     ASSERT_TRUE(ship.cmdLoadTorp->isEnabled());
@@ -153,7 +153,7 @@ TEST_F(LoadingWindowTest, TorpedoesFromTheShipScreenAfterTheHeldBaseIsWrittenBac
 TEST_F(LoadingWindowTest, AnUnknownTorpedoTypeIsToldAndTheWindowStaysClosed) {
     Load(ArmedFreighterUniverse());
     test::SelectBase(test::kHome);
-    MakeShipCurrent(test::kFreighter);
+    ReadShipIntoWorking(test::kFreighter);
     CurrentRecords().WorkShip.TorpedoType = 11;
     test::ScriptedMsgBox answers({platform::MsgAnswer::Ok});
     starbases::ShowLoadTorpedoes();

@@ -1,8 +1,9 @@
 // The fixture of the ship-switch tests: two own ships at an own planet with
 // a starbase (or 400 ly apart), the ship left and the target, and the check
-// that a way of switching keeps every open ship window on the new ship and
-// changes no record of either. The ship screen's program runs every way;
-// each other window's program runs its own ways with it.
+// that a way of switching keeps every open ship window on the new ship (or
+// closes it: the hyperjump list, the task window) and changes no record of
+// either. The ship screen's program runs every way; each other window's
+// program runs its own ways with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -36,6 +37,7 @@
 #include "support/ui/ship_switches.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "tools/ui/frmTask.h"
 #include "ships/ui/stored_ship.h"
 
 namespace vk::test {
@@ -48,6 +50,7 @@ constexpr std::int16_t kNear = 11;    // 50 ly east of it
 constexpr std::int16_t kJump = 12;    // 350 ly south of it: in the hyperjump band
 constexpr std::int16_t kLeft = 50;    // current as the switch starts
 constexpr std::int16_t kTarget = 60;  // the ship every way makes current
+constexpr int kChosenTask = 3;     // chosen in the task window for the ship left
 // The target's course ends 30 ly east, nearer planet 11 than its own planet:
 // a lock on planets would snap it onto planet 11.
 constexpr std::int16_t kTargetDx = 30;
@@ -133,8 +136,9 @@ protected:
     StoredShips Both() const { return {Stored(kLeft), Stored(kTarget), StoredAuto(kLeft), StoredAuto(kTarget)}; }
 
     // The ship screen on the ship left with the waypoint window (its view,
-    // and the hyperjump list), the visual scan of that ship, its transfer
-    // list, the fleet window and its note.
+    // the task window opened on automatic waypoint 1 with a task chosen but
+    // not entered, and the hyperjump list), the visual scan of that ship,
+    // its transfer list, the fleet window and its note.
     static void OpenShipWindows(WaypointView view) {
         ships::ShowShipScreen();
         frmShip& screen = frmShip::Default();
@@ -142,7 +146,11 @@ protected:
         TypeChar(screen, 'o');
         ASSERT_TRUE(frmWayPoint::IsLoaded());
         frmWayPoint& waypoints = frmWayPoint::Default();
-        if (view == WaypointView::Auto1) waypoints.optAW(1).click();
+        waypoints.optAW(1).click();
+        waypoints.cmdTask->Press();
+        ASSERT_TRUE(frmTask::IsLoaded());
+        Q_EMIT frmTask::Default().taskl(kChosenTask).Click();
+        if (view == WaypointView::Main) waypoints.optMain->click();
         waypoints.cmdHyper->Press();
         ASSERT_TRUE(frmHyper::IsLoaded());
         frmHyper& hyper = frmHyper::Default();
@@ -162,6 +170,8 @@ protected:
             EXPECT_EQ(frmShip::Default().lblID->Caption().toStdString(), "#" + StrForm(kTarget));
         }
         EXPECT_FALSE(frmHyper::IsLoaded() && frmHyper::Default().isVisible()) << "the list built for the ship left";
+        EXPECT_FALSE(frmTask::IsLoaded() && frmTask::Default().isVisible()) << "the task window of the ship left";
+        EXPECT_NE(OpenState(Screen::Task), ScreenState::Open) << "the task window of the ship left";
         if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) {
             EXPECT_EQ(frmVScan::Default().ScannedShipId, kTarget);
         }
@@ -182,6 +192,11 @@ protected:
         if (hyper.lstPlanet->ListCount() > 0) hyper.lstPlanet->SetListIndex(0);
         ScriptedMsgBox no({platform::MsgAnswer::No, platform::MsgAnswer::No});
         hyper.cmdEnter->Press();
+    }
+
+    // An order the task window still open is given: its Enter.
+    static void EnterInAnOpenTaskWindow() {
+        if (frmTask::IsLoaded() && frmTask::Default().isVisible()) frmTask::Default().cmdEnter->Press();
     }
 
     // The waypoint window's main view without a lock, one step east: the
@@ -220,10 +235,13 @@ protected:
         EXPECT_EQ(StoredAuto(kTarget), start.targetAuto) << "the target once left";
 
         SetCourseInAnOpenHyperjumpList();
+        EnterInAnOpenTaskWindow();
         const bool ordered = frmWayPoint::IsLoaded() && frmWayPoint::Default().isVisible();
         OrderInTheWaypointWindow();
         WriteShownShip();
         EXPECT_EQ(Stored(kLeft), start.left) << "an order after the switch";
+        EXPECT_EQ(StoredAuto(kLeft), start.leftAuto) << "an order after the switch";
+        EXPECT_EQ(StoredAuto(kTarget), start.targetAuto) << "no task of the ship left on the target";
         ShipRecord expected = targetAtStart;
         if (ordered) expected.WaypointDx = static_cast<std::int16_t>(kTargetDx + 1);
         EXPECT_EQ(Stored(kTarget), Fields(expected)) << "the order in the waypoint window";
