@@ -26,10 +26,7 @@ void HyperCircleList::Clear() {
     HyperCircleY.fill(0);
 }
 
-void ForgetLoadedRace(ChartState& chart) {
-    chart.view.ClearSelection();
-    chart.rings.Clear();
-    chart.marks = {};
+void ForgetRacePlot(ChartState& chart) {
     chart.plot.PlotValue.fill(0);
     chart.plot.dataPlot.clear();
 }

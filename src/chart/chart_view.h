@@ -80,12 +80,11 @@ struct ChartState {
 
 ChartState& CurrentChart();
 
-// What the chart holds of the race loaded before goes when another race
-// loads: the selection (its ids name that race's objects and table entries),
-// the hyperjump rings, the measuring marks, and the resource plot's ring
-// values and data plot circles. The zoom, the cursor and the plot choice
-// (mode, source, levels) stay for the run.
-void ForgetLoadedRace(ChartState& chart);
+// The resource plot's ring values and data plot circles were computed from
+// the race being left: they go with it, so that the next race's chart shows
+// only its own plot. The plot choice (mode, source, levels), the selection,
+// the hyperjump rings and the measuring marks stay for the run.
+void ForgetRacePlot(ChartState& chart);
 
 // The centre of the chart (kept in the preferences).
 std::int32_t& ChartCentreX();

@@ -8,7 +8,6 @@
 #include <iostream>
 #include <vector>
 
-#include "chart/chart_view.h"
 #include "store/fatal.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
@@ -496,8 +495,6 @@ void LoadRaceData(std::int16_t race) {
                     CurrentRecords(), CurrentContacts(), CurrentMapObjects(), CurrentSpecTables(),
                     CurrentNotesAuto(), CurrentRaceColors().ShipHullMemory,
                     [] { return CurrentPreferences().DarkWindowsOption != 0; }, *program.view, program.steps};
-    // The chart shows only the loaded race's selection, rings, marks and plot.
-    ForgetLoadedRace(CurrentChart());
     LoadRace(env, race);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "chart/chart_view.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmBye.h"
 #include "shell/ui/frmColor.h"
@@ -124,6 +125,7 @@ void UnloadRaceWindows() {
     for (int flag = 1; flag <= 20; ++flag) Shell().ScreenOpenFlags[static_cast<std::size_t>(flag)] = 0;
     CurrentRecords().CurrentShipId = 0;
     CurrentRecords().CurrentPlanetId = 0;
+    ForgetRacePlot(CurrentChart());
 }
 
 void CloseRace() {

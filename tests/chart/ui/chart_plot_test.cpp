@@ -134,11 +134,10 @@ TEST_F(ChartPlotTest, MineralRingsUseTheSourceTheWindowShowsChosen) {
     }
 }
 
-// Race 3 leaves a "Supplies" data plot, neutronium rings, a selection, a
-// hyperjump ring and measuring marks on its chart; race 5, loaded next from
-// the same game, finds none of them on its chart. Race 5 holds planet 30
-// too, so race 3's ring values would ring it.
-TEST_F(ChartPlotTest, TheNextRacesChartShowsNothingOfTheRaceBefore) {
+// Race 3 leaves a "Supplies" data plot and neutronium rings on its chart;
+// race 5, loaded next from the same game, finds neither on its chart. Race 5
+// holds planet 30 too, so race 3's ring values would ring it.
+TEST_F(ChartPlotTest, TheNextRacesChartShowsNoPlotOfTheRaceBefore) {
     test::Universe next(kNextRace);
     next.addPlanet(30);
     next.addPlanet(50).Supplies = 500;
@@ -174,12 +173,12 @@ TEST_F(ChartPlotTest, TheNextRacesChartShowsNothingOfTheRaceBefore) {
     OpenChartAndPanel();
     const auto after = DrawnChart();
     EXPECT_TRUE(after.InLayer(chart_layer::kDataPlot).empty());
-    EXPECT_TRUE(after.InLayer(chart_layer::kRings).empty());
-    EXPECT_TRUE(after.InLayer(chart_layer::kMarks).empty());
     EXPECT_EQ(RingsAround(30), 0);
-    const auto& view = CurrentChart().view;
-    EXPECT_EQ(view.SelectedPlanetId, 0);
-    EXPECT_EQ(view.SelectedShipId, 0);
+    // The hyperjump rings, the measuring marks and the selection last the
+    // whole run, whichever race is loaded.
+    EXPECT_FALSE(after.InLayer(chart_layer::kRings).empty());
+    EXPECT_FALSE(after.InLayer(chart_layer::kMarks).empty());
+    EXPECT_EQ(CurrentChart().view.SelectedPlanetId, 30);
 
     // Race 5's own plot draws its own circles.
     PlotData(frmChartPan::Default(), [](frmPlotMineral& plot) {
