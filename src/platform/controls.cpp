@@ -149,13 +149,39 @@ void Name(W* widget, const QString& name) {
     widget->setObjectName(name);
 }
 
-bool IsLeftClickInside(const QWidget& widget, const QMouseEvent& event) {
-    return event.button() == Qt::LeftButton && widget.rect().contains(event.position().toPoint());
+// Whether a release of the mouse button on a label-like control is the
+// player's click on it (one on an unloaded window is none).
+bool ReleaseClicks(const QWidget& widget, const QMouseEvent& event) {
+    return event.button() == Qt::LeftButton && widget.rect().contains(event.position().toPoint()) &&
+           !WindowUnloaded(widget);
 }
 
 }  // namespace
 
-CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption) : QPushButton(caption, parent) {
+bool WindowUnloaded(const QWidget& control) {
+    const auto* form = qobject_cast<const Form*>(control.window());
+    return form && form->IsUnloaded();
+}
+
+void ButtonPress::Pressed(const QAbstractButton& button, const QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) mouseHeld_ = button.isDown();
+}
+
+bool ButtonPress::Released(QAbstractButton& button, QMouseEvent& event) {
+    if (event.button() == Qt::LeftButton) mouseHeld_ = false;
+    if (!WindowUnloaded(button)) return true;
+    button.setDown(false);
+    event.accept();
+    return false;
+}
+
+// Qt lets go of a pressed button when the focus leaves it (QAbstractButton's
+// focusOutEvent), and its release then clicks nothing.
+void ButtonPress::KeepHeld(QAbstractButton& button, bool held) {
+    if (held && !button.isDown()) button.setDown(true);
+}
+
+CommandButton::CommandButton(QWidget* parent, const QString& name, const QString& caption) : HeldPress(caption, parent) {
     Name(this, name);
     setAutoDefault(false);
 }
@@ -163,35 +189,6 @@ CommandButton::CommandButton(QWidget* parent, const QString& name, const QString
 void CommandButton::SetCaption(const QString& caption) {
     setText(caption);
     FitCaptionAgain(*this);
-}
-
-void CommandButton::mousePressEvent(QMouseEvent* event) {
-    QPushButton::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton) mouseHeld_ = isDown();
-}
-
-// A release that comes once the button's window has been unloaded (it
-// waits, hidden, to be deleted) clicks nothing: no code of that window
-// runs any more.
-void CommandButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) mouseHeld_ = false;
-    const auto* form = qobject_cast<const Form*>(window());
-    if (form && form->IsUnloaded()) {
-        setDown(false);
-        event->accept();
-        return;
-    }
-    QPushButton::mouseReleaseEvent(event);
-}
-
-// Qt lets go of a pressed button when the focus leaves it, and its release
-// then clicks nothing: a player's click whose release comes after another
-// window became active (a screen that a handler opens shows itself) would
-// be lost. The press stands until the mouse button is let go.
-void CommandButton::focusOutEvent(QFocusEvent* event) {
-    const bool held = mouseHeld_ && isDown();
-    QPushButton::focusOutEvent(event);
-    if (held && !isDown()) setDown(true);
 }
 
 Label::Label(QWidget* parent, const QString& name, const QString& caption) : QLabel(parent) {
@@ -208,7 +205,7 @@ void Label::SetCaption(const QString& caption) {
 
 void Label::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
+    if (ReleaseClicks(*this, *event)) Q_EMIT Click();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -300,7 +297,7 @@ void ComboBox::SetText(const QString& text) {
     else setCurrentIndex(findText(text));
 }
 
-CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption) : QCheckBox(caption, parent) {
+CheckBox::CheckBox(QWidget* parent, const QString& name, const QString& caption) : HeldPress(caption, parent) {
     Name(this, name);
     connect(this, &QCheckBox::stateChanged, this, &CheckBox::Click);
 }
@@ -318,7 +315,7 @@ void CheckBox::SetValue(int value) {
     setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption) : QRadioButton(caption, parent) {
+OptionButton::OptionButton(QWidget* parent, const QString& name, const QString& caption) : HeldPress(caption, parent) {
     Name(this, name);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) Q_EMIT Click();
@@ -361,7 +358,7 @@ SpinButton::SpinButton(QWidget* parent, const QString& name) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto makeArrow = [this, layout](Qt::ArrowType arrow) {
-        auto* button = new QToolButton(this);
+        auto* button = new HeldPress<QToolButton>(this);
         button->setArrowType(arrow);
         button->setAutoRepeat(true);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -455,7 +452,7 @@ void Panel::paintEvent(QPaintEvent* event) {
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
     QFrame::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
+    if (ReleaseClicks(*this, *event)) Q_EMIT Click();
 }
 
 TabStrip::TabStrip(QWidget* parent, const QString& name, int tabs) : QTabWidget(parent) {
@@ -488,7 +485,7 @@ bool Image::LoadPicture(const QString& path) {
 
 void Image::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (IsLeftClickInside(*this, *event)) Q_EMIT Click();
+    if (ReleaseClicks(*this, *event)) Q_EMIT Click();
 }
 
 FolderList::FolderList(QWidget* parent, const QString& name) : QListWidget(parent) {

@@ -7,6 +7,7 @@
 // markup. Value changes made by code raise the same events as the player's.
 #pragma once
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -36,12 +37,61 @@ QString DisplayLines(const QString& text);
 // A caption without its access-letter marks: "Star&bases" -> "Starbases", "&&" -> "&".
 QString StripAccessMarks(const QString& caption);
 
-// Button (also the 3-D button). Press() runs its click handler as a press
-// by the player would; the window code decides whether a disabled button
-// may be pressed. A click is the mouse button pressed and let go on it: the
-// press stands while the focus leaves the button meanwhile (a window that
-// a handler shows becomes the active one between the two).
-class CommandButton : public QPushButton, public Control {
+// Whether the control's window has been unloaded (it waits, hidden, to be
+// deleted): a release of the mouse button on such a control clicks nothing,
+// as no code of that window runs any more.
+bool WindowUnloaded(const QWidget& control);
+
+// The player's click on a button kind: the left mouse button pressed and let
+// go on it. The press stands while the focus leaves the button meanwhile (a
+// window that a handler shows becomes the active one between the two; Qt
+// would let go of the button and its release would click nothing), and a
+// release once the button's window was unloaded clicks nothing.
+class ButtonPress {
+public:
+    void Pressed(const QAbstractButton& button, const QMouseEvent& event);
+    // False when the release is not to reach the button: it was let go here.
+    bool Released(QAbstractButton& button, QMouseEvent& event);
+    // Whether a press of the player's stands as the focus is about to leave.
+    bool Held(const QAbstractButton& button) const { return mouseHeld_ && button.isDown(); }
+    // After the focus left: a press that stood stands again.
+    static void KeepHeld(QAbstractButton& button, bool held);
+
+private:
+    bool mouseHeld_ = false;  // pressed with the left button and not yet let go
+};
+
+// A button kind of Qt's (`Button`, a QAbstractButton) that takes the
+// player's click as ButtonPress says: every clickable button kind of the
+// windows is one.
+template <class Button>
+class HeldPress : public Button {
+public:
+    using Button::Button;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        Button::mousePressEvent(event);
+        press_.Pressed(*this, *event);
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (press_.Released(*this, *event)) Button::mouseReleaseEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        const bool held = press_.Held(*this);
+        Button::focusOutEvent(event);
+        ButtonPress::KeepHeld(*this, held);
+    }
+
+private:
+    ButtonPress press_;
+};
+
+// Button (also the 3-D button and the picture button). Press() runs its
+// click handler as a press by the player would; the window code decides
+// whether a disabled button may be pressed. The player's click is taken as
+// HeldPress says.
+class CommandButton : public HeldPress<QPushButton>, public Control {
     Q_OBJECT
 public:
     CommandButton(QWidget* parent, const QString& name, const QString& caption = {});
@@ -49,17 +99,12 @@ public:
     // A caption fitted to the button (SetFittingFontSize) is fitted again.
     void SetCaption(const QString& caption);
     void Press() { Q_EMIT clicked(false); }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-
-private:
-    bool mouseHeld_ = false;  // pressed with the left button and not yet let go
 };
 using Button3D = CommandButton;
 
+// Label. Click is raised when the player lets go of the left mouse button on
+// it, unless its window was unloaded meanwhile (WindowUnloaded); so on the
+// panel and the image too.
 class Label : public QLabel, public Control {
     Q_OBJECT
 public:
@@ -158,8 +203,9 @@ Q_SIGNALS:
 };
 
 // Check box: Value 0 unchecked, 1 checked, 2 grey. Click is raised when the
-// value changes, by the player or by code.
-class CheckBox : public QCheckBox, public Control {
+// value changes, by the player or by code; the player's click is taken as
+// HeldPress says.
+class CheckBox : public HeldPress<QCheckBox>, public Control {
     Q_OBJECT
 public:
     CheckBox(QWidget* parent, const QString& name, const QString& caption = {});
@@ -172,8 +218,9 @@ Q_SIGNALS:
 };
 
 // Option button; the options with the same parent exclude each other. Click
-// is raised when it becomes chosen, by the player or by code.
-class OptionButton : public QRadioButton, public Control {
+// is raised when it becomes chosen, by the player or by code; the player's
+// click is taken as HeldPress says.
+class OptionButton : public HeldPress<QRadioButton>, public Control {
     Q_OBJECT
 public:
     OptionButton(QWidget* parent, const QString& name, const QString& caption = {});
@@ -222,7 +269,8 @@ public:
     VScrollBar(QWidget* parent, const QString& name) : ScrollBar(parent, name, Qt::Vertical) {}
 };
 
-// Spin button: two arrows that raise SpinUp and SpinDown; it holds no value.
+// Spin button: two arrows that raise SpinUp and SpinDown (each arrow takes
+// the player's click as HeldPress says); it holds no value.
 // Its arrows keep a small font of their own, whatever the window's text size.
 inline constexpr double kSpinArrowPoints = 6;
 class SpinButton : public QWidget, public Control {

@@ -209,7 +209,9 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT MouseMove(ButtonBits(event->buttons()), ShiftBits(event->modifiers()), at.x(), at.y());
 }
 
+// A release on an unloaded window raises nothing (see WindowUnloaded).
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (WindowUnloaded(*this)) return;
     const QPoint at = event->position().toPoint();
     Q_EMIT MouseUp(ButtonBits(event->button()), ShiftBits(event->modifiers()), at.x(), at.y());
     if (event->button() == Qt::LeftButton && rect().contains(at)) Q_EMIT Click();

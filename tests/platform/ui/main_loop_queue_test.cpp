@@ -8,6 +8,7 @@
 // one pump.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEventLoop>
 #include <QPointer>
@@ -23,9 +24,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/button_pictures.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/main_loop_queue.h"
+#include "platform/picture_box.h"
 #include "support/ui/window_helpers.h"
 
 namespace vk::platform {
@@ -213,20 +216,86 @@ TEST(MainLoopQueue, AHeldCloseBoxOfAModalWindowClosesItAtOnce) {
     test::ProcessEvents();
 }
 
-// A window whose button's click waits for the handlers that let events run,
-// and the window such a handler shows meanwhile.
+// The clickable control kinds of the windows.
+enum class Clickable { Button, PictureButton, CheckBox, OptionButton, SpinArrow, Label, Image, Panel, PictureBox };
+constexpr Clickable kClickables[] = {Clickable::Button,    Clickable::PictureButton, Clickable::CheckBox,
+                                     Clickable::OptionButton, Clickable::SpinArrow,  Clickable::Label,
+                                     Clickable::Image,     Clickable::Panel,         Clickable::PictureBox};
+const char* NameOf(Clickable kind) {
+    constexpr const char* names[] = {"button", "picture button", "check box", "option button", "spin arrow",
+                                     "label",  "image",          "panel",     "picture box"};
+    return names[static_cast<int>(kind)];
+}
+
+// A window with a control of each kind whose click waits for the handlers
+// that let events run, and the window such a handler shows meanwhile.
 class frmHeldClick : public FormClass<frmHeldClick> {
 public:
     frmHeldClick() : FormClass("frmHeldClick") {
+        resize(400, 200);
         cmdGo = new CommandButton(this, QStringLiteral("cmdGo"), QStringLiteral("Go"));
         cmdGo->setGeometry(10, 10, 80, 30);
-        connect(cmdGo, &QPushButton::clicked, this, &frmHeldClick::cmdGo_Click);
+        connect(cmdGo, &QPushButton::clicked, this, &frmHeldClick::Control_Click);
+        cmdPicture = new CommandButton(this, QStringLiteral("cmdPicture"));
+        cmdPicture->setGeometry(100, 10, 30, 30);
+        ShowPicture(*cmdPicture, ButtonPicture::Next, QStringLiteral("Next"));
+        connect(cmdPicture, &QPushButton::clicked, this, &frmHeldClick::Control_Click);
+        chkOn = new CheckBox(this, QStringLiteral("chkOn"), QStringLiteral("On"));
+        chkOn->setGeometry(140, 10, 80, 30);
+        connect(chkOn, &CheckBox::Click, this, &frmHeldClick::Control_Click);
+        optThis = new OptionButton(this, QStringLiteral("optThis"), QStringLiteral("This"));
+        optThis->setGeometry(230, 10, 80, 30);
+        connect(optThis, &OptionButton::Click, this, &frmHeldClick::Control_Click);
+        spnStep = new SpinButton(this, QStringLiteral("spnStep"));
+        spnStep->setGeometry(320, 10, 20, 40);
+        connect(spnStep, &SpinButton::SpinUp, this, &frmHeldClick::Control_Click);
+        lblText = new Label(this, QStringLiteral("lblText"), QStringLiteral("Text"));
+        lblText->setGeometry(10, 60, 80, 30);
+        connect(lblText, &Label::Click, this, &frmHeldClick::Control_Click);
+        imgShown = new Image(this, QStringLiteral("imgShown"));
+        imgShown->setGeometry(100, 60, 30, 30);
+        connect(imgShown, &Image::Click, this, &frmHeldClick::Control_Click);
+        pnlPanel = new Panel(this, QStringLiteral("pnlPanel"), QStringLiteral("Panel"));
+        pnlPanel->setGeometry(140, 60, 80, 30);
+        connect(pnlPanel, &Panel::Click, this, &frmHeldClick::Control_Click);
+        picDrawn = new PictureBox(this, QStringLiteral("picDrawn"));
+        picDrawn->setGeometry(230, 60, 80, 60);
+        connect(picDrawn, &PictureBox::Click, this, &frmHeldClick::Control_Click);
     }
-    void cmdGo_Click() {
-        if (HeldForMainLoop(*this, [this] { cmdGo_Click(); })) return;
+    void Control_Click() {
+        if (IsUnloaded()) log.push_back("ran on its unloaded window");
+        if (HeldForMainLoop(*this, [this] { Control_Click(); })) return;
         log.push_back("clicked");
     }
+    // The control of that kind (the spin button's up arrow). Its arrows
+    // repeat while held: here a click is one click.
+    QWidget* Control(Clickable kind) const {
+        switch (kind) {
+        case Clickable::Button: return cmdGo;
+        case Clickable::PictureButton: return cmdPicture;
+        case Clickable::CheckBox: return chkOn;
+        case Clickable::OptionButton: return optThis;
+        case Clickable::SpinArrow: {
+            auto* up = spnStep->findChildren<QAbstractButton*>().value(0);
+            if (up) up->setAutoRepeat(false);
+            return up;
+        }
+        case Clickable::Label: return lblText;
+        case Clickable::Image: return imgShown;
+        case Clickable::Panel: return pnlPanel;
+        case Clickable::PictureBox: return picDrawn;
+        }
+        return nullptr;
+    }
     CommandButton* cmdGo;
+    CommandButton* cmdPicture;
+    CheckBox* chkOn;
+    OptionButton* optThis;
+    SpinButton* spnStep;
+    Label* lblText;
+    Image* imgShown;
+    Panel* pnlPanel;
+    PictureBox* picDrawn;
     static inline Log log;
 };
 class frmShownMeanwhile : public FormClass<frmShownMeanwhile> {
@@ -234,25 +303,29 @@ public:
     frmShownMeanwhile() : FormClass("frmShownMeanwhile") {}
 };
 
-// The player's click on a button while a handler lets events run: its
-// press at one pump, its release at the same one, the next one or once the
-// handler has returned, and the handler may make another window the active
-// one between them (as a screen that loads shows itself). The click is
-// acted on once, after the handler; one on a window unloaded meanwhile, or
-// on a button gone, is dropped.
+// The player's click on a control of each clickable kind while a handler
+// lets events run: its press at one pump, its release at the same one, the
+// next one or once the handler has returned, and the handler may make
+// another window the active one between them (as a screen that loads shows
+// itself). The click is acted on once, after the handler; one on a window
+// unloaded meanwhile, or on a control gone, is dropped, and no code of an
+// unloaded window runs.
 TEST(MainLoopQueue, AClickWhilePumpsRunIsActedOnOnceAfterTheHandlerOrDroppedWithItsWindow) {
     enum class Release { SamePump, NextPump, AfterTheHandler };
     enum class Meanwhile { Nothing, AnotherWindowActive, WindowUnloaded, ButtonGone };
-    for (const Release release : {Release::SamePump, Release::NextPump, Release::AfterTheHandler}) {
+    for (const Clickable kind : kClickables) {
+      for (const Release release : {Release::SamePump, Release::NextPump, Release::AfterTheHandler}) {
         for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::AnotherWindowActive,
                                           Meanwhile::WindowUnloaded, Meanwhile::ButtonGone}) {
-            SCOPED_TRACE("release " + std::to_string(static_cast<int>(release)) + ", meanwhile " +
-                         std::to_string(static_cast<int>(meanwhile)));
+            SCOPED_TRACE(std::string(NameOf(kind)) + ", release " + std::to_string(static_cast<int>(release)) +
+                         ", meanwhile " + std::to_string(static_cast<int>(meanwhile)));
             frmHeldClick::log.clear();
             frmHeldClick& window = frmHeldClick::Default();
             window.Show();
             ASSERT_TRUE(test::ActivateWindow(window));
-            QPointer<QWidget> button = window.cmdGo;
+            QPointer<QWidget> button = window.Control(kind);
+            ASSERT_TRUE(button);
+            button->setFocus();  // as the click or a Tab gives it to a control that takes the focus
             bool held = false;
             const auto letGo = [&] {
                 if (std::exchange(held, false) && button) QTest::mouseRelease(button, Qt::LeftButton);
@@ -283,7 +356,7 @@ TEST(MainLoopQueue, AClickWhilePumpsRunIsActedOnOnceAfterTheHandlerOrDroppedWith
             ASSERT_TRUE(test::WaitFor([&] { return handlerDone; }));
             letGo();
             test::ProcessEvents();
-            // A button gone after its whole click has left its window's held handler standing.
+            // A control gone after its whole click has left its window's held handler standing.
             const bool dropped = meanwhile == Meanwhile::WindowUnloaded ||
                                  (meanwhile == Meanwhile::ButtonGone && release != Release::SamePump);
             EXPECT_EQ(frmHeldClick::log, dropped ? Log{"handler returned"} : (Log{"handler returned", "clicked"}));
@@ -291,6 +364,7 @@ TEST(MainLoopQueue, AClickWhilePumpsRunIsActedOnOnceAfterTheHandlerOrDroppedWith
             frmHeldClick::UnloadDefault();
             test::ProcessEvents();
         }
+      }
     }
 }
 
