@@ -218,9 +218,9 @@ TEST(MainLoopQueue, AHeldCloseBoxOfAModalWindowClosesItAtOnce) {
 
 // The clickable control kinds of the windows.
 enum class Clickable { Button, PictureButton, CheckBox, OptionButton, SpinArrow, Label, Image, Panel, PictureBox };
-constexpr Clickable kClickables[] = {Clickable::Button,    Clickable::PictureButton, Clickable::CheckBox,
-                                     Clickable::OptionButton, Clickable::SpinArrow,  Clickable::Label,
-                                     Clickable::Image,     Clickable::Panel,         Clickable::PictureBox};
+constexpr Clickable kClickables[] = {
+    Clickable::Button, Clickable::PictureButton, Clickable::CheckBox, Clickable::OptionButton, Clickable::SpinArrow,
+    Clickable::Label,  Clickable::Image,         Clickable::Panel,    Clickable::PictureBox};
 const char* NameOf(Clickable kind) {
     constexpr const char* names[] = {"button", "picture button", "check box", "option button", "spin arrow",
                                      "label",  "image",          "panel",     "picture box"};
@@ -249,6 +249,8 @@ public:
         spnStep = new SpinButton(this, QStringLiteral("spnStep"));
         spnStep->setGeometry(320, 10, 20, 40);
         connect(spnStep, &SpinButton::SpinUp, this, &frmHeldClick::Control_Click);
+        // A held arrow repeats its click: here a click is one click.
+        for (auto* arrow : spnStep->findChildren<QAbstractButton*>()) arrow->setAutoRepeat(false);
         lblText = new Label(this, QStringLiteral("lblText"), QStringLiteral("Text"));
         lblText->setGeometry(10, 60, 80, 30);
         connect(lblText, &Label::Click, this, &frmHeldClick::Control_Click);
@@ -267,19 +269,14 @@ public:
         if (HeldForMainLoop(*this, [this] { Control_Click(); })) return;
         log.push_back("clicked");
     }
-    // The control of that kind (the spin button's up arrow). Its arrows
-    // repeat while held: here a click is one click.
+    // The control of that kind (the spin button's up arrow).
     QWidget* Control(Clickable kind) const {
         switch (kind) {
         case Clickable::Button: return cmdGo;
         case Clickable::PictureButton: return cmdPicture;
         case Clickable::CheckBox: return chkOn;
         case Clickable::OptionButton: return optThis;
-        case Clickable::SpinArrow: {
-            auto* up = spnStep->findChildren<QAbstractButton*>().value(0);
-            if (up) up->setAutoRepeat(false);
-            return up;
-        }
+        case Clickable::SpinArrow: return spnStep->findChildren<QAbstractButton*>().value(0);
         case Clickable::Label: return lblText;
         case Clickable::Image: return imgShown;
         case Clickable::Panel: return pnlPanel;
@@ -314,57 +311,57 @@ TEST(MainLoopQueue, AClickWhilePumpsRunIsActedOnOnceAfterTheHandlerOrDroppedWith
     enum class Release { SamePump, NextPump, AfterTheHandler };
     enum class Meanwhile { Nothing, AnotherWindowActive, WindowUnloaded, ButtonGone };
     for (const Clickable kind : kClickables) {
-      for (const Release release : {Release::SamePump, Release::NextPump, Release::AfterTheHandler}) {
-        for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::AnotherWindowActive,
-                                          Meanwhile::WindowUnloaded, Meanwhile::ButtonGone}) {
-            SCOPED_TRACE(std::string(NameOf(kind)) + ", release " + std::to_string(static_cast<int>(release)) +
-                         ", meanwhile " + std::to_string(static_cast<int>(meanwhile)));
-            frmHeldClick::log.clear();
-            frmHeldClick& window = frmHeldClick::Default();
-            window.Show();
-            ASSERT_TRUE(test::ActivateWindow(window));
-            QPointer<QWidget> button = window.Control(kind);
-            ASSERT_TRUE(button);
-            button->setFocus();  // as the click or a Tab gives it to a control that takes the focus
-            bool held = false;
-            const auto letGo = [&] {
-                if (std::exchange(held, false) && button) QTest::mouseRelease(button, Qt::LeftButton);
-            };
-            bool handlerDone = false;
-            QTimer::singleShot(0, qApp, [&] {
-                const PendingEventsHook previous = SetPendingEventsHook([&] {
-                    QTest::mousePress(button, Qt::LeftButton);
-                    held = true;
-                    if (release == Release::SamePump) letGo();
+        for (const Release release : {Release::SamePump, Release::NextPump, Release::AfterTheHandler}) {
+            for (const Meanwhile meanwhile : {Meanwhile::Nothing, Meanwhile::AnotherWindowActive,
+                                              Meanwhile::WindowUnloaded, Meanwhile::ButtonGone}) {
+                SCOPED_TRACE(std::string(NameOf(kind)) + ", release " + std::to_string(static_cast<int>(release)) +
+                             ", meanwhile " + std::to_string(static_cast<int>(meanwhile)));
+                frmHeldClick::log.clear();
+                frmHeldClick& window = frmHeldClick::Default();
+                window.Show();
+                ASSERT_TRUE(test::ActivateWindow(window));
+                QPointer<QWidget> button = window.Control(kind);
+                ASSERT_TRUE(button);
+                button->setFocus();  // as the click or a Tab gives it to a control that takes the focus
+                bool held = false;
+                const auto letGo = [&] {
+                    if (std::exchange(held, false) && button) QTest::mouseRelease(button, Qt::LeftButton);
+                };
+                bool handlerDone = false;
+                QTimer::singleShot(0, qApp, [&] {
+                    const PendingEventsHook previous = SetPendingEventsHook([&] {
+                        QTest::mousePress(button, Qt::LeftButton);
+                        held = true;
+                        if (release == Release::SamePump) letGo();
+                    });
+                    RunPendingEvents();
+                    SetPendingEventsHook({});
+                    if (meanwhile == Meanwhile::AnotherWindowActive) {
+                        frmShownMeanwhile::Default().Show();
+                        QApplication::setActiveWindow(&frmShownMeanwhile::Default());
+                    }
+                    if (meanwhile == Meanwhile::WindowUnloaded) frmHeldClick::UnloadDefault();
+                    if (meanwhile == Meanwhile::ButtonGone) delete button.data();
+                    SetPendingEventsHook([&] {
+                        if (release == Release::NextPump) letGo();
+                    });
+                    RunPendingEvents();
+                    SetPendingEventsHook(previous);
+                    frmHeldClick::log.push_back("handler returned");
+                    handlerDone = true;
                 });
-                RunPendingEvents();
-                SetPendingEventsHook({});
-                if (meanwhile == Meanwhile::AnotherWindowActive) {
-                    frmShownMeanwhile::Default().Show();
-                    QApplication::setActiveWindow(&frmShownMeanwhile::Default());
-                }
-                if (meanwhile == Meanwhile::WindowUnloaded) frmHeldClick::UnloadDefault();
-                if (meanwhile == Meanwhile::ButtonGone) delete button.data();
-                SetPendingEventsHook([&] {
-                    if (release == Release::NextPump) letGo();
-                });
-                RunPendingEvents();
-                SetPendingEventsHook(previous);
-                frmHeldClick::log.push_back("handler returned");
-                handlerDone = true;
-            });
-            ASSERT_TRUE(test::WaitFor([&] { return handlerDone; }));
-            letGo();
-            test::ProcessEvents();
-            // A control gone after its whole click has left its window's held handler standing.
-            const bool dropped = meanwhile == Meanwhile::WindowUnloaded ||
-                                 (meanwhile == Meanwhile::ButtonGone && release != Release::SamePump);
-            EXPECT_EQ(frmHeldClick::log, dropped ? Log{"handler returned"} : (Log{"handler returned", "clicked"}));
-            frmShownMeanwhile::UnloadDefault();
-            frmHeldClick::UnloadDefault();
-            test::ProcessEvents();
+                ASSERT_TRUE(test::WaitFor([&] { return handlerDone; }));
+                letGo();
+                test::ProcessEvents();
+                // A control gone after its whole click has left its window's held handler standing.
+                const bool dropped = meanwhile == Meanwhile::WindowUnloaded ||
+                                     (meanwhile == Meanwhile::ButtonGone && release != Release::SamePump);
+                EXPECT_EQ(frmHeldClick::log, dropped ? Log{"handler returned"} : (Log{"handler returned", "clicked"}));
+                frmShownMeanwhile::UnloadDefault();
+                frmHeldClick::UnloadDefault();
+                test::ProcessEvents();
+            }
         }
-      }
     }
 }
 
