@@ -105,17 +105,22 @@ ExplosionRecord CheckedExplosion(ExplosionRecord explosion) {
     return explosion;
 }
 
-UfoEntry CheckedUfo(UfoRecord ufo) {
+void CheckUfo(UfoEntry& entry) {
+    UfoRecord& ufo = entry.record;
     ufo.X = Clamp16(ufo.X, 0, kMaxCoordinate);
     ufo.Y = Clamp16(ufo.Y, 0, kMaxCoordinate);
     ufo.Warp = Clamp16(ufo.Warp, -54, 54);
     const auto move = MoveOf(ufo.Heading, ufo.Warp);
-    return UfoEntry{std::move(ufo), move.dx, move.dy};
+    entry.MoveDx = move.dx;
+    entry.MoveDy = move.dy;
 }
 
-void PutUfo(MapObjects& objects, int u, UfoRecord ufo) {
+// Object u from its disk form, decoded in its place in the table (its texts
+// keep their storage from load to load).
+void PutUfo(MapObjects& objects, int u, std::span<const std::uint8_t> data) {
     auto& entry = objects.ufos[static_cast<std::size_t>(u)];
-    entry = CheckedUfo(std::move(ufo));
+    DecodeUfoInto(data, entry.record);
+    CheckUfo(entry);
     if (entry.record.Colour > 0) objects.ufoCount = static_cast<std::int16_t>(u);
 }
 
@@ -149,6 +154,9 @@ void ReadExtraContacts(PaddedFile& file, ContactLoadTarget& contacts) {
 
 UfoRecord DecodeUfo(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
+}
+void DecodeUfoInto(std::span<const std::uint8_t> data, UfoRecord& ufo) {
+    detail::DecodeFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
 }
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out) {
     detail::EncodeFields<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");
@@ -200,7 +208,7 @@ void ReadMapObjectFile(std::span<const std::uint8_t> bytes, MapObjects& objects,
         explosion = CheckedExplosion(DecodeExplosion(file.at(kore::ExplosionPosition(e), kExplosionRecordSize)));
         if (explosion.X > 0 && explosion.Y > 0) objects.explosionCount = static_cast<std::int16_t>(e);
     }
-    for (int u = 1; u <= kUfosInMapFile; ++u) PutUfo(objects, u, DecodeUfo(file.at(kore::UfoPosition(u), kUfoRecordSize)));
+    for (int u = 1; u <= kUfosInMapFile; ++u) PutUfo(objects, u, file.at(kore::UfoPosition(u), kUfoRecordSize));
     ReadExtraContacts(file, contacts);
 }
 
@@ -213,7 +221,7 @@ void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects
     const int inFile = kUfosInMapFile + static_cast<int>((file.size() - (skore::kUfos - 1)) / kUfoRecordSize);
     const int last = std::min({n, kMaxUfos, inFile});
     for (int u = kUfosInMapFile + 1; u <= last; ++u)
-        PutUfo(objects, u, DecodeUfo(file.subspan(skore::UfoPosition(u) - 1, kUfoRecordSize)));
+        PutUfo(objects, u, file.subspan(skore::UfoPosition(u) - 1, kUfoRecordSize));
     if (last < n) fail();
 }
 
