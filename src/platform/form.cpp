@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -224,7 +225,25 @@ Form::Form(const QString& name) : QWidget(nullptr, Qt::Window) {
     FormList().push_back(this);
 }
 
+namespace {
+
+// True when the window or one of its controls was given colours of its own.
+bool HasOwnPalette(const QWidget& window) {
+    if (window.testAttribute(Qt::WA_SetPalette)) return true;
+    const auto children = window.findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* child) { return child->testAttribute(Qt::WA_SetPalette); });
+}
+
+}  // namespace
+
 Form::~Form() {
+    // The style keeps its drawings of buttons and frames in the program-wide
+    // pixmap cache under the key of their palette. A window with colours of
+    // its own has palettes whose keys no later window has again: what was
+    // drawn for them could only pile up, window after window, until the
+    // cache's limit of megabytes. It goes with the window.
+    if (HasOwnPalette(*this)) QPixmapCache::clear();
     EndModalLoop();
     auto& forms = FormList();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 
@@ -301,6 +303,37 @@ TEST_F(FormTest, LoadedFormsListsWindowsUntilUnloaded) {
     form.Unload();
     const auto after = LoadedForms();
     EXPECT_EQ(std::find(after.begin(), after.end(), &form), after.end());
+}
+
+}  // namespace
+}  // namespace vk::platform
+
+namespace vk::platform {
+namespace {
+
+// The style keeps its drawings of controls in the program-wide pixmap cache
+// under their palette's key; a window with colours of its own has keys that
+// never come again, so its drawings go with it (else they pile up, window
+// after window, up to the cache's limit). A window in the program's colours
+// leaves the cache as it is.
+TEST_F(FormTest, AWindowWithColoursOfItsOwnTakesTheCachedDrawingsAlong) {
+    const QString kMark = QStringLiteral("vk-form-test-mark");
+    for (const bool ownColours : {true, false}) {
+        SCOPED_TRACE(ownColours ? "own colours" : "the program's colours");
+        QPointer<frmProbe> window = &frmProbe::Default();
+        if (ownColours) window->SetBackColor(QColor(0, 0, 0));
+        window->Show();
+        window->grab();  // its controls drawn (and kept by the style)
+        ASSERT_TRUE(QPixmapCache::insert(kMark, QPixmap(4, 4)));
+        window->cmdOK->Press();
+        ASSERT_TRUE(test::WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }));
+        QPixmap kept;
+        EXPECT_EQ(QPixmapCache::find(kMark, &kept), !ownColours);
+        QPixmapCache::remove(kMark);
+    }
 }
 
 }  // namespace
