@@ -225,27 +225,61 @@ void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects
     if (last < n) fail();
 }
 
+namespace {
+
+// The own planets ordered by X, for the search of the nearest one.
+struct PlanetAt {
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+    std::int16_t id = 0;
+};
+
+// The nearest of `planets` (ordered by X) to (x, y) by squared distance, when
+// nearer than the start value 200000000; of planets equally near, the one
+// with the smallest id (the first one reached in id order). 0 when none is.
+// The search runs outwards from x in both directions and stops on a side as
+// soon as the distance in X alone is beyond the nearest found.
+std::int16_t NearestPlanet(std::span<const PlanetAt> planets, std::int16_t x, std::int16_t y) {
+    std::int64_t best = 200000000;
+    std::int16_t nearest = 0;
+    const auto consider = [&](const PlanetAt& p) {
+        const std::int64_t dx = p.X - x;
+        if (dx * dx > best) return false;
+        const std::int64_t dy = p.Y - y;
+        const std::int64_t d = dx * dx + dy * dy;
+        if (d < best || (d == best && nearest != 0 && p.id < nearest)) {
+            best = d;
+            nearest = p.id;
+        }
+        return true;
+    };
+    const auto start = std::lower_bound(planets.begin(), planets.end(), x,
+                                        [](const PlanetAt& p, std::int16_t value) { return p.X < value; });
+    for (auto it = start; it != planets.end() && consider(*it); ++it) {
+    }
+    for (auto it = start; it != planets.begin() && consider(*(it - 1)); --it) {
+    }
+    return nearest;
+}
+
+}  // namespace
+
 void AssignMinefieldCodesTo(MapObjects& objects, const PlanetTable& planets, std::int16_t race,
                             const std::function<std::string(std::int16_t planetId)>& planetCode) {
-    std::vector<std::int16_t> ownPlanets;
-    for (int id = 1; id <= kMaxPlanetId; ++id)
-        if (planets[static_cast<std::size_t>(id)].Owner == race) ownPlanets.push_back(static_cast<std::int16_t>(id));
+    if (race == 0) return;
+    std::vector<PlanetAt> ownPlanets;
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const auto& planet = planets[static_cast<std::size_t>(id)];
+        if (planet.Owner == race) ownPlanets.push_back({planet.X, planet.Y, static_cast<std::int16_t>(id)});
+    }
+    std::sort(ownPlanets.begin(), ownPlanets.end(),
+              [](const PlanetAt& a, const PlanetAt& b) { return a.X < b.X; });
     std::map<std::int16_t, std::string> codes;  // each planet's record is read once
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];
         const bool ours = field.Owner == race || (field.Owner == 12 && race == 7);
-        if (!ours || race == 0) continue;
-        std::int64_t best = 200000000;
-        std::int16_t nearest = 0;
-        for (const auto id : ownPlanets) {
-            const auto& planet = planets[static_cast<std::size_t>(id)];
-            const std::int64_t dx = planet.X - field.X;
-            const std::int64_t dy = planet.Y - field.Y;
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
-                nearest = id;
-            }
-        }
+        if (!ours) continue;
+        const std::int16_t nearest = NearestPlanet(ownPlanets, field.X, field.Y);
         if (nearest == 0 || planets[static_cast<std::size_t>(nearest)].PlanetRecordIndex <= 0) continue;
         auto cached = codes.find(nearest);
         if (cached == codes.end()) cached = codes.emplace(nearest, planetCode(nearest)).first;
