@@ -143,21 +143,32 @@ bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {
 }
 
 void MarkShipsOnPlanets(ShipTable& ships, const PlanetTable& planets, std::int16_t race) {
-    // Planet positions packed into one sorted list: one pass over the ships
-    // instead of one pass over the planets per ship.
-    std::vector<std::int32_t> occupied;
-    occupied.reserve(kMaxPlanetId);
+    // Planet positions entered into one small open-addressed table: one pass
+    // over the ships, each looked up at once, instead of one pass over the
+    // planets per ship.
     const auto key = [](std::int16_t x, std::int16_t y) {
-        return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) |
-                                         static_cast<std::uint16_t>(y));
+        return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) | static_cast<std::uint16_t>(y);
     };
-    for (int id = 1; id <= kMaxPlanetId; ++id) occupied.push_back(key(planets[Index(id)].X, planets[Index(id)].Y));
-    std::sort(occupied.begin(), occupied.end());
+    constexpr std::size_t kSlots = 2048;  // a power of two, four times the planets
+    std::array<std::uint32_t, kSlots> slots;
+    std::array<bool, kSlots> used{};
+    const auto slotOf = [](std::uint32_t k) { return (k * 2654435761u) >> 21; };  // the top 11 bits
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const std::uint32_t k = key(planets[Index(id)].X, planets[Index(id)].Y);
+        std::size_t s = slotOf(k);
+        while (used[s] && slots[s] != k) s = (s + 1) & (kSlots - 1);
+        used[s] = true;
+        slots[s] = k;
+    }
+    const auto occupied = [&](std::uint32_t k) {
+        for (std::size_t s = slotOf(k); used[s]; s = (s + 1) & (kSlots - 1))
+            if (slots[s] == k) return true;
+        return false;
+    };
     for (int id = 1; id <= kMaxShipId; ++id) {
         auto& ship = ships[Index(id)];
         if (ship.Owner <= 0) continue;
-        if (std::binary_search(occupied.begin(), occupied.end(), key(ship.X, ship.Y)))
-            ship.AtPlanetMark = ship.Owner == race ? 2 : 1;
+        if (occupied(key(ship.X, ship.Y))) ship.AtPlanetMark = ship.Owner == race ? 2 : 1;
     }
 }
 
