@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPixmapCache>
+#include <QPainter>
 #include <QPointer>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -334,6 +336,31 @@ TEST_F(FormTest, AWindowWithColoursOfItsOwnTakesTheCachedDrawingsAlong) {
         EXPECT_EQ(QPixmapCache::find(kMark, &kept), !ownColours);
         QPixmapCache::remove(kMark);
     }
+}
+
+// The key the style files a button's drawing under comes from the palette it
+// is drawn with: a window made again with the same colours must draw with
+// the palette key of the one before, or its drawings pile up, load after load.
+TEST_F(FormTest, AWindowMadeAgainWithTheSameColoursDrawsUnderTheSameKeys) {
+    std::vector<qint64> keys;
+    for (int made = 0; made < 2; ++made) {
+        QPointer<frmProbe> window = &frmProbe::Default();
+        window->SetBackColor(QColor(0, 0, 0));
+        window->Show();
+        QStyleOptionButton option;
+        option.initFrom(window->cmdOK);
+        option.rect = window->cmdOK->rect();
+        QImage canvas(option.rect.size(), QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        window->cmdOK->style()->drawControl(QStyle::CE_PushButton, &option, &painter, window->cmdOK);
+        keys.push_back(option.palette.cacheKey());
+        window->cmdOK->Press();
+        ASSERT_TRUE(test::WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }));
+    }
+    EXPECT_EQ(keys[0], keys[1]);
 }
 
 }  // namespace
