@@ -255,7 +255,11 @@ private:
         for (const QPalette& made : palettes_) {
             if (made.cacheKey() == palette.cacheKey()) return option;
             if (made.resolveMask() == palette.resolveMask() && made == palette) {
-                const_cast<QStyleOption*>(option)->palette = made;
+                // The group drawn in (active, inactive, disabled) is the option's own.
+                const QPalette::ColorGroup group = palette.currentColorGroup();
+                QPalette& drawn = const_cast<QStyleOption*>(option)->palette;
+                drawn = made;
+                drawn.setCurrentColorGroup(group);
                 return option;
             }
         }

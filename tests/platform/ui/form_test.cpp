@@ -350,10 +350,14 @@ TEST_F(FormTest, AWindowMadeAgainWithTheSameColoursDrawsUnderTheSameKeys) {
         QStyleOptionButton option;
         option.initFrom(window->cmdOK);
         option.rect = window->cmdOK->rect();
+        // The second one is drawn disabled: in its own colour group.
+        const auto group = made == 0 ? QPalette::Active : QPalette::Disabled;
+        option.palette.setCurrentColorGroup(group);
         QImage canvas(option.rect.size(), QImage::Format_ARGB32);
         QPainter painter(&canvas);
         window->cmdOK->style()->drawControl(QStyle::CE_PushButton, &option, &painter, window->cmdOK);
         keys.push_back(option.palette.cacheKey());
+        EXPECT_EQ(option.palette.currentColorGroup(), group);
         window->cmdOK->Press();
         ASSERT_TRUE(test::WaitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
