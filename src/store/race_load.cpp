@@ -213,14 +213,15 @@ private:
     }
 
     // enter(k, record) for the records of a data file as far as they are
-    // whole; a count word beyond the records held (or outside its table)
+    // whole, each read into `work` (the working record, which keeps the last
+    // one); a count word beyond the records held (or outside its table)
     // fails the step.
     template <class Record, class Enter>
-    void enterRecords(const std::optional<Bytes>& bytes, Enter enter) {
+    void enterRecords(const std::optional<Bytes>& bytes, Record& work, Enter enter) {
         if (!bytes) return;
         const HeldRecords held = CountHeldRecords(*bytes, RecordTraits<Record>::kSize, RecordTraits<Record>::kMaxCount);
         if (!held.whole) fail();
-        ForEachHeldRecord<Record>(*bytes, held, enter);
+        ForEachHeldRecord(*bytes, held, work, enter);
     }
 
     void loadOwnShips() {
@@ -229,7 +230,7 @@ private:
         auto& ships = env_.tables.ships;
         for (int id = 1; id <= kMaxShipId; ++id)
             if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
-        enterRecords<ShipRecord>(bytes, [this](int k, ShipRecord& record) {
+        enterRecords(bytes, env_.records.WorkShip, [this](int k, ShipRecord& record) {
             enterOwnShip(static_cast<std::int16_t>(k), record);
         });
         env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
@@ -237,8 +238,7 @@ private:
 
     void enterOwnShip(std::int16_t k, ShipRecord& record) {
         const std::int16_t id = record.Id;
-        UpperCase(record.FriendlyCode);
-        env_.records.WorkShip = record;
+        UpperCase(record.FriendlyCode);  // in WorkShip, where the record is read
         env_.tables.shipCount = std::max(env_.tables.shipCount, id);
         highestShipIdSeen_ = std::max(highestShipIdSeen_, id);
         if (!FitsShipTable(id)) {
@@ -288,13 +288,12 @@ private:
         const auto received = requireFile(fileName("PDATA", ".DIS"));
         if (!env_.records.slots.receivedPlanetFile.openForReading(received)) fail();
         const auto bytes = openRequired(env_.records.slots[DataSlot::Planet], fileName("PDATA"));
-        enterRecords<PlanetRecord>(bytes, [this](int k, const PlanetRecord& record) {
+        enterRecords(bytes, env_.records.WorkPlanet, [this](int k, const PlanetRecord& record) {
             enterOwnPlanet(static_cast<std::int16_t>(k), record);
         });
     }
 
     void enterOwnPlanet(std::int16_t k, const PlanetRecord& record) {
-        env_.records.WorkPlanet = record;
         if (!FitsPlanetTable(record.Id)) {
             fail();
             return;
@@ -311,8 +310,7 @@ private:
         for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].BaseRecordIndex = 0;
         const auto bytes = openRequired(env_.records.slots[DataSlot::Starbase], fileName("BDATA"));
         env_.tables.baseCount = 0;
-        enterRecords<StarbaseRecord>(bytes, [&](int k, const StarbaseRecord& record) {
-            env_.records.WorkBase = record;
+        enterRecords(bytes, env_.records.WorkBase, [&](int k, const StarbaseRecord& record) {
             env_.tables.baseCount = std::max(env_.tables.baseCount, record.Id);
             if (FitsPlanetTable(record.Id))
                 planets[Index(record.Id)].BaseRecordIndex = static_cast<std::int16_t>(k);
