@@ -124,6 +124,8 @@ void BM_PlainReadOfTheRaceFolders(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainReadOfTheRaceFolders)->Unit(benchmark::kMillisecond);
 
+// The minefield codes at the largest tables the files hold: 500 own
+// minefields, 500 own planets.
 void BM_AssignMinefieldCodes(benchmark::State& state) {
     auto& race = Race();
     for (auto _ : state) {

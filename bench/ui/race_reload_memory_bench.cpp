@@ -1,6 +1,8 @@
 // Memory kept by loading a race and leaving it again, as a player does it
 // over a long session: the race picked in the race list, its race window
-// shown, then Back to the race list, 500 times. Reported as the heap in use
+// shown (alone, or with one of the windows that show an own ship opened on
+// it: the visual scan with the ship's picture, the ship's note), then Back to
+// the race list, 500 times. Reported as the heap in use
 // (mallinfo2's uordblks) and the resident size each load and Back adds, beside
 // a reference in the same run: the same loop with only the race list shown
 // and its events run, loading nothing. Goal: a load and Back keeps nothing,
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -25,10 +28,16 @@
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
 #include "shell/ui/window_hooks.h"
+#include "messages/ui/message_ops.h"
+#include "ships/ship_display.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmVScan.h"
+#include "ships/ui/ship_screen_ops.h"
 #include "planets/ui/frmPlanet.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/gen_record.h"
+#include "store/race_tables.h"
+#include "store/session.h"
 #include "store/spec_tables.h"
 #include "support/demo_game.h"
 #include "support/temp_dir.h"
@@ -59,6 +68,26 @@ std::size_t HeapInUse() {
 
 using bench::ResidentBytes;
 
+// Every hull picture the scan may ask for, as a bitmap of the scan's size.
+void WriteHullPictures(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    QImage picture(113, 97, QImage::Format_RGB888);
+    for (int number = 1; number <= 160; ++number) {
+        picture.fill(QColor(number, 255 - number, 80));
+        picture.save(QString::fromStdString((folder / HullPictureFileName(number)).string()), "BMP");
+    }
+}
+
+// The race's first own ship, 0 when it has none.
+std::int16_t FirstOwnShip() {
+    const RaceTables& tables = CurrentRaceTables();
+    for (int id = 1; id <= kMaxShipId; ++id) {
+        const ShipEntry& ship = tables.ships[static_cast<std::size_t>(id)];
+        if (ship.Owner == kRace && ship.RecordIndex > 0) return static_cast<std::int16_t>(id);
+    }
+    return 0;
+}
+
 // The demo's race 1 unpacked in game slot 1 of a temporary program folder,
 // the three screens loaded in advance as the start-up window does, and the
 // race list shown.
@@ -69,12 +98,14 @@ public:
         const test::SlotFolders folders = test::UseSlotFolders(dir_);
         test::DemoUniverse(kRace).write(folders.game, folders.program);
         WriteUnpackedFlag(folders.game, kRace, 1);
+        WriteHullPictures(folders.program / "bmp");
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
         Shell().Dialog.PickedId = kPickedIdScreenOpening;
         frmShip::Default();
         frmPlanet::Default();
         frmSbase::Default();
         Shell() = ShellState{};
+        CurrentSession().pictureFolder = folders.program / "bmp";
         frmRacePick::Default().Show();
         RunEvents();
     }
@@ -89,9 +120,29 @@ public:
 
     // The race picked in the list, its window shown, and Back pressed.
     static bool LoadAndBack() {
+        return LoadOpenAndBack([] { return true; });
+    }
+    // The same with the visual scan opened on an own ship, its picture shown.
+    static bool LoadScanAndBack() {
+        return LoadOpenAndBack([] {
+            ships::ShowVisualScan(FirstOwnShip());
+            return frmVScan::IsLoaded() && !frmVScan::Default().imgShip->pixmap().isNull();
+        });
+    }
+    // The same with the note window opened on an own ship.
+    static bool LoadNoteAndBack() {
+        return LoadOpenAndBack([] {
+            messages::ShowShipNoteWindow(FirstOwnShip());
+            return true;
+        });
+    }
+    // The race loaded, `open` run on its window, and Back pressed.
+    template <class Open>
+    static bool LoadOpenAndBack(Open open) {
         frmRacePick::Default().cmdRace(kRace).Press();
         RunEvents();
-        if (!frmRace::IsLoaded()) return false;
+        if (!frmRace::IsLoaded() || !open()) return false;
+        RunEvents();
         frmRace::Default().cmdBack->Press();
         RunEvents();
         return !frmRace::IsLoaded();
@@ -126,6 +177,12 @@ void MeasureKept(benchmark::State& state, Step step) {
 
 void BM_RaceLoadAndBack(benchmark::State& state) { MeasureKept(state, &RaceList::LoadAndBack); }
 BENCHMARK(BM_RaceLoadAndBack)->Iterations(kLoads)->Unit(benchmark::kMillisecond);
+
+void BM_RaceLoadWithVisualScanAndBack(benchmark::State& state) { MeasureKept(state, &RaceList::LoadScanAndBack); }
+BENCHMARK(BM_RaceLoadWithVisualScanAndBack)->Iterations(kLoads)->Unit(benchmark::kMillisecond);
+
+void BM_RaceLoadWithShipNoteAndBack(benchmark::State& state) { MeasureKept(state, &RaceList::LoadNoteAndBack); }
+BENCHMARK(BM_RaceLoadWithShipNoteAndBack)->Iterations(kLoads)->Unit(benchmark::kMillisecond);
 
 // The reference: the same loop with only the race list.
 void BM_RaceListOnly(benchmark::State& state) { MeasureKept(state, &RaceList::ListOnly); }

@@ -5,6 +5,10 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPixmapCache>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -12,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <utility>
 
 #include "platform/ansi_text.h"
@@ -219,15 +224,94 @@ void InstallKeyboardFilter() {
     qApp->installEventFilter(filter);
 }
 
+// The application's style, drawing with one palette object for each set of
+// colours. The style keeps its drawings of controls in the program-wide
+// pixmap cache under a key made from the palette's cache key, and every
+// palette a window gets is a new object with a new key, even with the colours
+// of the window before it: a window made again and again with colours of its
+// own would leave new drawings and new keys there each time. Drawn with the
+// palette of its colours made once, the same keys come again.
+class SharedPaletteStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        QProxyStyle::drawPrimitive(element, Shared(option), painter, widget);
+    }
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        QProxyStyle::drawControl(element, Shared(option), painter, widget);
+    }
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        QProxyStyle::drawComplexControl(control, static_cast<const QStyleOptionComplex*>(Shared(option)), painter,
+                                        widget);
+    }
+
+private:
+    // The option, its palette replaced by the one made first with its colours
+    // (the option is the caller's own copy, made for this drawing).
+    const QStyleOption* Shared(const QStyleOption* option) const {
+        if (!option) return option;
+        const QPalette& palette = option->palette;
+        for (const QPalette& made : palettes_) {
+            if (made.cacheKey() == palette.cacheKey()) return option;
+            if (made.resolveMask() == palette.resolveMask() && made == palette) {
+                // The group drawn in (active, inactive, disabled) is the option's own.
+                const QPalette::ColorGroup group = palette.currentColorGroup();
+                QPalette& drawn = const_cast<QStyleOption*>(option)->palette;
+                drawn = made;
+                drawn.setCurrentColorGroup(group);
+                return option;
+            }
+        }
+        // A few sets of colours are in use; the bound matters only for a
+        // program that made colours without end.
+        constexpr std::size_t kMaxPalettes = 64;
+        if (palettes_.size() == kMaxPalettes) palettes_.pop_front();
+        palettes_.push_back(palette);
+        return option;
+    }
+
+    mutable std::deque<QPalette> palettes_;
+};
+
+void InstallSharedPaletteStyle() {
+    static bool installed = false;
+    if (installed || !qApp) return;
+    installed = true;
+    QApplication::setStyle(new SharedPaletteStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
 }  // namespace
 
 Form::Form(const QString& name) : QWidget(nullptr, Qt::Window) {
     setObjectName(name);
     InstallKeyboardFilter();
+    InstallSharedPaletteStyle();
     FormList().push_back(this);
 }
 
+namespace {
+
+// True when the window or one of its controls was given colours of its own.
+bool HasOwnPalette(const QWidget& window) {
+    if (window.testAttribute(Qt::WA_SetPalette)) return true;
+    const auto children = window.findChildren<QWidget*>();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QWidget* child) { return child->testAttribute(Qt::WA_SetPalette); });
+}
+
+}  // namespace
+
 Form::~Form() {
+    // The style keeps its drawings of buttons and frames in the program-wide
+    // pixmap cache under the key of their palette. A window with colours of
+    // its own has palettes whose keys no later window has again: what was
+    // drawn for them could only pile up, window after window, until the
+    // cache's limit of megabytes. It goes with the window.
+    if (HasOwnPalette(*this)) QPixmapCache::clear();
     EndModalLoop();
     auto& forms = FormList();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());

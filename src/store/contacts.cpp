@@ -35,6 +35,10 @@ TargetRecord DecodeTarget(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<TargetRecord, kTargetRecordSize>(data, TargetTable, "contact record");
 }
 
+void DecodeTargetInto(std::span<const std::uint8_t> data, TargetRecord& target) {
+    detail::DecodeFieldsInto<TargetRecord, kTargetRecordSize>(data, target, TargetTable, "contact record");
+}
+
 void EncodeTarget(const TargetRecord& target, std::span<std::uint8_t> out) {
     detail::EncodeFields<TargetRecord, kTargetRecordSize>(target, out, TargetTable, "contact record");
 }
@@ -52,10 +56,38 @@ ContactTable& CurrentContacts() {
     return contacts;
 }
 
-MoveVector MovementVector(std::int32_t heading, std::int64_t length) {
+namespace {
+
+struct SineCosine {
+    double sine = 0;
+    double cosine = 0;
+};
+
+SineCosine SineCosineOf(std::int32_t heading) {
     const double angle = heading * kDegreeFactor;
-    return MoveVector{RoundToInt16(std::sin(angle) * static_cast<double>(length)),
-                      RoundToInt16(std::cos(angle) * static_cast<double>(length))};
+    return {std::sin(angle), std::cos(angle)};
+}
+
+// The headings of a turn, 0..360 degrees, worked out once: a race load
+// moves hundreds of contacts and objects.
+constexpr std::int32_t kTabledHeadings = 361;
+
+const SineCosine& TabledSineCosine(std::int32_t heading) {
+    static const auto table = [] {
+        std::array<SineCosine, kTabledHeadings> t{};
+        for (std::int32_t h = 0; h < kTabledHeadings; ++h) t[static_cast<std::size_t>(h)] = SineCosineOf(h);
+        return t;
+    }();
+    return table[static_cast<std::size_t>(heading)];
+}
+
+}  // namespace
+
+MoveVector MovementVector(std::int32_t heading, std::int64_t length) {
+    const SineCosine turn =
+        heading >= 0 && heading < kTabledHeadings ? TabledSineCosine(heading) : SineCosineOf(heading);
+    return MoveVector{RoundToInt16(turn.sine * static_cast<double>(length)),
+                      RoundToInt16(turn.cosine * static_cast<double>(length))};
 }
 
 bool IsDoubleSpeedHull(std::int32_t hull) { return hull == 44 || hull == 45 || hull == 46; }
@@ -90,12 +122,14 @@ void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target) {
 }
 
 void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target) {
-    bool whole = false;
-    const auto held = ParseHeldRecords<TargetRecord>(file, whole);
-    target.contacts.count = static_cast<std::int16_t>(held.size());
-    std::copy(held.begin(), held.end(), target.contacts.entries.begin() + 1);
-    if (!whole) target.fail();
-    for (const auto& contact : held) AcceptContact(contact, target);
+    const HeldRecords held = CountHeldRecords(file, kTargetRecordSize, kMaxContacts);
+    target.contacts.count = static_cast<std::int16_t>(held.held);
+    // Straight into the table: no list of records on the way.
+    ForEachHeldRecord<TargetRecord>(file, held, [&](int k, TargetRecord& contact) {
+        target.contacts.entries[Index(k)] = contact;
+    });
+    if (!held.whole) target.fail();
+    for (int k = 1; k <= held.held; ++k) AcceptContact(target.contacts.entries[Index(k)], target);
 }
 
 bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {
@@ -109,21 +143,32 @@ bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {
 }
 
 void MarkShipsOnPlanets(ShipTable& ships, const PlanetTable& planets, std::int16_t race) {
-    // Planet positions packed into one sorted list: one pass over the ships
-    // instead of one pass over the planets per ship.
-    std::vector<std::int32_t> occupied;
-    occupied.reserve(kMaxPlanetId);
+    // Planet positions entered into one small open-addressed table: one pass
+    // over the ships, each looked up at once, instead of one pass over the
+    // planets per ship.
     const auto key = [](std::int16_t x, std::int16_t y) {
-        return static_cast<std::int32_t>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) |
-                                         static_cast<std::uint16_t>(y));
+        return (static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16) | static_cast<std::uint16_t>(y);
     };
-    for (int id = 1; id <= kMaxPlanetId; ++id) occupied.push_back(key(planets[Index(id)].X, planets[Index(id)].Y));
-    std::sort(occupied.begin(), occupied.end());
+    constexpr std::size_t kSlots = 2048;  // a power of two, four times the planets
+    std::array<std::uint32_t, kSlots> slots;
+    std::array<bool, kSlots> used{};
+    const auto slotOf = [](std::uint32_t k) { return (k * 2654435761u) >> 21; };  // the top 11 bits
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const std::uint32_t k = key(planets[Index(id)].X, planets[Index(id)].Y);
+        std::size_t s = slotOf(k);
+        while (used[s] && slots[s] != k) s = (s + 1) & (kSlots - 1);
+        used[s] = true;
+        slots[s] = k;
+    }
+    const auto occupied = [&](std::uint32_t k) {
+        for (std::size_t s = slotOf(k); used[s]; s = (s + 1) & (kSlots - 1))
+            if (slots[s] == k) return true;
+        return false;
+    };
     for (int id = 1; id <= kMaxShipId; ++id) {
         auto& ship = ships[Index(id)];
         if (ship.Owner <= 0) continue;
-        if (std::binary_search(occupied.begin(), occupied.end(), key(ship.X, ship.Y)))
-            ship.AtPlanetMark = ship.Owner == race ? 2 : 1;
+        if (occupied(key(ship.X, ship.Y))) ship.AtPlanetMark = ship.Owner == race ? 2 : 1;
     }
 }
 

@@ -35,6 +35,7 @@ struct TargetRecord {
 };
 
 TargetRecord DecodeTarget(std::span<const std::uint8_t> data);
+void DecodeTargetInto(std::span<const std::uint8_t> data, TargetRecord& target);
 void EncodeTarget(const TargetRecord& target, std::span<std::uint8_t> out);
 
 template <>
@@ -42,6 +43,7 @@ struct RecordTraits<TargetRecord> {
     static constexpr std::size_t kSize = kTargetRecordSize;
     static constexpr int kMaxCount = kMaxContacts;
     static TargetRecord Decode(std::span<const std::uint8_t> data) { return DecodeTarget(data); }
+    static void DecodeInto(std::span<const std::uint8_t> data, TargetRecord& r) { DecodeTargetInto(data, r); }
     static void Encode(const TargetRecord& r, std::span<std::uint8_t> out) { EncodeTarget(r, out); }
 };
 

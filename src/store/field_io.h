@@ -43,7 +43,9 @@ public:
     // Texts are kept exactly as stored, blanks included.
     void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
         const auto field = data_.subspan(offset, width);
-        value.assign(field.begin(), field.end());
+        // Assigned as characters: the text's own buffer is reused, no
+        // temporary text is built on the way.
+        value.assign(reinterpret_cast<const char*>(field.data()), field.size());
         if (zeros_ == StoredZeros::AsBlanks) std::replace(value.begin(), value.end(), '\0', ' ');
     }
     template <std::size_t N>
@@ -93,6 +95,18 @@ Rec DecodeFields(std::span<const std::uint8_t> data, Fields fields, const char* 
     Rec r;
     fields(r, FieldReader(data.first(Size), zeros));
     return r;
+}
+
+// The same into an existing record, which first becomes a default record
+// again: its texts keep their storage, so a file decoded record by record
+// into one record allocates nothing per record.
+template <class Rec, std::size_t Size, class Fields>
+void DecodeFieldsInto(std::span<const std::uint8_t> data, Rec& r, Fields fields, const char* what,
+                      StoredZeros zeros = StoredZeros::Keep) {
+    RequireRecordSize(data.size(), Size, what);
+    static const Rec blank{};
+    r = blank;
+    fields(r, FieldReader(data.first(Size), zeros));
 }
 
 // Packs a record into the first Size bytes of out through the same table.

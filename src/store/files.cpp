@@ -74,8 +74,19 @@ using folder_listing::FolderListing;
 
 struct FolderListingScope::Listings {
     std::map<fs::path, FolderListing> folders;
+    // The folder last asked for, spelled as it was: most look-ups in a row
+    // are in one folder, and the key need not be worked out again.
+    std::string lastAsked;
+    FolderListing* lastListing = nullptr;
 
     FolderListing& of(const fs::path& folder) {
+        if (lastListing && folder.native() == lastAsked) return *lastListing;
+        FolderListing& listing = listingOf(folder);
+        lastAsked = folder.native();
+        lastListing = &listing;
+        return listing;
+    }
+    FolderListing& listingOf(const fs::path& folder) {
         const fs::path key = FolderKey(folder);
         const auto found = folders.find(key);
         if (found != folders.end()) return found->second;

@@ -105,17 +105,22 @@ ExplosionRecord CheckedExplosion(ExplosionRecord explosion) {
     return explosion;
 }
 
-UfoEntry CheckedUfo(UfoRecord ufo) {
+void CheckUfo(UfoEntry& entry) {
+    UfoRecord& ufo = entry.record;
     ufo.X = Clamp16(ufo.X, 0, kMaxCoordinate);
     ufo.Y = Clamp16(ufo.Y, 0, kMaxCoordinate);
     ufo.Warp = Clamp16(ufo.Warp, -54, 54);
     const auto move = MoveOf(ufo.Heading, ufo.Warp);
-    return UfoEntry{std::move(ufo), move.dx, move.dy};
+    entry.MoveDx = move.dx;
+    entry.MoveDy = move.dy;
 }
 
-void PutUfo(MapObjects& objects, int u, UfoRecord ufo) {
+// Object u from its disk form, decoded in its place in the table (its texts
+// keep their storage from load to load).
+void PutUfo(MapObjects& objects, int u, std::span<const std::uint8_t> data) {
     auto& entry = objects.ufos[static_cast<std::size_t>(u)];
-    entry = CheckedUfo(std::move(ufo));
+    DecodeUfoInto(data, entry.record);
+    CheckUfo(entry);
     if (entry.record.Colour > 0) objects.ufoCount = static_cast<std::int16_t>(u);
 }
 
@@ -149,6 +154,9 @@ void ReadExtraContacts(PaddedFile& file, ContactLoadTarget& contacts) {
 
 UfoRecord DecodeUfo(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
+}
+void DecodeUfoInto(std::span<const std::uint8_t> data, UfoRecord& ufo) {
+    detail::DecodeFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
 }
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out) {
     detail::EncodeFields<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");
@@ -200,7 +208,7 @@ void ReadMapObjectFile(std::span<const std::uint8_t> bytes, MapObjects& objects,
         explosion = CheckedExplosion(DecodeExplosion(file.at(kore::ExplosionPosition(e), kExplosionRecordSize)));
         if (explosion.X > 0 && explosion.Y > 0) objects.explosionCount = static_cast<std::int16_t>(e);
     }
-    for (int u = 1; u <= kUfosInMapFile; ++u) PutUfo(objects, u, DecodeUfo(file.at(kore::UfoPosition(u), kUfoRecordSize)));
+    for (int u = 1; u <= kUfosInMapFile; ++u) PutUfo(objects, u, file.at(kore::UfoPosition(u), kUfoRecordSize));
     ReadExtraContacts(file, contacts);
 }
 
@@ -213,31 +221,65 @@ void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects
     const int inFile = kUfosInMapFile + static_cast<int>((file.size() - (skore::kUfos - 1)) / kUfoRecordSize);
     const int last = std::min({n, kMaxUfos, inFile});
     for (int u = kUfosInMapFile + 1; u <= last; ++u)
-        PutUfo(objects, u, DecodeUfo(file.subspan(skore::UfoPosition(u) - 1, kUfoRecordSize)));
+        PutUfo(objects, u, file.subspan(skore::UfoPosition(u) - 1, kUfoRecordSize));
     if (last < n) fail();
 }
 
+namespace {
+
+// The own planets ordered by X, for the search of the nearest one.
+struct PlanetAt {
+    std::int16_t X = 0;
+    std::int16_t Y = 0;
+    std::int16_t id = 0;
+};
+
+// The nearest of `planets` (ordered by X) to (x, y) by squared distance, when
+// nearer than the start value 200000000; of planets equally near, the one
+// with the smallest id (the first one reached in id order). 0 when none is.
+// The search runs outwards from x in both directions and stops on a side as
+// soon as the distance in X alone is beyond the nearest found.
+std::int16_t NearestPlanet(std::span<const PlanetAt> planets, std::int16_t x, std::int16_t y) {
+    std::int64_t best = 200000000;
+    std::int16_t nearest = 0;
+    const auto consider = [&](const PlanetAt& p) {
+        const std::int64_t dx = p.X - x;
+        if (dx * dx > best) return false;
+        const std::int64_t dy = p.Y - y;
+        const std::int64_t d = dx * dx + dy * dy;
+        if (d < best || (d == best && nearest != 0 && p.id < nearest)) {
+            best = d;
+            nearest = p.id;
+        }
+        return true;
+    };
+    const auto start = std::lower_bound(planets.begin(), planets.end(), x,
+                                        [](const PlanetAt& p, std::int16_t value) { return p.X < value; });
+    for (auto it = start; it != planets.end() && consider(*it); ++it) {
+    }
+    for (auto it = start; it != planets.begin() && consider(*(it - 1)); --it) {
+    }
+    return nearest;
+}
+
+}  // namespace
+
 void AssignMinefieldCodesTo(MapObjects& objects, const PlanetTable& planets, std::int16_t race,
                             const std::function<std::string(std::int16_t planetId)>& planetCode) {
-    std::vector<std::int16_t> ownPlanets;
-    for (int id = 1; id <= kMaxPlanetId; ++id)
-        if (planets[static_cast<std::size_t>(id)].Owner == race) ownPlanets.push_back(static_cast<std::int16_t>(id));
+    if (race == 0) return;
+    std::vector<PlanetAt> ownPlanets;
+    for (int id = 1; id <= kMaxPlanetId; ++id) {
+        const auto& planet = planets[static_cast<std::size_t>(id)];
+        if (planet.Owner == race) ownPlanets.push_back({planet.X, planet.Y, static_cast<std::int16_t>(id)});
+    }
+    std::sort(ownPlanets.begin(), ownPlanets.end(),
+              [](const PlanetAt& a, const PlanetAt& b) { return a.X < b.X; });
     std::map<std::int16_t, std::string> codes;  // each planet's record is read once
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];
         const bool ours = field.Owner == race || (field.Owner == 12 && race == 7);
-        if (!ours || race == 0) continue;
-        std::int64_t best = 200000000;
-        std::int16_t nearest = 0;
-        for (const auto id : ownPlanets) {
-            const auto& planet = planets[static_cast<std::size_t>(id)];
-            const std::int64_t dx = planet.X - field.X;
-            const std::int64_t dy = planet.Y - field.Y;
-            if (dx * dx + dy * dy < best) {
-                best = dx * dx + dy * dy;
-                nearest = id;
-            }
-        }
+        if (!ours) continue;
+        const std::int16_t nearest = NearestPlanet(ownPlanets, field.X, field.Y);
         if (nearest == 0 || planets[static_cast<std::size_t>(nearest)].PlanetRecordIndex <= 0) continue;
         auto cached = codes.find(nearest);
         if (cached == codes.end()) cached = codes.emplace(nearest, planetCode(nearest)).first;

@@ -47,6 +47,7 @@ struct UfoRecord {
 };
 
 UfoRecord DecodeUfo(std::span<const std::uint8_t> data);
+void DecodeUfoInto(std::span<const std::uint8_t> data, UfoRecord& ufo);
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out);
 
 struct MinefieldRecord {

@@ -153,12 +153,16 @@ std::int16_t HasNote(const RandomAccessFile& file, int kind, std::int32_t id) {
 std::string BuildNoteIndex(const RandomAccessFile& file) {
     // The planet notes lie back to back from the file's start: one read.
     const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kPlanetCount * kNoteSize);
-    const auto blank = [](std::uint8_t b) { return b == ' ' || b == 0; };
+    // A byte is a blank or 0 when no bit but the blank's is set: the bits of
+    // a note are gathered without a branch per byte.
+    const auto blank = [](std::span<const std::uint8_t> note) {
+        std::uint8_t bits = 0;
+        for (const std::uint8_t b : note) bits |= static_cast<std::uint8_t>(b & ~std::uint8_t{' '});
+        return bits == 0;
+    };
     std::string index(kPlanetCount, '.');
-    for (std::size_t p = 0; p < kPlanetCount; ++p) {
-        const auto note = std::span(notes).subspan(p * kNoteSize, kNoteSize);
-        if (!std::all_of(note.begin(), note.end(), blank)) index[p] = 'X';
-    }
+    for (std::size_t p = 0; p < kPlanetCount; ++p)
+        if (!blank(std::span(notes).subspan(p * kNoteSize, kNoteSize))) index[p] = 'X';
     return index;
 }
 

@@ -24,9 +24,8 @@ namespace vk {
 namespace {
 
 
-std::string UpperCase(std::string text) {
+void UpperCase(std::string& text) {
     for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // One run of the load: the environment, the race and the load's own locals.
@@ -213,15 +212,16 @@ private:
         return e;
     }
 
-    // The records of a data file as far as they are whole; a count word
-    // beyond the records held (or outside its table) fails the step.
-    template <class Record>
-    std::vector<Record> recordsOf(const std::optional<Bytes>& bytes) {
-        if (!bytes) return {};
-        bool whole = false;
-        auto records = ParseHeldRecords<Record>(*bytes, whole);
-        if (!whole) fail();
-        return records;
+    // enter(k, record) for the records of a data file as far as they are
+    // whole, each read into `work` (the working record, which keeps the last
+    // one); a count word beyond the records held (or outside its table)
+    // fails the step.
+    template <class Record, class Enter>
+    void enterRecords(const std::optional<Bytes>& bytes, Record& work, Enter enter) {
+        if (!bytes) return;
+        const HeldRecords held = CountHeldRecords(*bytes, RecordTraits<Record>::kSize, RecordTraits<Record>::kMaxCount);
+        if (!held.whole) fail();
+        ForEachHeldRecord(*bytes, held, work, enter);
     }
 
     void loadOwnShips() {
@@ -230,15 +230,15 @@ private:
         auto& ships = env_.tables.ships;
         for (int id = 1; id <= kMaxShipId; ++id)
             if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
-        const auto records = recordsOf<ShipRecord>(bytes);
-        for (std::size_t k = 1; k <= records.size(); ++k) enterOwnShip(static_cast<std::int16_t>(k), records[k - 1]);
+        enterRecords(bytes, env_.records.WorkShip, [this](int k, ShipRecord& record) {
+            enterOwnShip(static_cast<std::int16_t>(k), record);
+        });
         env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
     }
 
-    void enterOwnShip(std::int16_t k, ShipRecord record) {
+    void enterOwnShip(std::int16_t k, ShipRecord& record) {
         const std::int16_t id = record.Id;
-        record.FriendlyCode = UpperCase(record.FriendlyCode);
-        env_.records.WorkShip = record;
+        UpperCase(record.FriendlyCode);  // in WorkShip, where the record is read
         env_.tables.shipCount = std::max(env_.tables.shipCount, id);
         highestShipIdSeen_ = std::max(highestShipIdSeen_, id);
         if (!FitsShipTable(id)) {
@@ -288,12 +288,12 @@ private:
         const auto received = requireFile(fileName("PDATA", ".DIS"));
         if (!env_.records.slots.receivedPlanetFile.openForReading(received)) fail();
         const auto bytes = openRequired(env_.records.slots[DataSlot::Planet], fileName("PDATA"));
-        const auto records = recordsOf<PlanetRecord>(bytes);
-        for (std::size_t k = 1; k <= records.size(); ++k) enterOwnPlanet(static_cast<std::int16_t>(k), records[k - 1]);
+        enterRecords(bytes, env_.records.WorkPlanet, [this](int k, const PlanetRecord& record) {
+            enterOwnPlanet(static_cast<std::int16_t>(k), record);
+        });
     }
 
     void enterOwnPlanet(std::int16_t k, const PlanetRecord& record) {
-        env_.records.WorkPlanet = record;
         if (!FitsPlanetTable(record.Id)) {
             fail();
             return;
@@ -310,16 +310,13 @@ private:
         for (int id = 1; id <= kMaxPlanetId; ++id) planets[Index(id)].BaseRecordIndex = 0;
         const auto bytes = openRequired(env_.records.slots[DataSlot::Starbase], fileName("BDATA"));
         env_.tables.baseCount = 0;
-        const auto records = recordsOf<StarbaseRecord>(bytes);
-        for (std::size_t k = 1; k <= records.size(); ++k) {
-            const auto& record = records[k - 1];
-            env_.records.WorkBase = record;
+        enterRecords(bytes, env_.records.WorkBase, [&](int k, const StarbaseRecord& record) {
             env_.tables.baseCount = std::max(env_.tables.baseCount, record.Id);
             if (FitsPlanetTable(record.Id))
                 planets[Index(record.Id)].BaseRecordIndex = static_cast<std::int16_t>(k);
             else
                 fail();
-        }
+        });
         env_.tables.baseCount = std::min<std::int16_t>(env_.tables.baseCount, kMaxPlanetId);
     }
 

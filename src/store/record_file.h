@@ -101,6 +101,25 @@ std::vector<Record> ParseHeldRecords(std::span<const std::uint8_t> file, bool& w
     return records;
 }
 
+// Calls enter(k, record) for records k = 1..held.held of a record file, in
+// order, each decoded into `record` (the caller may change it), which holds
+// the last one afterwards: its texts keep their storage, so a long file
+// allocates nothing per record.
+template <class Record, class Enter>
+void ForEachHeldRecord(std::span<const std::uint8_t> file, const HeldRecords& held, Record& record, Enter enter) {
+    using Traits = RecordTraits<Record>;
+    for (int k = 1; k <= held.held; ++k) {
+        Traits::DecodeInto(file.subspan(RecordPosition(Traits::kSize, k) - 1, Traits::kSize), record);
+        enter(k, record);
+    }
+}
+// The same through a record of its own.
+template <class Record, class Enter>
+void ForEachHeldRecord(std::span<const std::uint8_t> file, const HeldRecords& held, Enter enter) {
+    Record record;
+    ForEachHeldRecord(file, held, record, enter);
+}
+
 // A whole record file's records, or nothing (with the reason in `error`).
 template <class Record>
 std::optional<RecordFile<Record>> ParseRecordFile(std::span<const std::uint8_t> file, std::string_view name,

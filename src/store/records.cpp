@@ -137,6 +137,9 @@ constexpr auto BuildOrderAlone = [](auto& o, const auto& io) { BuildOrderFields(
 ShipRecord DecodeShip(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<ShipRecord, kShipRecordSize>(data, ShipFields, "ship record");
 }
+void DecodeShipInto(std::span<const std::uint8_t> data, ShipRecord& ship) {
+    detail::DecodeFieldsInto<ShipRecord, kShipRecordSize>(data, ship, ShipFields, "ship record");
+}
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out) {
     detail::EncodeFields<ShipRecord, kShipRecordSize>(ship, out, ShipFields, "ship record");
 }
@@ -144,12 +147,18 @@ void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out) {
 PlanetRecord DecodePlanet(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<PlanetRecord, kPlanetRecordSize>(data, PlanetFields, "planet record");
 }
+void DecodePlanetInto(std::span<const std::uint8_t> data, PlanetRecord& planet) {
+    detail::DecodeFieldsInto<PlanetRecord, kPlanetRecordSize>(data, planet, PlanetFields, "planet record");
+}
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out) {
     detail::EncodeFields<PlanetRecord, kPlanetRecordSize>(planet, out, PlanetFields, "planet record");
 }
 
 StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<StarbaseRecord, kStarbaseRecordSize>(data, StarbaseFields, "starbase record");
+}
+void DecodeStarbaseInto(std::span<const std::uint8_t> data, StarbaseRecord& base) {
+    detail::DecodeFieldsInto<StarbaseRecord, kStarbaseRecordSize>(data, base, StarbaseFields, "starbase record");
 }
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out) {
     detail::EncodeFields<StarbaseRecord, kStarbaseRecordSize>(base, out, StarbaseFields, "starbase record");

@@ -174,12 +174,15 @@ struct ShipPositionEntry {
 // throw std::length_error when fewer are given. Encoders write exactly the
 // first N bytes of `out` and throw std::length_error when it is shorter.
 ShipRecord DecodeShip(std::span<const std::uint8_t> data);
+void DecodeShipInto(std::span<const std::uint8_t> data, ShipRecord& ship);
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out);
 
 PlanetRecord DecodePlanet(std::span<const std::uint8_t> data);
+void DecodePlanetInto(std::span<const std::uint8_t> data, PlanetRecord& planet);
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out);
 
 StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data);
+void DecodeStarbaseInto(std::span<const std::uint8_t> data, StarbaseRecord& base);
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out);
 
 PendingTransfer DecodeTransfer(std::span<const std::uint8_t> data);
@@ -202,6 +205,7 @@ struct RecordTraits<ShipRecord> {
     static constexpr std::size_t kSize = kShipRecordSize;
     static constexpr int kMaxCount = kMaxShipId;
     static ShipRecord Decode(std::span<const std::uint8_t> data) { return DecodeShip(data); }
+    static void DecodeInto(std::span<const std::uint8_t> data, ShipRecord& r) { DecodeShipInto(data, r); }
     static void Encode(const ShipRecord& r, std::span<std::uint8_t> out) { EncodeShip(r, out); }
 };
 
@@ -210,6 +214,7 @@ struct RecordTraits<PlanetRecord> {
     static constexpr std::size_t kSize = kPlanetRecordSize;
     static constexpr int kMaxCount = kMaxPlanetId;
     static PlanetRecord Decode(std::span<const std::uint8_t> data) { return DecodePlanet(data); }
+    static void DecodeInto(std::span<const std::uint8_t> data, PlanetRecord& r) { DecodePlanetInto(data, r); }
     static void Encode(const PlanetRecord& r, std::span<std::uint8_t> out) { EncodePlanet(r, out); }
 };
 
@@ -218,6 +223,7 @@ struct RecordTraits<StarbaseRecord> {
     static constexpr std::size_t kSize = kStarbaseRecordSize;
     static constexpr int kMaxCount = kMaxStarbaseId;
     static StarbaseRecord Decode(std::span<const std::uint8_t> data) { return DecodeStarbase(data); }
+    static void DecodeInto(std::span<const std::uint8_t> data, StarbaseRecord& r) { DecodeStarbaseInto(data, r); }
     static void Encode(const StarbaseRecord& r, std::span<std::uint8_t> out) { EncodeStarbase(r, out); }
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <vector>
 
 #include "store/map_objects.h"
@@ -332,6 +333,67 @@ TEST_F(MinefieldCodeTest, FarOrMissingPlanetsLeaveTheCode) {
     planets[10].PlanetRecordIndex = 0;
     assign(3);
     EXPECT_EQ(objects.minefields[3].FriendlyCode, "kpt");  // nearest own has no record
+}
+
+// The nearest own planet by trying every own planet for every minefield, in
+// id order: what the search must give on any universe.
+std::map<int, std::string> CodesByTryingEveryPlanet(const MapObjects& objects, const PlanetTable& planets,
+                                                    std::int16_t race) {
+    std::map<int, std::string> codes;
+    for (int m = 1; m <= kMaxMinefields; ++m) {
+        const auto& field = objects.minefields[static_cast<std::size_t>(m)];
+        if (race == 0 || !(field.Owner == race || (field.Owner == 12 && race == 7))) continue;
+        std::int64_t best = 200000000;
+        int nearest = 0;
+        for (int id = 1; id <= kMaxPlanetId; ++id) {
+            const auto& planet = planets[static_cast<std::size_t>(id)];
+            if (planet.Owner != race) continue;
+            const std::int64_t dx = planet.X - field.X;
+            const std::int64_t dy = planet.Y - field.Y;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                nearest = id;
+            }
+        }
+        if (nearest > 0 && planets[static_cast<std::size_t>(nearest)].PlanetRecordIndex > 0)
+            codes[m] = "c" + std::to_string(nearest);
+    }
+    return codes;
+}
+
+// Full tables of minefields and planets drawn at random on a small map, so
+// that many planets stand at equal distances from a field, some on one
+// point, some far off the map; some planets without an own record.
+TEST(MinefieldCodeSearchTest, GivesWhatTryingEveryPlanetGivesOnFullTables) {
+    std::mt19937 random(20261216);
+    const auto draw = [&](int low, int high) {
+        return static_cast<std::int16_t>(std::uniform_int_distribution<int>(low, high)(random));
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::int16_t race = round % 4 == 0 ? 7 : draw(1, 11);
+        const int spread = round % 3 == 0 ? 20 : (round % 3 == 1 ? 400 : 10000);
+        PlanetTable planets{};
+        for (int id = 1; id <= kMaxPlanetId; ++id) {
+            auto& planet = planets[static_cast<std::size_t>(id)];
+            planet.X = draw(0, spread);
+            planet.Y = draw(0, spread);
+            if (id % 50 == 0) planet.X = draw(-20000, 20000);
+            planet.Owner = draw(0, 3) == 0 ? draw(1, 11) : race;
+            planet.PlanetRecordIndex = draw(0, 9) == 0 ? 0 : static_cast<std::int16_t>(id);
+        }
+        MapObjects objects;
+        for (int m = 1; m <= kMaxMinefields; ++m) {
+            const std::int16_t owner = draw(0, 4) == 0 ? draw(0, 12) : (draw(0, 1) ? race : std::int16_t{12});
+            objects.minefields[static_cast<std::size_t>(m)] = {draw(0, spread), draw(0, spread), 10, owner, "   "};
+        }
+        AssignMinefieldCodesTo(objects, planets, race, [](std::int16_t id) { return "c" + std::to_string(id); });
+        std::map<int, std::string> given;
+        for (int m = 1; m <= kMaxMinefields; ++m)
+            if (objects.minefields[static_cast<std::size_t>(m)].FriendlyCode != "   ")
+                given[m] = objects.minefields[static_cast<std::size_t>(m)].FriendlyCode;
+        EXPECT_EQ(given, CodesByTryingEveryPlanet(objects, planets, race));
+    }
 }
 
 }  // namespace

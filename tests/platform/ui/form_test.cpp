@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPixmapCache>
+#include <QPainter>
+#include <QPointer>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
 
@@ -370,6 +374,66 @@ TEST_F(FormTest, LoadedFormsListsWindowsUntilUnloaded) {
     form.Unload();
     const auto after = LoadedForms();
     EXPECT_EQ(std::find(after.begin(), after.end(), &form), after.end());
+}
+
+}  // namespace
+}  // namespace vk::platform
+
+namespace vk::platform {
+namespace {
+
+// The style keeps its drawings of controls in the program-wide pixmap cache
+// under their palette's key; a window with colours of its own has keys that
+// never come again, so its drawings go with it (else they pile up, window
+// after window, up to the cache's limit). A window in the program's colours
+// leaves the cache as it is.
+TEST_F(FormTest, AWindowWithColoursOfItsOwnTakesTheCachedDrawingsAlong) {
+    const QString kMark = QStringLiteral("vk-form-test-mark");
+    for (const bool ownColours : {true, false}) {
+        SCOPED_TRACE(ownColours ? "own colours" : "the program's colours");
+        QPointer<frmProbe> window = &frmProbe::Default();
+        if (ownColours) window->SetBackColor(QColor(0, 0, 0));
+        window->Show();
+        window->grab();  // its controls drawn (and kept by the style)
+        ASSERT_TRUE(QPixmapCache::insert(kMark, QPixmap(4, 4)));
+        window->cmdOK->Press();
+        ASSERT_TRUE(test::WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }));
+        QPixmap kept;
+        EXPECT_EQ(QPixmapCache::find(kMark, &kept), !ownColours);
+        QPixmapCache::remove(kMark);
+    }
+}
+
+// The key the style files a button's drawing under comes from the palette it
+// is drawn with: a window made again with the same colours must draw with
+// the palette key of the one before, or its drawings pile up, load after load.
+TEST_F(FormTest, AWindowMadeAgainWithTheSameColoursDrawsUnderTheSameKeys) {
+    std::vector<qint64> keys;
+    for (int made = 0; made < 2; ++made) {
+        QPointer<frmProbe> window = &frmProbe::Default();
+        window->SetBackColor(QColor(0, 0, 0));
+        window->Show();
+        QStyleOptionButton option;
+        option.initFrom(window->cmdOK);
+        option.rect = window->cmdOK->rect();
+        // The second one is drawn disabled: in its own colour group.
+        const auto group = made == 0 ? QPalette::Active : QPalette::Disabled;
+        option.palette.setCurrentColorGroup(group);
+        QImage canvas(option.rect.size(), QImage::Format_ARGB32);
+        QPainter painter(&canvas);
+        window->cmdOK->style()->drawControl(QStyle::CE_PushButton, &option, &painter, window->cmdOK);
+        keys.push_back(option.palette.cacheKey());
+        EXPECT_EQ(option.palette.currentColorGroup(), group);
+        window->cmdOK->Press();
+        ASSERT_TRUE(test::WaitFor([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }));
+    }
+    EXPECT_EQ(keys[0], keys[1]);
 }
 
 }  // namespace
