@@ -344,9 +344,14 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
+// The one routine an order that changed the current planet's working record
+// ends in, whichever window gave it and whether or not the planet screen is
+// open: every open window that shows the planet's figures shows them again.
 void ShowPlanetFigures(bool withResources) {
     VK_OVERRIDABLE(ShowPlanetFigures, withResources);
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
+    if (frmBuild::IsLoaded()) frmBuild::Default().FollowPlanetChange();
     if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;

@@ -85,9 +85,13 @@ void frmSbase::ShowFigures(const BaseScreenView& view) {
 
 // After every order: each figure shown is the records' (the order may have
 // taken minerals as well as money), and the base's records are written.
+// The planet's other open windows follow, unless a ship is being composed:
+// its workspace then holds the planet's true money and minerals, and they
+// show that.
 void frmSbase::ShowFundsAndSaveBase() {
     ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
     WriteBaseRecords();
+    if (!OpenBuildWorkspace()) planets::ShowPlanetFigures(false);
 }
 
 // While a ship is composed the figures follow the build order's workspace,
@@ -266,11 +270,7 @@ void frmSbase::cmdBuildTorp_Click() {
     const PlanetRecord& planet = Records().WorkPlanet;
     ShowFigures(DescribeBaseFigures(planet, Records().WorkBase));
     SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
-    if (!IsOpen(Screen::Planet)) return;
-    planets::ShowTransporterCargo(kRowDuranium, planet.Duranium);
-    planets::ShowTransporterCargo(kRowTritanium, planet.Tritanium);
-    planets::ShowTransporterCargo(kRowMolybdenum, planet.Molybdenum);
-    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+    planets::ShowPlanetFigures(false);  // whether or not the planet screen is open
 }
 
 // The ship to load becomes current; with exactly one own ship at the base
