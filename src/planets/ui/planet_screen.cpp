@@ -365,8 +365,8 @@ void ShowPlanetFigures(bool withResources) {
 }
 
 // A cargo move or a sale changed the current planet's stock: the open planet
-// screen, the mineral report when it shows that planet and the structures
-// window show the new amount of the row.
+// screen, the mineral report when it shows that planet, the survey and the
+// structures window show the new amount of the row.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) {
     VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount);
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) {
@@ -375,6 +375,7 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) {
         PlanetWindow().ShowView(view);
     }
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().ShowCargo(row, planetAmount);
     if ((row == kCargoRowMegacredits || row == kCargoRowSupplies) && frmBuild::IsLoaded())
         frmBuild::Default().FollowPlanetChange();
 }

@@ -34,10 +34,8 @@ using starbases_ui::Records;
 using starbases_ui::SetText;
 using starbases_ui::Tables;
 
-// The open planet screen and mineral detection window show a changed stock row.
-void ShowPlanetStock(int row, std::int32_t amount) {
-    if (IsOpen(Screen::Planet) || IsOpen(Screen::MineralDetect)) planets::ShowTransporterCargo(row, amount);
-}
+// The planet's open windows show a changed stock row.
+void ShowPlanetStock(int row, std::int32_t amount) { planets::ShowTransporterCargo(row, amount); }
 
 // The open ship build order window's workspace, which holds the true money meanwhile.
 BuildWorkspace* OpenBuildWorkspace() {

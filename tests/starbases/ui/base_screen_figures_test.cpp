@@ -218,14 +218,16 @@ protected:
     }
 
     // The open mineral report on the planet shows the planet's figures as
-    // `planet` holds them, and the open survey its four surface minerals.
-    static void ExpectPlanetWindowsShow(const PlanetRecord& planet, const std::string& when) {
+    // `planet` holds them (`values`: those only), and the open survey its
+    // four surface minerals.
+    static void ExpectPlanetWindowsShow(const PlanetRecord& planet, const std::string& when,
+                                        const std::vector<DetailValue>& values = AllDetailValues()) {
         ASSERT_TRUE(IsOpen(Screen::MineralDetect));
         const frmMDetect& report = frmMDetect::Default();
         ASSERT_EQ(report.DetectPlanetId, test::kHome);
         const DetailTexts expected = DescribeDetectedPlanet(planet);
-        for (std::size_t v = 0; v < kDetailValueCount; ++v)
-            EXPECT_EQ(report.Value(static_cast<DetailValue>(v)).Caption().toStdString(), expected[v])
+        for (DetailValue v : values)
+            EXPECT_EQ(report.Value(v).Caption().toStdString(), expected[v])
                 << "the report's " << kDetailValueNames[v] << ", " << when;
         ASSERT_TRUE(IsOpen(Screen::Survey));
         const frmSurvey& survey = frmSurvey::Default();
@@ -234,6 +236,12 @@ protected:
         for (std::size_t m = 0; m < kSurveyMinerals; ++m)
             EXPECT_EQ(Shown(*survey.minerals[m].surface), SurfaceAmount(planet, minerals[m]))
                 << "the survey's mineral " << m << ", " << when;
+    }
+
+    static std::vector<DetailValue> AllDetailValues() {
+        std::vector<DetailValue> all;
+        for (std::size_t v = 0; v < kDetailValueCount; ++v) all.push_back(static_cast<DetailValue>(v));
+        return all;
     }
 
     std::unique_ptr<test::CargoRace> race;
@@ -260,11 +268,8 @@ TEST_F(BaseScreenFigures, ThePlanetsOpenWindowsFollowEachOrder) {
             composing.Duranium = w.Duranium;
             composing.Tritanium = w.Tritanium;
             composing.Molybdenum = w.Molybdenum;
-            const frmMDetect& report = frmMDetect::Default();
-            const DetailTexts expected = DescribeDetectedPlanet(composing);
-            for (DetailValue v : {kDetailMegacredits, kDetailDuranium, kDetailTritanium, kDetailMolybdenum})
-                EXPECT_EQ(report.Value(v).Caption().toStdString(), expected[v])
-                    << "the report's " << kDetailValueNames[v] << " while a ship is composed";
+            ExpectPlanetWindowsShow(composing, "while a ship is composed",
+                                    {kDetailMegacredits, kDetailDuranium, kDetailTritanium, kDetailMolybdenum});
         });
         for (const Order& order : orders) {
             SCOPED_TRACE(order.name);
