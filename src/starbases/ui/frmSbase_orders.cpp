@@ -247,11 +247,14 @@ void frmSbase::cmdSellAll_Click() {
     const std::int16_t id = Records().CurrentPlanetId;
     std::int32_t noSales = 0;
     std::int32_t& sold = IsPlanetId(id) ? Tables().planets[static_cast<std::size_t>(id)].SuppliesSold : noSales;
-    if (SellBaseSupplies(planet, sold, OpenBuildWorkspace()) > 0) PlaySoundEffect(kSaleSound);
-    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+    BuildWorkspace* const composing = OpenBuildWorkspace();
+    if (SellBaseSupplies(planet, sold, composing) > 0) PlaySoundEffect(kSaleSound);
+    // While a ship is composed its workspace holds the planet's true money.
+    planets::ShowTransporterCargo(kRowMegacredits, composing ? composing->Megacredits : planet.Megacredits);
     planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
     if (IsOpen(Screen::Planet) && sold > 0) planets::OfferUndoSale();
     ShowFundsAndSaveBase();
+    if (composing) cmdBuildTech->Press();
 }
 
 // --- the build and loading windows ---------------------------------------------------------

@@ -102,8 +102,9 @@ void BuildAmmunition(frmSbase& screen) {
     test::TypeChar(screen, 'b');
 }
 
-// A ship of hull slot 2 with engines of type 5 built for it; the build
-// order window checked while it is open, then its Build.
+// A ship of hull slot 2 with engines of type 5 built for it, and the
+// supplies sold meanwhile on the starbase screen; the build order window
+// checked while it is open, then its Build.
 void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
     screen.cbBuildNew->Press();
     frmMakeShip& w = frmMakeShip::Default();
@@ -116,6 +117,7 @@ void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
     w.cmdMakeEngine->Press();
     test::WhenShown<frmPickEngine>([](frmPickEngine& picker) { picker.cmdType(5)->click(); });
     w.cmdEngine->Press();
+    test::TypeChar(screen, '$');
     whileComposing();
     w.cmdBuild->click();
 }
