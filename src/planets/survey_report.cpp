@@ -1,6 +1,7 @@
 #include "planets/survey_report.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "planets/picture_loaders.h"
 #include "planets/planet_resources.h"
@@ -57,6 +58,14 @@ void DescribeMineral(const PlanetRecord& planet, SurveyMineral mineral, double m
 }
 
 }  // namespace
+
+bool TakeSurveyCargo(PlanetRecord& planet, int row, std::int32_t planetAmount) {
+    std::int32_t* const fields[] = {nullptr, &planet.Neutronium, &planet.Duranium, &planet.Tritanium,
+                                    &planet.Molybdenum, nullptr, &planet.Colonists};
+    if (row < 0 || row >= static_cast<int>(std::size(fields)) || !fields[row]) return false;
+    *fields[row] = planetAmount;
+    return true;
+}
 
 std::int32_t SurfaceAmount(const PlanetRecord& planet, SurveyMineral mineral) {
     switch (mineral) {

@@ -64,6 +64,11 @@ std::string DensityWord(std::int32_t density);
 // The picture stem of a native race ("nrhuman" .. "nrsil"), "" for others.
 std::string NativeRaceStem(std::int16_t race);
 
+// A cargo move's new planet amount of a row (1 neutronium, 2 duranium,
+// 3 tritanium, 4 molybdenum, 6 colonist clans) put into the record the
+// survey shows; false, and nothing changes, for a row it does not show.
+bool TakeSurveyCargo(PlanetRecord& planet, int row, std::int32_t planetAmount);
+
 // A planet's ground amount and density of one survey mineral, and its surface amount.
 std::int32_t SurfaceAmount(const PlanetRecord& planet, SurveyMineral mineral);
 std::int32_t GroundAmount(const PlanetRecord& planet, SurveyMineral mineral);

@@ -215,5 +215,35 @@ TEST(SurveyReport, TheSpinnerShowsForOwnPlanetsOnly) {
     EXPECT_FALSE(DescribeSurvey(p, Sources()).spinner);
 }
 
+// A cargo move's row reaches the field the survey shows; the rows it does
+// not show (supplies, megacredits, ammunition, none) change nothing.
+TEST(SurveyReport, TakesTheCargoRowsItShows) {
+    const struct {
+        int row;
+        std::int32_t PlanetRecord::*field;  // nullptr: nothing changes
+    } rows[] = {
+        {0, nullptr},
+        {1, &PlanetRecord::Neutronium},
+        {2, &PlanetRecord::Duranium},
+        {3, &PlanetRecord::Tritanium},
+        {4, &PlanetRecord::Molybdenum},
+        {5, nullptr},
+        {6, &PlanetRecord::Colonists},
+        {7, nullptr},
+        {8, nullptr},
+        {-1, nullptr},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.row);
+        PlanetRecord planet;
+        planet.Neutronium = planet.Duranium = planet.Tritanium = planet.Molybdenum = 10;
+        planet.Colonists = planet.Supplies = planet.Megacredits = 10;
+        PlanetRecord expected = planet;
+        if (r.field) expected.*r.field = 77;
+        EXPECT_EQ(TakeSurveyCargo(planet, r.row, 77), r.field != nullptr);
+        EXPECT_EQ(planet, expected);
+    }
+}
+
 }  // namespace
 }  // namespace vk

@@ -220,19 +220,31 @@ void frmSurvey::Form_Load() {
 void frmSurvey::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmSurvey::cmdRefresh_Click() {
+    shown_ = CurrentRecords().WorkPlanet;
+    const SurveyReport report = DescribeShown();
+    planets::UpdatePlanetPicture(report.planetPicture, kPictureAnnounce);
+    ShowReport(report);
+    planets::UpdateSurveyPicture(report.planetPicture, report.racePicture, kPictureAnnounce);
+    CurrentPlanetScreen().FormulaText = report.formulaText;
+    ResetSurveyGauges();
+    DrawGauges();
+}
+
+SurveyReport frmSurvey::DescribeShown() const {
     const std::int16_t id = CurrentRecords().CurrentPlanetId;
-    const PlanetRecord& planet = CurrentRecords().WorkPlanet;
     const SurveySources sources{id,
                                 static_cast<std::int16_t>(CurrentSession().race),
                                 GetPlanetName(id),
                                 CurrentSession().pictureFolder,
                                 SurveyFormationRate(GetConfigValue(kFormationKey, "5")),
-                                MiningRate(planet.Owner)};
-    const SurveyReport report = DescribeSurvey(planet, sources);
-    planets::UpdatePlanetPicture(report.planetPicture, kPictureAnnounce);
-    ShowReport(report);
-    planets::UpdateSurveyPicture(report.planetPicture, report.racePicture, kPictureAnnounce);
-    CurrentPlanetScreen().FormulaText = report.formulaText;
+                                MiningRate(shown_.Owner)};
+    return DescribeSurvey(shown_, sources);
+}
+
+// Only while the survey shows the current planet: the amount is that planet's.
+void frmSurvey::ShowCargo(int row, std::int32_t planetAmount) {
+    if (shown_.Id != CurrentRecords().CurrentPlanetId || !TakeSurveyCargo(shown_, row, planetAmount)) return;
+    ShowReport(DescribeShown());
     ResetSurveyGauges();
     DrawGauges();
 }
@@ -276,7 +288,7 @@ void frmSurvey::ResetSurveyGauges() {
 }
 
 void frmSurvey::DrawGauges() {
-    const auto gauges = DescribeSurveyGauges(CurrentRecords().WorkPlanet);
+    const auto gauges = DescribeSurveyGauges(shown_);
     for (std::size_t i = 0; i < kSurveyMinerals; ++i) {
         PictureBoxGauge canvas(*minerals[i].gauge);
         DrawGauge(canvas, gauges[i]);

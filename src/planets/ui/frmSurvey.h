@@ -58,6 +58,9 @@ public:
     void EnableSpin();
     // Shows the window above every other, also above a modal window that opens it.
     void ShowOnTop();
+    // A cargo move, or a ship being composed, changed the current planet's
+    // amount of a cargo row: the survey shows it (its texts and gauges).
+    void ShowCargo(int row, std::int32_t planetAmount);
 
 protected:
     void Form_Load() override;
@@ -67,9 +70,12 @@ protected:
 
 private:
     static void StepFromShownPlanet(int delta);
+    SurveyReport DescribeShown() const;
     void ShowReport(const SurveyReport& report);
     void ResetSurveyGauges();
     void DrawGauges();
+
+    PlanetRecord shown_;  // the current planet as the survey shows it
 };
 
 }  // namespace vk

@@ -344,9 +344,14 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
+// The one routine an order that changed the current planet's working record
+// ends in, whichever window gave it and whether or not the planet screen is
+// open: every open window that shows the planet's figures shows them again.
 void ShowPlanetFigures(bool withResources) {
     VK_OVERRIDABLE(ShowPlanetFigures, withResources);
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
+    if (frmBuild::IsLoaded()) frmBuild::Default().FollowPlanetChange();
     if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;
@@ -360,8 +365,8 @@ void ShowPlanetFigures(bool withResources) {
 }
 
 // A cargo move or a sale changed the current planet's stock: the open planet
-// screen, the mineral report when it shows that planet and the structures
-// window show the new amount of the row.
+// screen, the mineral report when it shows that planet, the survey and the
+// structures window show the new amount of the row.
 void ShowTransporterCargo(int row, std::int32_t planetAmount) {
     VK_OVERRIDABLE(ShowTransporterCargo, row, planetAmount);
     if (IsOpen(Screen::Planet) && frmPlanet::IsLoaded()) {
@@ -370,6 +375,7 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) {
         PlanetWindow().ShowView(view);
     }
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
+    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().ShowCargo(row, planetAmount);
     if ((row == kCargoRowMegacredits || row == kCargoRowSupplies) && frmBuild::IsLoaded())
         frmBuild::Default().FollowPlanetChange();
 }

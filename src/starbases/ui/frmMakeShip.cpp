@@ -72,13 +72,12 @@ void ShowHullSlotLabels(std::span<platform::Label* const> labels,
     }
 }
 
+// Each open window of the planet shows the rows (it shows them only while it is open).
 void ShowWorkspaceOnOtherScreens(const BuildWorkspace& w) {
-    if (IsOpen(Screen::Planet)) {
-        planets::ShowTransporterCargo(kRowDuranium, w.Duranium);
-        planets::ShowTransporterCargo(kRowTritanium, w.Tritanium);
-        planets::ShowTransporterCargo(kRowMolybdenum, w.Molybdenum);
-        planets::ShowTransporterCargo(kRowMegacredits, w.Megacredits);
-    }
+    planets::ShowTransporterCargo(kRowDuranium, w.Duranium);
+    planets::ShowTransporterCargo(kRowTritanium, w.Tritanium);
+    planets::ShowTransporterCargo(kRowMolybdenum, w.Molybdenum);
+    planets::ShowTransporterCargo(kRowMegacredits, w.Megacredits);
     if (frmSbase::IsLoaded()) frmSbase::Default().cmdBuildTech->Press();
 }
 
@@ -284,14 +283,9 @@ void frmMakeShip::Form_Unload(int&) {
     }
     SetOpen(Screen::BuildOrder, ScreenState::Unloaded);
     if (kept) return;
-    const PlanetRecord& planet = Records().WorkPlanet;
-    if (IsOpen(Screen::Planet)) {
-        planets::ShowTransporterCargo(kRowDuranium, planet.Duranium);
-        planets::ShowTransporterCargo(kRowTritanium, planet.Tritanium);
-        planets::ShowTransporterCargo(kRowMolybdenum, planet.Molybdenum);
-        planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
-        planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
-    }
+    // The commit's figures, on every open window of the planet whether or
+    // not the planet screen is open.
+    planets::ShowPlanetFigures(false);
     if (frmSbase::IsLoaded()) {
         frmSbase& screen = frmSbase::Default();
         screen.ShowBuildOrderSummary(true);

@@ -34,10 +34,8 @@ using starbases_ui::Records;
 using starbases_ui::SetText;
 using starbases_ui::Tables;
 
-// The open planet screen and mineral detection window show a changed stock row.
-void ShowPlanetStock(int row, std::int32_t amount) {
-    if (IsOpen(Screen::Planet) || IsOpen(Screen::MineralDetect)) planets::ShowTransporterCargo(row, amount);
-}
+// The planet's open windows show a changed stock row.
+void ShowPlanetStock(int row, std::int32_t amount) { planets::ShowTransporterCargo(row, amount); }
 
 // The open ship build order window's workspace, which holds the true money meanwhile.
 BuildWorkspace* OpenBuildWorkspace() {
@@ -85,9 +83,13 @@ void frmSbase::ShowFigures(const BaseScreenView& view) {
 
 // After every order: each figure shown is the records' (the order may have
 // taken minerals as well as money), and the base's records are written.
+// The planet's other open windows follow, unless a ship is being composed:
+// its workspace then holds the planet's true money and minerals, and they
+// show that.
 void frmSbase::ShowFundsAndSaveBase() {
     ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
     WriteBaseRecords();
+    if (!OpenBuildWorkspace()) planets::ShowPlanetFigures(false);
 }
 
 // While a ship is composed the figures follow the build order's workspace,
@@ -245,11 +247,14 @@ void frmSbase::cmdSellAll_Click() {
     const std::int16_t id = Records().CurrentPlanetId;
     std::int32_t noSales = 0;
     std::int32_t& sold = IsPlanetId(id) ? Tables().planets[static_cast<std::size_t>(id)].SuppliesSold : noSales;
-    if (SellBaseSupplies(planet, sold, OpenBuildWorkspace()) > 0) PlaySoundEffect(kSaleSound);
-    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+    BuildWorkspace* const composing = OpenBuildWorkspace();
+    if (SellBaseSupplies(planet, sold, composing) > 0) PlaySoundEffect(kSaleSound);
+    // While a ship is composed its workspace holds the planet's true money.
+    planets::ShowTransporterCargo(kRowMegacredits, composing ? composing->Megacredits : planet.Megacredits);
     planets::ShowTransporterCargo(kRowSupplies, planet.Supplies);
     if (IsOpen(Screen::Planet) && sold > 0) planets::OfferUndoSale();
     ShowFundsAndSaveBase();
+    if (composing) cmdBuildTech->Press();
 }
 
 // --- the build and loading windows ---------------------------------------------------------
@@ -266,11 +271,7 @@ void frmSbase::cmdBuildTorp_Click() {
     const PlanetRecord& planet = Records().WorkPlanet;
     ShowFigures(DescribeBaseFigures(planet, Records().WorkBase));
     SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
-    if (!IsOpen(Screen::Planet)) return;
-    planets::ShowTransporterCargo(kRowDuranium, planet.Duranium);
-    planets::ShowTransporterCargo(kRowTritanium, planet.Tritanium);
-    planets::ShowTransporterCargo(kRowMolybdenum, planet.Molybdenum);
-    planets::ShowTransporterCargo(kRowMegacredits, planet.Megacredits);
+    planets::ShowPlanetFigures(false);  // whether or not the planet screen is open
 }
 
 // The ship to load becomes current; with exactly one own ship at the base

@@ -3,9 +3,9 @@
 // survey and planet note then show the current planet, and the open mineral
 // report still names the planet it was opened on, with that planet's
 // figures as its records hold them (a mine bought in the structures window
-// before the switch among them; and, before a way that switches, a fighter
-// built on the starbase screen, whose price the report shows only when the
-// switch shows the report again).
+// before the switch among them; and, before a way that switches, a change
+// written to the planet's record behind every window, which the report shows
+// only when the switch shows the report again).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,14 +14,14 @@
 #include "messages/ui/frmNote.h"
 #include "messages/ui/message_ops.h"
 #include "planets/planet_detail.h"
+#include "planets/planet_selection.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmSurvey.h"
 #include "planets/ui/planet_screen_ops.h"
-#include "starbases/ui/frmMakeTorp.h"
-#include "starbases/ui/frmSbase.h"
 #include "shell/shell_state.h"
 #include "store/number_text.h"
+#include "store/record_access.h"
 #include "support/ui/screens_follow_fixture.h"
 #include "support/ui/window_helpers.h"
 
@@ -47,7 +47,7 @@ protected:
         frmBuild::Default().cmdClose->Press();
         ASSERT_EQ(CurrentRecords().WorkPlanet.Mines, mines_ + 1);
         const bool reaches = target == kWithBase || way.reachesPlanetWithoutBase;
-        if (reaches) BuildFighter();
+        if (reaches) ChangeBehindTheWindows();
         test::ProcessEvents();
         ASSERT_EQ(Text(*frmSurvey::Default().lblID), "ID " + StrForm(kHome));
         way.go(target);
@@ -55,20 +55,19 @@ protected:
         EXPECT_EQ(Current(), reaches ? target : kHome);
     }
 
-    // One fighter built in the starbase screen's ammunition window: the
-    // planet pays for it, and the open report is not told (the switch must
-    // show the report again for it to show the price).
-    void BuildFighter() const {
-        const std::int32_t money = CurrentRecords().WorkPlanet.Megacredits;
-        test::WhenShown<frmMakeTorp>([](frmMakeTorp& window) {
-            window.cmdB1->Press();
-            window.cmdClose->Press();
-        });
-        test::TypeChar(frmSbase::Default(), 'b');
-        ASSERT_EQ(StoredPlanet(kHome).Megacredits, money - 100) << "the fighter was paid";
+    // 100 megacredits taken from the planet and written to its record by no
+    // window: every order of the windows is shown by the open report as it
+    // is given, so only a change made behind them leaves the report behind
+    // the records (the switch must show the report again for it to show it).
+    void ChangeBehindTheWindows() const {
+        RecordState& records = CurrentRecords();
+        const std::int32_t money = records.WorkPlanet.Megacredits;
+        records.WorkPlanet.Megacredits = money - 100;
+        CommitCurrentPlanet(records, CurrentRaceTables());
+        ASSERT_EQ(StoredPlanet(kHome).Megacredits, money - 100) << "the change reached the file";
         ASSERT_NE(Text(frmMDetect::Default().Value(kDetailMegacredits)),
                   DescribeDetectedPlanet(StoredPlanet(kHome))[kDetailMegacredits])
-            << "the order must be one the report does not follow by itself";
+            << "the change must be one the report does not show by itself";
     }
 
     static void ExpectSurveyOnCurrentPlanet() {

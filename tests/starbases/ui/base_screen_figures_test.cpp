@@ -1,9 +1,11 @@
 // After each of the starbase screen's orders (defence posts, tech levels,
 // the shipyard order, the mission, the supply sale, torpedoes and fighters,
-// the ship build order) every figure the screen shows is the one the
-// records hold: defence, damage, fighters, the four tech levels and their
-// bars, the four minerals, the money and the supplies. An order that takes
-// minerals shows the minerals left, not the stock before it.
+// the ship build order built or not) every figure the screen shows is the
+// one the records hold: defence, damage, fighters, the four tech levels and
+// their bars, the four minerals, the money and the supplies. An order that
+// takes minerals shows the minerals left, not the stock before it. The
+// planet's other open windows (the mineral report on it and the survey)
+// follow each of those orders too, the planet screen closed or open.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "planets/planet_detail.h"
+#include "planets/survey_report.h"
+#include "planets/ui/frmMDetect.h"
+#include "planets/ui/frmSurvey.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
+#include "shell/shell_state.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/base_fixture.h"
 #include "starbases/build_workspace.h"
@@ -94,8 +102,9 @@ void BuildAmmunition(frmSbase& screen) {
     test::TypeChar(screen, 'b');
 }
 
-// A ship of hull slot 2 with engines of type 5 built for it; the build
-// order window checked while it is open, then its Build.
+// A ship of hull slot 2 with engines of type 5 built for it, and the
+// supplies sold meanwhile on the starbase screen; the build order window
+// checked while it is open, then its Build.
 void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
     screen.cbBuildNew->Press();
     frmMakeShip& w = frmMakeShip::Default();
@@ -108,53 +117,34 @@ void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
     w.cmdMakeEngine->Press();
     test::WhenShown<frmPickEngine>([](frmPickEngine& picker) { picker.cmdType(5)->click(); });
     w.cmdEngine->Press();
+    test::TypeChar(screen, '$');
     whileComposing();
     w.cmdBuild->click();
 }
 
-class BaseScreenFigures : public ::testing::Test {
-protected:
-    void SetUp() override {
-        test::ResetProgramState();
-        test::Universe universe = test::ShipBuildingUniverse();
-        StarbaseRecord& home = universe.starbases[0];
-        home.HullTech = home.BeamTech = home.TorpedoTech = 8;  // room for the tech orders
-        universe.starbases[0].Damage = 7;
-        universe.starbases[0].Defense = 20;
-        universe.planets[0].Neutronium = 321;
-        universe.planets[0].Supplies = 400;
-        race = std::make_unique<test::CargoRace>(universe);
-        test::SelectBase(test::kHome);
-        starbases::ShowBaseScreen();
-        test::ProcessEvents();
-    }
-    void TearDown() override {
-        for (auto unload : {&frmMakeShip::UnloadDefault, &frmSbase::UnloadDefault}) unload(platform::UnloadMode::Code);
-        test::ProcessEvents();
-        race.reset();
-        test::ResetProgramState();
-    }
+// An engine of type 5 built in the build order window, then its Do Not Build:
+// the engine stays in the base's storage and the planet pays for it. An
+// order under construction is cancelled first ("Build Another Ship Instead").
+void OrderNoShip(frmSbase& screen) {
+    if (Base().BuildOrder.HullSlot > 0)
+        test::WhenShown<frmCancelShip>([](frmCancelShip& question) { question.cmdBuild->click(); });
+    screen.cbBuildNew->Press();
+    test::WhenShown<frmMakeEng>([](frmMakeEng& factory) {
+        factory.optE(5)->click();
+        test::TypeChar(factory, 'B');
+        test::TypeChar(factory, 'g');
+    });
+    frmMakeShip::Default().cmdMakeEngine->Press();
+    frmMakeShip::Default().cmdNoBuild->click();
+}
 
-    // Every figure the screen shows is the working records' (`when` names the moment).
-    static void ExpectFiguresAsRecorded(const std::string& when) {
-        const frmSbase& screen = frmSbase::Default();
-        for (const Figure& figure : Figures())
-            EXPECT_EQ(Shown(*(screen.*figure.label)), figure.stored()) << figure.name << ", " << when;
-        const StarbaseRecord& base = Base();
-        EXPECT_EQ(screen.scrollHulls->Value(), base.HullTech) << when;
-        EXPECT_EQ(screen.scrollEngines->Value(), base.EngineTech) << when;
-        EXPECT_EQ(screen.scrollWeapon->Value(), base.BeamTech) << when;
-        EXPECT_EQ(screen.scrollTorpedoes->Value(), base.TorpedoTech) << when;
-    }
-
-    std::unique_ptr<test::CargoRace> race;
-};
-
-TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
+// The starbase screen's orders; `whileComposing` runs while the ship build
+// order window is open.
+std::vector<Order> Orders(const std::function<void()>& whileComposing) {
     const auto yes = [](char key) {
         return [key](frmSbase& s) { Answered(platform::MsgAnswer::Yes, [&] { test::TypeChar(s, key); }); };
     };
-    const Order orders[] = {
+    return {
         {"a defence post (1)", [](frmSbase& s) { test::TypeChar(s, '1'); }, [] { return Base().Defense; }},
         {"ten defence posts (0)", [](frmSbase& s) { test::TypeChar(s, '0'); }, [] { return Base().Defense; }},
         {"a hull tech level (h)", yes('h'), [] { return Base().HullTech; }},
@@ -178,20 +168,132 @@ TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
         {"the base's mission", [](frmSbase& s) { s.cbPrimOrder->SetListIndex(2); }, [] { return Base().Mission; }},
         {"the supply sale ($)", [](frmSbase& s) { test::TypeChar(s, '$'); }, [] { return Planet().Supplies; }},
         {"torpedoes and fighters (b)", BuildAmmunition, [] { return Base().Fighters; }},
-        {"a ship build order",
-         [](frmSbase& s) {
-             OrderShip(s, [] {
-                 // Meanwhile the screen shows what the order's workspace holds.
-                 const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
-                 const frmSbase& screen = frmSbase::Default();
-                 EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
-                 EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
-                 EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
-                 EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
-             });
-         },
+        {"a ship build order", [whileComposing](frmSbase& s) { OrderShip(s, whileComposing); },
          [] { return Base().BuildOrder.HullSlot; }},
+        {"a ship build order not built", OrderNoShip, [] { return Planet().Megacredits; }},
     };
+}
+
+class BaseScreenFigures : public ::testing::Test {
+protected:
+    void SetUp() override { Load(); }
+    void TearDown() override { Unload(); }
+
+    // The race loaded with the starbase screen open on the home base (the
+    // planet screen opened before it when `withPlanetScreen`).
+    void Load(bool withPlanetScreen = false) {
+        test::ResetProgramState();
+        test::Universe universe = test::ShipBuildingUniverse();
+        StarbaseRecord& home = universe.starbases[0];
+        home.HullTech = home.BeamTech = home.TorpedoTech = 8;  // room for the tech orders
+        universe.starbases[0].Damage = 7;
+        universe.starbases[0].Defense = 20;
+        universe.planets[0].Neutronium = 321;
+        universe.planets[0].Supplies = 400;
+        race = std::make_unique<test::CargoRace>(universe);
+        test::SelectBase(test::kHome);
+        if (withPlanetScreen) {
+            planets::ShowPlanetScreen();
+            test::ProcessEvents();
+            ASSERT_TRUE(IsOpen(Screen::Planet));
+        }
+        starbases::ShowBaseScreen();
+        test::ProcessEvents();
+    }
+    void Unload() {
+        test::UnloadAllWindows();
+        test::ProcessEvents();
+        race.reset();
+        test::ResetProgramState();
+    }
+
+    // Every figure the screen shows is the working records' (`when` names the moment).
+    static void ExpectFiguresAsRecorded(const std::string& when) {
+        const frmSbase& screen = frmSbase::Default();
+        for (const Figure& figure : Figures())
+            EXPECT_EQ(Shown(*(screen.*figure.label)), figure.stored()) << figure.name << ", " << when;
+        const StarbaseRecord& base = Base();
+        EXPECT_EQ(screen.scrollHulls->Value(), base.HullTech) << when;
+        EXPECT_EQ(screen.scrollEngines->Value(), base.EngineTech) << when;
+        EXPECT_EQ(screen.scrollWeapon->Value(), base.BeamTech) << when;
+        EXPECT_EQ(screen.scrollTorpedoes->Value(), base.TorpedoTech) << when;
+    }
+
+    // The open mineral report on the planet shows the planet's figures as
+    // `planet` holds them (`values`: those only), and the open survey its
+    // four surface minerals.
+    static void ExpectPlanetWindowsShow(const PlanetRecord& planet, const std::string& when,
+                                        const std::vector<DetailValue>& values = AllDetailValues()) {
+        ASSERT_TRUE(IsOpen(Screen::MineralDetect));
+        const frmMDetect& report = frmMDetect::Default();
+        ASSERT_EQ(report.DetectPlanetId, test::kHome);
+        const DetailTexts expected = DescribeDetectedPlanet(planet);
+        for (DetailValue v : values)
+            EXPECT_EQ(report.Value(v).Caption().toStdString(), expected[v])
+                << "the report's " << kDetailValueNames[v] << ", " << when;
+        ASSERT_TRUE(IsOpen(Screen::Survey));
+        const frmSurvey& survey = frmSurvey::Default();
+        const SurveyMineral minerals[] = {SurveyMineral::Neutronium, SurveyMineral::Duranium, SurveyMineral::Tritanium,
+                                          SurveyMineral::Molybdenum};
+        for (std::size_t m = 0; m < kSurveyMinerals; ++m)
+            EXPECT_EQ(Shown(*survey.minerals[m].surface), SurfaceAmount(planet, minerals[m]))
+                << "the survey's mineral " << m << ", " << when;
+    }
+
+    static std::vector<DetailValue> AllDetailValues() {
+        std::vector<DetailValue> all;
+        for (std::size_t v = 0; v < kDetailValueCount; ++v) all.push_back(static_cast<DetailValue>(v));
+        return all;
+    }
+
+    std::unique_ptr<test::CargoRace> race;
+};
+
+// The planet screen closed (as the player leaves it beside the starbase
+// screen) and open: after each order of the starbase screen and its build
+// windows, the open report and survey show what the planet now holds; while
+// a ship is composed, what the order's workspace holds.
+TEST_F(BaseScreenFigures, ThePlanetsOpenWindowsFollowEachOrder) {
+    for (bool withPlanetScreen : {false, true}) {
+        SCOPED_TRACE(withPlanetScreen ? "the planet screen open" : "the planet screen closed");
+        Unload();
+        Load(withPlanetScreen);
+        if (HasFatalFailure()) return;
+        planets::ShowSurvey();
+        test::TypeChar(frmSbase::Default(), 'd');  // the report, on the base's planet
+        test::ProcessEvents();
+        ExpectPlanetWindowsShow(Planet(), "at the opening");
+        const std::vector<Order> orders = Orders([] {
+            const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
+            PlanetRecord composing = Planet();
+            composing.Megacredits = w.Megacredits;
+            composing.Duranium = w.Duranium;
+            composing.Tritanium = w.Tritanium;
+            composing.Molybdenum = w.Molybdenum;
+            ExpectPlanetWindowsShow(composing, "while a ship is composed",
+                                    {kDetailMegacredits, kDetailDuranium, kDetailTritanium, kDetailMolybdenum});
+        });
+        for (const Order& order : orders) {
+            SCOPED_TRACE(order.name);
+            const std::int64_t before = order.changed();
+            order.give(frmSbase::Default());
+            test::ProcessEvents();
+            EXPECT_NE(order.changed(), before) << "the order was given";
+            ExpectPlanetWindowsShow(Planet(), std::string("after ") + order.name);
+        }
+    }
+}
+
+TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
+    const std::vector<Order> orders = Orders([] {
+        // Meanwhile the screen shows what the order's workspace holds.
+        const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
+        const frmSbase& screen = frmSbase::Default();
+        EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
+        EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
+        EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
+        EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
+    });
     ExpectFiguresAsRecorded("at the opening");
     for (const Order& order : orders) {
         SCOPED_TRACE(order.name);
