@@ -80,8 +80,10 @@ void ShowMineralDetection(std::int16_t planetId);
 void RelayoutMineralDetection();
 // The mineral detection window's Close, when it is open.
 void CloseMineralDetection();
-// While the planet-side transporter moves a cargo row (1..7): the open
-// planet screen and mineral detection window show the planet's new amount.
+// While the planet-side transporter moves a cargo row (1..7), or another
+// order changes the current planet's stock: the open planet screen, mineral
+// detection window (on that planet), survey and structures window show the
+// planet's new amount, each whether or not the others are open.
 void ShowTransporterCargo(int row, std::int32_t planetAmount);
 // After the transporter sold supplies: the open planet screen offers to undo the sale.
 void OfferUndoSale();

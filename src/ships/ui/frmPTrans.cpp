@@ -112,7 +112,7 @@ void frmPTrans::ShowRow(int row) {
     SetText(*rows.left[static_cast<std::size_t>(row)], GroupedNumber(planet));
     SetText(*rows.right[static_cast<std::size_t>(row)], GroupedNumber(ship[row]));
     if (IsCargoRoomRow(row)) SetText(*lblCargoRoom, GroupedNumber(RoomFor(ship, kRowDuranium)));
-    if (IsOpen(Screen::Planet) || IsOpen(Screen::MineralDetect)) planets::ShowTransporterCargo(row, planet);
+    planets::ShowTransporterCargo(row, planet);  // each open window of the planet, whichever are open
     if (IsOpen(Screen::Ship))
         SetShipScreenLabel(ShipScreenLabelName(row), ShipScreenCargoText(row, ship[row], ship.maxFuel));
 }

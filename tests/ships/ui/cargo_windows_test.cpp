@@ -11,6 +11,10 @@
 #include <map>
 #include <utility>
 
+#include "planets/structures.h"
+#include "planets/ui/frmBuild.h"
+#include "planets/ui/frmSurvey.h"
+#include "planets/ui/planet_screen_ops.h"
 #include "shell/sound.h"
 #include "ships/cargo_fixture.h"
 #include "ships/ui/frmINFO.h"
@@ -20,6 +24,7 @@
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "store/number_text.h"
 #include "store/preferences.h"
 #include "platform/console_colors.h"
 #include "platform/units.h"
@@ -221,6 +226,34 @@ TEST_F(CargoWindows, PlanetTransporterMovesSellsAndWrites) {
     const test::DecodedTurn turn = test::CompileCargoTurn(race.game());
     ASSERT_NE(FindCommand(turn, 31, test::kHomePlanet), nullptr);
     EXPECT_EQ(test::PayloadInt32(FindCommand(turn, 31, test::kHomePlanet)->payload, 0), 950);
+}
+
+// The survey and the structures window open on the planet, neither the
+// planet screen nor the mineral report: each move and sale shows there.
+TEST_F(CargoWindows, PlanetTransporterMovesShowOnTheOpenSurveyAndStructuresWindowAlone) {
+    CargoRace race;
+    race.selectShip(test::kFreighter);
+    planets::ShowSurvey();
+    planets::OpenStructures();
+    ASSERT_FALSE(IsOpen(Screen::Planet));
+    ASSERT_FALSE(IsOpen(Screen::MineralDetect));
+    WhileShown<frmPTrans> shown([] {
+        frmPTrans& w = frmPTrans::Default();
+        const frmSurvey& survey = frmSurvey::Default();
+        const frmBuild& structures = frmBuild::Default();
+        const auto text = [](const platform::Label* label) { return label->Caption().toStdString(); };
+        const auto kilotons = [](std::int64_t amount) { return ThousandsForm(amount) + " kt"; };
+        ClickGrid(*w.ImgMain, 3000, 500);  // 220 duranium to the ship
+        EXPECT_EQ(text(survey.minerals[1].surface), kilotons(780));
+        TypeKey(w, Qt::Key_Left, "");  // row 1: one neutronium to the planet
+        EXPECT_EQ(text(survey.minerals[0].surface), kilotons(501));
+        w.cmdSellAll->Press();  // 250 supplies: 150 sold
+        EXPECT_EQ(text(structures.lblEleS), kilotons(100));
+        EXPECT_EQ(text(structures.lblMoney), StructuresMoneyText(850));
+        w.cmdClose->Press();
+    });
+    ships::ShowPlanetTransporter();
+    EXPECT_EQ(OpenState(Screen::PlanetTransfer), ScreenState::Hidden);
 }
 
 TEST_F(CargoWindows, PlanetTransporterAwayFromThePlanetSaysSoAndMovesNothing) {
