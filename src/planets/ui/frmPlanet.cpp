@@ -533,13 +533,16 @@ void frmPlanet::cmdSBase_Click() {
 // --- supply sales and quick purchases -----------------------------------------------------
 
 // This screen and every other open window that shows the planet's money and
-// supplies follow a sale made here.
+// supplies follow a sale made here. While a ship is composed its build
+// order's workspace holds the planet's true money, and they show that.
 void frmPlanet::ShowPlanetCash() {
+    PlanetRecord shown = Work();
+    if (const std::int32_t* composing = OpenOrderMoney()) shown.Megacredits = *composing;
     PlanetScreenView view;
-    DescribeCash(Work(), view);
+    DescribeCash(shown, view);
     ShowView(view);
-    planets::ShowTransporterCargo(kCargoRowMegacredits, Work().Megacredits);
-    planets::ShowTransporterCargo(kCargoRowSupplies, Work().Supplies);
+    planets::ShowTransporterCargo(kCargoRowMegacredits, shown.Megacredits);
+    planets::ShowTransporterCargo(kCargoRowSupplies, shown.Supplies);
 }
 
 void frmPlanet::ShowUndoSale() { cmdUNDOSELL->setVisible(SuppliesSoldHere() > 0); }

@@ -221,10 +221,15 @@ void ShowLoadTorpedoes() {
 }
 
 // The open screen shows the planet's stock and writes the base (its hidden
-// cmdUpDateTech).
+// cmdUpDateTech); while a ship is composed, the build order's stock (its
+// hidden cmdBuildTech).
 void UpdateBaseTech() {
     VK_OVERRIDABLE(UpdateBaseTech);
-    if (frmSbase::IsLoaded()) frmSbase::Default().cmdUpDateTech->Press();
+    if (!frmSbase::IsLoaded()) return;
+    frmSbase& screen = frmSbase::Default();
+    screen.cmdUpDateTech->Press();
+    // While a ship is composed its workspace holds the planet's true money and minerals.
+    if (IsOpen(Screen::BuildOrder)) screen.cmdBuildTech->Press();
 }
 
 void ShowStructuresSaleOnBase() {

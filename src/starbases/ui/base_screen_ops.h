@@ -40,7 +40,8 @@ void ShowLoadTorpedoes();
 // The "Build StarBase" dialog for the current planet, modal (the planet
 // screen's cmdSBase); the order lands in the working planet record.
 void ShowStarbaseFounding();
-// After a transfer with the current planet: the open screen shows its stock.
+// After a transfer with the current planet: the open screen shows its stock
+// (while a ship is composed, the build order's workspace's, which holds it).
 void UpdateBaseTech();
 // After a sale in the structures window: the open screen shows its stock and
 // then the planet's money and supplies in the structures window's form.

@@ -6,14 +6,18 @@
 // holds the money while it is open, never pays back or charges twice.
 #include <gtest/gtest.h>
 
+#include "planets/planet_detail.h"
 #include "planets/planet_screen.h"
+#include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
 #include "shell/screen_openers.h"
+#include "starbases/base_orders.h"
 #include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmSbase.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "support/run_recorder.h"
@@ -206,6 +210,34 @@ TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltPaysIntoTheOrderAndUndoWait
     EXPECT_EQ(stored.megacredits, 700);
     EXPECT_EQ(stored.supplies, 300);
     EXPECT_TRUE(stored.checksumMatches);
+}
+
+// While a ship is composed its order's workspace holds the planet's true
+// money: after the screen's sale by "$", this screen, the mineral report and
+// the starbase screen show what the workspace holds, not the planet record.
+TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltShowsTheOrdersMoneyOnEveryWindow) {
+    frmPlanet& screen = OpenWith(kHome, 300, 1000);
+    planets::ShowMineralDetection(kHome);
+    starbases::ShowBaseScreen();
+    starbases::ShowShipBuildOrder();
+    test::ProcessEvents();
+    ASSERT_TRUE(IsOpen(Screen::MineralDetect));
+    ASSERT_TRUE(IsOpen(Screen::Starbase));
+    ASSERT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+    BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
+    workspace.Megacredits -= 300;  // a part built meanwhile
+
+    test::TypeChar(screen, '$');
+    ASSERT_EQ(workspace.Megacredits, 900);
+    ASSERT_EQ(Work().Supplies, 100) << "the sale was made";
+    PlanetRecord composing = Work();
+    composing.Megacredits = workspace.Megacredits;
+    EXPECT_EQ(Text(screen.lblMoney), MoneyText(900));
+    EXPECT_EQ(Text(&frmMDetect::Default().Value(kDetailMegacredits)),
+              DescribeDetectedPlanet(composing)[kDetailMegacredits]);
+    EXPECT_EQ(Text(frmSbase::Default().lblMoney), BaseMoneyText(900));
+    EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+    test::UnloadAllWindows();
 }
 
 TEST_F(PlanetSalesTest, APurchaseClosesTheShipBuildOrderFirstSoItIsPaidOnce) {

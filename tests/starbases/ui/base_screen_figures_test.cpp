@@ -16,6 +16,7 @@
 #include "planets/planet_detail.h"
 #include "planets/survey_report.h"
 #include "planets/ui/frmMDetect.h"
+#include "planets/ui/frmPlanet.h"
 #include "planets/ui/frmSurvey.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
@@ -122,10 +123,9 @@ void OrderShip(frmSbase& screen, const std::function<void()>& whileComposing) {
     w.cmdBuild->click();
 }
 
-// An engine of type 5 built in the build order window, then its Do Not Build:
-// the engine stays in the base's storage and the planet pays for it. An
+// An engine of type 5 built in the build order window, which stays open. An
 // order under construction is cancelled first ("Build Another Ship Instead").
-void OrderNoShip(frmSbase& screen) {
+void ComposeAnEngine(frmSbase& screen) {
     if (Base().BuildOrder.HullSlot > 0)
         test::WhenShown<frmCancelShip>([](frmCancelShip& question) { question.cmdBuild->click(); });
     screen.cbBuildNew->Press();
@@ -135,6 +135,12 @@ void OrderNoShip(frmSbase& screen) {
         test::TypeChar(factory, 'g');
     });
     frmMakeShip::Default().cmdMakeEngine->Press();
+}
+
+// The engine, then the window's Do Not Build: the engine stays in the base's
+// storage and the planet pays for it.
+void OrderNoShip(frmSbase& screen) {
+    ComposeAnEngine(screen);
     frmMakeShip::Default().cmdNoBuild->click();
 }
 
@@ -282,6 +288,29 @@ TEST_F(BaseScreenFigures, ThePlanetsOpenWindowsFollowEachOrder) {
             ExpectPlanetWindowsShow(Planet(), std::string("after ") + order.name);
         }
     }
+}
+
+// The planet screen's supply sale ("$") while a ship is composed: the
+// screen then shows what the order's workspace holds, the sale's money in it.
+TEST_F(BaseScreenFigures, ThePlanetScreensSaleWhileAShipIsComposedShowsTheWorkspace) {
+    Unload();
+    Load(true);
+    if (HasFatalFailure()) return;
+    ComposeAnEngine(frmSbase::Default());
+    ASSERT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
+    const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
+    const std::int32_t before = w.Megacredits;
+    test::TypeChar(frmPlanet::Default(), '$');
+    ASSERT_GT(w.Megacredits, before) << "the sale was made";
+    const frmSbase& screen = frmSbase::Default();
+    EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
+    EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
+    EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
+    EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
+    EXPECT_EQ(Shown(*screen.lblEleS), Planet().Supplies);
+    frmMakeShip::Default().cmdNoBuild->click();
+    test::ProcessEvents();
+    ExpectFiguresAsRecorded("after the order's Do Not Build");
 }
 
 TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
