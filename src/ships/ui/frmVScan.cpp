@@ -220,12 +220,6 @@ void frmVScan::ShowPicture(int pictureNumber) {
     imgShip->LoadPicture(QString::fromStdString(ResolveFile(folder, name).string()));
 }
 
-void RefreshVisualScan(std::int16_t shipId) {
-    if (!frmVScan::IsLoaded()) return;
-    Shell().Dialog.PickedId = shipId;
-    frmVScan::Default().cmdRefresh->Press();
-}
-
 namespace ships {
 
 // The scan shows the ship whose id PickedId holds.

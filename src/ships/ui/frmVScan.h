@@ -61,7 +61,4 @@ private:
     void ShowPicture(int pictureNumber);
 };
 
-// Shows a ship on an open scan (PickedId, then its cmdRefresh).
-void RefreshVisualScan(std::int16_t shipId);
-
 }  // namespace vk
