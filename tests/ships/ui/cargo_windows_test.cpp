@@ -66,20 +66,29 @@ platform::Form* Loaded() {
 
 // Runs a script once the modal window of class W is up; should the script
 // leave it open, the window is hidden after a while so the test goes on.
-template <class W>
-class WhileShown {
+// Hides the window that `form` names, should a test's script leave it open
+// after a while, so that its modal loop ends and the test goes on.
+class HideIfLeftOpen {
 public:
-    explicit WhileShown(const std::function<void()>& script) {
-        QTimer::singleShot(0, script);
+    explicit HideIfLeftOpen(std::function<platform::Form*()> form) {
         guard_.setSingleShot(true);
-        QObject::connect(&guard_, &QTimer::timeout, [] {
-            if (platform::Form* w = Loaded<W>()) w->Hide();
+        QObject::connect(&guard_, &QTimer::timeout, [form = std::move(form)] {
+            if (platform::Form* window = form()) window->Hide();
         });
         guard_.start(5000);
     }
 
 private:
     QTimer guard_;
+};
+
+template <class W>
+class WhileShown {
+public:
+    explicit WhileShown(const std::function<void()>& script) { QTimer::singleShot(0, script); }
+
+private:
+    HideIfLeftOpen guard_{&Loaded<W>};
 };
 
 // Records the sound effects played to their end.
@@ -421,12 +430,7 @@ TEST_F(CargoWindows, ClosingEachTransporterByEveryRouteKeepsTheCargo) {
             const auto before = CargoInFiles(race.game());
             const ShipRecord shipBefore = ShipOnDisk(race.game(), test::kFreighter);
             bool closed = false;
-            QTimer guard;
-            guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [&] {
-                if (platform::Form* form = window.form()) form->Hide();
-            });
-            guard.start(5000);
+            const HideIfLeftOpen guard(window.form);
             QTimer::singleShot(0, [&] {
                 platform::Form& form = *window.form();
                 for (auto [x, y] : {std::pair{3000, 500}, std::pair{4200, 2000}, std::pair{200, 2400},
@@ -517,12 +521,7 @@ TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
                 race.selectShip(test::kFreighter);
                 const auto before = test::SnapshotFolder(race.game());
                 bool closed = false;
-                QTimer guard;
-                guard.setSingleShot(true);
-                QObject::connect(&guard, &QTimer::timeout, [&] {
-                    if (platform::Form* form = window.form()) form->Hide();
-                });
-                guard.start(5000);
+                const HideIfLeftOpen guard(window.form);
                 QTimer::singleShot(0, [&] {
                     CloseBy(*window.form(), *window.close(), route, race);
                     closed = true;
