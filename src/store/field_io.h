@@ -109,6 +109,24 @@ void DecodeFieldsInto(std::span<const std::uint8_t> data, Rec& r, Fields fields,
     fields(r, FieldReader(data.first(Size), zeros));
 }
 
+// A reader of a record's single fields only (numbers and texts): arrays keep
+// what they held.
+class SingleFieldReader : public FieldReader {
+public:
+    using FieldReader::FieldReader;
+    template <std::size_t N>
+    void i16s(std::size_t, std::array<std::int16_t, N>&) const {}
+};
+
+// The single fields of a record read into an existing one as they are, with
+// no reset first: for a pass over a file that looks at a few fields of each
+// record.
+template <class Rec, std::size_t Size, class Fields>
+void DecodeSingleFieldsInto(std::span<const std::uint8_t> data, Rec& r, Fields fields, const char* what) {
+    RequireRecordSize(data.size(), Size, what);
+    fields(r, SingleFieldReader(data.first(Size)));
+}
+
 // Packs a record into the first Size bytes of out through the same table.
 template <class Rec, std::size_t Size, class Fields>
 void EncodeFields(const Rec& r, std::span<std::uint8_t> out, Fields fields, const char* what) {

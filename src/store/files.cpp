@@ -131,6 +131,14 @@ FolderListingScope::~FolderListingScope() {
     if (listings_) activeListings = nullptr;
 }
 
+std::optional<std::vector<std::string>> FolderListingScope::entryNames(const fs::path& folder) const {
+    if (!listings_) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& [name, regular] : listings_->of(folder).entries)
+        if (!name.empty()) names.push_back(name);  // a removed entry keeps its place with no name
+    return names;
+}
+
 fs::path ResolveFile(const fs::path& folder, std::string_view name) {
     fs::path exact = folder / std::string(name);
     if (activeListings) {

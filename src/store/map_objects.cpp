@@ -156,7 +156,9 @@ UfoRecord DecodeUfo(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
 }
 void DecodeUfoInto(std::span<const std::uint8_t> data, UfoRecord& ufo) {
-    detail::DecodeFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
+    // Every member is a field of the table: nothing of the record before
+    // stays, so it needs no reset to a default record first.
+    detail::DecodeSingleFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
 }
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out) {
     detail::EncodeFields<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");

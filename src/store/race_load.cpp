@@ -214,14 +214,14 @@ private:
 
     // enter(k, record) for the records of a data file as far as they are
     // whole, each read into `work` (the working record, which keeps the last
-    // one); a count word beyond the records held (or outside its table)
-    // fails the step.
+    // one, read whole; enter looks only at single fields); a count word
+    // beyond the records held (or outside its table) fails the step.
     template <class Record, class Enter>
     void enterRecords(const std::optional<Bytes>& bytes, Record& work, Enter enter) {
         if (!bytes) return;
         const HeldRecords held = CountHeldRecords(*bytes, RecordTraits<Record>::kSize, RecordTraits<Record>::kMaxCount);
         if (!held.whole) fail();
-        ForEachHeldRecord(*bytes, held, work, enter);
+        ForEachHeldRecordSingleFields(*bytes, held, work, enter);
     }
 
     void loadOwnShips() {
@@ -428,11 +428,12 @@ std::string MissingFileText(const std::string& fileName) {
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
 void LoadRace(RaceLoadEnv& env, std::int16_t race) {
-    // What a killed run left in the game folder goes first.
-    RemoveLeftoverTemporaries(env.gameFolder);
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;
+    // What a killed run left in the game folder goes first, found in the
+    // same listing.
+    RemoveLeftoverTemporaries(listings, env.gameFolder);
     RaceLoader(env, race).run();
 }
 
