@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,12 @@ public:
     void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
         const auto field = data_.subspan(offset, width);
         // Assigned as characters: the text's own buffer is reused, no
-        // temporary text is built on the way.
-        value.assign(reinterpret_cast<const char*>(field.data()), field.size());
+        // temporary text is built on the way (copied straight over a text
+        // of the same length, as when a record is read over the one before).
+        if (value.size() == field.size())
+            std::memcpy(value.data(), field.data(), field.size());
+        else
+            value.assign(reinterpret_cast<const char*>(field.data()), field.size());
         if (zeros_ == StoredZeros::AsBlanks) std::replace(value.begin(), value.end(), '\0', ' ');
     }
     template <std::size_t N>

@@ -192,7 +192,10 @@ MapObjects& CurrentMapObjects() {
 void ReadMapObjectFile(std::span<const std::uint8_t> bytes, MapObjects& objects, ContactLoadTarget& contacts) {
     PaddedFile file(bytes);
     objects.minefieldCount = objects.ionStormCount = objects.explosionCount = objects.ufoCount = 0;
-    std::fill(objects.ufos.begin(), objects.ufos.end(), UfoEntry{});
+    // Objects 1..kUfosInMapFile are read whole below; the rest start empty.
+    const UfoEntry empty;
+    objects.ufos.front() = empty;
+    std::fill(objects.ufos.begin() + kUfosInMapFile + 1, objects.ufos.end(), empty);
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];
         const std::string code = field.FriendlyCode;  // codes outlive a reload until reassigned
