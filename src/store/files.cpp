@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,12 +92,26 @@ struct FolderListingScope::Listings {
         const auto found = folders.find(key);
         if (found != folders.end()) return found->second;
         FolderListing& listing = folders[key];
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            std::error_code typeError;
-            listing.add(entry.path().filename().string(), entry.is_regular_file(typeError));
-        }
+        ListInto(listing, folder);
         return listing;
+    }
+    // The folder's entries but "." and "..", each with whether it is a
+    // regular file (links followed: a link is asked about only then).
+    static void ListInto(FolderListing& listing, const fs::path& folder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            listing.add(std::string(name), IsRegular(folder, *entry));
+        }
+        ::closedir(dir);
+    }
+    static bool IsRegular(const fs::path& folder, const dirent& entry) {
+        if (entry.d_type == DT_REG) return true;
+        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+        struct stat st{};
+        return ::stat((folder / entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
     FolderListing* listed(const fs::path& folder) {
         const auto found = folders.find(FolderKey(folder));
