@@ -77,12 +77,11 @@ std::int16_t Clamp16(std::int16_t value, std::int16_t low, std::int16_t high) { 
 constexpr std::int16_t kMaxCoordinate = 10000;
 constexpr std::int16_t kMaxRadius = 3000;
 
-MinefieldRecord CheckedMinefield(MinefieldRecord field) {
+void CheckMinefield(MinefieldRecord& field) {
     field.X = Clamp16(field.X, 0, kMaxCoordinate);
     field.Y = Clamp16(field.Y, 0, kMaxCoordinate);
     field.Radius = Clamp16(field.Radius, 0, kMaxRadius);
     if (field.Owner < 0 || field.Owner > 12) field.Owner = field.X = field.Y = field.Radius = 0;
-    return field;
 }
 
 MoveVector MoveOf(std::int16_t heading, std::int16_t warp) { return MovementVector(heading, std::int64_t{warp} * warp); }
@@ -182,6 +181,15 @@ void EncodeExplosion(const ExplosionRecord& explosion, std::span<std::uint8_t> o
     detail::EncodeFields<ExplosionRecord, kExplosionRecordSize>(explosion, out, VK_FIELDS(ExplosionFields), "explosion record");
 }
 
+namespace {
+// A minefield's fields from disk into `field`; its friendly code, no field of
+// the file, stays.
+void DecodeMinefieldFieldsInto(std::span<const std::uint8_t> data, MinefieldRecord& field) {
+    detail::DecodeSingleFieldsInto<MinefieldRecord, kMinefieldRecordSize>(data, field, VK_FIELDS(MinefieldFields),
+                                                                           "minefield record");
+}
+}  // namespace
+
 #undef VK_FIELDS
 
 MapObjects& CurrentMapObjects() {
@@ -198,9 +206,9 @@ void ReadMapObjectFile(std::span<const std::uint8_t> bytes, MapObjects& objects,
     std::fill(objects.ufos.begin() + kUfosInMapFile + 1, objects.ufos.end(), empty);
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];
-        const std::string code = field.FriendlyCode;  // codes outlive a reload until reassigned
-        field = CheckedMinefield(DecodeMinefield(file.at(kore::MinefieldPosition(m), kMinefieldRecordSize)));
-        field.FriendlyCode = code;
+        // Only the fields on disk are read: codes outlive a reload until reassigned.
+        DecodeMinefieldFieldsInto(file.at(kore::MinefieldPosition(m), kMinefieldRecordSize), field);
+        CheckMinefield(field);
         if (field.Owner > 0) objects.minefieldCount = static_cast<std::int16_t>(m);
     }
     for (int s = 1; s <= kMaxIonStorms; ++s) {
