@@ -75,16 +75,15 @@ using folder_listing::FolderListing;
 
 struct FolderListingScope::Listings {
     std::map<fs::path, FolderListing> folders;
-    // The folder last asked for, spelled as it was: most look-ups in a row
-    // are in one folder, and the key need not be worked out again.
-    std::string lastAsked;
-    FolderListing* lastListing = nullptr;
+    // The listing of each folder by the spelling it was asked for: look-ups
+    // go back and forth between a few folders, and a key need not be worked
+    // out again for a spelling seen before.
+    std::unordered_map<std::string, FolderListing*> bySpelling;
 
     FolderListing& of(const fs::path& folder) {
-        if (lastListing && folder.native() == lastAsked) return *lastListing;
+        if (const auto known = bySpelling.find(folder.native()); known != bySpelling.end()) return *known->second;
         FolderListing& listing = listingOf(folder);
-        lastAsked = folder.native();
-        lastListing = &listing;
+        bySpelling.emplace(folder.native(), &listing);
         return listing;
     }
     FolderListing& listingOf(const fs::path& folder) {

@@ -248,7 +248,7 @@ private:
         auto& ship = env_.tables.ships[Index(id)];
         ship.RecordIndex = k;
         ship.Owner = record.Owner;
-        ship.HyperjumpMark = record.FriendlyCode == "HYP" ? 1000 : 0;
+        ship.HyperjumpMark = std::string_view(record.FriendlyCode) == "HYP" ? 1000 : 0;
         ship.X = record.X;
         ship.Y = record.Y;
         ship.WaypointDx = record.WaypointDx;
