@@ -230,13 +230,14 @@ private:
         auto& ships = env_.tables.ships;
         for (int id = 1; id <= kMaxShipId; ++id)
             if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
-        enterRecords(bytes, env_.records.WorkShip, [this](int k, ShipRecord& record) {
-            enterOwnShip(static_cast<std::int16_t>(k), record);
+        const auto clearNote = clearShipNote();
+        enterRecords(bytes, env_.records.WorkShip, [&](int k, ShipRecord& record) {
+            enterOwnShip(static_cast<std::int16_t>(k), record, clearNote);
         });
         env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
     }
 
-    void enterOwnShip(std::int16_t k, ShipRecord& record) {
+    void enterOwnShip(std::int16_t k, ShipRecord& record, const std::function<void(std::int16_t)>& clearNote) {
         const std::int16_t id = record.Id;
         UpperCase(record.FriendlyCode);  // in WorkShip, where the record is read
         env_.tables.shipCount = std::max(env_.tables.shipCount, id);
@@ -253,7 +254,7 @@ private:
         ship.Y = record.Y;
         ship.WaypointDx = record.WaypointDx;
         ship.WaypointDy = record.WaypointDy;
-        CheckHullMemory(id, record.Hull, env_.hullMemory, clearShipNote());
+        CheckHullMemory(id, record.Hull, env_.hullMemory, clearNote);
     }
 
     // Notes of ships whose hull changed are cleared together once the ships
