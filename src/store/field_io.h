@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -44,8 +45,12 @@ public:
     void text(std::size_t offset, std::size_t width, std::string& value, char = ' ') const {
         const auto field = data_.subspan(offset, width);
         // Assigned as characters: the text's own buffer is reused, no
-        // temporary text is built on the way.
-        value.assign(reinterpret_cast<const char*>(field.data()), field.size());
+        // temporary text is built on the way (copied straight over a text
+        // of the same length, as when a record is read over the one before).
+        if (value.size() == field.size())
+            std::memcpy(value.data(), field.data(), field.size());
+        else
+            value.assign(reinterpret_cast<const char*>(field.data()), field.size());
         if (zeros_ == StoredZeros::AsBlanks) std::replace(value.begin(), value.end(), '\0', ' ');
     }
     template <std::size_t N>
@@ -107,6 +112,24 @@ void DecodeFieldsInto(std::span<const std::uint8_t> data, Rec& r, Fields fields,
     static const Rec blank{};
     r = blank;
     fields(r, FieldReader(data.first(Size), zeros));
+}
+
+// A reader of a record's single fields only (numbers and texts): arrays keep
+// what they held.
+class SingleFieldReader : public FieldReader {
+public:
+    using FieldReader::FieldReader;
+    template <std::size_t N>
+    void i16s(std::size_t, std::array<std::int16_t, N>&) const {}
+};
+
+// The single fields of a record read into an existing one as they are, with
+// no reset first: for a pass over a file that looks at a few fields of each
+// record.
+template <class Rec, std::size_t Size, class Fields>
+void DecodeSingleFieldsInto(std::span<const std::uint8_t> data, Rec& r, Fields fields, const char* what) {
+    RequireRecordSize(data.size(), Size, what);
+    fields(r, SingleFieldReader(data.first(Size)));
 }
 
 // Packs a record into the first Size bytes of out through the same table.

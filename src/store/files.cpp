@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -74,16 +75,15 @@ using folder_listing::FolderListing;
 
 struct FolderListingScope::Listings {
     std::map<fs::path, FolderListing> folders;
-    // The folder last asked for, spelled as it was: most look-ups in a row
-    // are in one folder, and the key need not be worked out again.
-    std::string lastAsked;
-    FolderListing* lastListing = nullptr;
+    // The listing of each folder by the spelling it was asked for: look-ups
+    // go back and forth between a few folders, and a key need not be worked
+    // out again for a spelling seen before.
+    std::unordered_map<std::string, FolderListing*> bySpelling;
 
     FolderListing& of(const fs::path& folder) {
-        if (lastListing && folder.native() == lastAsked) return *lastListing;
+        if (const auto known = bySpelling.find(folder.native()); known != bySpelling.end()) return *known->second;
         FolderListing& listing = listingOf(folder);
-        lastAsked = folder.native();
-        lastListing = &listing;
+        bySpelling.emplace(folder.native(), &listing);
         return listing;
     }
     FolderListing& listingOf(const fs::path& folder) {
@@ -91,12 +91,26 @@ struct FolderListingScope::Listings {
         const auto found = folders.find(key);
         if (found != folders.end()) return found->second;
         FolderListing& listing = folders[key];
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            std::error_code typeError;
-            listing.add(entry.path().filename().string(), entry.is_regular_file(typeError));
-        }
+        ListInto(listing, folder);
         return listing;
+    }
+    // The folder's entries but "." and "..", each with whether it is a
+    // regular file (links followed: a link is asked about only then).
+    static void ListInto(FolderListing& listing, const fs::path& folder) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            listing.add(std::string(name), IsRegular(folder, *entry));
+        }
+        ::closedir(dir);
+    }
+    static bool IsRegular(const fs::path& folder, const dirent& entry) {
+        if (entry.d_type == DT_REG) return true;
+        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+        struct stat st{};
+        return ::stat((folder / entry.d_name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
     }
     FolderListing* listed(const fs::path& folder) {
         const auto found = folders.find(FolderKey(folder));
@@ -129,6 +143,14 @@ FolderListingScope::FolderListingScope() {
 
 FolderListingScope::~FolderListingScope() {
     if (listings_) activeListings = nullptr;
+}
+
+std::optional<std::vector<std::string>> FolderListingScope::entryNames(const fs::path& folder) const {
+    if (!listings_) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& [name, regular] : listings_->of(folder).entries)
+        if (!name.empty()) names.push_back(name);  // a removed entry keeps its place with no name
+    return names;
 }
 
 fs::path ResolveFile(const fs::path& folder, std::string_view name) {

@@ -42,6 +42,11 @@ public:
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 
+    // The names of the entries of `folder` as this scope lists it (listed
+    // now when it was not yet, so as fresh as a look at the folder itself);
+    // nothing when an outer scope is in force, whose listing may be older.
+    std::optional<std::vector<std::string>> entryNames(const std::filesystem::path& folder) const;
+
     struct Listings;
 
 private:

@@ -77,12 +77,11 @@ std::int16_t Clamp16(std::int16_t value, std::int16_t low, std::int16_t high) { 
 constexpr std::int16_t kMaxCoordinate = 10000;
 constexpr std::int16_t kMaxRadius = 3000;
 
-MinefieldRecord CheckedMinefield(MinefieldRecord field) {
+void CheckMinefield(MinefieldRecord& field) {
     field.X = Clamp16(field.X, 0, kMaxCoordinate);
     field.Y = Clamp16(field.Y, 0, kMaxCoordinate);
     field.Radius = Clamp16(field.Radius, 0, kMaxRadius);
     if (field.Owner < 0 || field.Owner > 12) field.Owner = field.X = field.Y = field.Radius = 0;
-    return field;
 }
 
 MoveVector MoveOf(std::int16_t heading, std::int16_t warp) { return MovementVector(heading, std::int64_t{warp} * warp); }
@@ -156,7 +155,9 @@ UfoRecord DecodeUfo(std::span<const std::uint8_t> data) {
     return detail::DecodeFields<UfoRecord, kUfoRecordSize>(data, VK_FIELDS(UfoFields), "object record");
 }
 void DecodeUfoInto(std::span<const std::uint8_t> data, UfoRecord& ufo) {
-    detail::DecodeFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
+    // Every member is a field of the table: nothing of the record before
+    // stays, so it needs no reset to a default record first.
+    detail::DecodeSingleFieldsInto<UfoRecord, kUfoRecordSize>(data, ufo, VK_FIELDS(UfoFields), "object record");
 }
 void EncodeUfo(const UfoRecord& ufo, std::span<std::uint8_t> out) {
     detail::EncodeFields<UfoRecord, kUfoRecordSize>(ufo, out, VK_FIELDS(UfoFields), "object record");
@@ -180,6 +181,15 @@ void EncodeExplosion(const ExplosionRecord& explosion, std::span<std::uint8_t> o
     detail::EncodeFields<ExplosionRecord, kExplosionRecordSize>(explosion, out, VK_FIELDS(ExplosionFields), "explosion record");
 }
 
+namespace {
+// A minefield's fields from disk into `field`; its friendly code, no field of
+// the file, stays.
+void DecodeMinefieldFieldsInto(std::span<const std::uint8_t> data, MinefieldRecord& field) {
+    detail::DecodeSingleFieldsInto<MinefieldRecord, kMinefieldRecordSize>(data, field, VK_FIELDS(MinefieldFields),
+                                                                           "minefield record");
+}
+}  // namespace
+
 #undef VK_FIELDS
 
 MapObjects& CurrentMapObjects() {
@@ -190,12 +200,15 @@ MapObjects& CurrentMapObjects() {
 void ReadMapObjectFile(std::span<const std::uint8_t> bytes, MapObjects& objects, ContactLoadTarget& contacts) {
     PaddedFile file(bytes);
     objects.minefieldCount = objects.ionStormCount = objects.explosionCount = objects.ufoCount = 0;
-    std::fill(objects.ufos.begin(), objects.ufos.end(), UfoEntry{});
+    // Objects 1..kUfosInMapFile are read whole below; the rest start empty.
+    const UfoEntry empty;
+    objects.ufos.front() = empty;
+    std::fill(objects.ufos.begin() + kUfosInMapFile + 1, objects.ufos.end(), empty);
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];
-        const std::string code = field.FriendlyCode;  // codes outlive a reload until reassigned
-        field = CheckedMinefield(DecodeMinefield(file.at(kore::MinefieldPosition(m), kMinefieldRecordSize)));
-        field.FriendlyCode = code;
+        // Only the fields on disk are read: codes outlive a reload until reassigned.
+        DecodeMinefieldFieldsInto(file.at(kore::MinefieldPosition(m), kMinefieldRecordSize), field);
+        CheckMinefield(field);
         if (field.Owner > 0) objects.minefieldCount = static_cast<std::int16_t>(m);
     }
     for (int s = 1; s <= kMaxIonStorms; ++s) {

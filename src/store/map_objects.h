@@ -29,6 +29,7 @@ inline constexpr std::size_t kUfoRecordSize = 78;
 inline constexpr std::size_t kUfoTextLength = 20;
 
 // One unidentified object or chart marker.
+// Each member is read from the record's bytes (DecodeUfoInto relies on it).
 struct UfoRecord {
     std::int16_t Colour = 0;  // 0 = slot not in use
     std::string Name = std::string(kUfoTextLength, ' ');

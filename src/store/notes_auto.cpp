@@ -1,6 +1,7 @@
 #include "store/notes_auto.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "store/bytes.h"
 #include "store/field_io.h"
@@ -154,10 +155,16 @@ std::string BuildNoteIndex(const RandomAccessFile& file) {
     // The planet notes lie back to back from the file's start: one read.
     const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kPlanetCount * kNoteSize);
     // A byte is a blank or 0 when no bit but the blank's is set: the bits of
-    // a note are gathered without a branch per byte.
+    // a note are gathered without a branch per byte, eight bytes at a time.
+    static_assert(kNoteSize % sizeof(std::uint64_t) == 0);
     const auto blank = [](std::span<const std::uint8_t> note) {
-        std::uint8_t bits = 0;
-        for (const std::uint8_t b : note) bits |= static_cast<std::uint8_t>(b & ~std::uint8_t{' '});
+        constexpr std::uint64_t kBlankBits = 0x2020202020202020;
+        std::uint64_t bits = 0;
+        for (std::size_t i = 0; i < note.size(); i += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, note.data() + i, sizeof word);
+            bits |= word & ~kBlankBits;
+        }
         return bits == 0;
     };
     std::string index(kPlanetCount, '.');

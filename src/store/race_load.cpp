@@ -214,14 +214,14 @@ private:
 
     // enter(k, record) for the records of a data file as far as they are
     // whole, each read into `work` (the working record, which keeps the last
-    // one); a count word beyond the records held (or outside its table)
-    // fails the step.
+    // one, read whole; enter looks only at single fields); a count word
+    // beyond the records held (or outside its table) fails the step.
     template <class Record, class Enter>
     void enterRecords(const std::optional<Bytes>& bytes, Record& work, Enter enter) {
         if (!bytes) return;
         const HeldRecords held = CountHeldRecords(*bytes, RecordTraits<Record>::kSize, RecordTraits<Record>::kMaxCount);
         if (!held.whole) fail();
-        ForEachHeldRecord(*bytes, held, work, enter);
+        ForEachHeldRecordSingleFields(*bytes, held, work, enter);
     }
 
     void loadOwnShips() {
@@ -230,13 +230,14 @@ private:
         auto& ships = env_.tables.ships;
         for (int id = 1; id <= kMaxShipId; ++id)
             if (ships[Index(id)].Owner == race_) ships[Index(id)].Owner = 0;
-        enterRecords(bytes, env_.records.WorkShip, [this](int k, ShipRecord& record) {
-            enterOwnShip(static_cast<std::int16_t>(k), record);
+        const auto clearNote = clearShipNote();
+        enterRecords(bytes, env_.records.WorkShip, [&](int k, ShipRecord& record) {
+            enterOwnShip(static_cast<std::int16_t>(k), record, clearNote);
         });
         env_.tables.shipCount = std::min<std::int16_t>(env_.tables.shipCount, kMaxShipId);
     }
 
-    void enterOwnShip(std::int16_t k, ShipRecord& record) {
+    void enterOwnShip(std::int16_t k, ShipRecord& record, const std::function<void(std::int16_t)>& clearNote) {
         const std::int16_t id = record.Id;
         UpperCase(record.FriendlyCode);  // in WorkShip, where the record is read
         env_.tables.shipCount = std::max(env_.tables.shipCount, id);
@@ -248,12 +249,12 @@ private:
         auto& ship = env_.tables.ships[Index(id)];
         ship.RecordIndex = k;
         ship.Owner = record.Owner;
-        ship.HyperjumpMark = record.FriendlyCode == "HYP" ? 1000 : 0;
+        ship.HyperjumpMark = std::string_view(record.FriendlyCode) == "HYP" ? 1000 : 0;
         ship.X = record.X;
         ship.Y = record.Y;
         ship.WaypointDx = record.WaypointDx;
         ship.WaypointDy = record.WaypointDy;
-        CheckHullMemory(id, record.Hull, env_.hullMemory, clearShipNote());
+        CheckHullMemory(id, record.Hull, env_.hullMemory, clearNote);
     }
 
     // Notes of ships whose hull changed are cleared together once the ships
@@ -428,11 +429,12 @@ std::string MissingFileText(const std::string& fileName) {
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
 void LoadRace(RaceLoadEnv& env, std::int16_t race) {
-    // What a killed run left in the game folder goes first.
-    RemoveLeftoverTemporaries(env.gameFolder);
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;
+    // What a killed run left in the game folder goes first, found in the
+    // same listing.
+    RemoveLeftoverTemporaries(listings, env.gameFolder);
     RaceLoader(env, race).run();
 }
 

@@ -113,6 +113,23 @@ void ForEachHeldRecord(std::span<const std::uint8_t> file, const HeldRecords& he
         enter(k, record);
     }
 }
+// The same for a pass that looks only at single fields (numbers and texts)
+// of each record but the last: those records are read into `record` without
+// its arrays and without a reset first, and the last one whole, so `record`
+// ends as the last record read whole just the same.
+template <class Record, class Enter>
+void ForEachHeldRecordSingleFields(std::span<const std::uint8_t> file, const HeldRecords& held, Record& record,
+                                   Enter enter) {
+    using Traits = RecordTraits<Record>;
+    for (int k = 1; k <= held.held; ++k) {
+        const auto bytes = file.subspan(RecordPosition(Traits::kSize, k) - 1, Traits::kSize);
+        if (k < held.held)
+            Traits::DecodeSingleFieldsInto(bytes, record);
+        else
+            Traits::DecodeInto(bytes, record);
+        enter(k, record);
+    }
+}
 // The same through a record of its own.
 template <class Record, class Enter>
 void ForEachHeldRecord(std::span<const std::uint8_t> file, const HeldRecords& held, Enter enter) {

@@ -140,6 +140,9 @@ ShipRecord DecodeShip(std::span<const std::uint8_t> data) {
 void DecodeShipInto(std::span<const std::uint8_t> data, ShipRecord& ship) {
     detail::DecodeFieldsInto<ShipRecord, kShipRecordSize>(data, ship, ShipFields, "ship record");
 }
+void DecodeShipSingleFieldsInto(std::span<const std::uint8_t> data, ShipRecord& ship) {
+    detail::DecodeSingleFieldsInto<ShipRecord, kShipRecordSize>(data, ship, ShipFields, "ship record");
+}
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out) {
     detail::EncodeFields<ShipRecord, kShipRecordSize>(ship, out, ShipFields, "ship record");
 }
@@ -150,6 +153,9 @@ PlanetRecord DecodePlanet(std::span<const std::uint8_t> data) {
 void DecodePlanetInto(std::span<const std::uint8_t> data, PlanetRecord& planet) {
     detail::DecodeFieldsInto<PlanetRecord, kPlanetRecordSize>(data, planet, PlanetFields, "planet record");
 }
+void DecodePlanetSingleFieldsInto(std::span<const std::uint8_t> data, PlanetRecord& planet) {
+    detail::DecodeSingleFieldsInto<PlanetRecord, kPlanetRecordSize>(data, planet, PlanetFields, "planet record");
+}
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out) {
     detail::EncodeFields<PlanetRecord, kPlanetRecordSize>(planet, out, PlanetFields, "planet record");
 }
@@ -159,6 +165,9 @@ StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data) {
 }
 void DecodeStarbaseInto(std::span<const std::uint8_t> data, StarbaseRecord& base) {
     detail::DecodeFieldsInto<StarbaseRecord, kStarbaseRecordSize>(data, base, StarbaseFields, "starbase record");
+}
+void DecodeStarbaseSingleFieldsInto(std::span<const std::uint8_t> data, StarbaseRecord& base) {
+    detail::DecodeSingleFieldsInto<StarbaseRecord, kStarbaseRecordSize>(data, base, StarbaseFields, "starbase record");
 }
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out) {
     detail::EncodeFields<StarbaseRecord, kStarbaseRecordSize>(base, out, StarbaseFields, "starbase record");

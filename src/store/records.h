@@ -171,18 +171,23 @@ struct ShipPositionEntry {
 };
 
 // Decoders read the first N bytes of `data` (N = the record's size) and
-// throw std::length_error when fewer are given. Encoders write exactly the
+// throw std::length_error when fewer are given. The ...SingleFieldsInto
+// decoders read only a record's numbers and texts, arrays left as they were,
+// into a record not reset first. Encoders write exactly the
 // first N bytes of `out` and throw std::length_error when it is shorter.
 ShipRecord DecodeShip(std::span<const std::uint8_t> data);
 void DecodeShipInto(std::span<const std::uint8_t> data, ShipRecord& ship);
+void DecodeShipSingleFieldsInto(std::span<const std::uint8_t> data, ShipRecord& ship);
 void EncodeShip(const ShipRecord& ship, std::span<std::uint8_t> out);
 
 PlanetRecord DecodePlanet(std::span<const std::uint8_t> data);
 void DecodePlanetInto(std::span<const std::uint8_t> data, PlanetRecord& planet);
+void DecodePlanetSingleFieldsInto(std::span<const std::uint8_t> data, PlanetRecord& planet);
 void EncodePlanet(const PlanetRecord& planet, std::span<std::uint8_t> out);
 
 StarbaseRecord DecodeStarbase(std::span<const std::uint8_t> data);
 void DecodeStarbaseInto(std::span<const std::uint8_t> data, StarbaseRecord& base);
+void DecodeStarbaseSingleFieldsInto(std::span<const std::uint8_t> data, StarbaseRecord& base);
 void EncodeStarbase(const StarbaseRecord& base, std::span<std::uint8_t> out);
 
 PendingTransfer DecodeTransfer(std::span<const std::uint8_t> data);
@@ -206,6 +211,9 @@ struct RecordTraits<ShipRecord> {
     static constexpr int kMaxCount = kMaxShipId;
     static ShipRecord Decode(std::span<const std::uint8_t> data) { return DecodeShip(data); }
     static void DecodeInto(std::span<const std::uint8_t> data, ShipRecord& r) { DecodeShipInto(data, r); }
+    static void DecodeSingleFieldsInto(std::span<const std::uint8_t> data, ShipRecord& r) {
+        DecodeShipSingleFieldsInto(data, r);
+    }
     static void Encode(const ShipRecord& r, std::span<std::uint8_t> out) { EncodeShip(r, out); }
 };
 
@@ -215,6 +223,9 @@ struct RecordTraits<PlanetRecord> {
     static constexpr int kMaxCount = kMaxPlanetId;
     static PlanetRecord Decode(std::span<const std::uint8_t> data) { return DecodePlanet(data); }
     static void DecodeInto(std::span<const std::uint8_t> data, PlanetRecord& r) { DecodePlanetInto(data, r); }
+    static void DecodeSingleFieldsInto(std::span<const std::uint8_t> data, PlanetRecord& r) {
+        DecodePlanetSingleFieldsInto(data, r);
+    }
     static void Encode(const PlanetRecord& r, std::span<std::uint8_t> out) { EncodePlanet(r, out); }
 };
 
@@ -224,6 +235,9 @@ struct RecordTraits<StarbaseRecord> {
     static constexpr int kMaxCount = kMaxStarbaseId;
     static StarbaseRecord Decode(std::span<const std::uint8_t> data) { return DecodeStarbase(data); }
     static void DecodeInto(std::span<const std::uint8_t> data, StarbaseRecord& r) { DecodeStarbaseInto(data, r); }
+    static void DecodeSingleFieldsInto(std::span<const std::uint8_t> data, StarbaseRecord& r) {
+        DecodeStarbaseSingleFieldsInto(data, r);
+    }
     static void Encode(const StarbaseRecord& r, std::span<std::uint8_t> out) { EncodeStarbase(r, out); }
 };
 

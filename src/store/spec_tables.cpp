@@ -124,12 +124,21 @@ void NoteShortFile(SpecLoad& load, std::string_view name, std::size_t size, std:
 template <class Rec, std::size_t N, class Fields>
 SpecLoad ReadRecordTable(std::array<Rec, N>& table, const SpecFolders& folders, std::string_view name,
                          Fields fields) {
-    table.fill(Rec{});
     SpecLoad load;
     const auto data = ReadSpecFile(folders, name, load);
-    if (!data) return load;
+    if (!data) {
+        table.fill(Rec{});
+        return load;
+    }
+    // Each entry read in its place (its texts keep their storage from load
+    // to load); entries the file does not hold whole are emptied.
+    table[0] = Rec{};
     for (std::size_t n = 1; n < N; ++n) {
-        if (auto rec = Decode<Rec>(Slice(*data, (n - 1) * Rec::kSize, Rec::kSize), fields)) table[n] = *rec;
+        const auto record = Slice(*data, (n - 1) * Rec::kSize, Rec::kSize);
+        if (record.size() < Rec::kSize)
+            table[n] = Rec{};
+        else
+            detail::DecodeFieldsInto<Rec, Rec::kSize>(record, table[n], fields, "specification record");
     }
     NoteShortFile(load, name, data->size(), (N - 1) * Rec::kSize);
     return load;

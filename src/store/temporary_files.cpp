@@ -87,6 +87,19 @@ bool IsRegularFile(const std::filesystem::directory_entry& entry) {
     return entry.symlink_status(ec).type() == std::filesystem::file_type::regular;
 }
 
+bool IsRegularFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular;
+}
+
+std::vector<std::string> RemoveAll(const std::vector<std::filesystem::path>& left) {
+    std::vector<std::string> removed;
+    for (const auto& path : left) {
+        if (RemoveFile(path)) removed.push_back(path.filename().string());
+    }
+    return removed;
+}
+
 }  // namespace
 
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, TemporaryKind kind, std::uint64_t n) {
@@ -148,11 +161,21 @@ std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& 
         const auto pid = TemporaryFileProcess(name);
         if (pid && IsRegularFile(*it) && ProcessGone(*pid)) left.push_back(it->path());
     }
-    std::vector<std::string> removed;
-    for (const auto& path : left) {
-        if (RemoveFile(path)) removed.push_back(path.filename().string());
+    return RemoveAll(left);
+}
+
+std::vector<std::string> RemoveLeftoverTemporaries(const FolderListingScope& listings,
+                                                   const std::filesystem::path& folder) {
+    const auto names = listings.entryNames(folder);
+    if (!names) return RemoveLeftoverTemporaries(folder);
+    std::vector<std::filesystem::path> left;
+    for (const auto& name : *names) {
+        const auto pid = TemporaryFileProcess(name);
+        if (!pid) continue;
+        auto path = folder / name;
+        if (IsRegularFile(path) && ProcessGone(*pid)) left.push_back(std::move(path));
     }
-    return removed;
+    return RemoveAll(left);
 }
 
 }  // namespace vk

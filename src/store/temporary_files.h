@@ -16,6 +16,8 @@
 
 namespace vk {
 
+class FolderListingScope;
+
 // What a temporary file is for; each kind has its own word in the name.
 enum class TemporaryKind {
     Rewrite,  // "tmp": a whole-file rewrite before its rename
@@ -66,5 +68,9 @@ void RemoveTemporariesUnderWay();
 // (whoever's it is), this process's own, folders, files of any other name.
 // Returns the names removed.
 std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+// The same with the folder's names taken from the listing of `listings`
+// (which then knows of the removals), when that scope is the one in force.
+std::vector<std::string> RemoveLeftoverTemporaries(const FolderListingScope& listings,
+                                                   const std::filesystem::path& folder);
 
 }  // namespace vk

@@ -167,16 +167,38 @@ TEST(TemporariesUnderWay, AnEndDuringARewriteLeavesTheOldFileAndNoTemporary) {
 
 // --- what ended runs left ----------------------------------------------------------
 
+// The folder looked at directly, and through the listing of a scope in
+// force, which then knows of the removals.
 TEST(LeftoverTemporaries, ThoseOfEndedProcessesGoAndNothingElse) {
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "through a listing" : "the folder itself");
+        test::TempDir dir;
+        const test::PlantedLeftovers planted = test::PlantLeftovers(dir.path(), /*ownTemporary=*/true);
+        const FolderListingScope listings;
+        std::vector<std::string> removed =
+            listed ? RemoveLeftoverTemporaries(listings, dir.path()) : RemoveLeftoverTemporaries(dir.path());
+        std::sort(removed.begin(), removed.end());
+        std::vector<std::string> expected = planted.ended;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(removed, expected);
+        EXPECT_EQ(test::PlantedEntriesNow(dir.path(), planted), planted.staying);
+        for (const auto& name : planted.ended) EXPECT_FALSE(FileExistsNoCase(dir.path(), name)) << name;
+        const fs::path missing = dir / "missing";
+        EXPECT_EQ(listed ? RemoveLeftoverTemporaries(listings, missing) : RemoveLeftoverTemporaries(missing),
+                  std::vector<std::string>{});
+    }
+}
+
+// Under an outer scope, whose listing may be older, the folder is looked at itself.
+TEST(LeftoverTemporaries, AnInnerScopeLooksAtTheFolderItself) {
     test::TempDir dir;
-    const test::PlantedLeftovers planted = test::PlantLeftovers(dir.path(), /*ownTemporary=*/true);
-    std::vector<std::string> removed = RemoveLeftoverTemporaries(dir.path());
-    std::sort(removed.begin(), removed.end());
-    std::vector<std::string> expected = planted.ended;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(removed, expected);
-    EXPECT_EQ(test::PlantedEntriesNow(dir.path(), planted), planted.staying);
-    EXPECT_EQ(RemoveLeftoverTemporaries(dir / "missing"), std::vector<std::string>{});
+    const FolderListingScope outer;
+    EXPECT_FALSE(FileExistsNoCase(dir.path(), "x"));  // the folder listed empty
+    const std::string name = "PREF1.DAT.vorkand-tmp~" + std::to_string(test::EndedProcessId()) + "-5";
+    test::WriteFile(dir / name, "x");
+    const FolderListingScope inner;
+    EXPECT_EQ(RemoveLeftoverTemporaries(inner, dir.path()), std::vector<std::string>{name});
+    EXPECT_FALSE(fs::exists(dir / name));
 }
 
 // A process of another user may not be signalled, but it runs: its files stay.
