@@ -272,22 +272,20 @@ Universe TaxUniverse() {
     return u;
 }
 
-TEST(AutoTax, StrictComparisonsOnEveryOwnPlanet) {
-    struct Row {
-        TaxMode mode;
-        bool greater;
-        std::map<int, std::pair<int, int>> taxes;  // id: colonist tax, native tax
-    };
-    const std::vector<Row> rows{
-        {TaxMode::Colonists, false, {{10, {7, 2}}, {20, {1, 2}}, {30, {1, 2}}, {50, {7, 2}}, {60, {7, 2}}}},
-        {TaxMode::Colonists, true, {{10, {1, 2}}, {20, {1, 2}}, {30, {7, 2}}, {50, {1, 2}}, {60, {1, 2}}}},
-        // Natives need native clans and a native race.
-        {TaxMode::Natives, false, {{10, {1, 7}}, {20, {1, 2}}, {30, {1, 2}}, {50, {1, 2}}, {60, {1, 2}}}},
-        {TaxMode::Natives, true, {{10, {1, 2}}, {20, {1, 2}}, {30, {1, 7}}, {50, {1, 2}}, {60, {1, 2}}}},
-    };
+// A tax rule with its comparison, and the rates each planet has after it
+// ran at the level 70 with the rate 7.
+struct TaxRow {
+    TaxMode mode;
+    bool greater;
+    std::map<int, std::pair<int, int>> taxes;  // id: colonist tax, native tax
+};
+
+// Runs each row's rule on a fresh copy of the universe and checks the rates
+// stored.
+void ExpectTaxesAfterEachRule(const Universe& universe, const std::vector<TaxRow>& rows) {
     for (const auto& row : rows) {
         SCOPED_TRACE(std::to_string(static_cast<int>(row.mode)) + (row.greater ? " greater" : " less"));
-        AutomationRaceFixture f(TaxUniverse());
+        AutomationRaceFixture f(universe);
         auto race = f.race();
         EXPECT_TRUE(ApplyAutoTax(race, row.mode, {row.greater, 70, 7}).complete);
         const auto planets = f.planetsOnDisk();
@@ -296,6 +294,17 @@ TEST(AutoTax, StrictComparisonsOnEveryOwnPlanet) {
             EXPECT_EQ(planets.at(id).NativeTax, taxes.second) << id;
         }
     }
+}
+
+TEST(AutoTax, StrictComparisonsOnEveryOwnPlanet) {
+    const std::vector<TaxRow> rows{
+        {TaxMode::Colonists, false, {{10, {7, 2}}, {20, {1, 2}}, {30, {1, 2}}, {50, {7, 2}}, {60, {7, 2}}}},
+        {TaxMode::Colonists, true, {{10, {1, 2}}, {20, {1, 2}}, {30, {7, 2}}, {50, {1, 2}}, {60, {1, 2}}}},
+        // Natives need native clans and a native race.
+        {TaxMode::Natives, false, {{10, {1, 7}}, {20, {1, 2}}, {30, {1, 2}}, {50, {1, 2}}, {60, {1, 2}}}},
+        {TaxMode::Natives, true, {{10, {1, 2}}, {20, {1, 2}}, {30, {1, 7}}, {50, {1, 2}}, {60, {1, 2}}}},
+    };
+    ExpectTaxesAfterEachRule(TaxUniverse(), rows);
 }
 
 // Each rule reads its own people's happiness: colonists and natives far
@@ -315,28 +324,13 @@ TEST(AutoTax, EachRuleReadsItsOwnPeoplesHappiness) {
         planet.ColonistTax = 1;
         planet.NativeTax = 2;
     }
-    struct Row {
-        TaxMode mode;
-        bool greater;
-        std::map<int, std::pair<int, int>> taxes;  // id: colonist tax, native tax
-    };
-    const std::vector<Row> rows{
+    const std::vector<TaxRow> rows{
         {TaxMode::Colonists, false, {{10, {1, 2}}, {20, {7, 2}}}},
         {TaxMode::Colonists, true, {{10, {7, 2}}, {20, {1, 2}}}},
         {TaxMode::Natives, false, {{10, {1, 7}}, {20, {1, 2}}}},
         {TaxMode::Natives, true, {{10, {1, 2}}, {20, {1, 7}}}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(row.mode)) + (row.greater ? " greater" : " less"));
-        AutomationRaceFixture f(u);
-        auto race = f.race();
-        EXPECT_TRUE(ApplyAutoTax(race, row.mode, {row.greater, 70, 7}).complete);
-        const auto planets = f.planetsOnDisk();
-        for (const auto& [id, taxes] : row.taxes) {
-            EXPECT_EQ(planets.at(id).ColonistTax, taxes.first) << id;
-            EXPECT_EQ(planets.at(id).NativeTax, taxes.second) << id;
-        }
-    }
+    ExpectTaxesAfterEachRule(u, rows);
 }
 
 TEST(AutoTax, WorkingSetOfTheCurrentPlanetIsReadAgain) {

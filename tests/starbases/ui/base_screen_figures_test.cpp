@@ -255,6 +255,30 @@ protected:
     std::unique_ptr<test::CargoRace> race;
 };
 
+// Gives each order on the starbase screen, checks that it changed its
+// field, then checks what `expect` checks.
+void GiveEach(const std::vector<Order>& orders, const std::function<void(const Order&)>& expect) {
+    for (const Order& order : orders) {
+        SCOPED_TRACE(order.name);
+        const std::int64_t before = order.changed();
+        order.give(frmSbase::Default());
+        test::ProcessEvents();
+        EXPECT_NE(order.changed(), before) << "the order was given";
+        expect(order);
+    }
+}
+
+// The starbase screen's money and minerals are those of the ship build
+// order's workspace.
+void ExpectScreenShowsWorkspace() {
+    const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
+    const frmSbase& screen = frmSbase::Default();
+    EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
+    EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
+    EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
+    EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
+}
+
 // The planet screen closed (as the player leaves it beside the starbase
 // screen) and open: after each order of the starbase screen and its build
 // windows, the open report and survey show what the planet now holds; while
@@ -279,14 +303,9 @@ TEST_F(BaseScreenFigures, ThePlanetsOpenWindowsFollowEachOrder) {
             ExpectPlanetWindowsShow(composing, "while a ship is composed",
                                     {kDetailMegacredits, kDetailDuranium, kDetailTritanium, kDetailMolybdenum});
         });
-        for (const Order& order : orders) {
-            SCOPED_TRACE(order.name);
-            const std::int64_t before = order.changed();
-            order.give(frmSbase::Default());
-            test::ProcessEvents();
-            EXPECT_NE(order.changed(), before) << "the order was given";
+        GiveEach(orders, [&](const Order& order) {
             ExpectPlanetWindowsShow(Planet(), std::string("after ") + order.name);
-        }
+        });
     }
 }
 
@@ -302,12 +321,8 @@ TEST_F(BaseScreenFigures, ThePlanetScreensSaleWhileAShipIsComposedShowsTheWorksp
     const std::int32_t before = w.Megacredits;
     test::TypeChar(frmPlanet::Default(), '$');
     ASSERT_GT(w.Megacredits, before) << "the sale was made";
-    const frmSbase& screen = frmSbase::Default();
-    EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
-    EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
-    EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
-    EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
-    EXPECT_EQ(Shown(*screen.lblEleS), Planet().Supplies);
+    ExpectScreenShowsWorkspace();
+    EXPECT_EQ(Shown(*frmSbase::Default().lblEleS), Planet().Supplies);
     frmMakeShip::Default().cmdNoBuild->click();
     test::ProcessEvents();
     ExpectFiguresAsRecorded("after the order's Do Not Build");
@@ -316,22 +331,10 @@ TEST_F(BaseScreenFigures, ThePlanetScreensSaleWhileAShipIsComposedShowsTheWorksp
 TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {
     const std::vector<Order> orders = Orders([] {
         // Meanwhile the screen shows what the order's workspace holds.
-        const BuildWorkspace& w = CurrentShipBuildOrder().workspace();
-        const frmSbase& screen = frmSbase::Default();
-        EXPECT_EQ(Shown(*screen.lblMoney), w.Megacredits);
-        EXPECT_EQ(Shown(*screen.lblEleD), w.Duranium);
-        EXPECT_EQ(Shown(*screen.lblEleT), w.Tritanium);
-        EXPECT_EQ(Shown(*screen.lblEleM), w.Molybdenum);
+        ExpectScreenShowsWorkspace();
     });
     ExpectFiguresAsRecorded("at the opening");
-    for (const Order& order : orders) {
-        SCOPED_TRACE(order.name);
-        const std::int64_t before = order.changed();
-        order.give(frmSbase::Default());
-        test::ProcessEvents();
-        EXPECT_NE(order.changed(), before) << "the order was given";
-        ExpectFiguresAsRecorded(std::string("after ") + order.name);
-    }
+    GiveEach(orders, [](const Order& order) { ExpectFiguresAsRecorded(std::string("after ") + order.name); });
 }
 
 }  // namespace base_screen_figures_test
