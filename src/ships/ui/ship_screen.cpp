@@ -196,6 +196,24 @@ void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
     screen.cbWarp->SetListIndex(t.warpIndex);
 }
 
+// The panel of the working ship, as RefreshShipScreen fills it once the
+// ship is read.
+void ShowWorkShipPanel(frmShip& screen) {
+    const RecordState& records = CurrentRecords();
+    std::int16_t note = 0;
+    HasNote(kNoteKindShip, records.CurrentShipId, note);
+    ShowPanel(screen, DescribeShipPanel(records.WorkShip, SpecsInUse(), Surroundings(),
+                                        ShipMissionName(records.WorkShip.Mission), note == 1));
+}
+
+// The navigation panel of the working ship; its mass goes into the ship table.
+void ShowWorkShipNavigation(frmShip& screen) {
+    const ShipRecord& ship = CurrentRecords().WorkShip;
+    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
+    if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
+    ShowNavigation(screen, texts);
+}
+
 }  // namespace
 
 void ShowShipCargo() {
@@ -243,11 +261,7 @@ void RefreshShipScreen() {
     if (id == 0) RaiseFatal("ERROR LOADING SHIP DATA");
     LoadShownShip(id);
     RefreshCompanions();
-
-    std::int16_t note = 0;
-    HasNote(kNoteKindShip, id, note);
-    ShowPanel(screen, DescribeShipPanel(records.WorkShip, SpecsInUse(), Surroundings(),
-                                        ShipMissionName(records.WorkShip.Mission), note == 1));
+    ShowWorkShipPanel(screen);
 }
 
 void ShowShipNavigation() {
@@ -261,10 +275,17 @@ void ShowShipNavigation() {
         ~Depth() { --depth; }
     } nested;
     if (depth == 1) OfferHyperjump(screen);
-    const ShipRecord& ship = CurrentRecords().WorkShip;
-    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
-    if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
-    ShowNavigation(screen, texts);
+    ShowWorkShipNavigation(screen);
+}
+
+void ShowShipLoad() {
+    VK_OVERRIDABLE(ShowShipLoad);
+    const RecordState& records = CurrentRecords();
+    if (!IsOpen(Screen::Ship) || !frmShip::IsLoaded() || !RecordFileOpen(RecordKind::Ship)) return;
+    if (records.CurrentShipId <= 0 || records.WorkShip.Id != records.CurrentShipId) return;
+    frmShip& screen = frmShip::Default();
+    ShowWorkShipPanel(screen);
+    ShowWorkShipNavigation(screen);
 }
 
 void DrawShipScanMap() {
@@ -384,7 +405,7 @@ const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
-    VK_OPERATION(MakeShipCurrent),
+    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowShipLoad),
 };
 
 }  // namespace ships

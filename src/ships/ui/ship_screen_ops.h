@@ -42,6 +42,11 @@ void ShowShipNoteMarker(bool shown);
 // After torpedoes or fighters moved aboard the current ship: its ammunition
 // label and cargo line follow.
 void ShowShipAmmunition();
+// After a cargo window moved cargo aboard or off the current ship: the open
+// screen shows the working ship as a fresh opening would (cargo, total,
+// buttons, mass, fuel and time), without reading its record again and
+// without the hyperjump offer.
+void ShowShipLoad();
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.
