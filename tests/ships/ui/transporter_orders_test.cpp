@@ -396,6 +396,19 @@ std::map<std::string, std::string> ShipScreenTexts() {
     return texts;
 }
 
+// The ship screen's labels and whether each of its buttons is offered (but
+// the loading button, which the screen offers as it opens, by its own check).
+std::map<std::string, std::string> ShipScreenTextsAndButtons() {
+    auto shown = ShipScreenTexts();
+    const frmShip& screen = frmShip::Default();
+    for (const platform::CommandButton* button : screen.findChildren<platform::CommandButton*>()) {
+        if (button == screen.cmdLoadTorp) continue;
+        shown[button->objectName().toStdString()] = std::string(button->isVisibleTo(&screen) ? "shown" : "hidden") +
+                                                    (button->isEnabled() ? ", enabled" : ", disabled");
+    }
+    return shown;
+}
+
 std::string Differences(const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& fresh) {
     std::string text;
     for (const auto& [name, caption] : fresh) {
@@ -408,7 +421,9 @@ std::string Differences(const std::map<std::string, std::string>& shown, const s
 
 // Cargo moved aboard or off the ship in each cargo window: the open ship
 // screen shows, while the window is open and once it is closed, what the ship
-// screen shows when it is opened afresh on the ship.
+// screen shows when it is opened afresh on the ship (every label; and once
+// the window is closed, which of its buttons are offered: a transfer order
+// given to a foreign target is only stored then).
 TEST_F(TransporterOrders, TheShipScreenBehindACargoWindowShowsWhatAFreshOpeningShows) {
     for (const Opener& opener : kOpeners) {
         SCOPED_TRACE(opener.what);
@@ -423,14 +438,14 @@ TEST_F(TransporterOrders, TheShipScreenBehindACargoWindowShowsWhatAFreshOpeningS
             Click(w.findChild<platform::CommandButton*>("cmdClose"));
         });
         opener.open(screen);
-        const auto afterClosing = ShipScreenTexts();
+        const auto afterClosing = ShipScreenTextsAndButtons();
 
         test::TypeChar(screen, 'g');  // closed, and opened afresh on the same ship
         ASSERT_FALSE(screen.isVisible());
         ships::ShowShipScreen();
         ASSERT_EQ(CurrentRecords().CurrentShipId, opener.ship);
-        const auto fresh = ShipScreenTexts();
-        EXPECT_EQ(Differences(whileOpen, fresh), "") << "while the cargo window was open";
+        const auto fresh = ShipScreenTextsAndButtons();
+        EXPECT_EQ(Differences(whileOpen, ShipScreenTexts()), "") << "while the cargo window was open";
         EXPECT_EQ(Differences(afterClosing, fresh), "") << "once it was closed";
         End();
     }
