@@ -22,6 +22,7 @@
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
+#include "ships/ui/ship_orders_check.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/ui/stored_ship.h"
 #include "store/notes_auto.h"
@@ -135,9 +136,10 @@ const Order kOrders[] = {
      [](const ShipRecord& s, const ShipAutoRecord&) { return s.Mission == 4; }},
     {"friendly code",
      [](frmShip& screen) {
-         auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
-             return std::optional<std::string>("QRS");
-         });
+         auto code = test::Override(&ships::AskFriendlyCode,
+                                    [](ships::CodeFor, std::string_view, const platform::Form*) {
+                                        return std::optional<std::string>("QRS");
+                                    });
          test::TypeChar(screen, 'f');
      },
      [](const ShipRecord& s, const ShipAutoRecord&) { return s.FriendlyCode == "QRS"; }},
@@ -234,30 +236,6 @@ void LookAndLeave(platform::Form& w, Way way) {
     }
 }
 
-// --- checks ------------------------------------------------------------------------------
-
-ShipAutoRecord AutoOnDisk(std::int16_t id) { return ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], id); }
-
-std::string Summary(const ShipRecord& s, const ShipAutoRecord& a) {
-    std::string text = "course (" + std::to_string(s.WaypointDx) + "," + std::to_string(s.WaypointDy) + ") warp " +
-                       std::to_string(s.Warp) + " mission " + std::to_string(s.Mission) + " enemy " +
-                       std::to_string(s.PrimaryEnemy) + " code '" + s.FriendlyCode + "' cargo";
-    for (int amount : {s.Neutronium, s.Duranium, s.Tritanium, s.Molybdenum, s.Supplies, s.Colonists, s.Megacredits,
-                       s.Ammunition})
-        text += " " + std::to_string(amount);
-    for (const PendingTransfer& order : {s.PlanetTransfer, s.ShipTransfer})
-        text += " | order to " + std::to_string(order.TargetId) + ": duranium " + std::to_string(order.Duranium) +
-                " supplies " + std::to_string(order.Supplies);
-    text += " | auto 1 on " + std::to_string(a.On[0]);
-    return text;
-}
-
-void ExpectShip(const ShipRecord& ship, const ShipAutoRecord& automation, const ShipRecord& expected,
-                const ShipAutoRecord& expectedAuto, const char* where) {
-    EXPECT_TRUE(ship == expected && automation == expectedAuto)
-        << where << ":\n  " << Summary(ship, automation) << "\nexpected\n  " << Summary(expected, expectedAuto);
-}
-
 class TransporterOrders : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
@@ -302,7 +280,7 @@ TEST_F(TransporterOrders, LeavingACargoWindowWithoutAMoveKeepsEveryOrderGivenBef
                 order.give(screen);
                 const ShipRecord expected = CurrentRecords().WorkShip;
                 const ShipAutoRecord expectedAuto = CurrentNotesAuto().WorkShipAuto;
-                ASSERT_TRUE(order.given(expected, expectedAuto)) << Summary(expected, expectedAuto);
+                ASSERT_TRUE(order.given(expected, expectedAuto)) << test::ShipOrdersSummary(expected, expectedAuto);
 
                 bool shown = false;
                 WhenCargoWindowShown(opener.kind, [&](platform::Form& w) {
@@ -313,12 +291,13 @@ TEST_F(TransporterOrders, LeavingACargoWindowWithoutAMoveKeepsEveryOrderGivenBef
                 EXPECT_TRUE(shown);
                 const platform::Form* left = CargoWindowOf(opener.kind);
                 EXPECT_TRUE(left == nullptr || !left->isVisible());
-                ExpectShip(CurrentRecords().WorkShip, CurrentNotesAuto().WorkShipAuto, expected, expectedAuto,
-                           "the working ship");
+                test::ExpectShipOrders(CurrentRecords().WorkShip, CurrentNotesAuto().WorkShipAuto, expected,
+                                       expectedAuto, "the working ship");
 
                 LeaveShip(screen, opener.ship);
-                ExpectShip(test::StoredShip(race().game(), test::kCargoRace, opener.ship), AutoOnDisk(opener.ship),
-                           expected, expectedAuto, "the records once the ship was left");
+                test::ExpectShipOrders(test::StoredShip(race().game(), test::kCargoRace, opener.ship),
+                                       test::StoredShipAuto(opener.ship), expected, expectedAuto,
+                                       "the records once the ship was left");
                 End();
             }
         }
@@ -409,7 +388,8 @@ std::map<std::string, std::string> ShipScreenTextsAndButtons() {
     return shown;
 }
 
-std::string Differences(const std::map<std::string, std::string>& shown, const std::map<std::string, std::string>& fresh) {
+std::string Differences(const std::map<std::string, std::string>& shown,
+                        const std::map<std::string, std::string>& fresh) {
     std::string text;
     for (const auto& [name, caption] : fresh) {
         const auto it = shown.find(name);
