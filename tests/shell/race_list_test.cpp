@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "shell/processes.h"
 #include "store/gen_record.h"
@@ -177,6 +178,59 @@ TEST_F(RaceListTest, MakeTurnSaysWhichRacesGotNoTurnFile) {
     ASSERT_TRUE(turn.has_value());
     ASSERT_EQ(turn->withCode(60).size(), 1u);
     EXPECT_EQ(test::PayloadInt16(turn->withCode(60)[0].payload, 2), 1);
+}
+
+// Each way a compile can end without writing the turn names its race, with
+// the reason, while the race beside it gets its turn.
+TEST_F(RaceListTest, EveryCompileThatWritesNoTurnNamesItsRace) {
+    using Spoil = std::function<void(const fs::path& work, const fs::path& turns)>;
+    struct Row {
+        const char* what;
+        Spoil spoil;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"no checksum file", [](const fs::path& w, const fs::path&) { fs::remove(w / "CONTRL4.DAT"); },
+         "V3.5 Data files not found."},
+        {"a ship file missing", [](const fs::path& w, const fs::path&) { fs::remove(w / "SHIP4.DIS"); },
+         "SHIP4.DIS is missing."},
+        {"a damaged data file",
+         [](const fs::path& w, const fs::path&) { test::WriteFile(w / "PDATA4.DAT", Bytes{5, 0}); },
+         "PDATA4.DAT is damaged."},
+        {"an unreadable data file",
+         [](const fs::path& w, const fs::path&) {
+             fs::remove(w / "PDATA4.DIS");
+             fs::create_directory(w / "PDATA4.DIS");
+         },
+         "PDATA4.DIS is a folder, not a file."},
+        {"a turn file that cannot be written",
+         [](const fs::path&, const fs::path& t) { fs::create_directory(t / "PLAYER4.TRN"); },
+         "PLAYER4.TRN could not be written."},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        warnings.clear();
+        const std::string folder = "row" + std::to_string(++n);
+        const fs::path rowWork = dir.makeDir(folder + "/KRWORK1");
+        const fs::path rowTurns = dir.makeDir(folder + "/turns");
+        for (const int race : {4, 6}) {
+            test::RaceFolderFixture fixture;
+            fixture.race = race;
+            fixture.timestamp = kNow;
+            fixture.ships = {test::FixtureShip(10 + race, race)};
+            fixture.planets = {test::FixturePlanet(20 + race, race)};
+            fixture.write(rowWork);
+        }
+        row.spoil(rowWork, rowTurns);
+
+        EXPECT_EQ(MakeTurns({program, rowWork, rowTurns, kNow, "Nebula"}), (std::vector<int>{4, 6}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].starts_with("No turn file was written for race 4: ")) << warnings[0];
+        EXPECT_TRUE(warnings[0].ends_with(std::string(row.reason) + " Its log MT4.TXT tells more.")) << warnings[0];
+        EXPECT_FALSE(fs::is_regular_file(rowTurns / "PLAYER4.TRN"));
+        EXPECT_TRUE(fs::is_regular_file(rowTurns / "PLAYER6.TRN"));
+    }
 }
 
 TEST(SkippedTurns, OneLineForEachRace) {
