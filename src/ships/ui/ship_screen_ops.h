@@ -68,6 +68,11 @@ void CloseShipScreen();
 // the ship already current it is written once more and the windows show it
 // again.
 bool MakeShipCurrent(std::int16_t shipId);
+// After an order given to another ship than the current one (the fleet
+// window's): the open ship screen and waypoint window show the current ship
+// again, and an open visual scan its ship, each as it would opened now. No
+// record is read or written.
+void ShowCurrentShipAgain();
 
 // --- the waypoint window -----------------------------------------------------
 // Redraws the open waypoint window's main view (mode 0 may snap the waypoint).
