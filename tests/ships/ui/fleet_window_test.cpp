@@ -291,7 +291,7 @@ TEST_F(FleetWindowTest, AClickAfterATypedCodeChoosesTheShipClicked) {
     EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 9, 8, 7, 10}));
     EXPECT_EQ(fleet.SelectedShip, 7);
     EXPECT_EQ(fleet.lstShip->ListIndex(), 4) << "its line, in the new order";
-    EXPECT_EQ(fleet.txtFcode->Text(), "010");
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "010");
     ExpectCurrentShipKept();
 }
 

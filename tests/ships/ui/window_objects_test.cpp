@@ -82,7 +82,8 @@ protected:
 TEST_F(WindowObjects, TheFleetAndTheScanKeepTheirObjectsWhateverAnotherWindowLeftBehind) {
     for (const Writer& writer : kWriters) {
         SCOPED_TRACE(writer.name);
-        ASSERT_TRUE(ships::MakeShipCurrent(kFirst));
+        TearDown();
+        SetUp();
         ShowFleetScreen(kFirst);
         frmFleet& fleet = frmFleet::Default();
         ASSERT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{kFirst, kSecond}));
@@ -97,7 +98,6 @@ TEST_F(WindowObjects, TheFleetAndTheScanKeepTheirObjectsWhateverAnotherWindowLef
         test::ProcessEvents();
         EXPECT_EQ(scan.ScannedShipId, kScanned) << "the ship scanned";
         EXPECT_EQ(scan.lblIDnum->Caption().toStdString(), "ID: " + std::to_string(kScanned));
-        test::UnloadAllWindows();
     }
 }
 
