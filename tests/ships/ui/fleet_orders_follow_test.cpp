@@ -97,6 +97,7 @@ struct FleetOrder {
     Answers answers;
     std::function<void(frmFleet&)> give;
     std::function<void(ShipRecord&)> expected;  // what the order makes of the ship's record
+    bool wholeFleet = false;                    // the current ship, in the fleet, takes it too
 };
 
 void Key(frmFleet& fleet, char c) { test::TypeChar(fleet, c); }
@@ -153,6 +154,16 @@ const std::vector<FleetOrder>& Orders() {
              s.WaypointDx = 30;
              s.WaypointDy = 40;
          }},
+        {"a waypoint typed and given to the whole fleet", kOrdered, {},
+         [](frmFleet& f) {
+             Key(f, 'x');
+             f.cmdAppAll->click();
+         },
+         [](ShipRecord& s) {
+             s.WaypointDx = 30;
+             s.WaypointDy = 40;
+         },
+         true},
         {"a friendly code typed", kOrdered, {},
          [](frmFleet& f) {
              Key(f, 'f');
@@ -268,7 +279,7 @@ protected:
         EXPECT_EQ(questions.requests().size(), a.questions.size()) << "the questions of the order";
 
         EXPECT_EQ(CurrentRecords().CurrentShipId, kCurrent);
-        if (order.ship == kCurrent) order.expected(current);
+        if (order.ship == kCurrent || order.wholeFleet) order.expected(current);
         EXPECT_EQ(Fields(CurrentRecords().WorkShip), Fields(current)) << "the current ship with its own orders";
         EXPECT_TRUE(CurrentNotesAuto().WorkShipAuto == currentAuto) << "its automatic waypoints";
         if (order.ship != kCurrent) {
