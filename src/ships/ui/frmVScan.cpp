@@ -241,7 +241,13 @@ void CheckVisualScan() {
     if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
-const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
+void ShowVisualScanAgain() {
+    VK_OVERRIDABLE(ShowVisualScanAgain);
+    if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().ShowScannedShip();
+}
+
+const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan),
+                                                   VK_OPERATION(ShowVisualScanAgain)};
 
 }  // namespace ships
 

@@ -42,6 +42,8 @@ public:
 
     // The ship to show from now on (an id outside 1..999 keeps the one shown).
     void ScanShip(std::int16_t id);
+    // Shows the scanned ship; false when the window closed.
+    bool ShowScannedShip();
 
     void cmdRefresh_Click();
     void cmdCheck_Click();
@@ -58,8 +60,6 @@ protected:
     bool Form_KeyPress(int& keyAscii) override;
 
 private:
-    // Shows the scanned ship; false when the window closed.
-    bool ShowScannedShip();
     void ShowView(const ScannedShipView& view);
     void ShowPicture(int pictureNumber);
 };

@@ -373,7 +373,7 @@ void ShowCurrentShipAgain() {
         ShowShipNavigation();
     }
     if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
-    if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdRefresh->Press();
+    ShowVisualScanAgain();
 }
 
 bool MakeShipCurrent(std::int16_t shipId) {

@@ -88,6 +88,9 @@ void ShowWaypointTaskLine(const std::string& line);
 void ShowVisualScan(std::int16_t shipId);
 // Refreshes an open scan when it shows the current ship.
 void CheckVisualScan();
+// An open scan shows its ship again as the records now hold it, staying
+// where it is among the windows.
+void ShowVisualScanAgain();
 // Rebuilds the list of an open fleet screen.
 void RefreshFleetScreen();
 // The cargo windows of the current ship, modal but the list: the planet-side
