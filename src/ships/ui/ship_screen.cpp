@@ -29,6 +29,7 @@
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/ui/ship_window_parts.h"
 #include "tools/ui/tool_ops.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
@@ -164,16 +165,11 @@ NavigationSources NavigationSourcesOfProgram() {
 }
 
 void OfferHyperjump(frmShip& screen) {
-    ShipRecord& ship = CurrentRecords().WorkShip;
-    if (!OffersHyperjump(ship)) return;
-    const auto answer = platform::MsgBox(
-        QStringLiteral("Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?"),
-        platform::MsgButtons::YesNo, platform::MsgIcon::None);
-    if (answer != platform::MsgAnswer::Yes) return;
-    AcceptHyperjump(ship);
+    if (!shipui::AskHyperjumpCode(CurrentRecords().WorkShip)) return;
     screen.lblFcode->SetCaption(QStringLiteral("HYP"));
     WriteShownShip();
 }
+
 
 void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
     SetText(screen.lblLocation, t.location);
@@ -278,16 +274,6 @@ void ShowShipNavigation() {
     ShowWorkShipNavigation(screen);
 }
 
-void ShowShipLoad() {
-    VK_OVERRIDABLE(ShowShipLoad);
-    const RecordState& records = CurrentRecords();
-    if (!IsOpen(Screen::Ship) || !frmShip::IsLoaded() || !RecordFileOpen(RecordKind::Ship)) return;
-    if (records.CurrentShipId <= 0 || records.WorkShip.Id != records.CurrentShipId) return;
-    frmShip& screen = frmShip::Default();
-    ShowWorkShipPanel(screen);
-    ShowWorkShipNavigation(screen);
-}
-
 void DrawShipScanMap() {
     VK_OVERRIDABLE(DrawShipScanMap);
     frmShip& screen = frmShip::Default();
@@ -386,6 +372,21 @@ void CloseShipScreen() {
     if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
 }
 
+void ShowCurrentShipAgain() {
+    VK_OVERRIDABLE(ShowCurrentShipAgain);
+    const RecordState& records = CurrentRecords();
+    const bool screenOnWorkingShip = IsOpen(Screen::Ship) && frmShip::IsLoaded() && RecordFileOpen(RecordKind::Ship) &&
+                                     records.CurrentShipId > 0 && records.WorkShip.Id == records.CurrentShipId;
+    if (screenOnWorkingShip) {
+        frmShip& screen = frmShip::Default();
+        ShowWorkShipPanel(screen);
+        DrawShipScanMap();
+        ShowWorkShipNavigation(screen);
+    }
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+    ShowVisualScanAgain();
+}
+
 bool MakeShipCurrent(std::int16_t shipId) {
     VK_OVERRIDABLE(MakeShipCurrent, shipId);
     if (!IsShownShip(CurrentRaceTables(), CurrentPlayer(), shipId)) return false;
@@ -405,7 +406,7 @@ const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
-    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowShipLoad),
+    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowCurrentShipAgain),
 };
 
 }  // namespace ships
