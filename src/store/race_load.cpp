@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "store/fatal.h"
@@ -321,9 +322,14 @@ private:
         env_.tables.baseCount = std::min<std::int16_t>(env_.tables.baseCount, kMaxPlanetId);
     }
 
+    // Contacts beyond the full table are left out with one failure, whether
+    // they come from the contact file or the map-object file.
     ContactLoadTarget contactTarget() {
         return {env_.tables.ships, env_.contacts, env_.hullMemory, clearShipNote(), highestShipIdSeen_,
-                [this] { fail(); }};
+                [this] { fail(); },
+                [this] {
+                    if (!std::exchange(contactsLeftOut_, true)) fail();
+                }};
     }
 
     void loadContacts() {
@@ -417,6 +423,7 @@ private:
     std::int16_t highestShipIdSeen_ = 0;
     std::vector<std::int16_t> changedShips_;
     bool hullMemoryKnown_ = true;  // false: the colour file could not be read
+    bool contactsLeftOut_ = false;  // the contact table was full
     std::vector<std::string> notWritable_;
 };
 
