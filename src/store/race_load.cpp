@@ -62,15 +62,24 @@ public:
         clearChangedShipNotes();
         if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
         env_.view.focusRaceWindow();
+        showFailures();
         if (!notWritable_.empty()) ShowWarning(CannotWriteText(notWritable_));
     }
 
 private:
     // --- failure rules --------------------------------------------------------
 
+    // A failure is shown once the load is done: a message box lets events
+    // run, and a press that came meanwhile (the race's button again, a
+    // screen of the race window shown halfway) would act on tables and
+    // working records the rest of the load then fills anew.
     void fail() {
-        env_.view.showLoadFailure(kLoadFailureText);
+        ++failures_;
         env_.tables.raceLoaded = 0;
+    }
+
+    void showFailures() {
+        for (int i = 0; i < failures_; ++i) env_.view.showLoadFailure(kLoadFailureText);
     }
 
     std::string fileName(std::string_view stem, std::string_view extension = ".DAT") const {
@@ -424,6 +433,7 @@ private:
     std::vector<std::int16_t> changedShips_;
     bool hullMemoryKnown_ = true;  // false: the colour file could not be read
     bool contactsLeftOut_ = false;  // the contact table was full
+    int failures_ = 0;              // shown when the load is done
     std::vector<std::string> notWritable_;
 };
 
@@ -435,7 +445,25 @@ std::string MissingFileText(const std::string& fileName) {
 
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
+namespace {
+
+bool& LoadRunning() {
+    static bool running = false;
+    return running;
+}
+
+}  // namespace
+
+bool RaceLoadRunning() { return LoadRunning(); }
+
 void LoadRace(RaceLoadEnv& env, std::int16_t race) {
+    // A load asked for while one runs (from the events of its failure boxes
+    // or its last warning) is not started: the first one keeps its race.
+    if (LoadRunning()) return;
+    struct Running {
+        Running() { LoadRunning() = true; }
+        ~Running() { LoadRunning() = false; }
+    } running;
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;
