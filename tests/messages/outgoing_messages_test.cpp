@@ -322,6 +322,15 @@ TEST(OutgoingEditorWalk, AnEditIsKeptWhenLeavingUpOrDown) {
 }
 
 // Race 3's turn compiled from `work` into `turns`: its message commands.
+// A work folder of race 3 that the turn compiler takes: one own ship.
+fs::path RaceThreeWork(test::TempDir& dir) {
+    const fs::path work = dir.makeDir("work");
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.write(work);
+    return work;
+}
+
 MakeTurnOutcome MakeTurnOfRace3(const fs::path& work, const fs::path& turns) {
     MakeTurnRequest rq;
     rq.workFolder = work;
@@ -344,11 +353,8 @@ std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const f
 
 TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     test::TempDir dir;
-    const fs::path work = dir.makeDir("work");
+    const fs::path work = RaceThreeWork(dir);
     const fs::path turns = dir.makeDir("turns");
-    test::RaceFolderFixture fixture;
-    fixture.ships = {test::FixtureShip(5, 3)};
-    fixture.write(work);
 
     OutgoingEditor editor({work / OutgoingMessageFileName(3), kOutgoingShift, false});
     editor.load();
@@ -416,10 +422,7 @@ TEST(OutgoingEditorWalk, AddresseesFromFirstRaceToTheHost) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         test::TempDir dir;
-        const fs::path work = dir.makeDir("work");
-        test::RaceFolderFixture fixture;
-        fixture.ships = {test::FixtureShip(5, 3)};
-        fixture.write(work);
+        const fs::path work = RaceThreeWork(dir);
         const fs::path path = work / OutgoingMessageFileName(3);
 
         OutgoingEditor editor({path, kOutgoingShift, false});
@@ -592,10 +595,7 @@ TEST(OutgoingEditorWalk, TheEditorAndTheTurnCompilerReadEveryFileAlike) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         test::TempDir dir;
-        const fs::path work = dir.makeDir("work");
-        test::RaceFolderFixture fixture;
-        fixture.ships = {test::FixtureShip(5, 3)};
-        fixture.write(work);
+        const fs::path work = RaceThreeWork(dir);
         const fs::path path = work / OutgoingMessageFileName(3);
         test::WriteFile(path, row.file);
 

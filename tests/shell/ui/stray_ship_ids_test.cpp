@@ -16,13 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "planets/ui/frmPlanet.h"
 #include "platform/message_box.h"
-#include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmRacePick.h"
-#include "ships/ui/frmShip.h"
-#include "starbases/ui/frmSbase.h"
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/race_load.h"
@@ -32,6 +28,7 @@
 #include "support/demo_game.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
+#include "support/ui/race_list_shown.h"
 #include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 #include "turns/maketurn.h"
@@ -133,14 +130,7 @@ TEST(StrayShipIds, TheRaceIsPlayedAndLeftWithEveryScreenOpenedAndNothingChanges)
         const test::SlotFolders folders = test::UseSlotFolders(dir);
         WriteRace(folders.game, folders.program, row.ids);
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        // The start-up window loads the three screens once for the run.
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip::Default();
-        frmPlanet::Default();
-        frmSbase::Default();
-        Shell() = ShellState{};
-        frmRacePick::Default().Show();
-        test::ProcessEvents();
+        test::ShowRaceListAsStarted();
         const auto before = test::SnapshotFolder(folders.game);
 
         test::EndProgramRecorder ends;
