@@ -135,8 +135,14 @@ std::string WrittenCodeInUpperCase(std::string_view code) {
 }
 
 void DataFileSlots::closeAll() {
-    for (int slot = 1; slot <= 8; ++slot) files[static_cast<std::size_t>(slot)].close();
+    for (int slot = 1; slot <= kUsedSlots; ++slot) files[static_cast<std::size_t>(slot)].close();
     receivedPlanetFile.close();
+}
+
+bool DataFileSlots::anyOpen() const {
+    for (int slot = 1; slot <= kUsedSlots; ++slot)
+        if (files[static_cast<std::size_t>(slot)].isOpen()) return true;
+    return receivedPlanetFile.isOpen();
 }
 
 std::optional<std::size_t> ChecksumPosition(RecordKind kind, int id) {

@@ -9,6 +9,8 @@
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
 #include "support/result_writer.h"
@@ -17,6 +19,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "support/universe_builder.h"
 
 namespace vk {
 namespace {
@@ -231,6 +234,50 @@ TEST_F(RaceListTest, EveryCompileThatWritesNoTurnNamesItsRace) {
         EXPECT_FALSE(fs::is_regular_file(rowTurns / "PLAYER4.TRN"));
         EXPECT_TRUE(fs::is_regular_file(rowTurns / "PLAYER6.TRN"));
     }
+}
+
+// Make TRN while a race is loaded (the race list reached meanwhile): the
+// loaded race keeps its data files open and writes each record's sum into
+// its checksum file as it goes, a file the compile would replace under it.
+// Nothing is compiled and no hook runs; a warning names the race. The sums
+// the loaded race writes afterwards reach the checksum file on disk, and
+// once the race is left, Make TRN compiles it.
+TEST_F(RaceListTest, MakeTurnWaitsUntilTheLoadedRaceIsLeft) {
+    const test::LoadedUniverse loaded(test::Universe::Small(4));
+    const fs::path game = loaded.gameFolder();
+    test::RaceFolderFixture status;
+    status.race = 4;
+    status.timestamp = kNow;
+    test::WriteFile(game / "GEN4.DAT", status.genFile());
+    test::WriteFile(game / "PRETURN.BAT", "echo");
+    const fs::path sums = game / "CONTRL4.DAT";
+    const Bytes sumsBefore = test::ReadFile(sums);
+    const MakeTurnsInput input{loaded.programFolder(), game, turns, kNow, "Nebula"};
+
+    EXPECT_TRUE(MakeTurns(input).empty());
+    EXPECT_EQ(warnings, std::vector<std::string>{RaceStillLoadedText(4)});
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(fs::exists(turns / "PLAYER4.TRN"));
+    EXPECT_EQ(test::ReadFile(sums), sumsBefore);
+    EXPECT_EQ(CurrentSession().race, 4);
+
+    // The loaded race gives an order on planet 10: its sum is in the file.
+    RecordState& records = CurrentRecords();
+    const std::int16_t k = CurrentRaceTables().planets[10].PlanetRecordIndex;
+    records.CurrentPlanetId = 10;
+    ReadPlanet(records, k);
+    records.WorkPlanet.Mines = static_cast<std::int16_t>(records.WorkPlanet.Mines + 5);
+    WritePlanetRecord(records, k);
+    const Bytes written = test::ReadFile(sums);
+    ASSERT_GE(written.size(), 4u * 10 + 2000);
+    EXPECT_EQ(GetInt32(written, 4 * 10 + 1997), RecordChecksum(records.WorkPlanet));
+
+    // Left, the race is compiled.
+    records.slots.closeAll();
+    warnings.clear();
+    EXPECT_EQ(MakeTurns(input), std::vector<int>{4});
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(fs::exists(turns / "PLAYER4.TRN"));
 }
 
 TEST(SkippedTurns, OneLineForEachRace) {

@@ -52,11 +52,13 @@ TEST(DemoProgram, StartsAndPlaysEveryRaceToATurnFile) {
 
     QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
                           QStringLiteral("--test-trace")};
-    // Each button is pressed whenever its window shows: the race list comes
-    // back after every turn file, so each race in turn is played.
+    // Each button is pressed whenever its window shows: Make turn writes
+    // every race's turn file before a race is loaded (a press of it that
+    // comes while the race is loaded is refused with a warning, which is
+    // closed), then a race is played and the program left.
     for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
-                              "frmRacePick.cmdRace", "frmRacePick.cmdMakeTurn", "frmRacePick.cmdExit",
-                              "frmBye.cmdBye"}) {
+                              "frmRacePick.cmdMakeTurn", "frmRacePick.cmdRace", "frmRacePick.cmdExit",
+                              "frmWarning.cmdClose", "frmBye.cmdBye"}) {
         arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
     }
     const ProgramRun run = RunProgram(arguments);
