@@ -97,4 +97,31 @@ TEST_F(ToolKeyMap, AutoCommandsLettersLeaveTheFocusedNumberBoxAsTyped) {
     }
 }
 
+// The number boxes take their editing keys: Home, End and the arrows move
+// in the number; the window's Home is for when no box has the focus.
+TEST_F(ToolKeyMap, AutoCommandsNumberBoxesTakeHomeEndAndTheArrows) {
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    frmAuto& w = test::ShownBy<frmAuto>(&tools::ShowAutoCommands)();
+    ASSERT_TRUE(test::ActivateWindow(w));
+    for (platform::TextBox* frmAuto::*member :
+         {&frmAuto::numMine, &frmAuto::numFactory, &frmAuto::numDefense, &frmAuto::numHappy, &frmAuto::numSet}) {
+        platform::TextBox& box = *(w.*member);
+        SCOPED_TRACE(box.objectName().toStdString());
+        for (int page = 0; page < w.SSTab1->count() && !box.isVisibleTo(&w); ++page) w.SSTab1->setCurrentIndex(page);
+        box.setFocus();
+        box.SetText("7");
+        box.end(false);
+        test::PressKey(w, Qt::Key_Home);
+        test::TypeChar(w, '1');
+        test::PressKey(w, Qt::Key_End);
+        test::TypeChar(w, '2');
+        test::PressKey(w, Qt::Key_Left);
+        test::PressKey(w, Qt::Key_Backspace);
+        EXPECT_EQ(box.Text(), "12");
+        EXPECT_EQ(forward, 0);
+        EXPECT_EQ(QApplication::focusWidget(), &box);
+    }
+}
+
 }  // namespace vk::tool_key_map_test
