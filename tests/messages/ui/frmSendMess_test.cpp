@@ -407,7 +407,7 @@ TEST_F(EditorTest, HomeAndEndMoveInTheTextAndTheLettersAfterThemAreTyped) {
     ASSERT_EQ(QApplication::focusWidget(), editor.txtMess);
     struct Row {
         std::vector<test::Press> keys;
-        QString text;
+        std::string text;
     };
     const Row rows[] = {
         {{Char('a'), Char('b'), Char('c'), NamedKey(Qt::Key_Home), Char('X'), NamedKey(Qt::Key_End), Char('Y')},
@@ -420,10 +420,10 @@ TEST_F(EditorTest, HomeAndEndMoveInTheTextAndTheLettersAfterThemAreTyped) {
          "c"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.text.toStdString());
+        SCOPED_TRACE(row.text);
         editor.txtMess->clear();
         for (const test::Press& press : row.keys) test::Send(editor, press);
-        EXPECT_EQ(editor.txtMess->Text(), row.text);
+        EXPECT_EQ(editor.txtMess->Text().toStdString(), row.text);
         EXPECT_EQ(forward, 0) << "Home is the text's while it has the focus";
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(QApplication::focusWidget(), editor.txtMess);

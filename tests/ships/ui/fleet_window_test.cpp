@@ -428,11 +428,11 @@ TEST_F(FleetWindowTest, HomeAndTheArrowsMoveInTheCodeBox) {
     Key(fleet, '2');
     test::PressKey(fleet, Qt::Key_Home);
     Key(fleet, '3');
-    EXPECT_EQ(fleet.txtFcode->Text(), "312");
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "312");
     test::PressKey(fleet, Qt::Key_End);
     test::PressKey(fleet, Qt::Key_Left);
     test::PressKey(fleet, Qt::Key_Backspace);
-    EXPECT_EQ(fleet.txtFcode->Text(), "32");
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "32");
     EXPECT_EQ(forward, 0);
     test::PressKey(fleet, Qt::Key_Return);
     EXPECT_EQ(Stored(9).FriendlyCode, "32 ");

@@ -102,7 +102,7 @@ TEST_F(TypedAnswers, TheShipToTowStandsThroughAnotherProgram) {
                                    dialog.number->selectAll();
                                    Type(dialog, "8");
                                    ASSERT_TRUE(test::SwitchActivationAwayAndBack(dialog, other.window()));
-                                   EXPECT_EQ(dialog.number->Text(), "8");
+                                   EXPECT_EQ(dialog.number->Text().toStdString(), "8");
                                    test::PressKey(dialog, Qt::Key_Return);
                                });
     test::TypeChar(fleet, 'm');
@@ -124,7 +124,7 @@ TEST_F(TypedAnswers, TheFleetsFriendlyCodeStandsThroughAnotherWindow) {
         ASSERT_EQ(QApplication::focusWidget(), fleet.txtFcode);
         Type(fleet, codes[i]);
         ASSERT_TRUE(test::SwitchActivationAwayAndBack(fleet, *aways[i].second));
-        EXPECT_EQ(fleet.txtFcode->Text(), codes[i]);
+        EXPECT_EQ(fleet.txtFcode->Text().toStdString(), codes[i]);
         test::PressKey(fleet, Qt::Key_Return);
         EXPECT_EQ(Stored(kBeside).FriendlyCode, codes[i]);
         EXPECT_EQ(CurrentRecords().CurrentShipId, kTug) << "the current ship stays";

@@ -118,7 +118,7 @@ TEST_F(ToolKeyMap, AutoCommandsNumberBoxesTakeHomeEndAndTheArrows) {
         test::TypeChar(w, '2');
         test::PressKey(w, Qt::Key_Left);
         test::PressKey(w, Qt::Key_Backspace);
-        EXPECT_EQ(box.Text(), "12");
+        EXPECT_EQ(box.Text().toStdString(), "12");
         EXPECT_EQ(forward, 0);
         EXPECT_EQ(QApplication::focusWidget(), &box);
     }
