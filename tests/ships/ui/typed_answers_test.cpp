@@ -1,6 +1,6 @@
 // What the player types into the ship windows' boxes and questions stands
-// while another window is active: the ship's new name, the ship to tow and
-// the fleet's friendly code are typed, activation goes to another program's
+// while another window is active: the ship's new name, the ship to tow, the
+// fleet's friendly code and a coordinate are typed, activation goes to another program's
 // window (or another window of the program) and back, and Enter gives the
 // typed text to the ship.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "shell/ui/common_dialogs.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmShip.h"
+#include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/records.h"
 #include "support/ui/activation_switch.h"
@@ -131,6 +132,31 @@ TEST_F(TypedAnswers, TheFleetsFriendlyCodeStandsThroughAnotherWindow) {
         frmFleet::UnloadDefault();
         test::ProcessEvents();
     }
+}
+
+// The fleet's "Enter X,Y": the coordinate being typed when another program
+// becomes active goes on being typed in its box afterwards (the focus stays
+// there, its text not selected to be typed over).
+TEST_F(TypedAnswers, TheCoordinateBeingTypedStandsThroughAnotherProgram) {
+    frmFleet& fleet = OpenFleet(kTug);
+    test::WhenModal<frmXY>([](frmXY& dialog) { return QApplication::focusWidget() == dialog.numX; },
+                           [this](frmXY& dialog) {
+                               Type(dialog, "1234");
+                               test::PressKey(dialog, Qt::Key_Return);  // on to Y
+                               test::ProcessEvents();                   // its text selected
+                               Type(dialog, "23");
+                               ASSERT_TRUE(test::SwitchActivationAwayAndBack(dialog, other.window()));
+                               test::ProcessEvents();
+                               EXPECT_EQ(QApplication::focusWidget(), dialog.numY);
+                               Type(dialog, "45");
+                               EXPECT_EQ(dialog.numX->Text().toStdString(), "1234");
+                               EXPECT_EQ(dialog.numY->Text().toStdString(), "2345");
+                               test::PressKey(dialog, Qt::Key_Return);  // on to Enter
+                               test::PressKey(dialog, Qt::Key_Return);  // presses it
+                           });
+    test::TypeChar(fleet, 'x');
+    EXPECT_EQ(fleet.CopiedWaypointX, 1234);
+    EXPECT_EQ(fleet.CopiedWaypointY, 2345);
 }
 
 }  // namespace vk::typed_answers_test
