@@ -28,7 +28,7 @@
 #include "platform/escape_close.h"
 #include "platform/control.h"
 #include "platform/fit.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "platform/units.h"
 
 namespace vk::platform {
@@ -135,16 +135,6 @@ int KeyAsciiOf(const QKeyEvent& event) {
     return code < 0 ? 0 : code;
 }
 
-// A control the player types text into: a text box or combo box that can
-// be edited.
-bool IsTextEntry(const QWidget& widget) {
-    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) return !line->isReadOnly();
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) return !plain->isReadOnly();
-    if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) return !rich->isReadOnly();
-    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->isEditable();
-    return false;
-}
-
 // True for the keys a text box with the focus needs to edit its text: the
 // cursor keys, Backspace and Delete (Shift or Control held too, not Alt),
 // and the characters it types (a number box: digits, signs and the decimal
@@ -166,7 +156,7 @@ bool EditsText(const QWidget& widget, const QKeyEvent& event) {
     }
     const int typed = KeyAsciiOf(event);
     if (typed < ' ' || typed == 127) return false;
-    if (!widget.property(kNumberBoxProperty).toBool()) return true;
+    if (!IsNumberBox(widget)) return true;
     return (typed >= '0' && typed <= '9') || typed == '-' || typed == '+' || typed == '.';
 }
 
@@ -362,7 +352,16 @@ Form::~Form() {
 
 void CloseOnEscape(Form& form) { form.setProperty(kEscapeClosesProperty, true); }
 
+bool IsTextEntry(const QWidget& widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) return !rich->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->isEditable();
+    return false;
+}
+
 void MarkNumberBox(QWidget& box) { box.setProperty(kNumberBoxProperty, true); }
+bool IsNumberBox(const QWidget& box) { return box.property(kNumberBoxProperty).toBool(); }
 
 std::vector<Form*> LoadedForms() {
     std::vector<Form*> loaded;

@@ -18,7 +18,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/main_loop_queue.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"

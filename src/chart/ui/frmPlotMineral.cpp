@@ -10,7 +10,7 @@
 #include "platform/ansi_text.h"
 #include "platform/escape_close.h"
 #include "platform/message_box.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"

@@ -6,7 +6,7 @@
 #include "combat/ui/frmVCR.h"
 #include "platform/ansi_text.h"
 #include "platform/button_pictures.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "shell/general_random.h"
 #include "shell/shell_state.h"
 #include "store/spec_tables.h"

@@ -14,7 +14,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"

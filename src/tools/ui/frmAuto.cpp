@@ -3,7 +3,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "platform/operations.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"

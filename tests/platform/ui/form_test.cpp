@@ -15,7 +15,7 @@
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/form.h"
-#include "platform/number_box.h"
+#include "platform/text_entry.h"
 #include "support/ui/key_table.h"
 #include "support/ui/own_keys_probe.h"
 #include "support/ui/window_helpers.h"
