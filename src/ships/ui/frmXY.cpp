@@ -2,6 +2,7 @@
 #include "platform/escape_close.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QTimer>
 
 #include "platform/ansi_text.h"
@@ -32,17 +33,28 @@ std::int32_t CoordinateIn(TextBox& box) {
     return value;
 }
 
-// Selects a box's whole text when it gets the focus, so typing replaces it.
+// Selects a box's whole text when it gets the focus, so typing replaces it;
+// except when the focus only comes back with the window made active again:
+// what the player was typing there goes on.
 class SelectAllOnFocus : public QObject {
 public:
     explicit SelectAllOnFocus(TextBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, &box_, [box = &box_] { box->SelectAll(); });
+        if (event->type() == QEvent::FocusOut) leftWithTheWindow_ = WithTheWindow(*event);
+        if (event->type() != QEvent::FocusIn) return false;
+        const bool back = leftWithTheWindow_ && WithTheWindow(*event);
+        leftWithTheWindow_ = false;
+        if (!back) QTimer::singleShot(0, &box_, [box = &box_] { box->SelectAll(); });
         return false;
     }
 
 private:
+    static bool WithTheWindow(QEvent& event) {
+        return static_cast<QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason;
+    }
+
     TextBox& box_;
+    bool leftWithTheWindow_ = false;
 };
 
 }  // namespace
@@ -70,6 +82,7 @@ frmXY::frmXY() : FormClass(QStringLiteral("frmXY")) {
     cmdCancel->setGeometry(170, 284, 140, 28);
     setFixedSize(320, 322);
     for (TextBox* box : {numX, numY, numPlanet}) new SelectAllOnFocus(*box);
+    numX->setFocus();  // as the dialog opens; activation leaves the focus where the player put it
 
     numX->KeyPress = [this](int& key) {
         if (key == 13) numY->setFocus();
@@ -94,7 +107,6 @@ void frmXY::FillPlanetList() {
 
 void frmXY::Form_Activate() {
     if (lstPlanet->ListCount() == 0) FillPlanetList();
-    numX->setFocus();
     Shell().WindowActivatedFlag = 1;
 }
 

@@ -9,16 +9,21 @@
 #include "messages/ui/message_ops.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
+#include "shell/ui/shell_ops.h"
 #include "support/odd_files.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "support/ui/key_table.h"
+#include "support/ui/override.h"
 #include "turns/maketurn.h"
 #include "message_window_fixture.h"
 
 namespace vk {
 namespace {
 
+using test::Char;
 using test::MessageWindowTest;
+using test::NamedKey;
 
 class EditorTest : public MessageWindowTest {
 protected:
@@ -435,6 +440,43 @@ TEST_F(EditorTest, EscapeHidesAndTheCloseBoxUnloads) {
     EXPECT_EQ(File().read(1).text.substr(0, 8), "kept too");
 }
 
+
+// The message text takes its editing keys: Home and End move in the text
+// (the window's Home, which brings the race windows forward, is for when no
+// text has the focus), so the letters that follow are typed there too.
+TEST_F(EditorTest, HomeAndEndMoveInTheTextAndTheLettersAfterThemAreTyped) {
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    ASSERT_TRUE(test::ActivateWindow(editor));
+    ASSERT_EQ(QApplication::focusWidget(), editor.txtMess);
+    struct Row {
+        std::vector<test::Press> keys;
+        std::string text;
+    };
+    const Row rows[] = {
+        {{Char('a'), Char('b'), Char('c'), NamedKey(Qt::Key_Home), Char('X'), NamedKey(Qt::Key_End), Char('Y')},
+         "XabcY"},
+        {{Char(' '), Char('h'), Char('e'), Char('l'), Char('l'), Char('o'), NamedKey(Qt::Key_Home), Char('g'),
+          Char('o'), Char('o'), Char('d')},
+         "good hello"},
+        {{Char('a'), Char('b'), NamedKey(Qt::Key_Left), NamedKey(Qt::Key_Backspace), NamedKey(Qt::Key_Right),
+          Char('c'), NamedKey(Qt::Key_Home), NamedKey(Qt::Key_Delete)},
+         "c"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        editor.txtMess->clear();
+        for (const test::Press& press : row.keys) test::Send(editor, press);
+        EXPECT_EQ(editor.txtMess->Text().toStdString(), row.text);
+        EXPECT_EQ(forward, 0) << "Home is the text's while it has the focus";
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), editor.txtMess);
+    }
+    test::PressKey(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible()) << "the window's Escape still closes from the text";
+}
 
 // Text typed into a message is kept when the player pages away from it and
 // back, up first or down first: in the box on return, in the file on leaving
