@@ -420,7 +420,7 @@ void frmFleet::txtFcode_LostFocus() {
 void frmFleet::lstShip_GotFocus() {
     if (FcodeChanged == 0) return;
     ApplyFleetFcode();
-    QTimer::singleShot(0, this, &frmFleet::FillFleetList);
+    QTimer::singleShot(0, this, [this] { FillFleetList(); });
 }
 
 void frmFleet::txtFcode_KeyPress(int& keyAscii) {

@@ -55,8 +55,7 @@ protected:
     // The fleet as the ship screen opens it, on the tug's point, the ship
     // `id` chosen in its list.
     static frmFleet& OpenFleet(std::int16_t id) {
-        Shell().Dialog.PickedId = kTug;
-        ShowFleetScreen();
+        ShowFleetScreen(kTug);
         frmFleet& fleet = frmFleet::Default();
         for (std::size_t i = 0; i < fleet.FleetOrder.size(); ++i)
             if (fleet.FleetOrder[i] == id) fleet.lstShip->SetListIndex(static_cast<int>(i) + 1);
