@@ -493,11 +493,15 @@ inline void TypedMessages() {
 
 // Orders standing in the records as an earlier session left them: the
 // Lancer with 10 kt duranium aboard and an older order to hand 50 kt to a
-// foreign planet, a primary enemy and a code; the scout with an order to hand
-// supplies to the carrier; the freighter's waypoint and an automatic waypoint
-// near planets; the home planet's code; and messages typed for the next turn.
+// foreign planet, a primary enemy, a code and a waypoint placed without a
+// lock three light years beside its planet; the scout with an order to hand
+// supplies to the carrier; the freighter's waypoint and an automatic
+// waypoint near planets; the home planet's code; and messages typed for the
+// next turn.
 inline void StandingOrders() {
     GiveShipOrder(DemoShip(kDemoTorpedoShip), [](ShipRecord& ship) {
+        ship.WaypointDx = 3;
+        ship.WaypointDy = 1;
         ship.Duranium = 10;
         ship.PlanetTransfer = PendingTransfer{.Duranium = 50, .TargetId = kDemoForeignPlanet};
         ship.PrimaryEnemy = 2;
