@@ -39,13 +39,12 @@ struct KnownFault {
     const char* fault;
     const char* way = nullptr;  // as Describe names it
 };
-const std::vector<std::string> kWithOrdersStanding{"orders standing", "orders just given",
-                                                   "orders standing, Transport Safety off"};
+const std::vector<std::string> kWithOrdersStanding{"orders standing", "orders just given"};
 const KnownFault kFaultsMendedElsewhere[] = {
     {"frmPTrans", {"orders standing", "orders just given"}, "h-cargo",
      "closed without a move, it puts back the transfer order it cancelled"},
-    {"frmWayPoint", kWithOrdersStanding, "h-waypoint", "Escape snaps a waypoint placed without a lock onto a planet",
-     "Escape"},
+    {"frmWayPoint", kWithOrdersStanding, "h-waypoint",
+     "a key that moves nothing (Tab, Escape) snaps a waypoint placed without a lock onto a planet"},
     {"frmHyper", kWithOrdersStanding, "h-waypoint",
      "the waypoint window's key \"h\" snaps a waypoint placed without a lock onto a planet"},
     {"frmTask", kWithOrdersStanding, "h-waypoint", "viewing an automatic waypoint snaps its point onto a planet"},
@@ -83,9 +82,16 @@ test::FolderFiles Orders(const test::DemoRace& demo) {
 
 std::string TaskLibrary() { return TaskFileName(CurrentSession().race); }
 
-// Opens the window, leaves it by the way and says what went wrong: the window
-// never shown or not left, a fatal error, or the orders in force not as they
-// were (or as the player was last told).
+// Keys that choose and move nothing: the focus taken to the next control and
+// back, as a player looking around a window does.
+void LookAround(platform::Form& window) {
+    test::PressKey(window, Qt::Key_Tab);
+    test::TypeKey(window, Qt::Key_Backtab, QString(), Qt::ShiftModifier);
+}
+
+// Opens the window, looks around it, leaves it by the way and says what went
+// wrong: the window never shown or not left, a fatal error, or the orders in
+// force not as they were (or as the player was last told).
 std::string LookAndLeave(test::DemoRace& demo, const test::WindowEntry& entry, const test::WayOut& way) {
     std::string faults;
     const test::FolderFiles before = Orders(demo);
@@ -94,6 +100,7 @@ std::string LookAndLeave(test::DemoRace& demo, const test::WindowEntry& entry, c
         if (TellsOfACancel(text)) told = Orders(demo);
     };
     const bool shown = test::Visit(entry, [&](platform::Form& window) {
+        LookAround(window);
         test::LeaveBy(window, way);
         test::ProcessEvents();
         // A way that ends the program leaves every window.
@@ -120,6 +127,7 @@ TEST(LookingChangesNothing, AnyWindowLeftByAnyWayInAnyStartingState) {
     std::set<std::string> visited;
     for (const test::StartingState& state : test::StartingStates()) {
         for (const test::WindowEntry& entry : test::WindowCatalogue()) {
+            if (!state.Concerns(entry.form)) continue;
             for (const test::WayOut& way : entry.ways) {
                 demo.Load(state);
                 if (entry.available && !entry.available()) continue;

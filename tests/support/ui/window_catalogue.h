@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -105,6 +106,13 @@ inline const std::int16_t kDemoForeignPlanet = DemoHomePlanet(2);
 struct StartingState {
     std::string name;
     std::function<void()> afterLoad;  // empty: the race as unpacked
+    // The windows whose start it varies (those that read or write what it
+    // changes); empty: every window.
+    std::vector<std::string> concerns{};
+
+    bool Concerns(std::string_view form) const {
+        return concerns.empty() || std::find(concerns.begin(), concerns.end(), form) != concerns.end();
+    }
 };
 
 // The demo game in a temporary folder with races 1 and 2 unpacked, and race 1
@@ -535,8 +543,10 @@ inline void OrdersJustGiven() {
 
 // The starting states: the race as unpacked; orders standing (Transport
 // Safety on, as by default); orders just given on the ship screen, left open;
-// orders standing with Transport Safety off; and a ship build order under
-// construction.
+// orders standing with Transport Safety off, for the windows that read the
+// option or cancel transfers by it; and a ship build order under
+// construction, for the windows that read or write the starbase (the race
+// window and the shell, whose leaving writes every record, with them).
 inline std::vector<StartingState> StartingStates() {
     using namespace catalogue;
     return {
@@ -546,11 +556,15 @@ inline std::vector<StartingState> StartingStates() {
              StandingOrders();
              OrdersJustGiven();
          }},
-        {"orders standing, Transport Safety off", [] {
+        {"orders standing, Transport Safety off",
+         [] {
              StandingOrders();
              CurrentPreferences().TransportSafetyOption = 0;
-         }},
-        {"a ship build order", &BuildOrder},
+         },
+         {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
+        {"a ship build order", &BuildOrder,
+         {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
+          "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
     };
 }
 
