@@ -48,6 +48,8 @@ const KnownFault kFaultsMendedElsewhere[] = {
     {"frmHyper", kWithOrdersStanding, "h-waypoint",
      "the waypoint window's key \"h\" snaps a waypoint placed without a lock onto a planet"},
     {"frmTask", kWithOrdersStanding, "h-waypoint", "viewing an automatic waypoint snaps its point onto a planet"},
+    {"frmSendMess", {"messages counted beyond their file"}, "h-files",
+     "closed with nothing typed, it rewrites the message file whole, grown to its count"},
 };
 
 const KnownFault* KnownFaultOf(const test::StartingState& state, const test::WindowEntry& entry,

@@ -499,6 +499,17 @@ inline void TypedMessages() {
     file.write(2, 2, second);
 }
 
+// The messages typed for the next turn in a file whose count names more
+// messages than it holds (5 counted, 2 held), as a player can meet it.
+inline void MessagesCountedBeyondTheFile() {
+    TypedMessages();
+    const Session& session = CurrentSession();
+    const std::filesystem::path path = session.gameFolder / OutgoingMessageFileName(session.race);
+    Bytes file = ReadFile(path);
+    PutInt16(file, 1, 5);
+    WriteFile(path, file);
+}
+
 // Orders standing in the records as an earlier session left them: the
 // Lancer with 10 kt duranium aboard and an older order to hand 50 kt to a
 // foreign planet, a primary enemy, a code and a waypoint placed without a
@@ -544,7 +555,8 @@ inline void OrdersJustGiven() {
 // The starting states: the race as unpacked; orders standing (Transport
 // Safety on, as by default); orders just given on the ship screen, left open;
 // orders standing with Transport Safety off, for the windows that read the
-// option or cancel transfers by it; and a ship build order under
+// option or cancel transfers by it; typed messages in a file counted beyond
+// what it holds, for the message editor; and a ship build order under
 // construction, for the windows that read or write the starbase (the race
 // window and the shell, whose leaving writes every record, with them).
 inline std::vector<StartingState> StartingStates() {
@@ -562,6 +574,7 @@ inline std::vector<StartingState> StartingStates() {
              CurrentPreferences().TransportSafetyOption = 0;
          },
          {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
+        {"messages counted beyond their file", &MessagesCountedBeyondTheFile, {"frmSendMess"}},
         {"a ship build order", &BuildOrder,
          {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
           "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
