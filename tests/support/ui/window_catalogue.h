@@ -2,7 +2,8 @@
 // to look at: the demo game laid out in a temporary folder, races 1 and 2
 // unpacked and race 1 loaded as the race list loads it, with starting states
 // that vary it (orders standing in the records, orders just given and held
-// in the working records, Transport Safety off). For the tests of the rules
+// in the working records, Transport Safety off, a message file counted beyond
+// what it holds, a ship build order). For the tests of the rules
 // that hold in every window: each entry opens its window fresh on the
 // current object (from the race window or the window a player opens it from,
 // by keys, buttons and clicks; through the owner's operation where that is
@@ -14,7 +15,9 @@
 //   for (const test::StartingState& state : test::StartingStates())
 //     for (const test::WindowEntry& entry : test::WindowCatalogue())
 //       for (const test::WayOut& way : entry.ways) {
+//         if (!state.Concerns(entry.form)) continue;
 //         demo.Load(state);                   // the race as unpacked, then the state
+//         if (entry.available && !entry.available()) continue;
 //         test::Visit(entry, [&](platform::Form& window) { test::LeaveBy(window, way); });
 //       }
 #pragma once
