@@ -92,8 +92,8 @@ struct RecordState {
 // The program's one record state.
 RecordState& CurrentRecords();
 
-// The friendly code as the working copy holds it after a write: its three
-// bytes as written, in upper case (single-byte letters, whatever the locale).
+// A friendly code's three bytes as written, in upper case (single-byte
+// letters, whatever the locale): the code the hyperjump mark reads.
 std::string WrittenCodeInUpperCase(std::string_view code);
 
 // True while the race's data file of a kind is open: from the race load
