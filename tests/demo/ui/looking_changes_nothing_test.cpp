@@ -13,7 +13,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <iostream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -28,39 +27,6 @@
 
 namespace vk {
 namespace looking_changes_nothing_test {
-
-// Faults being mended on other branches: the rows of that window in those
-// states (by the way named, else by every way) are not counted until the
-// mark goes with the mend.
-struct KnownFault {
-    const char* form;
-    std::vector<std::string> states;
-    const char* mendedOn;
-    const char* fault;
-    const char* way = nullptr;  // as Describe names it
-};
-const std::vector<std::string> kWithOrdersStanding{"orders standing", "orders just given"};
-const KnownFault kFaultsMendedElsewhere[] = {
-    {"frmPTrans", {"orders standing", "orders just given"}, "h-cargo",
-     "closed without a move, it puts back the transfer order it cancelled"},
-    {"frmWayPoint", kWithOrdersStanding, "h-waypoint",
-     "a key that moves nothing (Tab, Escape) snaps a waypoint placed without a lock onto a planet"},
-    {"frmHyper", kWithOrdersStanding, "h-waypoint",
-     "the waypoint window's key \"h\" snaps a waypoint placed without a lock onto a planet"},
-    {"frmTask", kWithOrdersStanding, "h-waypoint", "viewing an automatic waypoint snaps its point onto a planet"},
-    {"frmSendMess", {"messages counted beyond their file"}, "h-files",
-     "closed with nothing typed, it rewrites the message file whole, grown to its count"},
-};
-
-const KnownFault* KnownFaultOf(const test::StartingState& state, const test::WindowEntry& entry,
-                               const test::WayOut& way) {
-    for (const KnownFault& known : kFaultsMendedElsewhere) {
-        const bool inState = std::find(known.states.begin(), known.states.end(), state.name) != known.states.end();
-        const bool byWay = !known.way || test::Describe(way) == known.way;
-        if (entry.form == known.form && inState && byWay) return &known;
-    }
-    return nullptr;
-}
 
 // A notice telling the player an order is gone.
 bool TellsOfACancel(const std::string& text) { return text.find("has been canceled") != std::string::npos; }
@@ -125,7 +91,6 @@ std::string LookAndLeave(test::DemoRace& demo, const test::WindowEntry& entry, c
 TEST(LookingChangesNothing, AnyWindowLeftByAnyWayInAnyStartingState) {
     test::DemoRace demo;
     std::string faults;
-    std::string markedButPassing;
     std::set<std::string> visited;
     for (const test::StartingState& state : test::StartingStates()) {
         for (const test::WindowEntry& entry : test::WindowCatalogue()) {
@@ -136,14 +101,10 @@ TEST(LookingChangesNothing, AnyWindowLeftByAnyWayInAnyStartingState) {
                 visited.insert(entry.form);
                 const std::string row = entry.form + " left by " + test::Describe(way) + ", " + state.name;
                 const std::string found = LookAndLeave(demo, entry, way);
-                const bool known = KnownFaultOf(state, entry, way) != nullptr;
-                if (!found.empty() && !known) faults += row + ":\n" + found;
-                if (found.empty() && known) markedButPassing += "  " + row + "\n";
+                if (!found.empty()) faults += row + ":\n" + found;
             }
         }
     }
-    if (!markedButPassing.empty())
-        std::cout << "Marked as faults mended elsewhere, but passing here:\n" << markedButPassing;
     EXPECT_EQ(faults, "");
     for (const test::WindowEntry& entry : test::WindowCatalogue())
         EXPECT_TRUE(visited.count(entry.form)) << entry.form << " opens in no starting state";
