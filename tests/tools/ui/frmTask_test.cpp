@@ -220,6 +220,29 @@ TEST_F(TaskWindowTest, EnterWithNoTaskChosenLeavesTheWaypointWithoutATask) {
     EXPECT_EQ(TaskLine(), "Task: " + PadText("", 30)) << "Enter names no task";
 }
 
+// A refresh of the waypoint window keeps what is typed in the task window
+// and saves nothing; moved to another waypoint, the task window takes that
+// waypoint's task and what was typed is dropped, not saved.
+TEST_F(TaskWindowTest, ARefreshOfTheWaypointWindowKeepsWhatIsTypedAndSavesNothing) {
+    CurrentNotesAuto().WorkShipAuto.Task[0] = 2;
+    frmTask& task = OpenFromWaypoint(1);
+    const Bytes library = test::ReadFile(race_->game() / "TASK3.DAT");
+    task.optE(3).click();
+    TypeInTask(*task.numBeam, Qt::Key_5, "5");
+    ASSERT_EQ(task.numBeam->Text(), "5");
+    UpdateWaypointWindow();  // as the ship screen does after an order
+    EXPECT_EQ(task.numBeam->Text(), "5");
+    EXPECT_EQ(task.lblE(3).Caption(), "5");
+    EXPECT_EQ(CurrentNotesAuto().WorkTask.Amounts[2], 5);
+    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "nothing saved";
+
+    frmWayPoint::Default().optAW(2).SetValue(true);  // a waypoint without a task
+    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+    frmWayPoint::Default().optAW(1).SetValue(true);
+    EXPECT_EQ(task.lblE(3).Caption(), "0") << "task 2 as the library holds it";
+    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "what was typed is not saved";
+}
+
 TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
     auto& record = CurrentNotesAuto().WorkShipAuto;
     record.Task[0] = 12;  // no task, kept until the waypoint is edited
