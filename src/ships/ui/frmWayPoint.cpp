@@ -152,7 +152,8 @@ frmWayPoint::frmWayPoint()
     connect(chkOnOff, &CheckBox::Click, this, &frmWayPoint::chkOnOff_Click);
     for (OptionButton* option : {optPOP, optDEL}) {
         connect(option, &OptionButton::Click, this, [this, option, repeat = option == optPOP] {
-            if (!IsNoLoop(*option)) EditShownWaypoint([repeat](ShipAutoRecord& r, std::size_t i) { r.PopDelete[i] = repeat ? 1 : 0; });
+            if (IsNoLoop(*option)) return;
+            EditShownWaypoint([repeat](ShipAutoRecord& r, std::size_t i) { r.PopDelete[i] = repeat ? 1 : 0; });
         });
     }
     connect(cmdMainXY, &QPushButton::clicked, this, &frmWayPoint::cmdMainXY_Click);

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmFcode.h"
 #include "ships/ui/frmHyper.h"
@@ -103,6 +104,22 @@ ShipAutoRecord LooksAutoRecord() {
     record.FriendlyCode[2] = std::string("\xFF\xFE" " ");
     record.Task[2] = 4;  // never written: listed by its default name
     return record;
+}
+
+// Waypoint `slot` of the fixture as the window shows it, the others as stored.
+ShipAutoRecord AsShown(int slot) {
+    ShipAutoRecord r = LooksAutoRecord();
+    if (slot == 1) r.FriendlyCode[0] = "AKA";
+    if (slot == 2) {
+        r.FriendlyCode[1] = "QAz";
+        r.PopDelete[1] = 0;
+    }
+    if (slot == 3) {
+        r.X[2] = 0;
+        r.FriendlyCode[2] = "AA ";
+        r.PopDelete[2] = 0;
+    }
+    return r;
 }
 
 // A library of one written task: the others read as never written.
@@ -201,9 +218,9 @@ const std::vector<Exit<frmXY>>& CoordinateExits() {
 
 // The point the automatic waypoint shows, typed again and entered.
 void EnterShownPoint(frmXY& d) {
-    const auto& state = CurrentWaypointState();
-    const ShipAutoRecord shown = ShownAutoWaypoint(LooksAutoRecord(), state.AuxIndex);
-    const std::size_t i = AutoSlot(state.AuxIndex);
+    const int slot = CurrentWaypointState().AuxIndex;
+    const ShipAutoRecord shown = AsShown(slot);
+    const std::size_t i = AutoSlot(slot);
     d.numX->SetText(QString::number(shown.X[i]));
     d.numY->SetText(QString::number(shown.Y[i]));
     d.cmdEnter->Press();
@@ -446,22 +463,6 @@ protected:
     std::unique_ptr<test::Replacement<void>> home_;
 };
 
-// Waypoint `slot` of the fixture as the window shows it, the others as stored.
-ShipAutoRecord AsShown(int slot) {
-    ShipAutoRecord r = LooksAutoRecord();
-    if (slot == 1) r.FriendlyCode[0] = "AKA";
-    if (slot == 2) {
-        r.FriendlyCode[1] = "QAz";
-        r.PopDelete[1] = 0;
-    }
-    if (slot == 3) {
-        r.X[2] = 0;
-        r.FriendlyCode[2] = "AA ";
-        r.PopDelete[2] = 0;
-    }
-    return r;
-}
-
 // An edit of one automatic waypoint, and what the waypoint then holds
 // besides what the window showed.
 struct Edit {
@@ -472,7 +473,8 @@ struct Edit {
 };
 
 template <class Dialog>
-std::function<void(frmWayPoint&)> Answered(std::function<void(frmWayPoint&)> open, std::function<void(Dialog&)> answer) {
+std::function<void(frmWayPoint&)> Answered(std::function<void(frmWayPoint&)> open,
+                                           std::function<void(Dialog&)> answer) {
     return [open, answer](frmWayPoint& w) {
         test::WhenModal<Dialog>([](Dialog& d) { return d.isVisible(); }, answer);
         open(w);
@@ -568,10 +570,13 @@ TEST_F(WaypointLooks, AnEditStoresItsWaypointAsShownAndLeavesTheOthers) {
         frmWayPoint& w = OpenWaypoints();
         if (HasFatalFailure()) return;
         w.optAW(edit.slot).click();
+        ShipAutoRecord expected = AsShown(edit.slot);
+        const std::size_t i = AutoSlot(edit.slot);
+        EXPECT_EQ(platform::ToAnsi(w.lblFcode->Caption()), expected.FriendlyCode[i]) << "the code as shown";
+        EXPECT_EQ(w.optPOP->Value(), expected.PopDelete[i] == 1) << "the repeat choice as shown";
         edit.act(w);
         test::ProcessEvents();
-        ShipAutoRecord expected = AsShown(edit.slot);
-        edit.change(expected, AutoSlot(edit.slot));
+        edit.change(expected, i);
         const ShipAutoRecord& working = CurrentNotesAuto().WorkShipAuto;
         EXPECT_TRUE(working == expected) << AutoDifferences(expected, working);
         w.cmdClose->click();
