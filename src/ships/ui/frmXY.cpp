@@ -13,7 +13,6 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
-#include "store/notes_auto.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -136,50 +135,39 @@ void frmXY::cmdLock_Click() {
 void frmXY::cmdEnter_Click() {
     const std::int32_t x = CoordinateIn(*numX);
     const std::int32_t y = CoordinateIn(*numY);
-    if (Tag == "AuxX") {
-        auto& state = CurrentWaypointState();
-        const std::size_t i = AutoSlot(state.AuxIndex);
-        CurrentNotesAuto().WorkShipAuto.X[i] = static_cast<std::int16_t>(x);
-        CurrentNotesAuto().WorkShipAuto.Y[i] = static_cast<std::int16_t>(y);
-        state.WaypointMapCenterX = static_cast<std::int16_t>(x);
-        state.WaypointMapCenterY = static_cast<std::int16_t>(y);
-    } else if (Tag == "MainWPX") {
+    if (Tag == "MainWPX") {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(x - ship.X, y - ship.Y);
         ships::UpdateWaypointInfo(1);
         if ((CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0) RequestChartRedraw();
-    } else if (Tag == "FleetX" && Answer) {
-        *Answer = MapPoint{x, y};
     }
+    if (Answer) *Answer = MapPoint{x, y};
     lstPlanet->Clear();
     Unload();
 }
 
 void frmXY::cmdCancel_Click() { Unload(); }
 
-void ShowCoordinateDialog(const char* mode, int left, int top) {
-    frmXY& dialog = frmXY::Default();
-    dialog.Tag = QString::fromLatin1(mode);
-    if (left >= 0 && top >= 0) dialog.Move(left, top);
-    dialog.Show(ShowMode::Modal);
-    if (frmXY::IsLoaded()) frmXY::UnloadDefault();
-}
-
-namespace ships {
-
 // Cancelled or closed, the dialog gives nothing back.
-std::optional<MapPoint> AskCoordinates() {
-    VK_OVERRIDABLE(AskCoordinates);
+std::optional<MapPoint> ShowCoordinateDialog(const char* mode, int left, int top) {
     std::optional<MapPoint> answer;
     frmXY& dialog = frmXY::Default();
-    dialog.Tag = QStringLiteral("FleetX");
+    dialog.Tag = QString::fromLatin1(mode);
     dialog.Answer = &answer;
+    if (left >= 0 && top >= 0) dialog.Move(left, top);
     dialog.Show(ShowMode::Modal);
     if (frmXY::IsLoaded()) {
         frmXY::Default().Answer = nullptr;
         frmXY::UnloadDefault();
     }
     return answer;
+}
+
+namespace ships {
+
+std::optional<MapPoint> AskCoordinates() {
+    VK_OVERRIDABLE(AskCoordinates);
+    return ShowCoordinateDialog("FleetX");
 }
 
 const operations::Registration kFrmXYOperations{VK_OPERATION(AskCoordinates)};
