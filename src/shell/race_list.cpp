@@ -9,7 +9,6 @@
 #include "store/files.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
-#include "store/record_access.h"
 #include "store/race_kinds.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -52,13 +51,9 @@ bool FindResultFiles(const GameSlotRecord& record, const fs::path& workFolder, s
 }
 
 std::vector<int> MakeTurns(const MakeTurnsInput& input) {
-    // A loaded race keeps its data files open and writes each record's sum
-    // into its checksum file as it goes; the compile would replace that file
-    // under it (and take the session's race for its own).
-    if (CurrentRecords().slots.anyOpen()) {
-        ShowWarning(RaceStillLoadedText(CurrentSession().race));
-        return {};
-    }
+    // The compile would replace the loaded race's checksum file under it
+    // (and take the session's race for its own).
+    if (WaitsForLoadedRace(SlotFileWork::MakeTurns)) return {};
     std::vector<int> compiled;
     std::vector<SkippedTurn> skipped;
     CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);
@@ -87,11 +82,6 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
     if (!skipped.empty()) ShowWarning(SkippedTurnsText(skipped));
     RunHookIfPresent(input.workFolder, "TURNPROC.BAT");
     return compiled;
-}
-
-std::string RaceStillLoadedText(int race) {
-    return "No turn file was written: race " + std::to_string(race) +
-           " is still loaded. Leave it with Back, then make the turn files.";
 }
 
 std::string SkippedTurnsText(const std::vector<SkippedTurn>& skipped) {

@@ -48,12 +48,8 @@ struct MakeTurnsInput {
 // each when it is present, between the hooks. When a race's compile wrote no
 // turn file, a warning (SkippedTurnsText) says so before the last hook. The
 // races compiled. While a race is loaded (its data files open) nothing runs
-// and a warning says why (RaceStillLoadedText).
+// and a warning says why (WaitsForLoadedRace).
 std::vector<int> MakeTurns(const MakeTurnsInput& input);
-
-// "No turn file was written: race 3 is still loaded. Leave it with Back, then
-// make the turn files."
-std::string RaceStillLoadedText(int race);
 
 // A race whose compile wrote no turn file, and the log line that says why.
 struct SkippedTurn {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "shell/processes.h"
+#include "shell/slot_results.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
@@ -255,7 +256,7 @@ TEST_F(RaceListTest, MakeTurnWaitsUntilTheLoadedRaceIsLeft) {
     const MakeTurnsInput input{loaded.programFolder(), game, turns, kNow, "Nebula"};
 
     EXPECT_TRUE(MakeTurns(input).empty());
-    EXPECT_EQ(warnings, std::vector<std::string>{RaceStillLoadedText(4)});
+    EXPECT_EQ(warnings, std::vector<std::string>{RaceStillLoadedText(4, SlotFileWork::MakeTurns)});
     EXPECT_TRUE(runs.empty());
     EXPECT_FALSE(fs::exists(turns / "PLAYER4.TRN"));
     EXPECT_EQ(test::ReadFile(sums), sumsBefore);

@@ -52,10 +52,10 @@ TEST(DemoProgram, StartsAndPlaysEveryRaceToATurnFile) {
 
     QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
                           QStringLiteral("--test-trace")};
-    // Each button is pressed whenever its window shows: Make turn writes
-    // every race's turn file before a race is loaded (a press of it that
-    // comes while the race is loaded is refused with a warning, which is
-    // closed), then a race is played and the program left.
+    // Each button is pressed once whenever its window shows: Make turn
+    // writes every race's turn file before a race is loaded, then a race is
+    // played and the program left. (Were Make turn pressed again while the
+    // race is loaded, a warning would refuse it; it would be closed.)
     for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
                               "frmRacePick.cmdMakeTurn", "frmRacePick.cmdRace", "frmRacePick.cmdExit",
                               "frmWarning.cmdClose", "frmBye.cmdBye"}) {
@@ -70,6 +70,10 @@ TEST(DemoProgram, StartsAndPlaysEveryRaceToATurnFile) {
                               "shown frmMakeTurn", "shown frmBye"}) {
         EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
     }
+    const auto makeTurn = run.output.find("shown frmMakeTurn");
+    EXPECT_EQ(run.output.find("shown frmMakeTurn", makeTurn + 1), std::string::npos) << "Make turn pressed twice\n"
+                                                                                      << run.output;
+    EXPECT_EQ(run.output.find("shown frmWarning"), std::string::npos) << run.output;
 
     for (int race : test::kDemoRaces) {
         SCOPED_TRACE(race);
