@@ -1,7 +1,8 @@
-// A mission question left without a choice, on the ship screen and in the
-// fleet window: the mission dialog closed, or a tow or an intercept chosen
-// and the question for its ship then left (the picker, the number dialog):
-// the ship's mission, its targets and every other order stay as they were.
+// A mission question left without a choice, on the ship screen, in the
+// fleet window and for an automatic waypoint: the mission dialog closed, or
+// a tow or an intercept chosen and the question for its ship then left (the
+// picker, the number dialog): the mission, its targets and every other order
+// stay as they were.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "ships/ui/frmMIssion.h"
+#include "store/notes_auto.h"
+#include "store/session.h"
 #include "support/ui/race_records.h"
 #include "support/ui/window_catalogue.h"
 #include "support/ui/window_helpers.h"
@@ -20,14 +23,15 @@ constexpr int kNoMission = -1;  // the mission dialog itself is left
 constexpr int kTow = 7, kIntercept = 8;
 
 struct Case {
-    std::string window;    // "frmShip" or "frmFleet"
+    std::string window;    // "frmShip", "frmFleet" or "frmWayPoint"
     int mission;           // the mission button clicked, or kNoMission
     std::string left;      // the window left without a choice
     const char* way;       // how: a catalogue way word
 };
 
-// The ship screen on the Lancer (towing the carrier), or the fleet window on
-// the scout (intercepting it), as the starting state leaves them.
+// The ship screen on the Lancer (towing the carrier), the fleet window on
+// the scout (intercepting it), or the Lancer's first automatic waypoint
+// (intercepting it), as the starting state leaves them.
 const test::StartingState& MissionsWithTargets() {
     static const std::vector<test::StartingState> states = test::StartingStates();
     for (const test::StartingState& state : states)
@@ -38,15 +42,19 @@ const test::StartingState& MissionsWithTargets() {
 // The window opened as the player opens it.
 void Open(const std::string& window) {
     if (window == "frmShip") test::catalogue::ShipScreenOn(test::kDemoTorpedoShip);
-    else test::catalogue::FleetWindow();
+    else if (window == "frmFleet") test::catalogue::FleetWindow();
+    else test::catalogue::WaypointWindow().optAW(1).click();
 }
 
 // Asks for the mission as the player does: a click on the ship screen's
-// mission, the fleet window's "m".
+// mission, the fleet window's "m", the waypoint window's Mission.
 void AskMission(const std::string& window) {
     if (window == "frmShip") test::catalogue::ClickLabel(*frmShip::Default().lblMIssion);
-    else test::catalogue::Key("frmFleet", 'm');
+    else if (window == "frmFleet") test::catalogue::Key("frmFleet", 'm');
+    else test::catalogue::Click("frmWayPoint", "cmdMission");
 }
+
+std::string TaskLibrary() { return TaskFileName(CurrentSession().race); }
 
 std::string Row(const Case& c) {
     const std::string chosen = c.mission == kNoMission ? "nothing chosen" : "mission " + std::to_string(c.mission);
@@ -65,6 +73,9 @@ TEST(MissionLeftUnanswered, LeavesTheMissionAndItsTargetsAsTheyWere) {
         {"frmFleet", kNoMission, "frmMIssion", "box"},
         {"frmFleet", kTow, "frmGetInt", "box"},
         {"frmFleet", kIntercept, "frmGetInt", "box"},
+        {"frmWayPoint", kNoMission, "frmMIssion", "esc"},
+        {"frmWayPoint", kTow, "frmGetInt", "box"},
+        {"frmWayPoint", kIntercept, "frmGetInt", "box"},
     };
     test::DemoRace demo;
     for (const Case& c : cases) {
@@ -86,7 +97,11 @@ TEST(MissionLeftUnanswered, LeavesTheMissionAndItsTargetsAsTheyWere) {
         test::ProcessEvents();
         test::CancelPendingSteps();
         EXPECT_TRUE(left) << c.left << " was never shown";
-        EXPECT_EQ(test::FileDifferences(before, demo.OrdersInForce()), "");
+        test::FolderFiles after = demo.OrdersInForce();
+        // The waypoint window lays the task library out (ten empty tasks) where
+        // there is none yet: a default, no record of the player's.
+        if (!before.count(TaskLibrary())) after.erase(TaskLibrary());
+        EXPECT_EQ(test::FileDifferences(before, after), "");
     }
 }
 

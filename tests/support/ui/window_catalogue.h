@@ -555,7 +555,8 @@ inline void OrdersJustGiven() {
 
 // Missions with their targets and primary enemies: the scout, the fleet
 // window's first ship at the home planet, intercepting the carrier; the
-// Lancer towing it.
+// Lancer towing it, its first automatic waypoint (on the home planet) to
+// intercept it.
 inline void MissionsWithTargets() {
     GiveShipOrder(DemoShip(kDemoScout), [](ShipRecord& ship) {
         ship.Mission = 8;
@@ -567,6 +568,14 @@ inline void MissionsWithTargets() {
         ship.TowTarget = DemoShip(kDemoCarrier);
         ship.PrimaryEnemy = 3;
     });
+    const PlanetEntry& home = CurrentRaceTables().planets[static_cast<std::size_t>(kDemoHome)];
+    ShipAutoRecord& automatic = CurrentNotesAuto().WorkShipAuto;
+    automatic.On[0] = 1;
+    automatic.X[0] = home.X;
+    automatic.Y[0] = home.Y;
+    automatic.Mission[0] = 8;
+    automatic.MissionTarget[0] = DemoShip(kDemoCarrier);
+    ships::MakeShipCurrent(DemoShip(kDemoTorpedoShip));
 }
 
 }  // namespace catalogue
@@ -597,7 +606,8 @@ inline std::vector<StartingState> StartingStates() {
          {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
         {"messages counted beyond their file", &MessagesCountedBeyondTheFile, {"frmSendMess"}},
         {"missions with targets", &MissionsWithTargets,
-         {"frmShip", "frmFleet", "frmMIssion", "frmPEnemy", "frmGetInt", "frmXY", "frmPickShip", "frmWayPoint"}},
+         {"frmShip", "frmFleet", "frmMIssion", "frmPEnemy", "frmGetInt", "frmXY", "frmPickShip", "frmWayPoint",
+          "frmTask"}},
         {"a ship build order", &BuildOrder,
          {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
           "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
