@@ -305,7 +305,8 @@ void frmFleet::cmdMission_Click() {
     if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         const auto choice = ChooseMission(ships::AskMission(), [](MissionTarget asked) {
-            return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to Tow" : "Enter Ship ID to Intercept");
+            return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to Tow"
+                                                                : "Enter Ship ID to Intercept");
         });
         if (!choice) return;
         const MissionAnswer& answer = choice->answer;

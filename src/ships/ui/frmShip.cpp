@@ -759,17 +759,17 @@ void frmShip::lblMIssion_Click() { ChangeShipMission(); }
 // question left without an answer leaves the mission as it was.
 void frmShip::ChangeShipMission() {
     const std::int16_t current = Records().CurrentShipId;
-    const auto choice = ChooseMission(ships::AskMission(), [current](MissionTarget asked) -> std::optional<std::int16_t> {
+    const auto askTarget = [current](MissionTarget asked) -> std::optional<std::int16_t> {
         if (asked == MissionTarget::Intercept) return shell::AskNumber("Enter Ship ID to Intercept");
         const std::int16_t towed = ships::PickShip("towX", current).ship;
         return towed != 0 ? std::optional(towed) : std::nullopt;
-    });
+    };
+    const auto choice = ChooseMission(ships::AskMission(), askTarget);
     if (!choice) return;
     ShipRecord& ship = Records().WorkShip;
     switch (ApplyMissionAnswer(ship, choice->answer)) {
         case MissionFollowUp::PickTowTarget: {
-            const std::int16_t towed = choice->target;
-            const auto warning = ApplyTowTarget(ship, towed, current, Tables().ships);
+            const auto warning = ApplyTowTarget(ship, choice->target, current, Tables().ships);
             if (ship.TowTarget > 0) lblIdTargetMision->SetCaption(QString::number(ship.TowTarget));
             if (warning) shell::ShowWarningWindow(*warning);
             break;
