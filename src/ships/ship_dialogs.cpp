@@ -161,7 +161,9 @@ std::string AnsweredShipCode(std::string_view shown, std::string_view answer) {
     return ShipFriendlyCode(answer);
 }
 
-std::int16_t EnemyForKey(int keyAscii) {
+std::optional<std::int16_t> EnemyForKey(int keyAscii) {
+    constexpr int kEscape = 27;
+    if (keyAscii == kEscape) return std::nullopt;
     const int c = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii;
     if (c >= '1' && c <= '9') return static_cast<std::int16_t>(c - '0');
     if (c == '0' || c == 'a') return 10;

@@ -86,7 +86,8 @@ std::string ShipFriendlyCode(std::string_view typed);
 std::string AnsweredShipCode(std::string_view shown, std::string_view answer);
 
 // The enemy a key chooses in the primary-enemy picker: "1".."9" races 1..9,
-// "0"/"a" 10, "-"/"b" 11, any other key none.
-std::int16_t EnemyForKey(int keyAscii);
+// "0"/"a" 10, "-"/"b" 11, any other key none (0); Escape chooses nothing
+// (the picker is left as by its close box).
+std::optional<std::int16_t> EnemyForKey(int keyAscii);
 
 }  // namespace vk

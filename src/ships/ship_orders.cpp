@@ -87,6 +87,22 @@ void SetShipFriendlyCode(ShipRecord& ship, std::string_view code) {
     ship.FriendlyCode = PadText(code, kFriendlyCodeLength);
 }
 
+MissionTarget TargetAskedFor(std::int16_t mission) {
+    if (mission == 7) return MissionTarget::Tow;
+    if (mission == 8) return MissionTarget::Intercept;
+    return MissionTarget::None;
+}
+
+std::optional<MissionChoice> ChooseMission(
+    const MissionAnswer& answer, const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget) {
+    if (answer.mission <= 0) return std::nullopt;  // "No Change to Mission"
+    const MissionTarget asked = TargetAskedFor(answer.mission);
+    if (asked == MissionTarget::None) return MissionChoice{answer};
+    const std::optional<std::int16_t> target = askTarget(asked);
+    if (!target) return std::nullopt;
+    return MissionChoice{answer, *target};
+}
+
 MissionFollowUp ApplyMissionAnswer(ShipRecord& ship, const MissionAnswer& answer) {
     const std::int16_t m = answer.mission;
     if (m <= 0) return MissionFollowUp::None;  // "No Change to Mission"

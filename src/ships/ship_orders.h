@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,27 @@ struct MissionAnswer {
     std::int16_t intercept = 0;
     std::int16_t tow = 0;
 };
+
+// The ship a mission asks for once it is chosen: the ship to tow (7) or
+// the ship to intercept (8).
+enum class MissionTarget { None, Tow, Intercept };
+MissionTarget TargetAskedFor(std::int16_t mission);
+
+// A mission the player chose: the dialog's answer and, for a tow or an
+// intercept, the ship given for it.
+struct MissionChoice {
+    MissionAnswer answer;
+    std::int16_t target = 0;
+};
+
+// The player's mission choice, for every window that gives a mission: the
+// dialog's answer and then, for a tow or an intercept, the ship that
+// `askTarget` asks for. Nothing when nothing was chosen: "No Change to
+// Mission" (the dialog closed too), or the question for the ship left
+// without an answer (not asked again); the mission and its targets stay
+// as they were then.
+std::optional<MissionChoice> ChooseMission(
+    const MissionAnswer& answer, const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget);
 
 // What the mission change still needs after the answer is taken.
 enum class MissionFollowUp { None, PickTowTarget, AskInterceptTarget };

@@ -270,12 +270,13 @@ std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow) {
     return tow >= 1 && intercept == 0 ? tow : intercept;
 }
 
-AutoMission ChosenAutoMission(const MissionAnswer& answer, std::int16_t typedTarget, std::int16_t currentShip) {
+AutoMission ChosenAutoMission(const MissionChoice& choice, std::int16_t currentShip) {
+    const MissionAnswer& answer = choice.answer;
     const std::int16_t m = answer.mission;
-    if (m == 7 || m == 8) {
-        std::string warning = AutoTargetWarning(typedTarget, currentShip, m == 7);
+    if (const MissionTarget asked = TargetAskedFor(m); asked != MissionTarget::None) {
+        std::string warning = AutoTargetWarning(choice.target, currentShip, asked == MissionTarget::Tow);
         if (!warning.empty()) return {0, 0, std::move(warning)};
-        return {m, typedTarget, {}};
+        return {m, choice.target, {}};
     }
     if (m > 19) return {m, ExtendedMissionTarget(answer.intercept, answer.tow), {}};
     return {m, 0, {}};

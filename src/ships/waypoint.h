@@ -115,15 +115,15 @@ std::string AutoTargetWarning(std::int32_t target, std::int16_t currentShip, boo
 // The target stored with an extended mission: its intercept number, or its
 // tow number when the intercept number is 0.
 std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow);
-// What an automatic waypoint takes from a mission chosen in the mission
-// dialog (1..15, or 20..999 extended) and, for a tow (7) or an intercept
-// (8), the ship typed: a refused ship leaves no mission, and a warning.
+// What an automatic waypoint takes from a mission chosen (1..15, or 20..999
+// extended) with, for a tow (7) or an intercept (8), the ship typed: a
+// refused ship leaves no mission, and a warning.
 struct AutoMission {
     std::int16_t mission = 0;
     std::int16_t target = 0;
     std::string warning;  // empty when the target was good or none was asked
 };
-AutoMission ChosenAutoMission(const MissionAnswer& answer, std::int16_t typedTarget, std::int16_t currentShip);
+AutoMission ChosenAutoMission(const MissionChoice& choice, std::int16_t currentShip);
 
 // --- the task library -----------------------------------------------------------------------
 

@@ -2,6 +2,8 @@
 // clamps; the friendly-code keys and code; the enemy picker's keys.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ships/ship_dialogs.h"
 #include "store/bytes.h"
 #include "support/temp_dir.h"
@@ -135,8 +137,8 @@ TEST(FriendlyCodeAndEnemyKeys, TypedCharacters) {
     EXPECT_EQ(AnsweredShipCode("abc", "abd"), "ABD");
     EXPECT_EQ(AnsweredShipCode("abc", "ABC"), "ABC");
 
-    const std::pair<int, std::int16_t> keys[] = {{'1', 1}, {'9', 9}, {'0', 10}, {'a', 10}, {'A', 10},
-                                                 {'-', 11}, {'b', 11}, {'B', 11}, {'x', 0},  {27, 0}};
+    const std::pair<int, std::optional<std::int16_t>> keys[] = {
+        {'1', 1}, {'9', 9}, {'0', 10}, {'a', 10}, {'A', 10}, {'-', 11}, {'b', 11}, {'B', 11}, {'x', 0}, {27, std::nullopt}};
     for (auto [key, enemy] : keys) EXPECT_EQ(EnemyForKey(key), enemy) << key;
 }
 

@@ -3,6 +3,8 @@
 // hyperjump mark that a ship write sets.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ships/ship_orders.h"
 #include "store/bytes.h"
 #include "store/fatal.h"
@@ -94,6 +96,40 @@ TEST(MissionAnswer, NoChangeKeepsMissionAndTargets) {
         EXPECT_EQ(s.Mission, c.mission);
         EXPECT_EQ(s.TowTarget, c.tow);
         EXPECT_EQ(s.InterceptTarget, c.intercept);
+    }
+}
+
+// The whole choice: a tow or an intercept asks for its ship, other missions
+// ask nothing; "No change", or the ship's question left, is no choice.
+TEST(MissionTargets, ChoiceAsksForTheShipAndIsNothingWhenLeft) {
+    struct Case {
+        std::int16_t mission;
+        std::optional<std::int16_t> given;  // the answer to the ship's question
+        MissionTarget asked;
+        std::optional<std::int16_t> chosenTarget;  // nothing: no choice
+    };
+    const Case cases[] = {
+        {0, 42, MissionTarget::None, std::nullopt},
+        {5, 42, MissionTarget::None, 0},
+        {25, 42, MissionTarget::None, 0},
+        {7, 42, MissionTarget::Tow, 42},
+        {7, std::nullopt, MissionTarget::Tow, std::nullopt},
+        {8, 0, MissionTarget::Intercept, 0},
+        {8, std::nullopt, MissionTarget::Intercept, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        MissionTarget asked = MissionTarget::None;
+        const auto choice = ChooseMission({c.mission, 3, 4}, [&](MissionTarget question) {
+            asked = question;
+            return c.given;
+        });
+        EXPECT_EQ(asked, c.asked) << c.mission;
+        ASSERT_EQ(choice.has_value(), c.chosenTarget.has_value()) << c.mission;
+        if (!choice) continue;
+        EXPECT_EQ(choice->target, *c.chosenTarget) << c.mission;
+        EXPECT_EQ(choice->answer.mission, c.mission);
+        EXPECT_EQ(choice->answer.intercept, 3);
+        EXPECT_EQ(choice->answer.tow, 4);
     }
 }
 

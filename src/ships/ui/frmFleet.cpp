@@ -304,15 +304,18 @@ void frmFleet::cmdMission_Click() {
     const std::int16_t current = CurrentRecords().CurrentShipId;
     if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
-        const MissionAnswer answer = ships::AskMission();
+        const auto choice = ChooseMission(ships::AskMission(), [](MissionTarget asked) {
+            return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to Tow"
+                                                                : "Enter Ship ID to Intercept");
+        });
+        if (!choice) return;
+        const MissionAnswer& answer = choice->answer;
         const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {
-            const std::int16_t towed = shell::AskNumber("Enter Ship ID to Tow").value_or(0);
-            const auto warning = ApplyFleetTowTarget(ship, towed, Ships());
+            const auto warning = ApplyFleetTowTarget(ship, choice->target, Ships());
             if (warning) shell::ShowWarningWindow(*warning);
         } else if (followUp == FleetMissionFollowUp::AskInterceptTarget) {
-            const std::int16_t intercepted = shell::AskNumber("Enter Ship ID to Intercept").value_or(0);
-            if (ApplyFleetInterceptTarget(ship, intercepted, Ships())) {
+            if (ApplyFleetInterceptTarget(ship, choice->target, Ships())) {
                 if (ChartShowsWaypoints()) RequestChartRedraw();
                 // The ship screen's question for a course at hyperjump distance, put for this ship.
                 if (IsOpen(Screen::Ship)) shipui::AskHyperjumpCode(ship);

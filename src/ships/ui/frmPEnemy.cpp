@@ -41,10 +41,13 @@ void frmPEnemy::cmdE_Click(int index) {
     Unload();
 }
 
+// Every key chooses, but Escape, which leaves the picker as its close box
+// does: the enemy stays as it was.
 bool frmPEnemy::Form_KeyPress(int& keyAscii) {
-    const std::int16_t enemy = EnemyForKey(keyAscii);
+    const std::optional<std::int16_t> enemy = EnemyForKey(keyAscii);
     keyAscii = 0;
-    cmdE_Click(enemy);
+    if (enemy) cmdE_Click(*enemy);
+    else Unload();
     return true;
 }
 

@@ -755,20 +755,27 @@ void frmShip::cbEnemy_Change() {
 
 void frmShip::lblMIssion_Click() { ChangeShipMission(); }
 
+// The tow's ship is picked among the ships here, the intercept's typed; a
+// question left without an answer leaves the mission as it was.
 void frmShip::ChangeShipMission() {
-    const MissionAnswer answer = ships::AskMission();
-    ShipRecord& ship = Records().WorkShip;
     const std::int16_t current = Records().CurrentShipId;
-    switch (ApplyMissionAnswer(ship, answer)) {
+    const auto askTarget = [current](MissionTarget asked) -> std::optional<std::int16_t> {
+        if (asked == MissionTarget::Intercept) return shell::AskNumber("Enter Ship ID to Intercept");
+        const std::int16_t towed = ships::PickShip("towX", current).ship;
+        return towed != 0 ? std::optional(towed) : std::nullopt;
+    };
+    const auto choice = ChooseMission(ships::AskMission(), askTarget);
+    if (!choice) return;
+    ShipRecord& ship = Records().WorkShip;
+    switch (ApplyMissionAnswer(ship, choice->answer)) {
         case MissionFollowUp::PickTowTarget: {
-            const std::int16_t towed = ships::PickShip("towX", current).ship;
-            const auto warning = ApplyTowTarget(ship, towed, current, Tables().ships);
+            const auto warning = ApplyTowTarget(ship, choice->target, current, Tables().ships);
             if (ship.TowTarget > 0) lblIdTargetMision->SetCaption(QString::number(ship.TowTarget));
             if (warning) shell::ShowWarningWindow(*warning);
             break;
         }
         case MissionFollowUp::AskInterceptTarget: {
-            const std::int16_t n = shell::AskNumber("Enter Ship ID to Intercept").value_or(0);
+            const std::int16_t n = choice->target;
             if (IsShipId(n)) lblIdTargetMision->SetCaption(QString::number(n));
             if (ApplyInterceptTarget(ship, n, current, Tables().ships)) {
                 if (chart::ChartShowsWaypoints()) RequestChartRedraw();

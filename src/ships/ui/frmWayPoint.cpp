@@ -375,15 +375,12 @@ void frmWayPoint::cmdXY_Click() {
 // closed, store nothing: the waypoint keeps its mission.
 void frmWayPoint::cmdMission_Click() {
     const std::int16_t ship = CurrentRecords().CurrentShipId, k = CurrentWaypointState().AuxIndex;
-    const MissionAnswer answer = ships::AskMission();
-    if (!StillShows(ship, k) || answer.mission <= 0) return;
-    std::int16_t typed = 0;
-    if (answer.mission == 7 || answer.mission == 8) {
-        const auto number = shell::AskNumber(answer.mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept");
-        if (!StillShows(ship, k) || !number) return;
-        typed = *number;
-    }
-    const AutoMission chosen = ChosenAutoMission(answer, typed, ship);
+    const auto choice = ChooseMission(ships::AskMission(), [&](MissionTarget asked) -> std::optional<std::int16_t> {
+        if (!StillShows(ship, k)) return std::nullopt;
+        return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to TOW" : "Enter Ship to Intercept");
+    });
+    if (!choice || !StillShows(ship, k)) return;
+    const AutoMission chosen = ChosenAutoMission(*choice, ship);
     if (!chosen.warning.empty()) {
         ShowWarning(chosen.warning);
         if (!StillShows(ship, k)) return;

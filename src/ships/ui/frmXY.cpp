@@ -104,10 +104,11 @@ void frmXY::FillPlanetList() {
         lstPlanet->AddItem(FromAnsi(PlanetListLine(PadText(GetPlanetName(i), 20), static_cast<std::int16_t>(i))));
 }
 
-void frmXY::Form_Activate() {
-    if (lstPlanet->ListCount() == 0) FillPlanetList();
-    Shell().WindowActivatedFlag = 1;
-}
+// The list of every planet is there as the dialog opens, whether or not it
+// is ever made active.
+void frmXY::Form_Load() { FillPlanetList(); }
+
+void frmXY::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmXY::lstPlanet_Click() {
     if (lstPlanet->ListIndex() < 0) return;
@@ -122,7 +123,6 @@ void frmXY::lstPlanet_Click() {
 void frmXY::cmdLock_Click() {
     const auto number = ParseWholeNumber(ToAnsi(numPlanet->Text()));
     if (!number || *number < 1 || *number > kMaxPlanetId) return;
-    if (lstPlanet->ListCount() == 0) FillPlanetList();
     for (int line = 0; line < lstPlanet->ListCount(); ++line) {
         if (PlanetListLinePlanet(ToAnsi(lstPlanet->List(line))) == *number) {
             lstPlanet->SetListIndex(line);

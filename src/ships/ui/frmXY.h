@@ -34,6 +34,7 @@ public:
     void cmdCancel_Click();
 
 protected:
+    void Form_Load() override;
     void Form_Activate() override;
 
 private:

@@ -258,7 +258,8 @@ TEST_F(ShipDialogsTest, FriendlyCodeDialogStaysOnTheScreen) {
 }
 
 TEST_F(ShipDialogsTest, EnemyPickerButtonsAndKeys) {
-    const std::pair<int, std::int16_t> keys[] = {{'A', 10}, {'a', 10}, {'-', 11}, {'x', 0}, {27, 0}, {'4', 4}};
+    const std::pair<int, std::optional<std::int16_t>> keys[] = {{'A', 10}, {'a', 10},          {'-', 11},
+                                                                {'x', 0},  {27, std::nullopt}, {'4', 4}};
     CurrentRecords().WorkShip.PrimaryEnemy = 7;
     for (const auto& [pressed, enemy] : keys) {
         const int key = pressed;  // clang before 16 cannot capture a structured binding
@@ -268,7 +269,7 @@ TEST_F(ShipDialogsTest, EnemyPickerButtonsAndKeys) {
             EXPECT_EQ(Caption(picker.cmdE(6)), RaceName(6, 1));
             test::TypeChar(picker, static_cast<char>(key));
         });
-        EXPECT_EQ(ships::AskPrimaryEnemy(), std::optional<std::int16_t>(enemy)) << key;
+        EXPECT_EQ(ships::AskPrimaryEnemy(), enemy) << key;
         EXPECT_FALSE(frmPEnemy::IsLoaded());
         test::ProcessEvents();
     }

@@ -553,15 +553,42 @@ inline void OrdersJustGiven() {
     screen.cbEnemy->SetListIndex(screen.cbEnemy->findData(3));
 }
 
+// Missions with their targets and primary enemies: the scout, the fleet
+// window's first ship at the home planet, intercepting the carrier; the
+// Lancer towing it, its first automatic waypoint (on the home planet) to
+// intercept it.
+inline void MissionsWithTargets() {
+    GiveShipOrder(DemoShip(kDemoScout), [](ShipRecord& ship) {
+        ship.Mission = 8;
+        ship.InterceptTarget = DemoShip(kDemoCarrier);
+        ship.PrimaryEnemy = 2;
+    });
+    GiveShipOrder(DemoShip(kDemoTorpedoShip), [](ShipRecord& ship) {
+        ship.Mission = 7;
+        ship.TowTarget = DemoShip(kDemoCarrier);
+        ship.PrimaryEnemy = 3;
+    });
+    const PlanetEntry& home = CurrentRaceTables().planets[static_cast<std::size_t>(kDemoHome)];
+    ShipAutoRecord& automatic = CurrentNotesAuto().WorkShipAuto;
+    automatic.On[0] = 1;
+    automatic.X[0] = home.X;
+    automatic.Y[0] = home.Y;
+    automatic.Mission[0] = 8;
+    automatic.MissionTarget[0] = DemoShip(kDemoCarrier);
+    ships::MakeShipCurrent(DemoShip(kDemoTorpedoShip));
+}
+
 }  // namespace catalogue
 
 // The starting states: the race as unpacked; orders standing (Transport
 // Safety on, as by default); orders just given on the ship screen, left open;
 // orders standing with Transport Safety off, for the windows that read the
 // option or cancel transfers by it; typed messages in a file counted beyond
-// what it holds, for the message editor; and a ship build order under
-// construction, for the windows that read or write the starbase (the race
-// window and the shell, whose leaving writes every record, with them).
+// what it holds, for the message editor; missions with their targets and
+// primary enemies, for the windows that show or give them; and a ship build
+// order under construction, for the windows that read or write the starbase
+// (the race window and the shell, whose leaving writes every record, with
+// them).
 inline std::vector<StartingState> StartingStates() {
     using namespace catalogue;
     return {
@@ -578,6 +605,9 @@ inline std::vector<StartingState> StartingStates() {
          },
          {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
         {"messages counted beyond their file", &MessagesCountedBeyondTheFile, {"frmSendMess"}},
+        {"missions with targets", &MissionsWithTargets,
+         {"frmShip", "frmFleet", "frmMIssion", "frmPEnemy", "frmGetInt", "frmXY", "frmPickShip", "frmWayPoint",
+          "frmTask"}},
         {"a ship build order", &BuildOrder,
          {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
           "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
