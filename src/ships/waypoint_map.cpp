@@ -209,6 +209,29 @@ std::string ShipLabel(std::int16_t id) {
     return ShipAtWaypointText(name, id, entry.Mass, false);
 }
 
+// The planet or ship that the lock would put an automatic waypoint onto.
+struct AutoSnap {
+    MapPoint at;
+    std::string name;
+};
+std::optional<AutoSnap> NearestAutoSnap(WaypointLock lock, MapPoint waypoint) {
+    const auto& tables = CurrentRaceTables();
+    if (lock == WaypointLock::Planet) {
+        const std::int16_t p = NearestPlanet(tables.planets, waypoint, waypoint);
+        if (p == 0) return std::nullopt;
+        const auto& planet = tables.planets[static_cast<std::size_t>(p)];
+        return AutoSnap{{planet.X, planet.Y}, PlanetAtWaypointText(GetPlanetName(p), p)};
+    }
+    if (lock == WaypointLock::Ship) {
+        const std::int16_t s =
+            NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), waypoint, waypoint, false);
+        if (s == 0) return std::nullopt;
+        const auto& entry = ShipEntryOf(s);
+        return AutoSnap{{entry.X, entry.Y}, ShipLabel(s)};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 WaypointWindowState& CurrentWaypointState() {
@@ -302,29 +325,20 @@ WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool 
     return labels;
 }
 
-WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& chartCanvas) {
+WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, ChartCanvas& chartCanvas) {
     MapPen canvas(chartCanvas);
     WaypointMapLabels labels;
     auto& state = CurrentWaypointState();
     const int k = std::clamp<int>(state.AuxIndex, 1, kAutoWaypoints);
     auto& record = CurrentNotesAuto().WorkShipAuto;
     const std::size_t i = AutoSlot(k);
-    const auto& tables = CurrentRaceTables();
     canvas.clear();
-    const MapPoint waypoint{record.X[i], record.Y[i]};
-    std::int16_t found = 0;
-    if (lock == WaypointLock::Planet && (found = NearestPlanet(tables.planets, waypoint, waypoint)) != 0) {
-        const auto& planet = tables.planets[static_cast<std::size_t>(found)];
-        record.X[i] = planet.X;
-        record.Y[i] = planet.Y;
-        labels.objectName = PlanetAtWaypointText(GetPlanetName(found), found);
-    }
-    if (lock == WaypointLock::Ship &&
-        (found = NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), waypoint, waypoint, false)) != 0) {
-        const auto& entry = ShipEntryOf(found);
-        record.X[i] = entry.X;
-        record.Y[i] = entry.Y;
-        labels.objectName = ShipLabel(found);
+    if (const std::optional<AutoSnap> snap = NearestAutoSnap(lock, {record.X[i], record.Y[i]})) {
+        if (draw == AutoWaypointDraw::Placed) {
+            record.X[i] = static_cast<std::int16_t>(snap->at.x);
+            record.Y[i] = static_cast<std::int16_t>(snap->at.y);
+        }
+        if (record.X[i] == snap->at.x && record.Y[i] == snap->at.y) labels.objectName = snap->name;
     }
     const MapPoint centre{state.WaypointMapCenterX, state.WaypointMapCenterY};
     DrawPlanets(canvas, centre, MapStyle::Auto);

@@ -49,6 +49,9 @@ public:
     std::int16_t FcodeChanged = 0;
     std::int16_t TypingFcode = 0;
 
+    // The fleet's point becomes the position of own ship `id` (any other id
+    // leaves it where it is).
+    void MoveToShip(std::int16_t id);
     void cmdFill_Click();
     void cmdMission_Click();
     void cmdEnemy_Click();
@@ -82,12 +85,11 @@ private:
     void ApplyFleetFcode();
     bool TakeTypedCode();
     void txtFcode_KeyPress(int& keyAscii);
-    bool ShipScreenShows(std::int16_t id) const;
-    void AfterWaypointChange();
+    void ShowOrderGiven();
 };
 
-// Opens the fleet screen on the position of the ship in PickedId (or
-// re-centres it when it is open) and shows it modelessly.
-void ShowFleetScreen();
+// Opens the fleet screen on the position of own ship `shipId` (or moves the
+// open one there) and shows it modelessly.
+void ShowFleetScreen(std::int16_t shipId);
 
 }  // namespace vk

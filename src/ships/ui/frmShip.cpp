@@ -548,7 +548,7 @@ void frmShip::cmdC_Click() {
         MarkOpen(Screen::PlanetTransfer);
         ships::ShowPlanetTransporter();
     } else if (foreign > 0) {
-        ships::ShowShipTransporter(static_cast<std::int16_t>(-foreign), Dialog().DialogText);
+        ships::ShowShipTransporter(static_cast<std::int16_t>(-foreign), {});  // a planet is named by the window
     } else {
         return;
     }
@@ -603,9 +603,7 @@ void frmShip::cmdS_Click() {
     if (count > 1) {
         const ships::ShipPick pick = ships::PickShip("xjump2X", current);
         if (pick.fleetOrder) {
-            Dialog().PickedId = current;
-            ships::RefreshFleetScreen();
-            ShowFleetScreen();
+            ShowFleetScreen(current);
             return;
         }
         target = pick.ship;

@@ -152,12 +152,11 @@ void frmVScan::cmdRefresh_Click() {
 
 void frmVScan::cmdCheck_Click() {
     if (ScannedShipId != CurrentRecords().CurrentShipId) return;
-    Shell().Dialog.PickedId = ScannedShipId;
     cmdRefresh->Press();
 }
 
 void frmVScan::cmdUp_Click() {
-    Shell().Dialog.PickedId = NextShipAtPoint(CurrentRaceTables().ships, ScannedShipId);
+    ScanShip(NextShipAtPoint(CurrentRaceTables().ships, ScannedShipId));
     if (!ShowScannedShip()) return;
     PlaySoundEffect(kNextShipSound);
 }
@@ -178,10 +177,13 @@ void frmVScan::cmdClose_Click() {
     RequestChartRedraw();
 }
 
+void frmVScan::ScanShip(std::int16_t id) {
+    if (IsShipId(id)) ScannedShipId = id;
+}
+
 bool frmVScan::ShowScannedShip() {
-    const std::int16_t id = Shell().Dialog.PickedId;
+    const std::int16_t id = ScannedShipId;
     if (!IsShipId(id)) return true;
-    ScannedShipId = id;
     const ScannedShipView view = DescribeScannedShip(id, ScanSourcesOfProgram());
     if (view.kind == ScanKind::ForeignWithoutContact) {
         Unload();
@@ -222,10 +224,9 @@ void frmVScan::ShowPicture(int pictureNumber) {
 
 namespace ships {
 
-// The scan shows the ship whose id PickedId holds.
 void ShowVisualScan(std::int16_t shipId) {
     VK_OVERRIDABLE(ShowVisualScan, shipId);
-    Shell().Dialog.PickedId = shipId;
+    frmVScan::Default().ScanShip(shipId);
     if (!IsOpen(Screen::VisualScan)) {
         frmVScan& scan = frmVScan::Default();
         scan.Show();
@@ -240,7 +241,13 @@ void CheckVisualScan() {
     if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
-const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
+void ShowVisualScanAgain() {
+    VK_OVERRIDABLE(ShowVisualScanAgain);
+    if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().ShowScannedShip();
+}
+
+const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan),
+                                                   VK_OPERATION(ShowVisualScanAgain)};
 
 }  // namespace ships
 

@@ -202,8 +202,9 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
     if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
-void frmWayPoint::ShowAutoWaypoint() {
-    const WaypointMapLabels labels = DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), canvas); });
+void frmWayPoint::ShowAutoWaypoint(AutoWaypointDraw draw) {
+    const WaypointMapLabels labels =
+        DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), draw, canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
     ShowAutoLeg(labels.autoLeg);
@@ -340,15 +341,7 @@ void frmWayPoint::cmdMainXY_Click() {
 
 void frmWayPoint::cmdXY_Click() {
     ShowCoordinateDialog("AuxX", Left() + 900, Top() + 1200);
-    const bool none = optNone->Value(), planet = optPlanet->Value(), ship = optShip->Value();
-    {
-        NoLoop guard(*optNone);
-        optNone->SetValue(true);
-    }
-    ShowAutoWaypoint();
-    optNone->SetValue(none);
-    optPlanet->SetValue(planet);
-    optShip->SetValue(ship);
+    ShowAutoWaypoint();  // a typed point stays where it was typed
     const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
     ShowPlanetAt({Auto().X[i], Auto().Y[i]});
 }
@@ -415,7 +408,8 @@ void frmWayPoint::cmdHyper_Click() {
     hyper.Move(Left() < 0 || Top() < 0 ? 0 : Left(), Left() < 0 || Top() < 0 ? 0 : Top());
 }
 
-void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(Shell().Dialog.PickedId); }
+// The view shown again for the current ship: the window's own waypoint number.
+void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
 
 void frmWayPoint::cmdClose_Click() {
     const auto& on = Auto().On;
@@ -454,7 +448,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
         const std::size_t i = AutoSlot(state.AuxIndex);
         Auto().X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
         Auto().Y[i] = static_cast<std::int16_t>(200 - y + state.WaypointMapCenterY);
-        ShowAutoWaypoint();
+        ShowAutoWaypoint(AutoWaypointDraw::Placed);
     }
     if ((button & 2) != 0 && state.AuxIndex >= 1) {
         state.WaypointMapCenterX = static_cast<std::int16_t>(state.WaypointMapCenterX + x - 200);
@@ -483,7 +477,8 @@ bool frmWayPoint::Form_KeyPress(int& keyAscii) {
 }
 
 // The arrows, Home and Escape are the window's own (an arrow would also
-// move the mode among the option buttons); every key refreshes the displays.
+// move the focus among the controls); every key refreshes the displays, and
+// only an arrow, which places the waypoint, may move it onto a planet or ship.
 bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
     const bool own = (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) || keyCode == vbKeyHome || keyCode == vbKeyEscape;
     if (keyBusy_ || keyCode == 'G') return own;
@@ -491,8 +486,9 @@ bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
     const int step = shift == vbShiftMask ? 10 : 1;
     const int dx = keyCode == vbKeyLeft ? -step : keyCode == vbKeyRight ? step : 0;
     const int dy = keyCode == vbKeyUp ? step : keyCode == vbKeyDown ? -step : 0;
+    const bool placed = dx != 0 || dy != 0;
     auto& state = CurrentWaypointState();
-    if (optMain->Value()) {
+    if (optMain->Value() && placed) {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(ship.WaypointDx + dx, ship.WaypointDy + dy);
         ShowMainWaypoint(0);
@@ -500,11 +496,15 @@ bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
         // The offsets stay within -250..250, and the ship table holds the
         // same limited values so that the chart and the record agree.
         SetMainWaypointOffset(ClampWaypointOffset(ship.WaypointDx), ClampWaypointOffset(ship.WaypointDy));
+    } else if (optMain->Value()) {
+        ShowMainWaypoint(1);
     }
-    if (state.AuxIndex > 0) {
+    if (state.AuxIndex > 0 && placed) {
         const std::size_t i = AutoSlot(state.AuxIndex);
         Auto().X[i] = static_cast<std::int16_t>(Auto().X[i] + dx);
         Auto().Y[i] = static_cast<std::int16_t>(Auto().Y[i] + dy);
+        ShowAutoWaypoint(AutoWaypointDraw::Placed);
+    } else if (state.AuxIndex > 0) {
         ShowAutoWaypoint();
     }
     if (keyCode == vbKeyHome) shell::BringRaceWindowsForward();
@@ -533,7 +533,6 @@ void OpenWaypointWindow() {
 
 void UpdateWaypointWindow() {
     if (!frmWayPoint::IsLoaded()) return;
-    Shell().Dialog.PickedId = CurrentWaypointState().AuxIndex;
     frmWayPoint::Default().cmdUpdateScroll->Press();
 }
 

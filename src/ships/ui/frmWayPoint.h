@@ -61,8 +61,9 @@ public:
     void ShowWaypointSlot(std::int16_t k);
     // Draws the main view and fills its labels (UpdateWaypointInfo).
     void ShowMainWaypoint(std::int16_t mode);
-    // Draws the automatic view and fills its labels (ShowWaypointMap).
-    void ShowAutoWaypoint();
+    // Draws the automatic view and fills its labels (ShowWaypointMap); only
+    // a waypoint the player has just placed moves onto a planet or ship.
+    void ShowAutoWaypoint(AutoWaypointDraw draw = AutoWaypointDraw::Shown);
     WaypointLock Lock() const;
 
     void chkOnOff_Click();
@@ -104,8 +105,8 @@ private:
 
 // Opens the waypoint window for the current ship (the ship screen's cmdLongWP).
 void OpenWaypointWindow();
-// The loaded window shows the current ship at its automatic waypoint
-// (PickedId := AuxIndex, then its cmdUpdateScroll).
+// The loaded window shows the current ship at the waypoint it shows (its
+// cmdUpdateScroll).
 void UpdateWaypointWindow();
 
 }  // namespace vk

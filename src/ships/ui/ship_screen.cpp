@@ -29,6 +29,7 @@
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/ui/ship_window_parts.h"
 #include "tools/ui/tool_ops.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
@@ -164,13 +165,7 @@ NavigationSources NavigationSourcesOfProgram() {
 }
 
 void OfferHyperjump(frmShip& screen) {
-    ShipRecord& ship = CurrentRecords().WorkShip;
-    if (!OffersHyperjump(ship)) return;
-    const auto answer = platform::MsgBox(
-        QStringLiteral("Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?"),
-        platform::MsgButtons::YesNo, platform::MsgIcon::None);
-    if (answer != platform::MsgAnswer::Yes) return;
-    AcceptHyperjump(ship);
+    if (!shipui::AskHyperjumpCode(CurrentRecords().WorkShip)) return;
     screen.lblFcode->SetCaption(QStringLiteral("HYP"));
     WriteShownShip();
 }
@@ -386,6 +381,17 @@ void CloseShipScreen() {
     if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
 }
 
+void ShowCurrentShipAgain() {
+    VK_OVERRIDABLE(ShowCurrentShipAgain);
+    if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) {
+        ShowWorkShipPanel(frmShip::Default());
+        DrawShipScanMap();
+        ShowShipNavigation();
+    }
+    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+    ShowVisualScanAgain();
+}
+
 bool MakeShipCurrent(std::int16_t shipId) {
     VK_OVERRIDABLE(MakeShipCurrent, shipId);
     if (!IsShownShip(CurrentRaceTables(), CurrentPlayer(), shipId)) return false;
@@ -405,7 +411,7 @@ const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
-    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowShipLoad),
+    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowShipLoad),          VK_OPERATION(ShowCurrentShipAgain),
 };
 
 }  // namespace ships

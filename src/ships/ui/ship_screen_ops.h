@@ -73,6 +73,11 @@ void CloseShipScreen();
 // the ship already current it is written once more and the windows show it
 // again.
 bool MakeShipCurrent(std::int16_t shipId);
+// After an order given to another ship than the current one (the fleet
+// window's): the open ship screen and waypoint window show the current ship
+// again, and an open visual scan its ship, each as it would opened now. No
+// record is read or written.
+void ShowCurrentShipAgain();
 
 // --- the waypoint window -----------------------------------------------------
 // Redraws the open waypoint window's main view (mode 0 may snap the waypoint).
@@ -88,6 +93,9 @@ void ShowWaypointTaskLine(const std::string& line);
 void ShowVisualScan(std::int16_t shipId);
 // Refreshes an open scan when it shows the current ship.
 void CheckVisualScan();
+// An open scan shows its ship again as the records now hold it, staying
+// where it is among the windows.
+void ShowVisualScanAgain();
 // Rebuilds the list of an open fleet screen.
 void RefreshFleetScreen();
 // The cargo windows of the current ship, modal but the list: the planet-side
