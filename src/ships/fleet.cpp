@@ -94,7 +94,8 @@ std::string CopiedWaypointText(std::int16_t x, std::int16_t y) {
 }
 
 FleetMissionFollowUp ApplyFleetMission(ShipRecord& ship, std::int16_t m, std::int16_t number, std::int16_t number2) {
-    if (m > 0) ship.Mission = m;
+    if (m <= 0) return FleetMissionFollowUp::None;  // "No Change to Mission"
+    ship.Mission = m;
     if (m != kMissionTow && m != kMissionIntercept) ship.InterceptTarget = 0;
     if (m > kLastPlainMission) {
         ship.InterceptTarget = number;

@@ -109,7 +109,7 @@ struct MissionCase {
 
 TEST(FleetMission, AnswersOfTheMissionDialog) {
     const MissionCase cases[] = {
-        {0, 0, 0, 8, 0, 33, FleetMissionFollowUp::None},      // keep: intercept cleared, tow kept
+        {0, 0, 0, 8, 55, 33, FleetMissionFollowUp::None},     // no change: the mission and both targets kept
         {3, 0, 0, 3, 0, 33, FleetMissionFollowUp::None},
         {7, 0, 0, 7, 55, 33, FleetMissionFollowUp::AskTowTarget},
         {8, 0, 0, 8, 55, 33, FleetMissionFollowUp::AskInterceptTarget},
