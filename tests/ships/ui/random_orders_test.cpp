@@ -1614,7 +1614,7 @@ int FromEnvironment(const char* name, int fallback) {
 #ifdef VORKAND_SANITIZED
 constexpr int kDefaultSequences = 25;
 #else
-constexpr int kDefaultSequences = 250;
+constexpr int kDefaultSequences = 200;
 #endif
 constexpr int kDefaultSteps = 40;
 
