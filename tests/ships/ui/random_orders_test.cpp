@@ -481,6 +481,8 @@ private:
     std::vector<ShipSwitch> WaysTo(std::int16_t target) const;
     void GiveWarp();
     void GiveEnemy();
+    void ExpectMission(int& chosen);
+    void ExpectNumber(std::int16_t number);
     void GiveMission();
     void TakeMissionTarget(std::int16_t id, int mission, std::int16_t intercept, std::int16_t towed);
     void GiveFriendlyCode();
@@ -791,17 +793,13 @@ void Sequence::GiveEnemy() {
     ship.PrimaryEnemy = static_cast<std::int16_t>(std::clamp(ship.PrimaryEnemy + (down ? presses : -presses), 0, 11));
 }
 
-// The mission label: a mission of the dialog, or "No Change to Mission",
-// or the dialog closed; Try to INTERCEPT asks for a ship's number, Try to
-// TOW picks a ship at the same place (by itself when there is one).
-void Sequence::GiveMission() {
-    frmShip& screen = ship_switches::ShipScreen();
-    const std::int16_t id = Current();
-    int chosen = 0;
+// The mission dialog answered by one of the missions it offers, "No Change
+// to Mission" among them, or now and then closed (no change either).
+void Sequence::ExpectMission(int& chosen) {
     answers_->Expect("frmMIssion", [this, &chosen](platform::Form& form) {
         auto& dialog = static_cast<frmMIssion&>(form);
         if (Chance(5)) {
-            dialog.close();  // as "No Change to Mission"
+            dialog.close();
             return;
         }
         std::vector<int> offered;
@@ -810,12 +808,26 @@ void Sequence::GiveMission() {
         chosen = OneOf(offered);
         Click(&dialog.cmdMission(chosen));
     });
-    const std::int16_t intercept =
-        OneOf(std::vector<std::int16_t>{kFreighter, kWarship, kTrader, kForeignAtHome, kForeignInSpace, id, 998, 0});
-    answers_->Expect("frmGetInt", [intercept](platform::Form& dialog) {
-        TypeText(dialog, std::to_string(intercept));
+}
+
+// The number dialog answered with a number typed and Return.
+void Sequence::ExpectNumber(std::int16_t number) {
+    answers_->Expect("frmGetInt", [number](platform::Form& dialog) {
+        TypeText(dialog, std::to_string(number));
         PressKey(dialog, Qt::Key_Return);
     });
+}
+
+// The mission label: Try to INTERCEPT asks for a ship's number, Try to TOW
+// picks a ship at the same place (by itself when there is one).
+void Sequence::GiveMission() {
+    frmShip& screen = ship_switches::ShipScreen();
+    const std::int16_t id = Current();
+    int chosen = 0;
+    ExpectMission(chosen);
+    const std::int16_t intercept =
+        OneOf(std::vector<std::int16_t>{kFreighter, kWarship, kTrader, kForeignAtHome, kForeignInSpace, id, 998, 0});
+    ExpectNumber(intercept);
     std::int16_t towed = 0;
     const bool cancelTow = Chance(25);
     answers_->Expect("frmPickShip", [this, &towed, cancelTow](platform::Form& form) {
@@ -873,14 +885,14 @@ void Sequence::GiveFriendlyCode() {
     answers_->Expect("frmFcode", [&](platform::Form& form) {
         auto& dialog = static_cast<frmFcode&>(form);
         TypeText(dialog, code);
-        if (way < 2) Model(id).FriendlyCode = code;  // before the questions that may follow
         if (way == 0) PressKey(dialog, Qt::Key_Return);
         else if (way == 1) Click(dialog.cmdEnter);
         else if (way == 2) Click(dialog.cmdCancel);
         else dialog.close();
     });
-    TypeChar(screen, 'f');
     Log(" code '" + code + "' " + (way < 2 ? "entered" : "cancelled"));
+    if (way < 2) Model(id).FriendlyCode = code;  // before the questions that may follow the order
+    TypeChar(screen, 'f');
 }
 
 // "n": a name typed and entered, or the dialog cancelled.
@@ -1229,13 +1241,10 @@ void Sequence::UseFleetWindow() {
     ShipRecord& ship = Model(id);
     switch (Pick(5)) {
         case 0: {
-            const int warp = Between(0, 11);  // 10 and 11 are refused
-            answers_->Expect("frmGetInt", [warp, &ship](platform::Form& dialog) {
-                TypeText(dialog, std::to_string(warp));
-                if (warp <= 9) ship.Warp = static_cast<std::int16_t>(warp);  // before the questions that may follow
-                PressKey(dialog, Qt::Key_Return);
-            });
+            const auto warp = static_cast<std::int16_t>(Between(0, 11));  // 10 and 11 are refused
+            ExpectNumber(warp);
             Log(" warp " + std::to_string(warp));
+            if (warp <= 9) ship.Warp = warp;  // before the questions that may follow the order
             TypeChar(fleet, 'w');
             return;
         }
@@ -1257,7 +1266,7 @@ void Sequence::UseFleetWindow() {
             TypeChar(fleet, 'f');
             TypeText(fleet, code);
             Log(" code '" + code + "'");
-            ship.FriendlyCode = code;  // before the questions that may follow
+            ship.FriendlyCode = code;  // before the questions that may follow the order
             PressKey(fleet, Qt::Key_Return);
             return;
         }
@@ -1270,20 +1279,10 @@ void Sequence::UseFleetWindow() {
 // tow or intercept asks for the ship's number.
 void Sequence::FleetMission(std::int16_t id) {
     int chosen = 0;
-    answers_->Expect("frmMIssion", [this, &chosen](platform::Form& form) {
-        auto& dialog = static_cast<frmMIssion&>(form);
-        std::vector<int> offered;
-        for (int m = 0; m <= 15; ++m)
-            if (dialog.cmdMission(m).isEnabled() && dialog.cmdMission(m).isVisible()) offered.push_back(m);
-        chosen = OneOf(offered);
-        Click(&dialog.cmdMission(chosen));
-    });
+    ExpectMission(chosen);
     const std::int16_t target =
         OneOf(std::vector<std::int16_t>{kFreighter, kCarrier, kTender, kWarship, kForeignAtHome, id, 998, 0});
-    answers_->Expect("frmGetInt", [target](platform::Form& dialog) {
-        TypeText(dialog, std::to_string(target));
-        PressKey(dialog, Qt::Key_Return);
-    });
+    ExpectNumber(target);
     std::string warning;
     answers_->Expect("frmWarning", [&warning](platform::Form& form) { ReadWarning(form, warning); });
     TypeChar(frmFleet::Default(), 'm');
