@@ -167,15 +167,12 @@ void DrawCross(MapPen& canvas, MapPoint q, int colour) {
 // Returns the leg of slot `shown` in light years when it is on.
 std::optional<std::int64_t> DrawAutoChain(MapPen& canvas, MapPoint centre, MapPoint start, int shown,
                                           WaypointMapLabels& labels) {
-    auto& record = CurrentNotesAuto().WorkShipAuto;
+    const auto& record = CurrentNotesAuto().WorkShipAuto;
     MapPoint previous = start;
     std::optional<std::int64_t> leg;
     for (int k = 1; k <= kAutoWaypoints; ++k) {
-        const std::size_t i = AutoSlot(k);
-        if (record.X[i] < 0) record.X[i] = 0;
-        if (record.Y[i] < 0) record.Y[i] = 0;
-        const MapPoint q = MapPixel({record.X[i], record.Y[i]}, centre);
-        const bool on = record.On[i] == 1;
+        const MapPoint q = MapPixel(ShownAutoPoint(record, k), centre);
+        const bool on = record.On[AutoSlot(k)] == 1;
         DrawCross(canvas, q, on ? kLightGreen : kLightRed);
         labels.autoCaptionColour[static_cast<std::size_t>(k)] = on ? kLightGreen : kLightRed;
         if (!on) continue;
@@ -331,14 +328,15 @@ WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, Char
     auto& state = CurrentWaypointState();
     const int k = std::clamp<int>(state.AuxIndex, 1, kAutoWaypoints);
     auto& record = CurrentNotesAuto().WorkShipAuto;
-    const std::size_t i = AutoSlot(k);
     canvas.clear();
-    if (const std::optional<AutoSnap> snap = NearestAutoSnap(lock, {record.X[i], record.Y[i]})) {
+    if (const std::optional<AutoSnap> snap = NearestAutoSnap(lock, ShownAutoPoint(record, k))) {
         if (draw == AutoWaypointDraw::Placed) {
-            record.X[i] = static_cast<std::int16_t>(snap->at.x);
-            record.Y[i] = static_cast<std::int16_t>(snap->at.y);
+            EditAutoWaypoint(record, k, [&](ShipAutoRecord& placed, std::size_t i) {
+                placed.X[i] = static_cast<std::int16_t>(snap->at.x);
+                placed.Y[i] = static_cast<std::int16_t>(snap->at.y);
+            });
         }
-        if (record.X[i] == snap->at.x && record.Y[i] == snap->at.y) labels.objectName = snap->name;
+        if (ShownAutoPoint(record, k) == snap->at) labels.objectName = snap->name;
     }
     const MapPoint centre{state.WaypointMapCenterX, state.WaypointMapCenterY};
     DrawPlanets(canvas, centre, MapStyle::Auto);
@@ -348,8 +346,9 @@ WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, Char
     const std::optional<MapPoint> mainPixel = DrawShips(canvas, centre, MapStyle::Auto);
     if (const auto leg = DrawAutoChain(canvas, centre, mainPixel.value_or(MapPoint{0, 0}), k, labels))
         labels.autoLeg = SignedText(*leg) + " ly";
-    labels.x = "X : " + SignedText(record.X[i]);
-    labels.y = "Y : " + SignedText(record.Y[i]);
+    const MapPoint shown = ShownAutoPoint(record, k);
+    labels.x = "X : " + SignedText(shown.x);
+    labels.y = "Y : " + SignedText(shown.y);
     return labels;
 }
 

@@ -50,8 +50,9 @@ WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool 
 // switch, a refresh, the map moved, a key that moves nothing).
 enum class AutoWaypointDraw { Placed, Shown };
 // ShowWaypointMap: the automatic view of slot AuxIndex. A waypoint just
-// placed first moves onto the nearest planet or ship by `lock`; one only
-// shown stays where it is. The object is named when the waypoint stands on it.
+// placed first moves onto the nearest planet or ship by `lock` (an edit of
+// the slot, EditAutoWaypoint); one only shown stays where it is, and the
+// view writes nothing. The object is named when the waypoint stands on it.
 WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, ChartCanvas& canvas);
 
 // The ship's main waypoint and its offsets kept equal in the ship table.

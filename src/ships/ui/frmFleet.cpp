@@ -149,7 +149,7 @@ void frmFleet::Form_Activate() {
         chkSName->SetValue(prefs.FleetShipNames != 0 ? 1 : 0);
         chkHName->SetValue(prefs.FleetHullNames != 0 ? 1 : 0);
     }
-    FillFleetList();
+    FillFleetList(CodeBox::KeepTyped);
     Shell().WindowActivatedFlag = 1;
 }
 
@@ -230,7 +230,7 @@ void frmFleet::MoveToShip(std::int16_t id) {
     FleetY = Ships()[static_cast<std::size_t>(id)].Y;
 }
 
-void frmFleet::FillFleetList() {
+void frmFleet::FillFleetList(CodeBox codeBox) {
     const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
     const auto members = FleetInBattleOrder(CurrentRaceTables(), CurrentPlayer(), FleetX, FleetY, [](std::int16_t id) {
         ReadShip2(RecordOf(id));
@@ -254,10 +254,14 @@ void frmFleet::FillFleetList() {
         SelectedShip = 0;
         return;
     }
-    lstShip_Click();
+    ShowSelectedShip(codeBox);
 }
 
-void frmFleet::lstShip_Click() {
+void frmFleet::lstShip_Click() { ShowSelectedShip(CodeBox::Refill); }
+
+// The code box shows the chosen ship's code, except for a rebuild that keeps
+// what was typed there for the ship still chosen.
+void frmFleet::ShowSelectedShip(CodeBox codeBox) {
     if (platform::IsNoLoop(*lstShip)) return;
     const int line = lstShip->ListIndex();
     if (line == 0) {
@@ -265,10 +269,12 @@ void frmFleet::lstShip_Click() {
         return;
     }
     if (line < 1 || line > static_cast<int>(FleetOrder.size())) return;
-    SelectedShip = FleetOrder[static_cast<std::size_t>(line - 1)];
+    const std::int16_t chosen = FleetOrder[static_cast<std::size_t>(line - 1)];
+    if (codeBox == CodeBox::KeepTyped && chosen != SelectedShip) codeBox = CodeBox::Refill;
+    SelectedShip = chosen;
     ReadShip2(RecordOf(SelectedShip));
     const ShipRecord& ship = CurrentRecords().WorkShip2;
-    txtFcode->SetText(FromAnsi(ship.FriendlyCode));
+    if (codeBox == CodeBox::Refill) txtFcode->SetText(FromAnsi(ship.FriendlyCode));
     lblMIssion->SetCaption(FromAnsi(ShipMissionTarget(ship.Mission)));
     lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
 }
@@ -414,7 +420,7 @@ void frmFleet::txtFcode_LostFocus() {
 void frmFleet::lstShip_GotFocus() {
     if (FcodeChanged == 0) return;
     ApplyFleetFcode();
-    QTimer::singleShot(0, this, &frmFleet::FillFleetList);
+    QTimer::singleShot(0, this, [this] { FillFleetList(); });
 }
 
 void frmFleet::txtFcode_KeyPress(int& keyAscii) {

@@ -81,7 +81,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillFleetList();
+    // Whether a rebuild of the list refills the code box: activation leaves
+    // what the player typed there for the ship still chosen.
+    enum class CodeBox { Refill, KeepTyped };
+    void FillFleetList(CodeBox codeBox = CodeBox::Refill);
+    void ShowSelectedShip(CodeBox codeBox);
     void ApplyFleetFcode();
     bool TakeTypedCode();
     void txtFcode_KeyPress(int& keyAscii);

@@ -101,7 +101,7 @@ void frmJettison::MoveRow(int row, std::int32_t amount) {
     MoveBusy = 1;
     Cargo.move(row, amount);
     ShowRow(row);
-    ships::ShowShipLoad();  // the ship screen behind shows the ship as it is now
+    ships::ShowCurrentShipAgain();  // the ship screen behind shows the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }

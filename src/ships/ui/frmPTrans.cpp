@@ -126,7 +126,7 @@ void frmPTrans::MoveRow(int row, std::int32_t amount) {
     MoveBusy = 1;
     Transfer.move(row, amount);
     ShowRow(row);
-    ships::ShowShipLoad();  // the ship screen behind shows the ship as it is now
+    ships::ShowCurrentShipAgain();  // the ship screen behind shows the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }

@@ -116,7 +116,7 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
     MoveBusy = 1;
     Transfer.move(row, step);
     ShowRow(row);
-    ships::ShowShipLoad();  // the ship screen behind shows the ship as it is now
+    ships::ShowCurrentShipAgain();  // the ship screen behind shows the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }

@@ -4,7 +4,9 @@
 // missions, codes, tasks and repeat choice, and the hyperjump list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -94,6 +96,11 @@ private:
     void SetOnOffLamp(bool on);
     void ShowAutoLeg(const std::optional<std::string>& leg);
     void ShowAutoTask(int k);
+    // An edit of the automatic waypoint shown (EditAutoWaypoint): true when stored.
+    bool EditShownWaypoint(const std::function<void(ShipAutoRecord&, std::size_t)>& edit);
+    // After a dialog: the window still shows slot k of the ship (the dialog
+    // did not see it closed or another ship made current).
+    bool StillShows(std::int16_t ship, std::int16_t k) const;
     // Draws on the map's image through the chart's canvas, then shows it.
     template <class Draw>
     auto DrawMap(Draw draw);

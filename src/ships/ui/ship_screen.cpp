@@ -170,6 +170,7 @@ void OfferHyperjump(frmShip& screen) {
     WriteShownShip();
 }
 
+
 void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
     SetText(screen.lblLocation, t.location);
     SetText(screen.lblWaypoint, t.waypoint);
@@ -273,16 +274,6 @@ void ShowShipNavigation() {
     ShowWorkShipNavigation(screen);
 }
 
-void ShowShipLoad() {
-    VK_OVERRIDABLE(ShowShipLoad);
-    const RecordState& records = CurrentRecords();
-    if (!IsOpen(Screen::Ship) || !frmShip::IsLoaded() || !RecordFileOpen(RecordKind::Ship)) return;
-    if (records.CurrentShipId <= 0 || records.WorkShip.Id != records.CurrentShipId) return;
-    frmShip& screen = frmShip::Default();
-    ShowWorkShipPanel(screen);
-    ShowWorkShipNavigation(screen);
-}
-
 void DrawShipScanMap() {
     VK_OVERRIDABLE(DrawShipScanMap);
     frmShip& screen = frmShip::Default();
@@ -383,10 +374,14 @@ void CloseShipScreen() {
 
 void ShowCurrentShipAgain() {
     VK_OVERRIDABLE(ShowCurrentShipAgain);
-    if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) {
-        ShowWorkShipPanel(frmShip::Default());
+    const RecordState& records = CurrentRecords();
+    const bool screenOnWorkingShip = IsOpen(Screen::Ship) && frmShip::IsLoaded() && RecordFileOpen(RecordKind::Ship) &&
+                                     records.CurrentShipId > 0 && records.WorkShip.Id == records.CurrentShipId;
+    if (screenOnWorkingShip) {
+        frmShip& screen = frmShip::Default();
+        ShowWorkShipPanel(screen);
         DrawShipScanMap();
-        ShowShipNavigation();
+        ShowWorkShipNavigation(screen);
     }
     if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
     ShowVisualScanAgain();
@@ -411,7 +406,7 @@ const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
-    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowShipLoad),          VK_OPERATION(ShowCurrentShipAgain),
+    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowCurrentShipAgain),
 };
 
 }  // namespace ships

@@ -42,11 +42,6 @@ void ShowShipNoteMarker(bool shown);
 // After torpedoes or fighters moved aboard the current ship: its ammunition
 // label and cargo line follow.
 void ShowShipAmmunition();
-// After a cargo window moved cargo aboard or off the current ship: the open
-// screen shows the working ship as a fresh opening would (cargo, total,
-// buttons, mass, fuel and time), without reading its record again and
-// without the hyperjump offer.
-void ShowShipLoad();
 // When the race is left: an empty map and "X", "Unknown", "?" in the labels.
 void ClearShipScreen();
 // The chart's cursor moved: the lock button is offered inside the lock range.
@@ -74,9 +69,10 @@ void CloseShipScreen();
 // again.
 bool MakeShipCurrent(std::int16_t shipId);
 // After an order given to another ship than the current one (the fleet
-// window's): the open ship screen and waypoint window show the current ship
-// again, and an open visual scan its ship, each as it would opened now. No
-// record is read or written.
+// window's), or a cargo move of the current one: the open ship screen and
+// waypoint window show the working ship again, and an open visual scan its
+// ship, each as it would opened now (cargo, mass, fuel and time included),
+// without the hyperjump offer. No record is read or written.
 void ShowCurrentShipAgain();
 
 // --- the waypoint window -----------------------------------------------------

@@ -532,7 +532,7 @@ TEST_F(RaceWindowTest, PastedLinesActOnTheShipScreenMessagesAndBack) {
     EXPECT_TRUE(race_->txtLINK->Text().isEmpty());
     frmShip& ship = frmShip::Default();
     EXPECT_EQ(ship.lblName->text(), "RENAMED              ");
-    EXPECT_EQ(ship.lblFcode->text(), "XYZ ") << "the ship is written: its code reads in upper case";
+    EXPECT_EQ(ship.lblFcode->text(), "xyz ") << "the ship is written: its code reads as the line gave it";
     EXPECT_EQ(ship.lblMIssion->text(), QString::fromStdString(ShipMissionName(1) + " "));
     EXPECT_EQ(CurrentRaceTables().ships[current].WaypointDx, 10);
 

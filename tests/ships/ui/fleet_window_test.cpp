@@ -436,6 +436,31 @@ TEST_F(FleetWindowTest, HomeLeavesTheSelectedShipInTheFocusedList) {
     EXPECT_EQ(fleet.SelectedShip, 9);
 }
 
+// The code box takes its editing keys: Home, End and the arrows move in the
+// code, and the window's Home (the race windows forward) is for when the
+// box does not have the focus.
+TEST_F(FleetWindowTest, HomeAndTheArrowsMoveInTheCodeBox) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    Key(fleet, 'f');  // into the code box, its text selected
+    ASSERT_EQ(QApplication::focusWidget(), fleet.txtFcode);
+    Key(fleet, '1');
+    Key(fleet, '2');
+    test::PressKey(fleet, Qt::Key_Home);
+    Key(fleet, '3');
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "312");
+    test::PressKey(fleet, Qt::Key_End);
+    test::PressKey(fleet, Qt::Key_Left);
+    test::PressKey(fleet, Qt::Key_Backspace);
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "32");
+    EXPECT_EQ(forward, 0);
+    test::PressKey(fleet, Qt::Key_Return);
+    EXPECT_EQ(Stored(9).FriendlyCode, "32 ");
+    ExpectCurrentShipKept();
+}
+
 TEST_F(FleetWindowTest, TheFleetAndTheScanOpenOnTheShipGiven) {
     ShowFleetScreen(8);
     ASSERT_TRUE(frmFleet::IsLoaded());

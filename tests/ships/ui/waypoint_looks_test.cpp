@@ -2,8 +2,14 @@
 // dialog of the window that places no waypoint, on the main waypoint and on
 // the automatic ones, left by every way, leaves the ship and its automatic
 // waypoints as they were, in the working records and, once the ship screen
-// has written them, byte for byte in the race's files. Only a waypoint the
-// player places moves onto a planet or ship.
+// has written them, byte for byte in the race's files. So does each dialog
+// the window opens (coordinates, mission and its ship, friendly code, the
+// task window) left by every way or answered with no change, and a refresh
+// while the task window holds typed amounts. Only a waypoint the player
+// places moves onto a planet or ship. The automatic waypoints hold what a
+// look might tidy: missions, codes with characters the window shows as "A",
+// repeat choices other than 0 and 1, a coordinate below 0, a task number no
+// task has and a task never written.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmFcode.h"
 #include "ships/ui/frmHyper.h"
@@ -26,6 +33,8 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
 #include "ships/ship_orders.h"
+#include "shell/ui/common_dialogs.h"
+#include "tools/ui/frmTask.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
@@ -66,16 +75,80 @@ test::Universe LooksUniverse() {
     return u;
 }
 
-// Automatic waypoint 1 (on) 20 ly off the planet, 2 (off) 30 ly off the ship.
+constexpr int kWrittenTask = 3;  // the one task of the library written
+
+// Automatic waypoint 1 (on) 20 ly off the planet, 2 (off) 30 ly off the
+// ship, 3 (off) west of the universe's edge; each with a mission and a
+// friendly code the window shows otherwise, and a task.
 ShipAutoRecord LooksAutoRecord() {
     ShipAutoRecord record;
     record.On[0] = 1;
     record.X[0] = kShipX + 85;
     record.Y[0] = kShipY + 12;
     record.PopDelete[0] = 1;
+    record.Mission[0] = 4;
+    record.FriendlyCode[0] = std::string("\x01" "K\xF8");
+    record.Task[0] = kWrittenTask;
     record.X[1] = kShipX - 20;
     record.Y[1] = kShipY - 22;
+    record.PopDelete[1] = 2;  // read as "Delete when completed"
+    record.Mission[1] = 8;
+    record.MissionTarget[1] = 12;
+    record.FriendlyCode[1] = std::string("Q\x1F" "z");
+    record.Task[1] = 12;  // no task has it
+    record.X[2] = -40;    // drawn at 0
+    record.Y[2] = kShipY + 100;
+    record.PopDelete[2] = -1;
+    record.Mission[2] = 25;
+    record.MissionTarget[2] = 7;
+    record.FriendlyCode[2] = std::string("\xFF\xFE" " ");
+    record.Task[2] = 4;  // never written: listed by its default name
     return record;
+}
+
+// Waypoint `slot` of the fixture as the window shows it, the others as stored.
+ShipAutoRecord AsShown(int slot) {
+    ShipAutoRecord r = LooksAutoRecord();
+    if (slot == 1) r.FriendlyCode[0] = "AKA";
+    if (slot == 2) {
+        r.FriendlyCode[1] = "QAz";
+        r.PopDelete[1] = 0;
+    }
+    if (slot == 3) {
+        r.X[2] = 0;
+        r.FriendlyCode[2] = "AA ";
+        r.PopDelete[2] = 0;
+    }
+    return r;
+}
+
+// A library of one written task: the others read as never written.
+TaskRecord WrittenTask() {
+    TaskRecord task;
+    task.Name = PadText("Ore run", task.Name.size());
+    task.Amounts = {0, 100, -20, 0, 5, 0, 0, 0};
+    return task;
+}
+
+// The fields of the automatic waypoints that differ, as "Mission 2: 8 -> 0".
+std::string AutoDifferences(const ShipAutoRecord& before, const ShipAutoRecord& after) {
+    std::string said;
+    const auto column = [&](const char* name, const ShipAutoRecord::Column& a, const ShipAutoRecord::Column& b) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                said += std::string(name) + " " + std::to_string(i + 1) + ": " + std::to_string(a[i]) + " -> " +
+                        std::to_string(b[i]) + "; ";
+    };
+    column("On", before.On, after.On);
+    column("X", before.X, after.X);
+    column("Y", before.Y, after.Y);
+    column("Mission", before.Mission, after.Mission);
+    column("MissionTarget", before.MissionTarget, after.MissionTarget);
+    column("Task", before.Task, after.Task);
+    column("PopDelete", before.PopDelete, after.PopDelete);
+    for (std::size_t i = 0; i < before.FriendlyCode.size(); ++i)
+        if (before.FriendlyCode[i] != after.FriendlyCode[i]) said += "FriendlyCode " + std::to_string(i + 1) + "; ";
+    return said;
 }
 
 void ClickMap(platform::PictureBox& map, int x, int y, Qt::MouseButton button) {
@@ -89,13 +162,16 @@ struct View {
     const char* name;
     int slot;  // 0 the main waypoint, 1..6 an automatic one
 };
-const View kViews[] = {{"main waypoint", 0}, {"automatic waypoint 1", 1}, {"automatic waypoint 2", 2}};
+const View kViews[] = {{"main waypoint", 0},
+                       {"automatic waypoint 1", 1},
+                       {"automatic waypoint 2", 2},
+                       {"automatic waypoint 3", 3}};
 
 platform::OptionButton& ViewChoice(frmWayPoint& w, int slot) { return slot == 0 ? *w.optMain : w.optAW(slot); }
 
 // A look: keys, choices and dialogs that place no waypoint.
 struct Look {
-    const char* name;
+    std::string name;
     std::function<void(frmWayPoint&, int slot)> act;
     bool mainViewOnly = false;  // elsewhere the same key gives an order
     bool autoViewOnly = false;  // the control is there only in the automatic view
@@ -116,8 +192,151 @@ std::function<void(frmWayPoint&, int)> CancelledDialog(std::function<void(frmWay
     };
 }
 
+// A way of leaving a dialog that chooses nothing, or answers what it was shown.
+template <class Dialog>
+struct Exit {
+    const char* name;
+    std::function<void(Dialog&)> go;
+};
+template <class Dialog>
+void CloseBox(Dialog& d) {
+    d.close();
+}
+template <class Dialog>
+void EscapeKey(Dialog& d) {
+    test::PressKey(d, Qt::Key_Escape);
+}
+
+const std::vector<Exit<frmXY>>& CoordinateExits() {
+    static const std::vector<Exit<frmXY>> exits{
+        {"cancelled", [](frmXY& d) { d.cmdCancel->Press(); }},
+        {"left by Escape", EscapeKey<frmXY>},
+        {"closed", CloseBox<frmXY>},
+    };
+    return exits;
+}
+
+// The point the automatic waypoint shows, typed again and entered.
+void EnterShownPoint(frmXY& d) {
+    const int slot = CurrentWaypointState().AuxIndex;
+    const ShipAutoRecord shown = AsShown(slot);
+    const std::size_t i = AutoSlot(slot);
+    d.numX->SetText(QString::number(shown.X[i]));
+    d.numY->SetText(QString::number(shown.Y[i]));
+    d.cmdEnter->Press();
+}
+
+const std::vector<Exit<frmFcode>>& CodeExits() {
+    static const std::vector<Exit<frmFcode>> exits{
+        {"cancelled", [](frmFcode& d) { d.cmdCancel->Press(); }},
+        {"closed", CloseBox<frmFcode>},
+        {"entered as shown", [](frmFcode& d) { d.cmdEnter->Press(); }},
+    };
+    return exits;
+}
+
+const std::vector<Exit<frmMIssion>>& MissionExits() {
+    static const std::vector<Exit<frmMIssion>> exits{
+        {"closed", CloseBox<frmMIssion>},
+        {"left by Escape", EscapeKey<frmMIssion>},
+        {"answered No Change to Mission", [](frmMIssion& d) { d.cmdMission(0).click(); }},
+    };
+    return exits;
+}
+
+// A tow, or an intercept, chosen and the prompt for its ship closed.
+std::function<void(frmWayPoint&, int)> TargetPromptClosed(int mission) {
+    return [mission](frmWayPoint& w, int) {
+        test::WhenModal<frmMIssion>([](frmMIssion& d) { return d.isVisible(); },
+                                    [mission](frmMIssion& d) { d.cmdMission(mission).click(); });
+        test::WhenModal<frmGetInt>([](frmGetInt& d) { return d.isVisible(); }, CloseBox<frmGetInt>);
+        w.cmdMission->click();
+    };
+}
+
+const std::vector<Exit<frmTask>>& TaskExits() {
+    static const std::vector<Exit<frmTask>> exits{
+        {"Cancel", [](frmTask& d) { d.cmdCancel->click(); }},
+        {"Escape", EscapeKey<frmTask>},
+        {"the close box", CloseBox<frmTask>},
+    };
+    return exits;
+}
+
+// The waypoint window refreshed while the task window is open.
+struct Refresh {
+    const char* name;
+    std::function<void(frmWayPoint&, int slot)> go;
+};
+const Refresh kRefreshes[] = {
+    {"the ship screen's refresh", [](frmWayPoint&, int) { UpdateWaypointWindow(); }},
+    {"another waypoint shown and back", [](frmWayPoint& w, int slot) {
+         w.optAW(slot == 3 ? 2 : 3).click();
+         w.optAW(slot).click();
+     }},
+};
+
+// The task window opened on the waypoint shown, an amount typed in its
+// row when it shows a task, and the waypoint window refreshed.
+void TypeAmountAndRefresh(frmWayPoint& w, int slot, const Refresh& refresh) {
+    w.cmdTask->click();
+    ASSERT_TRUE(frmTask::IsLoaded());
+    frmTask& task = frmTask::Default();
+    if (task.numBeam->isVisibleTo(&task)) {
+        task.numBeam->setFocus();
+        test::TypeChar(task, '7');
+    }
+    refresh.go(w, slot);
+    ASSERT_TRUE(frmTask::IsLoaded()) << "the task window stays open";
+}
+
+// The looks through the dialogs, each left by each of its ways.
+void AddDialogLooks(std::vector<Look>& looks) {
+    for (const auto& exit : CoordinateExits()) {
+        looks.push_back({std::string("e, the coordinates ") + exit.name,
+                         CancelledDialog<frmXY>([](frmWayPoint& w) { test::TypeChar(w, 'e'); }, exit.go), true});
+        looks.push_back({std::string("its coordinates ") + exit.name,
+                         CancelledDialog<frmXY>([](frmWayPoint& w) { w.cmdXY->click(); }, exit.go), false, true});
+    }
+    looks.push_back({"its coordinates entered as shown",
+                     CancelledDialog<frmXY>([](frmWayPoint& w) { w.cmdXY->click(); }, EnterShownPoint), false, true});
+    for (const auto& exit : CodeExits()) {
+        looks.push_back({std::string("its code ") + exit.name,
+                         CancelledDialog<frmFcode>([](frmWayPoint& w) { w.cmdFcode->click(); }, exit.go), false, true});
+    }
+    for (const auto& exit : MissionExits()) {
+        looks.push_back({std::string("its mission dialog ") + exit.name,
+                         CancelledDialog<frmMIssion>([](frmWayPoint& w) { w.cmdMission->click(); }, exit.go), false,
+                         true});
+    }
+    looks.push_back({"a tow chosen, the prompt for its ship closed", TargetPromptClosed(7), false, true});
+    looks.push_back({"an intercept chosen, the prompt for its ship closed", TargetPromptClosed(8), false, true});
+    for (const auto& exit : TaskExits()) {
+        looks.push_back({std::string("its task window left by ") + exit.name, [go = exit.go](frmWayPoint& w, int) {
+                             w.cmdTask->click();
+                             ASSERT_TRUE(frmTask::IsLoaded());
+                             go(frmTask::Default());
+                         }, false, true});
+        for (const Refresh& refresh : kRefreshes) {
+            looks.push_back({std::string("an amount typed in its task window, ") + refresh.name + ", left by " +
+                                 exit.name,
+                             [go = exit.go, &refresh](frmWayPoint& w, int slot) {
+                                 TypeAmountAndRefresh(w, slot, refresh);
+                                 if (frmTask::IsLoaded()) go(frmTask::Default());
+                             },
+                             false, true});
+        }
+    }
+    looks.push_back({"its task window left by Enter as opened", [](frmWayPoint& w, int) {
+                         w.cmdTask->click();
+                         ASSERT_TRUE(frmTask::IsLoaded());
+                         test::PressKey(frmTask::Default(), Qt::Key_Return);
+                     }, false, true});
+}
+
 const std::vector<Look>& Looks() {
-    static const std::vector<Look> looks{
+    static const std::vector<Look> looks = [] {
+        std::vector<Look> all{
         {"nothing", [](frmWayPoint&, int) {}},
         {"n (no lock)", Key('n')},
         {"p (lock onto planet)", Key('p')},
@@ -136,9 +355,6 @@ const std::vector<Look>& Looks() {
              test::TypeChar(w, 'h');
              if (frmHyper::IsLoaded()) frmHyper::Default().cmdClose->Press();
          }},
-        {"e, the coordinates cancelled",
-         CancelledDialog<frmXY>([](frmWayPoint& w) { test::TypeChar(w, 'e'); }, [](frmXY& d) { d.cmdCancel->Press(); }),
-         true},
         {"lock choices clicked", [](frmWayPoint& w, int) {
              w.optNone->click();
              w.optShip->click();
@@ -149,17 +365,13 @@ const std::vector<Look>& Looks() {
              ViewChoice(w, slot).click();
          }},
         {"the map moved (right click)", [](frmWayPoint& w, int) { ClickMap(*w.picMap, 250, 150, Qt::RightButton); }},
-        {"its coordinates cancelled",
-         CancelledDialog<frmXY>([](frmWayPoint& w) { w.cmdXY->click(); }, [](frmXY& d) { d.cmdCancel->Press(); }),
-         false, true},
-        {"its code cancelled",
-         CancelledDialog<frmFcode>([](frmWayPoint& w) { w.cmdFcode->click(); },
-                                   [](frmFcode& d) { d.cmdCancel->Press(); }),
-         false, true},
-        {"its mission dialog closed",
-         CancelledDialog<frmMIssion>([](frmWayPoint& w) { w.cmdMission->click(); }, [](frmMIssion& d) { d.close(); }),
-         false, true},
-    };
+        {"its repeat choice clicked as it stands", [](frmWayPoint& w, int) {
+             (w.optPOP->Value() ? w.optPOP : w.optDEL)->click();
+         }, false, true},
+        };
+        AddDialogLooks(all);
+        return all;
+    }();
     return looks;
 }
 
@@ -184,6 +396,7 @@ protected:
         test::ResetProgramState();
         loaded_ = std::make_unique<test::LoadedUniverse>(LooksUniverse());
         ASSERT_TRUE(WriteShipAutoRecord(CurrentRecords().slots[DataSlot::Auto], kShip, LooksAutoRecord()));
+        ASSERT_TRUE(SaveTask(loaded_->gameFolder(), kRace, kWrittenTask, WrittenTask()));
         ASSERT_TRUE(ships::MakeShipCurrent(kShip));
         WriteShownShip();  // as the ship screen writes it: its checksum stored
         // The race window, which Home brings forward, is not shown here.
@@ -202,7 +415,8 @@ protected:
             const std::string name = test::DataFileName(stem, kRace);
             files[name] = test::ReadFile(loaded_->gameFolder() / name);
         }
-        files[AutoFileName(kRace)] = test::ReadFile(loaded_->gameFolder() / AutoFileName(kRace));
+        for (const std::string& name : {AutoFileName(kRace), TaskFileName(kRace)})
+            files[name] = test::ReadFile(loaded_->gameFolder() / name);
         return files;
     }
 
@@ -219,7 +433,7 @@ protected:
     // The look in the view, the window left: the working records and then
     // the files the ship screen writes are as they were.
     void ExpectLookChangesNothing(const View& view, const Look& look, const Leave& leave) {
-        SCOPED_TRACE(std::string(look.name) + ", " + view.name + ", left by " + leave.name);
+        SCOPED_TRACE(look.name + ", " + view.name + ", left by " + leave.name);
         Unload();
         Load();
         if (HasFatalFailure()) return;
@@ -236,7 +450,8 @@ protected:
         EXPECT_EQ(CurrentRecords().WorkShip.WaypointDx, ship.WaypointDx);
         EXPECT_EQ(CurrentRecords().WorkShip.WaypointDy, ship.WaypointDy);
         EXPECT_TRUE(CurrentRecords().WorkShip == ship) << "the working ship";
-        EXPECT_TRUE(CurrentNotesAuto().WorkShipAuto == automatic) << "its automatic waypoints";
+        EXPECT_TRUE(CurrentNotesAuto().WorkShipAuto == automatic)
+            << "its automatic waypoints: " << AutoDifferences(automatic, CurrentNotesAuto().WorkShipAuto);
         EXPECT_EQ(CurrentNotesAuto().WorkShipAuto.X[0], automatic.X[0]);
         ships::CloseShipScreen();  // writes the ship and its automatic waypoints
         test::ProcessEvents();
@@ -247,6 +462,130 @@ protected:
     std::unique_ptr<test::LoadedUniverse> loaded_;
     std::unique_ptr<test::Replacement<void>> home_;
 };
+
+// An edit of one automatic waypoint, and what the waypoint then holds
+// besides what the window showed.
+struct Edit {
+    const char* name;
+    int slot;
+    std::function<void(frmWayPoint&)> act;
+    std::function<void(ShipAutoRecord&, std::size_t i)> change;
+};
+
+template <class Dialog>
+std::function<void(frmWayPoint&)> Answered(std::function<void(frmWayPoint&)> open,
+                                           std::function<void(Dialog&)> answer) {
+    return [open, answer](frmWayPoint& w) {
+        test::WhenModal<Dialog>([](Dialog& d) { return d.isVisible(); }, answer);
+        open(w);
+    };
+}
+
+void InTaskWindow(frmWayPoint& w, const std::function<void(frmTask&)>& act) {
+    w.cmdTask->click();
+    ASSERT_TRUE(frmTask::IsLoaded());
+    act(frmTask::Default());
+}
+
+const std::vector<Edit>& Edits() {
+    const auto mission = [](int m) {
+        return Answered<frmMIssion>([](frmWayPoint& w) { w.cmdMission->click(); },
+                                    [m](frmMIssion& d) { d.cmdMission(m).click(); });
+    };
+    static const std::vector<Edit> edits{
+        {"KILL chosen", 2, mission(4),
+         [](ShipAutoRecord& r, std::size_t i) {
+             r.Mission[i] = 4;
+             r.MissionTarget[i] = 0;
+         }},
+        {"a tow of ship 9 chosen", 3,
+         [mission](frmWayPoint& w) {
+             test::WhenModal<frmGetInt>([](frmGetInt& d) { return d.isVisible(); }, [](frmGetInt& d) {
+                 d.number->SetText("9");
+                 d.cmdEnter->click();
+             });
+             mission(7)(w);
+         },
+         [](ShipAutoRecord& r, std::size_t i) {
+             r.Mission[i] = 7;
+             r.MissionTarget[i] = 9;
+         }},
+        {"a code typed", 2,
+         Answered<frmFcode>([](frmWayPoint& w) { w.cmdFcode->click(); },
+                            [](frmFcode& d) {
+                                d.txtFcode->SetText("abc");
+                                d.cmdEnter->Press();
+                            }),
+         [](ShipAutoRecord& r, std::size_t i) { r.FriendlyCode[i] = "abc"; }},
+        {"a point typed", 3,
+         Answered<frmXY>([](frmWayPoint& w) { w.cmdXY->click(); },
+                         [](frmXY& d) {
+                             d.numX->SetText("1500");
+                             d.numY->SetText("1600");
+                             d.cmdEnter->Press();
+                         }),
+         [](ShipAutoRecord& r, std::size_t i) {
+             r.X[i] = 1500;
+             r.Y[i] = 1600;
+         }},
+        {"placed one east by the arrow, without a lock", 2,
+         [](frmWayPoint& w) {
+             test::TypeChar(w, 'n');
+             test::PressKey(w, Qt::Key_Right);
+         },
+         [](ShipAutoRecord& r, std::size_t i) { r.X[i] = kShipX - 19; }},
+        {"Repeat when completed chosen", 2, [](frmWayPoint& w) { w.optPOP->click(); },
+         [](ShipAutoRecord& r, std::size_t i) { r.PopDelete[i] = 1; }},
+        // Shown at 0, the waypoint counts as never set: switched on, it starts at the ship.
+        {"switched on", 3, [](frmWayPoint& w) { w.chkOnOff->click(); },
+         [](ShipAutoRecord& r, std::size_t i) {
+             r.On[i] = 1;
+             r.X[i] = kShipX;
+             r.Y[i] = kShipY;
+         }},
+        {"task 3 entered", 2,
+         [](frmWayPoint& w) {
+             InTaskWindow(w, [](frmTask& t) {
+                 Q_EMIT t.taskl(kWrittenTask).Click();
+                 t.cmdEnter->click();
+             });
+         },
+         [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = kWrittenTask; }},
+        {"its task taken off by No Task", 1,
+         [](frmWayPoint& w) { InTaskWindow(w, [](frmTask& t) { t.cmdNoTask->click(); }); },
+         [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = 0; }},
+    };
+    return edits;
+}
+
+// An edit stores its waypoint whole as the window showed it, with the
+// change, in the working record and, written by the ship screen, in the
+// file; the other waypoints stay as they were stored.
+TEST_F(WaypointLooks, AnEditStoresItsWaypointAsShownAndLeavesTheOthers) {
+    for (const Edit& edit : Edits()) {
+        SCOPED_TRACE(edit.name);
+        Unload();
+        Load();
+        if (HasFatalFailure()) return;
+        frmWayPoint& w = OpenWaypoints();
+        if (HasFatalFailure()) return;
+        w.optAW(edit.slot).click();
+        ShipAutoRecord expected = AsShown(edit.slot);
+        const std::size_t i = AutoSlot(edit.slot);
+        EXPECT_EQ(platform::ToAnsi(w.lblFcode->Caption()), expected.FriendlyCode[i]) << "the code as shown";
+        EXPECT_EQ(w.optPOP->Value(), expected.PopDelete[i] == 1) << "the repeat choice as shown";
+        edit.act(w);
+        test::ProcessEvents();
+        edit.change(expected, i);
+        const ShipAutoRecord& working = CurrentNotesAuto().WorkShipAuto;
+        EXPECT_TRUE(working == expected) << AutoDifferences(expected, working);
+        w.cmdClose->click();
+        ships::CloseShipScreen();
+        test::ProcessEvents();
+        const ShipAutoRecord written = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], kShip);
+        EXPECT_TRUE(written == expected) << "written: " << AutoDifferences(expected, written);
+    }
+}
 
 // The player's own steps: a course set without a lock and the window
 // closed; opened again, Escape, or No Lock chosen by its key, keep it.
