@@ -1097,8 +1097,8 @@ void Sequence::MainCourseTyped(frmWayPoint& window) {
 }
 
 // An automatic waypoint shown, then one of its orders: on or off, moved by
-// an arrow without a lock, its mission, code or typed point, repeat or
-// delete, cleared, or all of them cleared.
+// an arrow without a lock, its mission ("No Change to Mission" keeps it),
+// code or typed point, repeat or delete, cleared, or all of them cleared.
 void Sequence::AutomaticWaypointStep(frmWayPoint& window) {
     const std::int16_t id = Current();
     int slot = CurrentWaypointState().AuxIndex;
@@ -1145,9 +1145,11 @@ void Sequence::AutomaticWaypointStep(frmWayPoint& window) {
                 Click(&static_cast<frmMIssion&>(form).cmdMission(m));
             });
             Click(window.cmdMission);
+            Log(" its mission " + std::to_string(m));
+            if (m == 0) return;  // "No Change to Mission"
             automation.Mission[i] = static_cast<std::int16_t>(m);
             automation.MissionTarget[i] = 0;
-            return Log(" its mission " + std::to_string(m));
+            return;
         }
         case 3: {
             const std::string code = AnyCode();
