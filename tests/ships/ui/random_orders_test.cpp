@@ -7,9 +7,11 @@
 // record are checked against a model of the orders the player gave and was
 // told of: no order undone, none added.
 //
-// VORKAND_RANDOM_SEQUENCES sets how many sequences run, VORKAND_RANDOM_STEPS
-// their length, and VORKAND_RANDOM_SEED runs the one sequence of that seed.
-// A failing sequence prints its seed and its steps.
+// VORKAND_RANDOM_SEQUENCES sets how many sequences run (seeds 1, 2, ...;
+// VORKAND_RANDOM_FIRST_SEED starts elsewhere), VORKAND_RANDOM_STEPS their
+// length, and VORKAND_RANDOM_SEED runs the one sequence of that seed. A
+// failing sequence prints its seed, the step it failed at and the steps
+// before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -517,6 +519,7 @@ private:
     std::unique_ptr<ModalAnswers> answers_;
     platform::MsgBoxResponder previousResponder_;
     NotifyHooks previousHooks_;
+    int step_ = 0;  // the step running, 0 before the first
     bool failed_ = false;
     bool safety_ = false;  // Transport Safety
 };
@@ -547,7 +550,7 @@ void Sequence::Fail(const std::string& text) {
     failed_ = true;
     std::string steps;
     for (const std::string& line : log_) steps += "\n  " + line;
-    ADD_FAILURE() << "seed " << seed_ << " (Transport Safety " << (safety_ ? "on" : "off")
+    ADD_FAILURE() << "seed " << seed_ << ", step " << step_ << " (Transport Safety " << (safety_ ? "on" : "off")
                   << "; replay with VORKAND_RANDOM_SEED=" << seed_ << "): " << text << "\nsteps:" << steps;
 }
 
@@ -657,6 +660,7 @@ bool Sequence::Run() {
     Start();
     bool ok = Check("at the start");
     for (int n = 1; ok && n <= steps_; ++n) {
+        step_ = n;
         log_.push_back(std::to_string(n) + ". ship " + std::to_string(Current()) + ":");
         Step();
         answers_->Clear();
@@ -1633,8 +1637,9 @@ TEST_F(RandomOrders, NoOrderIsUndoneOrAddedBySwitchesOrdersAndWindows) {
         return;
     }
     const int sequences = FromEnvironment("VORKAND_RANDOM_SEQUENCES", kDefaultSequences);
+    const int first = FromEnvironment("VORKAND_RANDOM_FIRST_SEED", 1);
     int failed = 0;
-    for (int n = 1; n <= sequences && failed < 3; ++n)
+    for (int n = first; n < first + sequences && failed < 3; ++n)
         if (!Sequence(static_cast<unsigned>(n), steps).Run()) ++failed;
 }
 
