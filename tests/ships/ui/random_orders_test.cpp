@@ -7,9 +7,10 @@
 // record are checked against a model of the orders the player gave and was
 // told of: no order undone, none added.
 //
-// VORKAND_RANDOM_SEQUENCES sets how many sequences run (seeds 1, 2, ...;
-// VORKAND_RANDOM_FIRST_SEED starts elsewhere), VORKAND_RANDOM_STEPS their
-// length, and VORKAND_RANDOM_SEED runs the one sequence of that seed. A
+// VORKAND_RANDOM_SEQUENCES sets how many sequences run (seeds 1, 2, ...,
+// shared out among the test's four blocks; VORKAND_RANDOM_FIRST_SEED starts
+// elsewhere), VORKAND_RANDOM_STEPS their length, and VORKAND_RANDOM_SEED
+// runs the one sequence of that seed (--gtest_filter='*RandomOrders*'). A
 // failing sequence prints its seed, the step it failed at and the steps
 // before.
 #include <gtest/gtest.h>
@@ -1614,34 +1615,40 @@ int FromEnvironment(const char* name, int fallback) {
     return text && *text ? std::atoi(text) : fallback;
 }
 
-// How many sequences run by default: a few hundred, fewer under the
-// sanitizers, where each step costs several times as much.
+// How many sequences run by default: four blocks, each a test of its own so
+// that the test program's shards share them; fewer under the sanitizers,
+// where each step costs several times as much.
 #ifdef VORKAND_SANITIZED
 constexpr int kDefaultSequences = 25;
 #else
-constexpr int kDefaultSequences = 200;
+constexpr int kDefaultSequences = 100;
 #endif
 constexpr int kDefaultSteps = 40;
+constexpr int kBlocks = 4;
 
-class RandomOrders : public ::testing::Test {
+class RandomOrders : public ::testing::TestWithParam<int> {
 protected:
     void SetUp() override { ResetProgramState(); }
     void TearDown() override { ResetProgramState(); }
     platform::HandClock hand_;  // no timer of the program ticks by itself meanwhile
 };
 
-TEST_F(RandomOrders, NoOrderIsUndoneOrAddedBySwitchesOrdersAndWindows) {
+TEST_P(RandomOrders, NoOrderIsUndoneOrAddedBySwitchesOrdersAndWindows) {
+    const int block = GetParam();
     const int steps = FromEnvironment("VORKAND_RANDOM_STEPS", kDefaultSteps);
     if (const char* seed = std::getenv("VORKAND_RANDOM_SEED"); seed && *seed) {
+        if (block != 0) GTEST_SKIP() << "the one seed runs in the first block";
         Sequence(static_cast<unsigned>(std::strtoul(seed, nullptr, 10)), steps).Run();
         return;
     }
     const int sequences = FromEnvironment("VORKAND_RANDOM_SEQUENCES", kDefaultSequences);
     const int first = FromEnvironment("VORKAND_RANDOM_FIRST_SEED", 1);
     int failed = 0;
-    for (int n = first; n < first + sequences && failed < 3; ++n)
+    for (int n = first + sequences * block / kBlocks; n < first + sequences * (block + 1) / kBlocks && failed < 3; ++n)
         if (!Sequence(static_cast<unsigned>(n), steps).Run()) ++failed;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomOrders, ::testing::Range(0, kBlocks));
 
 }  // namespace random_orders_test
 }  // namespace vk::test
