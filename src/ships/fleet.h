@@ -50,10 +50,10 @@ std::string CopiedWaypointText(std::int16_t x, std::int16_t y);
 
 enum class FleetMissionFollowUp { None, AskTowTarget, AskInterceptTarget };
 
-// The mission dialog's answer m (0 = keep the mission and both targets)
-// with its two numbers: a mission above 0 is taken, every mission but 7 and
-// 8 clears the intercept target, an extended mission (above 19) takes both
-// numbers.
+// The mission dialog's answer m with its two numbers: 0 ("No Change to
+// Mission") keeps the mission and both targets; another mission is taken,
+// every one but 7 and 8 clears the intercept target, and an extended
+// mission (above 19) takes both numbers.
 FleetMissionFollowUp ApplyFleetMission(ShipRecord& ship, std::int16_t m, std::int16_t number,
                                        std::int16_t number2);
 

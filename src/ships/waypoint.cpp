@@ -250,6 +250,14 @@ MapPoint ShownAutoPoint(const ShipAutoRecord& record, int k) {
     return {std::max<std::int32_t>(record.X[i], 0), std::max<std::int32_t>(record.Y[i], 0)};
 }
 
+void MoveShownAutoPoint(ShipAutoRecord& shown, std::size_t i, int dx, int dy) {
+    const auto moved = [](std::int16_t value, int by) {
+        return static_cast<std::int16_t>(std::clamp(value + by, 0, int{INT16_MAX}));
+    };
+    shown.X[i] = moved(shown.X[i], dx);
+    shown.Y[i] = moved(shown.Y[i], dy);
+}
+
 bool EditAutoWaypoint(ShipAutoRecord& record, int k, const std::function<void(ShipAutoRecord&, std::size_t)>& edit) {
     const ShipAutoRecord shown = ShownAutoWaypoint(record, k);
     ShipAutoRecord edited = shown;

@@ -4,6 +4,7 @@
 // waypoint windows, and the task library's first fill.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -104,6 +105,9 @@ std::string CleanFriendlyCode(std::string code);
 ShipAutoRecord ShownAutoWaypoint(ShipAutoRecord record, int k);
 // Where the map draws automatic waypoint k: no coordinate below 0.
 MapPoint ShownAutoPoint(const ShipAutoRecord& record, int k);
+// Point i of a slot as shown, moved by an arrow: it stays where the map can
+// draw it, no coordinate below 0.
+void MoveShownAutoPoint(ShipAutoRecord& shown, std::size_t i, int dx, int dy);
 // An edit of slot k (index i): `edit` changes the slot as shown. Only when
 // it changes what was shown does the record take the slot, as shown and
 // edited; a look, or an answer that changes nothing, stores nothing. True

@@ -260,7 +260,7 @@ void frmFleet::FillFleetList(CodeBox codeBox) {
 void frmFleet::lstShip_Click() { ShowSelectedShip(CodeBox::Refill); }
 
 // The code box shows the chosen ship's code, except for a rebuild that keeps
-// what was typed there for the ship still chosen.
+// what the player typed there for the ship still chosen.
 void frmFleet::ShowSelectedShip(CodeBox codeBox) {
     if (platform::IsNoLoop(*lstShip)) return;
     const int line = lstShip->ListIndex();
@@ -270,7 +270,7 @@ void frmFleet::ShowSelectedShip(CodeBox codeBox) {
     }
     if (line < 1 || line > static_cast<int>(FleetOrder.size())) return;
     const std::int16_t chosen = FleetOrder[static_cast<std::size_t>(line - 1)];
-    if (codeBox == CodeBox::KeepTyped && chosen != SelectedShip) codeBox = CodeBox::Refill;
+    if (codeBox == CodeBox::KeepTyped && (chosen != SelectedShip || !txtFcode->isModified())) codeBox = CodeBox::Refill;
     SelectedShip = chosen;
     ReadShip2(RecordOf(SelectedShip));
     const ShipRecord& ship = CurrentRecords().WorkShip2;
@@ -412,8 +412,10 @@ bool frmFleet::TakeTypedCode() {
 
 void frmFleet::txtFcode_GotFocus() { TypingFcode = 1; }
 
+// Only a code the player typed is an order: the focus passing through the
+// box leaves the code it shows, which another window may have changed since.
 void frmFleet::txtFcode_LostFocus() {
-    TakeTypedCode();
+    if (txtFcode->isModified()) TakeTypedCode();
     TypingFcode = 0;
 }
 

@@ -525,10 +525,7 @@ bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
         ShowMainWaypoint(1);
     }
     if (state.AuxIndex > 0 && placed) {
-        EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
-            record.X[i] = static_cast<std::int16_t>(record.X[i] + dx);
-            record.Y[i] = static_cast<std::int16_t>(record.Y[i] + dy);
-        });
+        EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) { MoveShownAutoPoint(record, i, dx, dy); });
         ShowAutoWaypoint(AutoWaypointDraw::Placed);
     } else if (state.AuxIndex > 0) {
         ShowAutoWaypoint();

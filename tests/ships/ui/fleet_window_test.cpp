@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QWidget>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -263,7 +264,8 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     EXPECT_EQ(fleet.SelectedShip, 9);
 
     // Typed, then another line clicked: the code goes to the ship selected before.
-    fleet.txtFcode->SetText("999");
+    fleet.txtFcode->SelectAll();
+    for (char c : std::string("999")) Key(fleet, c);
     fleet.lstShip->setFocus();  // the player clicks into the list
     ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
     Select(fleet, 11);
@@ -292,6 +294,34 @@ TEST_F(FleetWindowTest, AClickAfterATypedCodeChoosesTheShipClicked) {
     EXPECT_EQ(fleet.SelectedShip, 7);
     EXPECT_EQ(fleet.lstShip->ListIndex(), 4) << "its line, in the new order";
     EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "010");
+    ExpectCurrentShipKept();
+}
+
+// A code the box shows but the player did not type is no order: the focus
+// passing through the box leaves the code another window gave the ship
+// meanwhile, and the box shows that code once the window is active again.
+TEST_F(FleetWindowTest, TheFocusPassingThroughTheCodeBoxGivesNoOrder) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    Key(fleet, 'f');  // into the code box; nothing typed
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
+    const auto otherWindowGivesCode = [](const char* code) {
+        EditShipAsCurrent(9, kRace, [code](ShipRecord& ship) { ship.FriendlyCode = code; });
+    };
+    otherWindowGivesCode("HYP");
+    QWidget other;
+    other.show();
+    ASSERT_TRUE(test::ActivateWindow(other));
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "HYP") << "the box follows the ship";
+
+    otherWindowGivesCode("XYZ");
+    test::ClickListLine(*fleet.lstShip, 3);  // ship 7's line
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
+    test::ProcessEvents();
+    EXPECT_EQ(Stored(9).FriendlyCode, "XYZ");
+    EXPECT_EQ(fleet.SelectedShip, 7);
     ExpectCurrentShipKept();
 }
 

@@ -534,6 +534,14 @@ const std::vector<Edit>& Edits() {
              test::PressKey(w, Qt::Key_Right);
          },
          [](ShipAutoRecord& r, std::size_t i) { r.X[i] = kShipX - 19; }},
+        // Shown at the universe's edge, the waypoint stays there when an arrow would take it beyond.
+        {"placed one north and one west by the arrows at the edge", 3,
+         [](frmWayPoint& w) {
+             test::TypeChar(w, 'n');
+             test::PressKey(w, Qt::Key_Up);
+             test::PressKey(w, Qt::Key_Left);
+         },
+         [](ShipAutoRecord& r, std::size_t i) { r.Y[i] = kShipY + 101; }},
         {"Repeat when completed chosen", 2, [](frmWayPoint& w) { w.optPOP->click(); },
          [](ShipAutoRecord& r, std::size_t i) { r.PopDelete[i] = 1; }},
         // Shown at 0, the waypoint counts as never set: switched on, it starts at the ship.

@@ -38,6 +38,7 @@
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/frmSbase.h"
+#include "store/number_text.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "support/message_builder.h"
@@ -78,12 +79,17 @@ public:
     PickerAnswer& operator=(const PickerAnswer&) = delete;
 
 private:
+    // A row names its ship's id in brackets, "( 5 )" or "[ 5 ]"; other
+    // numbers of the row (a mass, a name) may hold the same digits.
     static void Answer(std::int16_t target) {
         frmPickShip& picker = frmPickShip::Default();
         if (!picker.isVisible()) return;
-        const QString id = QString::number(target);
-        for (int row = 0; row < picker.lstShip->ListCount(); ++row)
-            if (picker.lstShip->List(row).contains(id)) picker.lstShip->SetListIndex(row);
+        const QString id = QString::fromStdString(StrForm(target) + " ");
+        for (int row = 0; row < picker.lstShip->ListCount(); ++row) {
+            const QString text = picker.lstShip->List(row);
+            if (text.contains(QLatin1Char('(') + id + QLatin1Char(')')) || text.contains(QLatin1Char('[') + id + QLatin1Char(']')))
+                picker.lstShip->SetListIndex(row);
+        }
         (picker.lstShip->ListIndex() < 0 ? picker.cmdCancel : picker.cmdOK)->Press();
     }
     QPointer<ActivationStep> step_;
