@@ -858,8 +858,13 @@ void Sequence::GiveMission() {
 }
 
 // The ship screen's mission: the targets its mission does not use are
-// cleared; a tow or intercept target that is refused leaves no mission.
+// cleared; a tow or intercept target that is refused leaves no mission; a
+// tow whose picker gave no ship (left, or none there) changes nothing.
 void Sequence::TakeMissionTarget(std::int16_t id, int mission, std::int16_t intercept, std::int16_t towed) {
+    if (mission == 7 && towed == 0) {
+        Log(", no ship");
+        return;
+    }
     ShipRecord& ship = Model(id);
     ship.Mission = static_cast<std::int16_t>(mission);
     ship.InterceptTarget = 0;
