@@ -88,24 +88,56 @@ std::string LookAndLeave(test::DemoRace& demo, const test::WindowEntry& entry, c
     return faults;
 }
 
-TEST(LookingChangesNothing, AnyWindowLeftByAnyWayInAnyStartingState) {
+// One test per starting state, so that the test program's shards share the
+// table out.
+class LookingChangesNothingIn : public ::testing::TestWithParam<std::size_t> {};
+
+// The test's name for a starting state: its words run together.
+std::string StateTestName(const ::testing::TestParamInfo<std::size_t>& info) {
+    const std::string words = test::StartingStates()[info.param].name;
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : words) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name;
+}
+
+TEST_P(LookingChangesNothingIn, AnyWindowLeftByAnyWay) {
+    const test::StartingState state = test::StartingStates()[GetParam()];
     test::DemoRace demo;
     std::string faults;
-    std::set<std::string> visited;
-    for (const test::StartingState& state : test::StartingStates()) {
-        for (const test::WindowEntry& entry : test::WindowCatalogue()) {
-            if (!state.Concerns(entry.form)) continue;
-            for (const test::WayOut& way : entry.ways) {
-                demo.Load(state);
-                if (entry.available && !entry.available()) continue;
-                visited.insert(entry.form);
-                const std::string row = entry.form + " left by " + test::Describe(way) + ", " + state.name;
-                const std::string found = LookAndLeave(demo, entry, way);
-                if (!found.empty()) faults += row + ":\n" + found;
-            }
+    for (const test::WindowEntry& entry : test::WindowCatalogue()) {
+        if (!state.Concerns(entry.form)) continue;
+        for (const test::WayOut& way : entry.ways) {
+            demo.Load(state);
+            if (entry.available && !entry.available()) continue;
+            const std::string row = entry.form + " left by " + test::Describe(way) + ", " + state.name;
+            const std::string found = LookAndLeave(demo, entry, way);
+            if (!found.empty()) faults += row + ":\n" + found;
         }
     }
     EXPECT_EQ(faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStartingState, LookingChangesNothingIn,
+                         ::testing::Range<std::size_t>(0, test::StartingStates().size()), StateTestName);
+
+// Every window is looked at in some starting state: one that concerns it and
+// where the race lets the player open it.
+TEST(LookingChangesNothing, EveryWindowOpensInSomeStartingState) {
+    test::DemoRace demo;
+    std::set<std::string> visited;
+    for (const test::StartingState& state : test::StartingStates()) {
+        demo.Load(state);
+        for (const test::WindowEntry& entry : test::WindowCatalogue())
+            if (state.Concerns(entry.form) && (!entry.available || entry.available())) visited.insert(entry.form);
+    }
     for (const test::WindowEntry& entry : test::WindowCatalogue())
         EXPECT_TRUE(visited.count(entry.form)) << entry.form << " opens in no starting state";
 }

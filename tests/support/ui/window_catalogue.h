@@ -3,7 +3,8 @@
 // unpacked and race 1 loaded as the race list loads it, with starting states
 // that vary it (orders standing in the records, orders just given and held
 // in the working records, Transport Safety off, a message file counted beyond
-// what it holds, a ship build order). For the tests of the rules
+// what it holds, a ship build order, friendly codes stored in lower case).
+// For the tests of the rules
 // that hold in every window: each entry opens its window fresh on the
 // current object (from the race window or the window a player opens it from,
 // by keys, buttons and clicks; through the owner's operation where that is
@@ -545,6 +546,35 @@ inline void BuildOrder() {
     });
 }
 
+// Race 1 left by the race window's Back and loaded again from the race
+// list, its home planet current: the load reads what the records hold.
+inline void LoadRaceAgain() {
+    TypeChar(RaceWindow(), 'g');
+    frmRacePick& list = static_cast<frmRacePick&>(Shown("frmRacePick"));
+    list.cmdRace(1).Press();
+    ProcessEvents();
+    planets::MakePlanetCurrent(kDemoHome);
+}
+
+// Friendly codes as a host may store them, in lower and mixed case (a ship's
+// "hyp" among them), on every ship of the race, on the home planet (which
+// its starbase shows) and on the planet with natives, and on the Lancer's
+// first automatic waypoint; the race then loaded again, as from the host.
+inline void LowerCaseCodes() {
+    static const char* const codes[kDemoShipCount] = {"aBc", "x9z", "hyp", "low", "m a"};
+    for (int n = 1; n <= kDemoShipCount; ++n)
+        GiveShipOrder(DemoShip(n), [n](ShipRecord& ship) { ship.FriendlyCode = codes[n - 1]; });
+    GivePlanetOrder(kDemoHome, [](PlanetRecord& planet, StarbaseRecord&) { planet.FriendlyCode = "pqr"; });
+    GivePlanetOrder(kDemoNatives, [](PlanetRecord& planet, StarbaseRecord&) { planet.FriendlyCode = "nAt"; });
+    const std::int16_t lancer = DemoShip(kDemoTorpedoShip);
+    ships::MakeShipCurrent(lancer);
+    ShipAutoRecord& automatic = CurrentNotesAuto().WorkShipAuto;
+    automatic.On[0] = 1;
+    automatic.FriendlyCode[0] = "auw";
+    ships::MakeShipCurrent(lancer);
+    LoadRaceAgain();
+}
+
 // The ship screen open on the Lancer, the player's warp and primary enemy
 // just chosen there: held in the working record, not written yet.
 inline void OrdersJustGiven() {
@@ -559,9 +589,10 @@ inline void OrdersJustGiven() {
 // Safety on, as by default); orders just given on the ship screen, left open;
 // orders standing with Transport Safety off, for the windows that read the
 // option or cancel transfers by it; typed messages in a file counted beyond
-// what it holds, for the message editor; and a ship build order under
+// what it holds, for the message editor; a ship build order under
 // construction, for the windows that read or write the starbase (the race
-// window and the shell, whose leaving writes every record, with them).
+// window and the shell, whose leaving writes every record, with them); and
+// friendly codes stored in lower and mixed case, for every window.
 inline std::vector<StartingState> StartingStates() {
     using namespace catalogue;
     return {
@@ -578,6 +609,7 @@ inline std::vector<StartingState> StartingStates() {
          },
          {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
         {"messages counted beyond their file", &MessagesCountedBeyondTheFile, {"frmSendMess"}},
+        {"lower-case friendly codes", &LowerCaseCodes},
         {"a ship build order", &BuildOrder,
          {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
           "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
