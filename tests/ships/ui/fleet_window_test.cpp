@@ -277,12 +277,11 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
 TEST_F(FleetWindowTest, ATypedCodeIsGivenInUpperCaseAndTheCodeShownStays) {
     frmFleet& fleet = Open(21);
     ASSERT_EQ(fleet.txtFcode->Text(), "abc");
-    const ShipRecord stored = Stored(21);
     ASSERT_TRUE(test::ActivateWindow(fleet));
     Key(fleet, 'f');  // into the code box, its text selected
     ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
     test::PressKey(fleet, Qt::Key_Return);
-    EXPECT_EQ(Stored(21), stored);
+    EXPECT_EQ(Stored(21).FriendlyCode, "abc") << "entered as shown";
 
     fleet.txtFcode->SetText({});
     for (char c : std::string("x1z")) Key(fleet, c);

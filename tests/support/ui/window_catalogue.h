@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -79,6 +80,8 @@
 #include "store/race_load.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
@@ -546,33 +549,51 @@ inline void BuildOrder() {
     });
 }
 
-// Race 1 left by the race window's Back and loaded again from the race
-// list, its home planet current: the load reads what the records hold.
-inline void LoadRaceAgain() {
-    TypeChar(RaceWindow(), 'g');
-    frmRacePick& list = static_cast<frmRacePick&>(Shown("frmRacePick"));
-    list.cmdRace(1).Press();
-    ProcessEvents();
-    planets::MakePlanetCurrent(kDemoHome);
+// Record k of race 1's file `stem` among `files` changed as a host writes
+// it: the record and its sum.
+template <class Record>
+void ChangeStoredRecord(FolderFiles& files, const char* stem, RecordKind kind, int k,
+                        const std::function<void(Record&)>& change) {
+    Bytes* file = race_records::FileNamed(files, std::string(stem) + "1.DAT");
+    const std::size_t at = RecordPosition(RecordTraits<Record>::kSize, k) - 1;
+    if (!file || k < 1 || at + RecordTraits<Record>::kSize > file->size())
+        throw std::runtime_error(std::string(stem) + " holds no record " + std::to_string(k));
+    Record record = RecordTraits<Record>::Decode(std::span<const std::uint8_t>(*file).subspan(at, RecordTraits<Record>::kSize));
+    change(record);
+    race_records::LayRecordOver(files, "1", stem, kind, k, record);
 }
 
 // Friendly codes as a host may store them, in lower and mixed case (a ship's
-// "hyp" among them), on every ship of the race, on the home planet (which
-// its starbase shows) and on the planet with natives, and on the Lancer's
-// first automatic waypoint; the race then loaded again, as from the host.
+// "hyp" among them), on every ship of the race and on the home planet (which
+// its starbase shows) and the planet with natives: written into the race's
+// files while the race is left (Back), then the race loaded again from the
+// race list, its home planet current. No writer of the program's touches
+// them on the way.
 inline void LowerCaseCodes() {
     static const char* const codes[kDemoShipCount] = {"aBc", "x9z", "hyp", "low", "m a"};
-    for (int n = 1; n <= kDemoShipCount; ++n)
-        GiveShipOrder(DemoShip(n), [n](ShipRecord& ship) { ship.FriendlyCode = codes[n - 1]; });
-    GivePlanetOrder(kDemoHome, [](PlanetRecord& planet, StarbaseRecord&) { planet.FriendlyCode = "pqr"; });
-    GivePlanetOrder(kDemoNatives, [](PlanetRecord& planet, StarbaseRecord&) { planet.FriendlyCode = "nAt"; });
-    const std::int16_t lancer = DemoShip(kDemoTorpedoShip);
-    ships::MakeShipCurrent(lancer);
-    ShipAutoRecord& automatic = CurrentNotesAuto().WorkShipAuto;
-    automatic.On[0] = 1;
-    automatic.FriendlyCode[0] = "auw";
-    ships::MakeShipCurrent(lancer);
-    LoadRaceAgain();
+    const RaceTables& tables = CurrentRaceTables();
+    std::vector<int> ships;
+    for (int n = 1; n <= kDemoShipCount; ++n) ships.push_back(tables.ships[static_cast<std::size_t>(DemoShip(n))].RecordIndex);
+    const std::pair<int, const char*> planets[] = {
+        {tables.planets[static_cast<std::size_t>(kDemoHome)].PlanetRecordIndex, "pqr"},
+        {tables.planets[static_cast<std::size_t>(kDemoNatives)].PlanetRecordIndex, "nAt"},
+    };
+    TypeChar(RaceWindow(), 'g');
+    frmRacePick& list = static_cast<frmRacePick&>(Shown("frmRacePick"));
+
+    const std::filesystem::path folder = CurrentSession().gameFolder;
+    FolderFiles files = ReadFolderFiles(folder);
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        ChangeStoredRecord<ShipRecord>(files, kShipFileStem, RecordKind::Ship, ships[i],
+                                       [&](ShipRecord& ship) { ship.FriendlyCode = codes[i]; });
+    for (const auto& [k, code] : planets)
+        ChangeStoredRecord<PlanetRecord>(files, kPlanetFileStem, RecordKind::Planet, k,
+                                         [code](PlanetRecord& planet) { planet.FriendlyCode = code; });
+    RestoreFolderFiles(folder, files);
+
+    list.cmdRace(1).Press();
+    ProcessEvents();
+    planets::MakePlanetCurrent(kDemoHome);
 }
 
 // The ship screen open on the Lancer, the player's warp and primary enemy
