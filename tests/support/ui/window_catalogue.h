@@ -586,9 +586,9 @@ inline void LowerCaseCodes() {
     for (std::size_t i = 0; i < ships.size(); ++i)
         ChangeStoredRecord<ShipRecord>(files, kShipFileStem, RecordKind::Ship, ships[i],
                                        [&](ShipRecord& ship) { ship.FriendlyCode = codes[i]; });
-    for (const auto& [k, code] : planets)
-        ChangeStoredRecord<PlanetRecord>(files, kPlanetFileStem, RecordKind::Planet, k,
-                                         [code](PlanetRecord& planet) { planet.FriendlyCode = code; });
+    for (const auto& planet : planets)
+        ChangeStoredRecord<PlanetRecord>(files, kPlanetFileStem, RecordKind::Planet, planet.first,
+                                         [&](PlanetRecord& record) { record.FriendlyCode = planet.second; });
     RestoreFolderFiles(folder, files);
 
     list.cmdRace(1).Press();
