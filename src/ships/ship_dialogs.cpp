@@ -154,13 +154,6 @@ int FriendlyCodeKey(int keyAscii) {
     return keyAscii;
 }
 
-std::string ShipFriendlyCode(std::string_view typed) { return WrittenCodeInUpperCase(typed); }
-
-std::string AnsweredShipCode(std::string_view shown, std::string_view answer) {
-    if (PadText(answer, kFriendlyCodeLength) == PadText(shown, kFriendlyCodeLength)) return std::string(shown);
-    return ShipFriendlyCode(answer);
-}
-
 std::optional<std::int16_t> EnemyForKey(int keyAscii) {
     constexpr int kEscape = 27;
     if (keyAscii == kEscape) return std::nullopt;

@@ -84,7 +84,8 @@ bool SetShipEnemy(ShipRecord& ship, int enemy) {
 void SetShipName(ShipRecord& ship, std::string_view name) { ship.Name = PadText(name, kShipNameLength); }
 
 void SetShipFriendlyCode(ShipRecord& ship, std::string_view code) {
-    ship.FriendlyCode = PadText(code, kFriendlyCodeLength);
+    if (PadText(code, kFriendlyCodeLength) == PadText(ship.FriendlyCode, kFriendlyCodeLength)) return;
+    ship.FriendlyCode = FriendlyCodeInUpperCase(code);
 }
 
 MissionTarget TargetAskedFor(std::int16_t mission) {

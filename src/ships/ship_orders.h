@@ -50,8 +50,11 @@ bool SetShipEnemy(ShipRecord& ship, int enemy);
 // A name as typed, in single-byte text, cut or blank-padded to 20 bytes.
 void SetShipName(ShipRecord& ship, std::string_view name);
 
-// A friendly code as typed, in single-byte text, cut or blank-padded to
-// three bytes.
+// A friendly code given to the ship (typed on the ship screen or in the
+// fleet window, given to every ship at once, or an automatic waypoint's),
+// in single-byte text, cut or blank-padded to three bytes: in upper case,
+// unless it is the code the ship holds (entered as shown, it changes
+// nothing, not even the case a host stored it in).
 void SetShipFriendlyCode(ShipRecord& ship, std::string_view code);
 
 // The mission dialog's answer: the mission (0 = no change), and for an

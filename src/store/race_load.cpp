@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdlib>
 #include <iostream>
 #include <utility>
@@ -23,11 +22,6 @@
 
 namespace vk {
 namespace {
-
-
-void UpperCase(std::string& text) {
-    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
 
 // One run of the load: the environment, the race and the load's own locals.
 class RaceLoader {
@@ -249,7 +243,6 @@ private:
 
     void enterOwnShip(std::int16_t k, ShipRecord& record, const std::function<void(std::int16_t)>& clearNote) {
         const std::int16_t id = record.Id;
-        UpperCase(record.FriendlyCode);  // in WorkShip, where the record is read
         env_.tables.shipCount = std::max(env_.tables.shipCount, id);
         highestShipIdSeen_ = std::max(highestShipIdSeen_, id);
         if (!FitsShipTable(id)) {
@@ -259,7 +252,7 @@ private:
         auto& ship = env_.tables.ships[Index(id)];
         ship.RecordIndex = k;
         ship.Owner = record.Owner;
-        ship.HyperjumpMark = std::string_view(record.FriendlyCode) == "HYP" ? 1000 : 0;
+        ship.HyperjumpMark = IsHyperjumpCode(record.FriendlyCode) ? kHyperjumpMark : 0;
         ship.X = record.X;
         ship.Y = record.Y;
         ship.WaypointDx = record.WaypointDx;

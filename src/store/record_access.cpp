@@ -128,11 +128,13 @@ char UpperCaseLetter(char c) {
 
 }  // namespace
 
-std::string WrittenCodeInUpperCase(std::string_view code) {
+std::string FriendlyCodeInUpperCase(std::string_view code) {
     std::string text = PadText(code, kFriendlyCodeLength);
     for (char& c : text) c = UpperCaseLetter(c);
     return text;
 }
+
+bool IsHyperjumpCode(std::string_view code) { return FriendlyCodeInUpperCase(code) == "HYP"; }
 
 void DataFileSlots::closeAll() {
     for (int slot = 1; slot <= kUsedSlots; ++slot) files[static_cast<std::size_t>(slot)].close();
@@ -187,12 +189,10 @@ void WriteShipRecord(RecordState& state, int k) {
     // The working copy keeps the code as written, as the file does: turned to
     // upper case here, it would go out in upper case with the ship's next
     // write, a code the player never changed (a look at the ship twice would
-    // change the host's "abc" to "ABC"). The hyperjump mark reads it in upper
+    // change the host's "abc" to "ABC"). The hyperjump mark reads it in any
     // case.
-    if (state.markHyperjump) {
-        const bool hyperjump = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode) == "HYP";
-        state.markHyperjump(state.WorkShip.Id, hyperjump ? kHyperjumpMark : 0);
-    }
+    if (state.markHyperjump)
+        state.markHyperjump(state.WorkShip.Id, IsHyperjumpCode(state.WorkShip.FriendlyCode) ? kHyperjumpMark : 0);
 }
 
 void WritePlanetRecord(RecordState& state, int k) {

@@ -92,9 +92,13 @@ struct RecordState {
 // The program's one record state.
 RecordState& CurrentRecords();
 
-// A friendly code's three bytes as written, in upper case (single-byte
-// letters, whatever the locale): the code the hyperjump mark reads.
-std::string WrittenCodeInUpperCase(std::string_view code);
+// A friendly code's three bytes (a shorter text blank-padded, a longer one
+// cut) in upper case: single-byte letters, accented ones too, whatever the
+// locale.
+std::string FriendlyCodeInUpperCase(std::string_view code);
+// Whether a ship's code asks for a hyperjump: "HYP" in any case, as the
+// ship table's mark reads it.
+bool IsHyperjumpCode(std::string_view code);
 
 // True while the race's data file of a kind is open: from the race load
 // until the race is left. Code that let events run checks it before it

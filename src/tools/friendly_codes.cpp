@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "store/race_tables.h"
+#include "ships/ship_orders.h"
 #include "store/bytes.h"
+#include "store/race_tables.h"
 
 namespace vk {
 namespace {
@@ -88,7 +89,7 @@ BatchOutcome ChangeShipFcodes(AutomationRace& race, const ShipCodeChange& change
         const std::string& old = race.records.WorkShip.FriendlyCode;
         if (change.spareSpecial && IsSpecialShipCode(old)) continue;
         if (change.spareNumerical && IsNumericalCode(old)) continue;
-        race.records.WorkShip.FriendlyCode = change.code;
+        SetShipFriendlyCode(race.records.WorkShip, change.code);
         writes.ship(k);
     }
     RestoreCurrentShip(race, remembered);

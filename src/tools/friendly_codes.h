@@ -41,8 +41,9 @@ struct ShipCodeChange {
 // The batches, after the object windows were closed: each commits the
 // current planet or ship, gives the code to every own planet or ship that is
 // not spared (spared ones are not written), and restores the selection. A
-// ship's hyperjump mark follows the code written (set for "HYP", cleared
-// for any other code).
+// planet takes the code as typed, a ship as SetShipFriendlyCode gives it
+// (in upper case); a ship's hyperjump mark follows the code written (set
+// for "HYP", cleared for any other code).
 BatchOutcome ChangePlanetFcodes(AutomationRace& race, const PlanetCodeChange& change);
 BatchOutcome ChangeShipFcodes(AutomationRace& race, const ShipCodeChange& change);
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "ships/ship_orders.h"
 #include "store/race_tables.h"
 #include "store/rule_tables.h"
 
@@ -170,7 +171,7 @@ void ApplyEntryOrders(ShipRecord& ship, const ShipAutoRecord& record, int k) {
     if (mission == kMissionTow) ship.TowTarget = record.MissionTarget[Slot(k)];
     if (mission == kMissionIntercept) ship.InterceptTarget = record.MissionTarget[Slot(k)];
     const std::string code = Trim(record.FriendlyCode[Slot(k)]);
-    if (!code.empty()) ship.FriendlyCode = PadText(code, kFriendlyCodeLength);
+    if (!code.empty()) SetShipFriendlyCode(ship, code);
 }
 
 CourseOffset AutoCourse(std::int32_t dx, std::int32_t dy) {

@@ -33,7 +33,8 @@ void DeleteAutoEntry(ShipAutoRecord& record, int k);
 // "Repeat when completed": entries after k move up, entry k goes last.
 void RotateAutoEntry(ShipAutoRecord& record, int k);
 // The entry's mission with its tow or intercept target and its friendly
-// code, when the entry has a mission; an entry without one changes nothing.
+// code (given as SetShipFriendlyCode gives it: in upper case), when the
+// entry has a mission; an entry without one changes nothing.
 void ApplyEntryOrders(ShipRecord& ship, const ShipAutoRecord& record, int k);
 
 // The waypoint offset toward a point dx, dy away: unchanged within 250 on

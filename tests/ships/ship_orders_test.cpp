@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 #include "ships/ship_orders.h"
 #include "store/bytes.h"
@@ -190,9 +191,9 @@ TEST(ShipTexts, NamesAndCodesAreCutOrPaddedByBytes) {
     EXPECT_EQ(ship.Name.size(), kShipNameLength);
     EXPECT_EQ(ship.Name.substr(0, 4), "Caf\xE9");
     SetShipFriendlyCode(ship, "a");
-    EXPECT_EQ(ship.FriendlyCode, "a  ");
+    EXPECT_EQ(ship.FriendlyCode, "A  ");
     SetShipFriendlyCode(ship, "abcd");
-    EXPECT_EQ(ship.FriendlyCode, "abc");
+    EXPECT_EQ(ship.FriendlyCode, "ABC");
     EXPECT_TRUE(SetShipWarp(ship, 9));
     EXPECT_FALSE(SetShipWarp(ship, 10));
     EXPECT_EQ(ship.Warp, 9);
@@ -202,6 +203,37 @@ TEST(ShipTexts, NamesAndCodesAreCutOrPaddedByBytes) {
     AcceptHyperjump(ship);
     EXPECT_EQ(ship.FriendlyCode, "HYP");
     EXPECT_EQ(ship.Warp, 1);
+}
+
+// A code given to a ship is held in upper case; the code the ship holds,
+// entered again as shown, stays as it is, in the case a host stored it.
+TEST(ShipTexts, AGivenCodeIsHeldInUpperCaseAndTheCodeHeldStays) {
+    struct Case {
+        const char* held;
+        const char* given;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"abc", "xyz", "XYZ"},
+        {"abc", "hyp", "HYP"},
+        {"abc", "ab", "AB "},
+        {"xyz", "abcd", "ABC"},
+        {"abc", "\xE9t\xFF", "\xC9T\x9F"},  // accented letters too, whatever the locale
+        {"abc", "1-?", "1-?"},
+        {"abc", "abc", "abc"},  // entered as shown: no change of case
+        {"hYp", "hYp", "hYp"},
+        {"a", "a  ", "a"},
+        {"ab ", "ab", "ab "},
+        {"abc", "ABC", "ABC"},  // a change of case only is the player's
+        {"ABC", "abc", "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.given) + " over " + c.held);
+        ShipRecord ship;
+        ship.FriendlyCode = c.held;
+        SetShipFriendlyCode(ship, c.given);
+        EXPECT_EQ(ship.FriendlyCode, c.after);
+    }
 }
 
 TEST(PlanetsAtTheShip, FirstLastOwnerAndStarbase) {
@@ -235,9 +267,9 @@ TEST(ShipWrites, HyperjumpMarkFollowsTheCodeWritten) {
     SetShipFriendlyCode(records.WorkShip, "abc");
     WriteShownShip();
     EXPECT_EQ(ships[5].HyperjumpMark, 0);
-    SetShipFriendlyCode(records.WorkShip, "hyp");
+    records.WorkShip.FriendlyCode = "hyp";  // as a host stores it
     WriteShownShip();
-    EXPECT_EQ(ships[5].HyperjumpMark, kHyperjumpMark);  // the mark reads the code in upper case
+    EXPECT_EQ(ships[5].HyperjumpMark, kHyperjumpMark);  // the mark reads the code in any case
     EXPECT_EQ(records.WorkShip.FriendlyCode, "hyp");    // the working copy keeps it as written
 }
 

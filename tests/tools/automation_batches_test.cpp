@@ -138,7 +138,7 @@ TEST(GlobalFriendlyCodes, ShipsSpareSpecialAndNumericalCodes) {
         EXPECT_TRUE(ChangeShipFcodes(race, {"x  ", row.special, row.numerical}).complete);
         const auto after = f.shipsOnDisk();
         EXPECT_EQ(ChangedIds(before, after), row.changed);
-        for (int id : row.changed) EXPECT_EQ(after.at(id).FriendlyCode, "x  ");
+        for (int id : row.changed) EXPECT_EQ(after.at(id).FriendlyCode, "X  ") << "a code given to a ship: upper case";
         // A ship that lost its "HYP" loses its hyperjump mark.
         const bool hypChanged = std::find(row.changed.begin(), row.changed.end(), 4) != row.changed.end();
         EXPECT_EQ(CurrentRaceTables().ships[4].HyperjumpMark, hypChanged ? 0 : kHyperjumpMark);
@@ -151,7 +151,7 @@ TEST(GlobalFriendlyCodes, GivingEveryShipHypMarksThemAll) {
     auto race = f.race();
     ChangeShipFcodes(race, {"hyp", false, false});
     for (int id = 1; id <= 9; ++id) EXPECT_EQ(CurrentRaceTables().ships[static_cast<std::size_t>(id)].HyperjumpMark, kHyperjumpMark);
-    EXPECT_EQ(f.shipsOnDisk().at(7).FriendlyCode, "hyp");
+    EXPECT_EQ(f.shipsOnDisk().at(7).FriendlyCode, "HYP") << "a code given to a ship: upper case";
 }
 
 TEST(ZeroWarp, EveryOwnShipWrittenWithWarpZero) {
@@ -467,7 +467,7 @@ TEST_F(ShipRun, CoursesArrivalsAndTasks) {
     // 3: task, mission and code of entry 1; entry 2 moves up and is aimed at.
     EXPECT_EQ(ships.at(3).Supplies, 10);
     EXPECT_EQ(ships.at(3).Mission, 4);
-    EXPECT_EQ(ships.at(3).FriendlyCode, "xyz");
+    EXPECT_EQ(ships.at(3).FriendlyCode, "XYZ");  // the entry's code, given in upper case
     EXPECT_EQ(ships.at(3).WaypointDx, 100);
     EXPECT_EQ(ships.at(3).WaypointDy, -20);
     const ShipAutoRecord a3 = f->shipAutoOnDisk(3);

@@ -103,7 +103,7 @@ TEST(AutoEntries, OrdersOnlyWithAMission) {
         std::string expectedCode;
     };
     for (const Row& row : std::vector<Row>{{4, "   ", 5, 6, "old"},
-                                           {7, " x ", 77, 6, "x  "},
+                                           {7, " x ", 77, 6, "X  "},  // given in upper case
                                            {8, "HYP", 5, 77, "HYP"}}) {
         ShipRecord s = ship;
         r.Mission[0] = AutomationI16(row.mission);

@@ -443,7 +443,7 @@ void frmFleet::txtFcode_KeyPress(int& keyAscii) {
 void frmFleet::ApplyFleetFcode() {
     if (SelectedShip != 0 && IsOwn(SelectedShip)) {
         EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
-            if (FcodeChanged != 0) ship.FriendlyCode = PendingFcode;
+            if (FcodeChanged != 0) SetShipFriendlyCode(ship, PendingFcode);
         });
     }
     FcodeChanged = 0;

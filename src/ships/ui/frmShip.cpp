@@ -807,13 +807,14 @@ void frmShip::lblName_Click() {
 }
 
 // The code typed becomes the ship's, upper-cased, with the hyperjump mark
-// set for "HYP"; cancelled, or answered with the code shown, the code stays.
+// set for "HYP"; cancelled, or answered with the code shown, the code stays
+// as it was, in its case.
 void frmShip::lblFcode_Click() {
     ShipRecord& ship = Records().WorkShip;
     if (const auto code = ships::AskFriendlyCode(ships::CodeFor::Ship, ship.FriendlyCode, this)) {
-        ship.FriendlyCode = AnsweredShipCode(ship.FriendlyCode, *code);
+        SetShipFriendlyCode(ship, *code);
         if (IsShipId(ship.Id)) Tables().ships[static_cast<std::size_t>(ship.Id)].HyperjumpMark =
-            ship.FriendlyCode == "HYP" ? kHyperjumpMark : 0;
+            IsHyperjumpCode(ship.FriendlyCode) ? kHyperjumpMark : 0;
     }
     lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();

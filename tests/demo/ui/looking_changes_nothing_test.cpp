@@ -5,6 +5,7 @@
 // order the player was told of (a transfer that Transport Safety cancelled)
 // as told. Compared are the orders in force: every file of the race's folder
 // with the working records laid over it, as writing them would leave it.
+// The friendly-code dialog, which several screens open, is left from each.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -13,10 +14,12 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/notes_auto.h"
@@ -88,24 +91,86 @@ std::string LookAndLeave(test::DemoRace& demo, const test::WindowEntry& entry, c
     return faults;
 }
 
-TEST(LookingChangesNothing, AnyWindowLeftByAnyWayInAnyStartingState) {
+// One test per starting state, so that the test program's shards share the
+// table out.
+class LookingChangesNothingIn : public ::testing::TestWithParam<std::size_t> {};
+
+// The test's name for a starting state: its words run together.
+std::string StateTestName(const ::testing::TestParamInfo<std::size_t>& info) {
+    const std::string words = test::StartingStates()[info.param].name;
+    std::string name;
+    bool wordStarts = true;
+    for (const char c : words) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            wordStarts = true;
+            continue;
+        }
+        name += wordStarts ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        wordStarts = false;
+    }
+    return name;
+}
+
+TEST_P(LookingChangesNothingIn, AnyWindowLeftByAnyWay) {
+    const test::StartingState state = test::StartingStates()[GetParam()];
     test::DemoRace demo;
     std::string faults;
-    std::set<std::string> visited;
-    for (const test::StartingState& state : test::StartingStates()) {
-        for (const test::WindowEntry& entry : test::WindowCatalogue()) {
-            if (!state.Concerns(entry.form)) continue;
-            for (const test::WayOut& way : entry.ways) {
-                demo.Load(state);
-                if (entry.available && !entry.available()) continue;
-                visited.insert(entry.form);
-                const std::string row = entry.form + " left by " + test::Describe(way) + ", " + state.name;
-                const std::string found = LookAndLeave(demo, entry, way);
-                if (!found.empty()) faults += row + ":\n" + found;
-            }
+    for (const test::WindowEntry& entry : test::WindowCatalogue()) {
+        if (!state.Concerns(entry.form)) continue;
+        for (const test::WayOut& way : entry.ways) {
+            demo.Load(state);
+            if (entry.available && !entry.available()) continue;
+            const std::string row = entry.form + " left by " + test::Describe(way) + ", " + state.name;
+            const std::string found = LookAndLeave(demo, entry, way);
+            if (!found.empty()) faults += row + ":\n" + found;
         }
     }
     EXPECT_EQ(faults, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStartingState, LookingChangesNothingIn,
+                         ::testing::Range<std::size_t>(0, test::StartingStates().size()), StateTestName);
+
+// The friendly-code dialog from each screen that opens it, on codes a host
+// stored in lower and mixed case, left by each of its ways: Enter on the
+// code as shown changes nothing either.
+TEST(LookingChangesNothing, TheFriendlyCodeDialogFromEachScreenOnCodesInLowerCase) {
+    namespace catalogue = test::catalogue;
+    const std::pair<const char*, std::function<void()>> openers[] = {
+        {"the ship screen", [] { test::TypeChar(catalogue::ShipScreenOn(test::kDemoTorpedoShip), 'f'); }},
+        {"the planet screen", [] { catalogue::FromPlanetScreen('f'); }},
+        {"the planet screen on the planet with natives",
+         [] { test::TypeChar(catalogue::PlanetScreenOn(test::kDemoNatives), 'f'); }},
+        {"the starbase screen", [] { test::TypeChar(catalogue::BaseScreen(), 'f'); }},
+    };
+    const std::vector<test::StartingState> states = test::StartingStates();
+    const auto state = std::find_if(states.begin(), states.end(),
+                                    [](const test::StartingState& s) { return s.name == "lower-case friendly codes"; });
+    ASSERT_NE(state, states.end());
+    test::DemoRace demo;
+    std::string faults;
+    for (const auto& [screen, open] : openers) {
+        test::WindowEntry entry = test::CatalogueEntry("frmFcode");
+        entry.open = open;
+        for (const test::WayOut& way : entry.ways) {
+            demo.Load(*state);
+            const std::string found = LookAndLeave(demo, entry, way);
+            if (!found.empty()) faults += std::string("frmFcode from ") + screen + " left by " + test::Describe(way) + ":\n" + found;
+        }
+    }
+    EXPECT_EQ(faults, "");
+}
+
+// Every window is looked at in some starting state: one that concerns it and
+// where the race lets the player open it.
+TEST(LookingChangesNothing, EveryWindowOpensInSomeStartingState) {
+    test::DemoRace demo;
+    std::set<std::string> visited;
+    for (const test::StartingState& state : test::StartingStates()) {
+        demo.Load(state);
+        for (const test::WindowEntry& entry : test::WindowCatalogue())
+            if (state.Concerns(entry.form) && (!entry.available || entry.available())) visited.insert(entry.form);
+    }
     for (const test::WindowEntry& entry : test::WindowCatalogue())
         EXPECT_TRUE(visited.count(entry.form)) << entry.form << " opens in no starting state";
 }

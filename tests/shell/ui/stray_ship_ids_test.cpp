@@ -57,8 +57,7 @@ const Row kRows[] = {
     {"three among them", {32767, 5, 0, 17, -1}, 2},
 };
 
-// Race 1 of the demo with its ship records given the row's ids (their
-// friendly codes in upper case), and its
+// Race 1 of the demo with its ship records given the row's ids, and its
 // checksum file holding every record's sum, so that a record written back
 // as it was leaves every file as it was.
 void WriteRace(const fs::path& game, const fs::path& program, const std::vector<std::int16_t>& ids) {
@@ -68,9 +67,6 @@ void WriteRace(const fs::path& game, const fs::path& program, const std::vector<
     for (std::size_t i = 0; i < ids.size(); ++i) {
         universe.ships.push_back(demo[i % demo.size()]);
         universe.ships.back().Id = ids[i];
-        // A code in lower case is written back in upper case once a ship
-        // is written twice: not what this looks at.
-        universe.ships.back().FriendlyCode = WrittenCodeInUpperCase(universe.ships.back().FriendlyCode);
     }
     universe.write(game, program);
     ASSERT_TRUE(WriteUnpackedFlag(game, kRace, 1));

@@ -274,6 +274,25 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     ExpectCurrentShipKept();
 }
 
+// Ship 21's code, "abc" as the host stored it: entered as the box shows it,
+// it leaves the ship as it was; a code typed is given in upper case.
+TEST_F(FleetWindowTest, ATypedCodeIsGivenInUpperCaseAndTheCodeShownStays) {
+    frmFleet& fleet = Open(21);
+    ASSERT_EQ(fleet.txtFcode->Text(), "abc");
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    Key(fleet, 'f');  // into the code box, its text selected
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
+    test::PressKey(fleet, Qt::Key_Return);
+    EXPECT_EQ(Stored(21).FriendlyCode, "abc") << "entered as shown";
+
+    fleet.txtFcode->SetText({});
+    for (char c : std::string("x1z")) Key(fleet, c);
+    test::PressKey(fleet, Qt::Key_Return);
+    EXPECT_EQ(Stored(21).FriendlyCode, "X1Z");
+    EXPECT_EQ(fleet.txtFcode->Text(), "X1Z");
+    ExpectCurrentShipKept();
+}
+
 // A code typed and then a click on another line: the code goes to the ship
 // chosen before, and the line clicked is the ship the player saw there, not
 // the one the new code's order puts under the pointer.

@@ -3,7 +3,8 @@
 // unpacked and race 1 loaded as the race list loads it, with starting states
 // that vary it (orders standing in the records, orders just given and held
 // in the working records, Transport Safety off, a message file counted beyond
-// what it holds, a ship build order). For the tests of the rules
+// what it holds, a ship build order, friendly codes stored in lower case).
+// For the tests of the rules
 // that hold in every window: each entry opens its window fresh on the
 // current object (from the race window or the window a player opens it from,
 // by keys, buttons and clicks; through the owner's operation where that is
@@ -34,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -78,6 +80,8 @@
 #include "store/race_load.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/record_file.h"
+#include "store/records.h"
 #include "store/session.h"
 #include "store/settings.h"
 #include "store/spec_tables.h"
@@ -545,6 +549,53 @@ inline void BuildOrder() {
     });
 }
 
+// Record k of race 1's file `stem` among `files` changed as a host writes
+// it: the record and its sum.
+template <class Record>
+void ChangeStoredRecord(FolderFiles& files, const char* stem, RecordKind kind, int k,
+                        const std::function<void(Record&)>& change) {
+    Bytes* file = race_records::FileNamed(files, std::string(stem) + "1.DAT");
+    const std::size_t at = RecordPosition(RecordTraits<Record>::kSize, k) - 1;
+    if (!file || k < 1 || at + RecordTraits<Record>::kSize > file->size())
+        throw std::runtime_error(std::string(stem) + " holds no record " + std::to_string(k));
+    Record record = RecordTraits<Record>::Decode(std::span<const std::uint8_t>(*file).subspan(at, RecordTraits<Record>::kSize));
+    change(record);
+    race_records::LayRecordOver(files, "1", stem, kind, k, record);
+}
+
+// Friendly codes as a host may store them, in lower and mixed case (a ship's
+// "hyp" among them), on every ship of the race and on the home planet (which
+// its starbase shows) and the planet with natives: written into the race's
+// files while the race is left (Back), then the race loaded again from the
+// race list, its home planet current. No writer of the program's touches
+// them on the way.
+inline void LowerCaseCodes() {
+    static const char* const codes[kDemoShipCount] = {"aBc", "x9z", "hyp", "low", "m a"};
+    const RaceTables& tables = CurrentRaceTables();
+    std::vector<int> ships;
+    for (int n = 1; n <= kDemoShipCount; ++n) ships.push_back(tables.ships[static_cast<std::size_t>(DemoShip(n))].RecordIndex);
+    const std::pair<int, const char*> planets[] = {
+        {tables.planets[static_cast<std::size_t>(kDemoHome)].PlanetRecordIndex, "pqr"},
+        {tables.planets[static_cast<std::size_t>(kDemoNatives)].PlanetRecordIndex, "nAt"},
+    };
+    TypeChar(RaceWindow(), 'g');
+    frmRacePick& list = static_cast<frmRacePick&>(Shown("frmRacePick"));
+
+    const std::filesystem::path folder = CurrentSession().gameFolder;
+    FolderFiles files = ReadFolderFiles(folder);
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        ChangeStoredRecord<ShipRecord>(files, kShipFileStem, RecordKind::Ship, ships[i],
+                                       [&](ShipRecord& ship) { ship.FriendlyCode = codes[i]; });
+    for (const auto& planet : planets)
+        ChangeStoredRecord<PlanetRecord>(files, kPlanetFileStem, RecordKind::Planet, planet.first,
+                                         [&](PlanetRecord& record) { record.FriendlyCode = planet.second; });
+    RestoreFolderFiles(folder, files);
+
+    list.cmdRace(1).Press();
+    ProcessEvents();
+    planets::MakePlanetCurrent(kDemoHome);
+}
+
 // The ship screen open on the Lancer, the player's warp and primary enemy
 // just chosen there: held in the working record, not written yet.
 inline void OrdersJustGiven() {
@@ -585,10 +636,10 @@ inline void MissionsWithTargets() {
 // orders standing with Transport Safety off, for the windows that read the
 // option or cancel transfers by it; typed messages in a file counted beyond
 // what it holds, for the message editor; missions with their targets and
-// primary enemies, for the windows that show or give them; and a ship build
+// primary enemies, for the windows that show or give them; a ship build
 // order under construction, for the windows that read or write the starbase
 // (the race window and the shell, whose leaving writes every record, with
-// them).
+// them); and friendly codes stored in lower and mixed case, for every window.
 inline std::vector<StartingState> StartingStates() {
     using namespace catalogue;
     return {
@@ -608,6 +659,7 @@ inline std::vector<StartingState> StartingStates() {
         {"missions with targets", &MissionsWithTargets,
          {"frmShip", "frmFleet", "frmMIssion", "frmPEnemy", "frmGetInt", "frmXY", "frmPickShip", "frmWayPoint",
           "frmTask"}},
+        {"lower-case friendly codes", &LowerCaseCodes},
         {"a ship build order", &BuildOrder,
          {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
           "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
