@@ -289,6 +289,7 @@ public:
 private:
     void Poll() {
         auto* form = qobject_cast<platform::Form*>(QApplication::activeModalWidget());
+        if (!form || !form->isVisible()) waiting_ = nullptr;  // the next showing waits afresh
         if (!form || !form->isVisible() || running_.count(form) > 0) return;
         const std::string name = form->objectName().toStdString();
         const auto it = scripts_.find(name);

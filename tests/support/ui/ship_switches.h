@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <filesystem>
@@ -69,21 +70,29 @@ inline std::int16_t Current() { return CurrentRecords().CurrentShipId; }
 
 // While it lives: when the ship picker comes, the row of `target` is chosen
 // and OK pressed (Cancel when the picker does not list it). A way that
-// needs no picker leaves nothing armed behind.
+// needs no picker leaves nothing armed behind. The picker is watched for as
+// the modal window with its rows built, not by its activation: a picker
+// shown again while the system still counts it active is not activated anew.
 class PickerAnswer {
 public:
-    explicit PickerAnswer(std::int16_t target)
-        : step_(new ActivationStep(QStringLiteral("frmPickShip"), [target] { Answer(target); })) {}
-    ~PickerAnswer() { delete step_.data(); }
+    explicit PickerAnswer(std::int16_t target) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, target] {
+            frmPickShip* picker = frmPickShip::IsLoaded() ? &frmPickShip::Default() : nullptr;
+            if (!picker || !picker->isVisible() || QApplication::activeModalWidget() != picker ||
+                picker->lstShip->ListCount() == 0)
+                return;
+            poll_.stop();
+            Answer(*picker, target);
+        });
+        poll_.start(5);
+    }
     PickerAnswer(const PickerAnswer&) = delete;
     PickerAnswer& operator=(const PickerAnswer&) = delete;
 
 private:
     // A row names its ship's id in brackets, "( 5 )" or "[ 5 ]"; other
     // numbers of the row (a mass, a name) may hold the same digits.
-    static void Answer(std::int16_t target) {
-        frmPickShip& picker = frmPickShip::Default();
-        if (!picker.isVisible()) return;
+    static void Answer(frmPickShip& picker, std::int16_t target) {
         const QString id = QString::fromStdString(StrForm(target) + " ");
         for (int row = 0; row < picker.lstShip->ListCount(); ++row) {
             const QString text = picker.lstShip->List(row);
@@ -92,7 +101,7 @@ private:
         }
         (picker.lstShip->ListIndex() < 0 ? picker.cmdCancel : picker.cmdOK)->Press();
     }
-    QPointer<ActivationStep> step_;
+    QTimer poll_;
 };
 
 // The ship screen shown (the tool bar's opener when it is not).
