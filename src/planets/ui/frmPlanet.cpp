@@ -725,6 +725,7 @@ void frmPlanet::lblHappy_Click() {
 
 // A spin of a tax rate: one step, held within 0..100, shown with the
 // forecast, and written at once so that no refresh reads the old rate back.
+// The planet's other open windows show the rate too.
 void frmPlanet::ChangeTax(std::int16_t PlanetRecord::*tax, int step) {
     PlanetRecord& planet = Work();
     planet.*tax = ClampTax(planet.*tax + step);
@@ -733,6 +734,7 @@ void frmPlanet::ChangeTax(std::int16_t PlanetRecord::*tax, int step) {
     ShowView(view);
     UpdateLove();
     CommitShown();
+    planets::ShowPlanetFigures(false);
 }
 
 void frmPlanet::spnCTR_SpinUp() { ChangeTax(&PlanetRecord::ColonistTax, 1); }

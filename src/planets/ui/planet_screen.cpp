@@ -352,6 +352,7 @@ void ShowPlanetFigures(bool withResources) {
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
     if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
     if (frmBuild::IsLoaded()) frmBuild::Default().FollowPlanetChange();
+    starbases::ShowBaseFigures();
     if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
     const PlanetRecord& planet = Records().WorkPlanet;
     PlanetScreenView view;

@@ -232,22 +232,32 @@ void UpdateBaseTech() {
     if (IsOpen(Screen::BuildOrder)) screen.cmdBuildTech->Press();
 }
 
+// The base is written and its screen shows the sale as a fresh opening
+// shows the planet's money and supplies.
 void ShowStructuresSaleOnBase() {
     VK_OVERRIDABLE(ShowStructuresSaleOnBase);
-    if (!IsOpen(Screen::Starbase)) return;
-    UpdateBaseTech();
-    if (!frmSbase::IsLoaded()) return;
+    if (IsOpen(Screen::Starbase)) UpdateBaseTech();
+}
+
+// Display only: the base's and its planet's figures as the working records
+// hold them, or as the ship build order's workspace holds the money and
+// minerals while a ship is composed.
+void ShowBaseFigures() {
+    VK_OVERRIDABLE(ShowBaseFigures);
+    if (!IsOpen(Screen::Starbase) || !frmSbase::IsLoaded()) return;
     frmSbase& screen = frmSbase::Default();
-    const PlanetRecord& planet = CurrentRecords().WorkPlanet;
-    screen.lblMoney->SetCaption(platform::FromAnsi(BaseMoneyAfterStructuresText(planet.Megacredits)));
-    screen.lblEleS->SetCaption(platform::FromAnsi(BaseSuppliesAfterStructuresText(planet.Supplies)));
+    if (screen.ShownBase != Records().CurrentPlanetId || !starbases_ui::CurrentHasBase()) return;
+    if (IsOpen(Screen::BuildOrder))
+        screen.cmdBuildTech->Press();
+    else
+        screen.ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
 }
 
 const operations::Registration kBaseScreenOperationsOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
     VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
-    VK_OPERATION(ShowStructuresSaleOnBase), VK_OPERATION(FollowCurrentPlanet),
+    VK_OPERATION(ShowStructuresSaleOnBase), VK_OPERATION(FollowCurrentPlanet), VK_OPERATION(ShowBaseFigures),
 };
 
 }  // namespace starbases

@@ -268,9 +268,7 @@ void frmSbase::cmdBuildTorp_Click() {
     starbases::CloseBuildOrderWindow();
     starbases::ShowAmmunitionBuilding();
     if (IsUnloaded()) return;  // gone while the window's events ran
-    const PlanetRecord& planet = Records().WorkPlanet;
-    ShowFigures(DescribeBaseFigures(planet, Records().WorkBase));
-    SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
+    ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
     planets::ShowPlanetFigures(false);  // whether or not the planet screen is open
 }
 
