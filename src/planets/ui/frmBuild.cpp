@@ -18,6 +18,7 @@
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/shell_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
@@ -335,10 +336,10 @@ void frmBuild::cmdRefresh_Click() {
     // out-of-range rate back.
     undo_.Take(id, planet, SuppliesSold());
     refreshing_ = false;
-    if (loaded != planet) ShowOnOtherWindows(false);  // a rate held within range
+    if (loaded != planet) ShowOnOtherWindows();  // a rate held within range
 }
 
-void frmBuild::FollowPlanetChange() {
+void frmBuild::ShowAgain() {
     if (!Refreshed() || undo_.planetId() != Current()) return;
     ShowPlanetFigures();
 }
@@ -397,8 +398,8 @@ void frmBuild::ShowBuildForecast() {
     ApplyBar(*vsbNTR, view.vsbNTR);
 }
 
-// The other open windows that show the planet follow what this window changed.
-void frmBuild::ShowOnOtherWindows(bool withResources) { planets::ShowPlanetFigures(withResources); }
+// The other open windows follow what this window changed.
+void frmBuild::ShowOnOtherWindows() { shell::FollowOrder(); }
 
 // --- acting on the planet ---------------------------------------------------------------------
 
@@ -421,7 +422,7 @@ void frmBuild::Buy(StructureKind kind, int n) {
     BuyStructures(Work(), kind, n);
     AfterChange();
     ShowPlanetFigures();
-    ShowOnOtherWindows(kind == StructureKind::Mines);
+    ShowOnOtherWindows();
 }
 
 void frmBuild::Sell(int n) {
@@ -435,7 +436,7 @@ void frmBuild::Sell(int n) {
     AfterChange();
     ShowPlanetFigures();
     starbases::ShowStructuresSaleOnBase();
-    ShowOnOtherWindows(false);
+    ShowOnOtherWindows();
 }
 
 // The player moved a bar: the planet's rate moves by as much as the bar did
@@ -449,7 +450,7 @@ void frmBuild::TaxChanged(TaxRate& tax) {
     Work().*tax.rate = ClampTax(Work().*tax.rate + step);
     AfterChange();
     ShowPlanetFigures();
-    ShowOnOtherWindows(false);
+    ShowOnOtherWindows();
 }
 
 void frmBuild::cmdUndo_Click() {
@@ -457,7 +458,7 @@ void frmBuild::cmdUndo_Click() {
     starbases::CloseBuildOrderWindow();
     undo_.Restore(Current(), Work(), SuppliesSold());
     ShowPlanetFigures();
-    ShowOnOtherWindows(true);
+    ShowOnOtherWindows();
     cmdRefresh->Press();
 }
 

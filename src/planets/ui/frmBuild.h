@@ -48,10 +48,9 @@ public:
     platform::PictureBox* Tips1;
 
     const StructuresUndo& undo() const { return undo_; }
-    // Another window changed the current planet: the window shows every
-    // figure of it again, as its refresh does, when it shows that planet.
-    // The undo snapshot and the goals typed stay.
-    void FollowPlanetChange();
+    // Every figure of the current planet again, as the refresh shows it, when
+    // the window shows that planet; the undo snapshot and the goals stay.
+    void ShowAgain() override;
 
     void cmdRefresh_Click();
     void cmdSet_Click();
@@ -90,7 +89,7 @@ private:
     void ShowStructureCounts();
     void ShowTaxes();
     void ShowBuildForecast();
-    void ShowOnOtherWindows(bool withResources);
+    void ShowOnOtherWindows();
     // Before the window acts: retakes the undo snapshot when another window
     // changed the planet meanwhile. After: notes what the window left.
     void BeforeChange();

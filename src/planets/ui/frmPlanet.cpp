@@ -734,7 +734,7 @@ void frmPlanet::ChangeTax(std::int16_t PlanetRecord::*tax, int step) {
     ShowView(view);
     UpdateLove();
     CommitShown();
-    planets::ShowPlanetFigures(false);
+    shell::FollowOrder();
 }
 
 void frmPlanet::spnCTR_SpinUp() { ChangeTax(&PlanetRecord::ColonistTax, 1); }

@@ -230,6 +230,12 @@ void frmSurvey::cmdRefresh_Click() {
     DrawGauges();
 }
 
+void frmSurvey::ShowAgain() {
+    const bool spin = Spin1->isVisibleTo(this);
+    cmdRefresh_Click();
+    Spin1->setVisible(spin);
+}
+
 SurveyReport frmSurvey::DescribeShown() const {
     const std::int16_t id = CurrentRecords().CurrentPlanetId;
     const SurveySources sources{id,

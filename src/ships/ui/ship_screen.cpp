@@ -203,6 +203,23 @@ void ShowShipCargo() {
             TotalCargoText(CurrentRecords().WorkShip, CurrentSpecTables().WorkHullSpec));
 }
 
+void frmShip::ShowAgain() {
+    const RecordState& records = CurrentRecords();
+    const ShipRecord& ship = records.WorkShip;
+    if (!IsOpen(Screen::Ship) || !IsShipId(ship.Id) || ship.Id != records.CurrentShipId) return;
+    std::int16_t note = 0;
+    HasNote(kNoteKindShip, ship.Id, note);
+    lblIdTargetMision->SetCaption(QString());
+    platform::NoLoop quietWarp(*cbWarp);
+    platform::NoLoop quietEnemy(*cbEnemy);
+    ShowPanel(*this, DescribeShipPanel(ship, SpecsInUse(), Surroundings(), ShipMissionName(ship.Mission), note == 1));
+    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
+    CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
+    ShowNavigation(*this, texts);
+    ships::DrawShipScanMap();
+    setButtonLoadTorps(LoadingPlanet(ship, CurrentRaceTables().planets, CurrentPlayer()) != 0);
+}
+
 namespace ships {
 
 void ShowShipScreen() {

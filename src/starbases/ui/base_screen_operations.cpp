@@ -239,26 +239,23 @@ void ShowStructuresSaleOnBase() {
     if (IsOpen(Screen::Starbase)) UpdateBaseTech();
 }
 
-// Display only: the base's and its planet's figures as the working records
-// hold them, or as the ship build order's workspace holds the money and
-// minerals while a ship is composed.
-void ShowBaseFigures() {
-    VK_OVERRIDABLE(ShowBaseFigures);
-    if (!IsOpen(Screen::Starbase) || !frmSbase::IsLoaded()) return;
-    frmSbase& screen = frmSbase::Default();
-    if (screen.ShownBase != Records().CurrentPlanetId || !starbases_ui::CurrentHasBase()) return;
-    if (IsOpen(Screen::BuildOrder))
-        screen.cmdBuildTech->Press();
-    else
-        screen.ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
-}
-
 const operations::Registration kBaseScreenOperationsOperations{
     VK_OPERATION(ShowBaseScreen),          VK_OPERATION(LoadBaseScreen),          VK_OPERATION(RefreshBaseScreen),
     VK_OPERATION(DrawBaseScanMap),         VK_OPERATION(DescribeBasePoint),       VK_OPERATION(ShowAmmunitionBuilding),
     VK_OPERATION(ShowLoadTorpedoes),       VK_OPERATION(UpdateBaseTech),          VK_OPERATION(CloseBaseScreen),
-    VK_OPERATION(ShowStructuresSaleOnBase), VK_OPERATION(FollowCurrentPlanet), VK_OPERATION(ShowBaseFigures),
+    VK_OPERATION(ShowStructuresSaleOnBase), VK_OPERATION(FollowCurrentPlanet),
 };
 
 }  // namespace starbases
+// As the opener fills the screen, from the working records: the base's
+// panels, its map and the map point; while a ship is composed there, the
+// money and minerals its build order holds.
+void frmSbase::ShowAgain() {
+    if (!IsOpen(Screen::Starbase) || ShownBase != CurrentRecords().CurrentPlanetId || !starbases_ui::CurrentHasBase()) return;
+    starbases::ShowView(*this, starbases::DescribeShownBase());
+    starbases::DescribeBasePoint();
+    starbases::DrawBaseScanMap();
+    if (IsOpen(Screen::BuildOrder)) cmdBuildTech->Press();
+}
+
 }  // namespace vk

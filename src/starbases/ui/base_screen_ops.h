@@ -46,10 +46,5 @@ void UpdateBaseTech();
 // After a sale in the structures window: the open screen writes the base and
 // shows the planet's stock.
 void ShowStructuresSaleOnBase();
-// After an order that changed the current planet or its base elsewhere: the
-// open screen, when it shows that base, shows its figures again (while a ship
-// is composed, the build order workspace's money and minerals). It writes
-// nothing.
-void ShowBaseFigures();
 
 }  // namespace vk::starbases

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "planets/planet_selection.h"
 #include "shell/screen_openers.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/cargo_transfer.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -89,7 +90,7 @@ void frmSbase::ShowFigures(const BaseScreenView& view) {
 void frmSbase::ShowFundsAndSaveBase() {
     ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
     WriteBaseRecords();
-    if (!OpenBuildWorkspace()) planets::ShowPlanetFigures(false);
+    if (!OpenBuildWorkspace()) shell::FollowOrder();
 }
 
 // While a ship is composed the figures follow the build order's workspace,
@@ -269,7 +270,7 @@ void frmSbase::cmdBuildTorp_Click() {
     starbases::ShowAmmunitionBuilding();
     if (IsUnloaded()) return;  // gone while the window's events ran
     ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
-    planets::ShowPlanetFigures(false);  // whether or not the planet screen is open
+    shell::FollowOrder();
 }
 
 // The ship to load becomes current; with exactly one own ship at the base
