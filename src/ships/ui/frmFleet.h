@@ -67,6 +67,8 @@ public:
     void txtFcode_GotFocus();
     void txtFcode_LostFocus();
     void lstShip_GotFocus();
+    // The list of the ships at its point again, the chosen one still chosen.
+    void ShowAgain() override { FillFleetList(); }
 
 protected:
     void Form_Load() override;

@@ -178,8 +178,17 @@ void frmVScan::cmdClose_Click() {
     RequestChartRedraw();
 }
 
-bool frmVScan::ShowScannedShip() {
-    const std::int16_t id = Shell().Dialog.PickedId;
+bool frmVScan::ShowScannedShip() { return ShowShip(Shell().Dialog.PickedId); }
+
+// A ship it may no longer show (a foreign one that left the contacts) stays
+// shown as it was: showing again closes nothing.
+void frmVScan::ShowAgain() {
+    if (!IsShipId(ScannedShipId)) return;
+    if (DescribeScannedShip(ScannedShipId, ScanSourcesOfProgram()).kind == ScanKind::ForeignWithoutContact) return;
+    ShowShip(ScannedShipId);
+}
+
+bool frmVScan::ShowShip(std::int16_t id) {
     if (!IsShipId(id)) return true;
     ScannedShipId = id;
     const ScannedShipView view = DescribeScannedShip(id, ScanSourcesOfProgram());

@@ -46,6 +46,8 @@ public:
     void cmdNotes_Click();
     void cmdDATA_Click();
     void cmdClose_Click();
+    // The ship it scans, again as the records show it now.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;
@@ -57,6 +59,8 @@ protected:
 private:
     // Shows the ship whose id PickedId holds; false when the window closed.
     bool ShowScannedShip();
+    // Shows the ship `id`; false when the window closed.
+    bool ShowShip(std::int16_t id);
     void ShowView(const ScannedShipView& view);
     void ShowPicture(int pictureNumber);
 };
