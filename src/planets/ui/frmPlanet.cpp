@@ -877,6 +877,7 @@ void frmPlanet::lblFcode_Click() {
     CommitShown();
     AssignMinefieldCodes();
     if (IsOpen(Screen::Chart)) chart::BlueMap();
+    shell::FollowOrder();
 }
 
 }  // namespace vk

@@ -554,6 +554,7 @@ void frmShip::cmdC_Click() {
     }
     ships::RefreshShipScreen();
     ships::ShowShipNavigation();
+    shell::FollowOrder();
 }
 
 void frmShip::cmdFact_Click() {
@@ -648,6 +649,7 @@ void frmShip::cmdT_Click() {
         ships::ShowShipTransporter(target, targetText);
         ships::RefreshShipScreen();
         ships::ShowShipNavigation();
+        shell::FollowOrder();
     }
 }
 
@@ -682,6 +684,7 @@ void frmShip::cmdJettison_Click() {
     ships::ShowJettison();
     ships::RefreshShipScreen();
     ships::ShowShipNavigation();
+    shell::FollowOrder();
 }
 
 void frmShip::cmdInfo_Click() { ships::ShowTransferList(); }
@@ -707,9 +710,10 @@ void frmShip::cmdLongWP_Click() {
 
 // --- orders -----------------------------------------------------------------------
 
+// The ship is written and every open window follows the order.
 void frmShip::AfterOrder() {
     WriteShownShip();
-    ships::RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
 void frmShip::cbWarp_Change() {
@@ -719,11 +723,7 @@ void frmShip::cbWarp_Change() {
             PlaySoundEffect(3);
             ships::ShowShipNavigation();
             WriteShownShip();
-            if (IsOpen(Screen::VisualScan)) {
-                ships::CheckVisualScan();  // only a scan of this ship shows the new warp
-                Show();
-            }
-            ships::RefreshFleetScreen();
+            shell::FollowOrder();
         }
     }
     cbWarpCircles_Click();
@@ -799,6 +799,7 @@ void frmShip::lblName_Click() {
     lblName->SetCaption(FromAnsi(ship.Name));
     WriteShownShip();
     tools::RefreshFinderShips();
+    shell::FollowOrder();
 }
 
 // The code typed becomes the ship's, upper-cased, with the hyperjump mark
@@ -814,7 +815,7 @@ void frmShip::lblFcode_Click() {
     WriteShownShip();
     lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
     RequestChartRedraw();
-    ships::RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
 void frmShip::setButtonLoadTorps(bool state) {

@@ -256,7 +256,9 @@ void frmAuto::ShowGauge(int id) {
     gag->repaint();
 }
 
+// The open windows follow what the batch did, also when it stopped.
 void frmAuto::Report(const BatchOutcome& outcome) {
+    shell::FollowOrder();
     if (outcome.complete) return;
     platform::MsgBox(platform::FromAnsi(outcome.problem), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }

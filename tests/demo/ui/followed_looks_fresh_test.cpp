@@ -35,6 +35,12 @@
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
 #include "ships/ui/frmFcode.h"
+#include "ships/ui/frmJettison.h"
+#include "ships/ui/frmPEnemy.h"
+#include "ships/ui/frmPTrans.h"
+#include "ships/ui/frmPickShip.h"
+#include "ships/ui/frmSTrans.h"
+#include "ships/ui/frmXY.h"
 #include "ships/ui/frmFleet.h"
 #include "ships/ui/frmINFO.h"
 #include "ships/ui/frmMIssion.h"
@@ -43,13 +49,21 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "shell/ui/common_dialogs.h"
+#include "messages/ui/frmSendMess.h"
 #include "starbases/ui/base_screen_ops.h"
+#include "starbases/ui/build_parts_windows.h"
+#include "starbases/ui/frmBuildSB.h"
+#include "starbases/ui/frmLoadTorp.h"
+#include "starbases/ui/frmMakeShip.h"
+#include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/record_access.h"
 #include "support/demo_game.h"
+#include "support/ui/planet_screen_driver.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 #include "support/universe_builder.h"
+#include "tools/ui/frmAuto.h"
 #include "tools/ui/frmFind.h"
 #include "tools/ui/tool_ops.h"
 
@@ -104,12 +118,22 @@ std::string Differences(const std::vector<std::string>& followed, const std::vec
 
 // --- the windows that show an object -----------------------------------------------------------
 
+// A window that shows an object: opened fresh on an object, left as its
+// Close leaves it, and the object it shows now (a ship or planet id; 0 for
+// a window whose object is the whole race).
 struct Window {
     const char* name;
-    std::function<void()> open;              // opens it fresh on its object
-    std::function<void()> leave;             // closes it as its Close does
-    std::function<platform::Form*()> form;   // the window, when it is open
+    std::int16_t first;                              // the object it is opened on
+    std::function<void(std::int16_t)> open;
+    std::function<void()> leave;
+    std::function<platform::Form*()> form;           // the window, when it is open
+    std::function<std::int16_t()> object;
 };
+
+template <class T>
+platform::Form* Shown() {
+    return T::IsLoaded() && T::Default().isVisible() ? &T::Default() : nullptr;
+}
 
 // The ship screen on a ship, as the player reaches it: made current when it
 // is not, then the screen's opener.
@@ -118,49 +142,66 @@ void OnShipScreen(std::int16_t ship) {
     ships::ShowShipScreen();
 }
 
-template <class T>
-platform::Form* Shown() {
-    return T::IsLoaded() && T::Default().isVisible() ? &T::Default() : nullptr;
-}
-
 // The planet made current when it is not.
 void OnPlanet(std::int16_t planet) {
     if (CurrentRecords().CurrentPlanetId != planet && !planets::MakePlanetCurrent(planet)) ADD_FAILURE() << "planet " << planet;
 }
 
+std::int16_t CurrentShip() { return CurrentRecords().CurrentShipId; }
+std::int16_t CurrentPlanet() { return CurrentRecords().CurrentPlanetId; }
+std::int16_t NumberIn(const platform::TextBox& box) { return static_cast<std::int16_t>(box.Text().toInt()); }
+std::int16_t Whole() { return 0; }
+
 std::vector<Window> Windows() {
     return {
-        {"ship screen", [] { OnShipScreen(kLancer); }, [] { ships::CloseShipScreen(); }, Shown<frmShip>},
-        {"planet screen", [] { OnPlanet(kHome); planets::ShowPlanetScreen(); },
-         [] { planets::ClosePlanetScreen(); }, Shown<frmPlanet>},
-        {"starbase screen", [] { OnPlanet(kHome); starbases::ShowBaseScreen(); },
-         [] { starbases::CloseBaseScreen(); }, Shown<frmSbase>},
-        {"structures window", [] { OnPlanet(kHome); planets::OpenStructures(); },
-         [] { planets::CloseStructures(); }, Shown<frmBuild>},
-        {"survey", [] { OnPlanet(kHome); planets::ShowSurvey(); }, [] { planets::CloseSurvey(); }, Shown<frmSurvey>},
-        {"mineral report", [] { planets::ShowMineralDetection(kHome); }, [] { planets::CloseMineralDetection(); },
-         Shown<frmMDetect>},
-        {"planet note", [] { OnPlanet(kHome); messages::ShowNoteWindow(kHome); },
-         [] { frmNote::Default().cmdClose->Press(); }, Shown<frmNote>},
-        {"ship note", [] { messages::ShowShipNoteWindow(kLancer); }, [] { frmNoteS::Default().cmdClose->Press(); },
-         Shown<frmNoteS>},
-        {"fleet window",
-         [] {
-             Shell().Dialog.PickedId = kLancer;
+        {"ship screen", kLancer, OnShipScreen, [] { ships::CloseShipScreen(); }, Shown<frmShip>, CurrentShip},
+        {"planet screen", kHome, [](std::int16_t id) { OnPlanet(id); planets::ShowPlanetScreen(); },
+         [] { planets::ClosePlanetScreen(); }, Shown<frmPlanet>, CurrentPlanet},
+        {"starbase screen", kHome, [](std::int16_t id) { OnPlanet(id); starbases::ShowBaseScreen(); },
+         [] { starbases::CloseBaseScreen(); }, Shown<frmSbase>, CurrentPlanet},
+        {"structures window", kHome, [](std::int16_t id) { OnPlanet(id); planets::OpenStructures(); },
+         [] { planets::CloseStructures(); }, Shown<frmBuild>, CurrentPlanet},
+        {"survey", kHome, [](std::int16_t id) { OnPlanet(id); planets::ShowSurvey(); }, [] { planets::CloseSurvey(); },
+         Shown<frmSurvey>, CurrentPlanet},
+        {"mineral report", kHome, [](std::int16_t id) { planets::ShowMineralDetection(id); },
+         [] { planets::CloseMineralDetection(); }, Shown<frmMDetect>, [] { return frmMDetect::Default().DetectPlanetId; }},
+        {"planet note", kHome, [](std::int16_t id) { messages::ShowNoteWindow(id); },
+         [] { frmNote::Default().cmdClose->Press(); }, Shown<frmNote>,
+         [] { return NumberIn(*frmNote::Default().txtNumber); }},
+        {"ship note", kLancer, [](std::int16_t id) { messages::ShowShipNoteWindow(id); },
+         [] { frmNoteS::Default().cmdClose->Press(); }, Shown<frmNoteS>,
+         [] { return NumberIn(*frmNoteS::Default().txtNumber); }},
+        {"fleet window", kLancer,
+         [](std::int16_t id) {
+             Shell().Dialog.PickedId = id;
              ShowFleetScreen();
          },
-         [] { frmFleet::Default().cmdClose->Press(); }, Shown<frmFleet>},
-        {"visual scan", [] { ships::ShowVisualScan(kScout); }, [] { frmVScan::Default().cmdClose->Press(); },
-         Shown<frmVScan>},
-        {"transfer list", [] { ships::ShowTransferList(); }, [] { frmINFO::Default().cmdClose->Press(); },
-         Shown<frmINFO>},
-        {"waypoint window", [] { OnShipScreen(kLancer); frmShip::Default().cmdLongWP->Press(); },
-         [] { frmWayPoint::Default().cmdClose->Press(); }, Shown<frmWayPoint>},
-        {"chart panel", [] { chart::ShowStarChart(); chart::FindOnChart(2, kHome); },
-         [] { frmChartPan::Default().cmdClose->Press(); }, Shown<frmChartPan>},
-        {"finder", [] { tools::ShowFinder(); }, [] { frmFind::Default().cmdClose->Press(); }, Shown<frmFind>},
-        {"message reader", [] { messages::ShowMessageReader(); }, [] { frmReadMess::Default().cmdClose->Press(); },
-         Shown<frmReadMess>},
+         [] { frmFleet::Default().cmdClose->Press(); }, Shown<frmFleet>,
+         [] { return frmFleet::Default().SelectedShip; }},
+        {"visual scan", kLancer, [](std::int16_t id) { ships::ShowVisualScan(id); },
+         [] { frmVScan::Default().cmdClose->Press(); }, Shown<frmVScan>, [] { return frmVScan::Default().ScannedShipId; }},
+        {"transfer list", kLancer,
+         [](std::int16_t id) {
+             if (CurrentShip() != id) ships::MakeShipCurrent(id);
+             ships::ShowTransferList();
+         },
+         [] { frmINFO::Default().cmdClose->Press(); }, Shown<frmINFO>, CurrentShip},
+        {"waypoint window", kLancer,
+         [](std::int16_t id) {
+             OnShipScreen(id);
+             frmShip::Default().cmdLongWP->Press();
+         },
+         [] { frmWayPoint::Default().cmdClose->Press(); }, Shown<frmWayPoint>, CurrentShip},
+        {"chart panel", kHome,
+         [](std::int16_t id) {
+             chart::ShowStarChart();
+             chart::FindOnChart(2, id);
+         },
+         [] { frmChartPan::Default().cmdClose->Press(); }, Shown<frmChartPan>, [] { return kHome; }},
+        {"finder", 0, [](std::int16_t) { tools::ShowFinder(); }, [] { frmFind::Default().cmdClose->Press(); },
+         Shown<frmFind>, Whole},
+        {"message reader", 0, [](std::int16_t) { messages::ShowMessageReader(); },
+         [] { frmReadMess::Default().cmdClose->Press(); }, Shown<frmReadMess>, Whole},
     };
 }
 
@@ -173,45 +214,268 @@ struct Order {
     std::function<void()> give;     // gives it as the player does
 };
 
+// A modal dialog answered as the player answers it, once it shows.
+template <class Dialog>
+void Answer(std::function<void(Dialog&)> act) {
+    test::WhenShown<Dialog>(std::move(act));
+}
+
+void AnswerText(const char* text) {
+    test::WhenActivated("frmGetStr", [text] {
+        frmGetStr& d = frmGetStr::Default();
+        d.txtText->SetText(QString::fromLatin1(text));
+        d.cmdEnter->Press();
+    });
+}
+
+void AnswerNumber(const char* number) {
+    test::WhenActivated("frmGetInt", [number] {
+        frmGetInt& d = frmGetInt::Default();
+        d.number->SetText(QString::fromLatin1(number));
+        d.cmdEnter->Press();
+    });
+}
+
+void AnswerCode(const char* code) {
+    Answer<frmFcode>([code](frmFcode& d) {
+        d.txtFcode->SetText(QString::fromLatin1(code));
+        test::PressKey(d, Qt::Key_Return);
+    });
+}
+
+void AnswerMission(int line) {
+    Answer<frmMIssion>([line](frmMIssion& d) {
+        d.lstMissions->SetListIndex(line);
+        d.cmdOK->Press();
+    });
+}
+
+// A cargo window: the row chosen with the arrow keys, one unit moved to the
+// left column and one back and one more, then its Close.
+template <class CargoWindowT>
+void MoveCargo(int row, Qt::Key toward) {
+    Answer<CargoWindowT>([row, toward](CargoWindowT& w) {
+        for (int r = 1; r < row; ++r) test::PressKey(w, Qt::Key_Down);
+        test::PressKey(w, toward);
+        w.cmdClose->Press();
+    });
+}
+
+void OnPlanetScreen(std::int16_t planet) {
+    OnPlanet(planet);
+    planets::ShowPlanetScreen();
+}
+void OnBaseScreen() {
+    OnPlanet(kHome);
+    starbases::ShowBaseScreen();
+}
+void OnStructures() {
+    OnPlanet(kHome);
+    planets::OpenStructures();
+}
+void OnFleet() {
+    Shell().Dialog.PickedId = kLancer;
+    ShowFleetScreen();
+}
+void Key(platform::Form& window, char key) { test::TypeChar(window, key); }
+frmShip& ShipScreen() { return frmShip::Default(); }
+frmPlanet& PlanetScreen() { return frmPlanet::Default(); }
+frmSbase& BaseScreen() { return frmSbase::Default(); }
+
 std::vector<Order> Orders() {
+    const auto lancer = [] { OnShipScreen(kLancer); };
+    const auto home = [] { OnPlanetScreen(kHome); };
     return {
-        {"ship screen: warp", "ship screen", [] { OnShipScreen(kLancer); },
-         [] { frmShip::Default().cbWarp->SetListIndex(7); }},
-        {"ship screen: enemy", "ship screen", [] { OnShipScreen(kLancer); },
-         [] { frmShip::Default().cbEnemy->SetListIndex(2); }},
-        {"ship screen: friendly code", "ship screen", [] { OnShipScreen(kLancer); },
+        {"ship screen: warp", "ship screen", lancer, [] { ShipScreen().cbWarp->SetListIndex(7); }},
+        {"ship screen: enemy", "ship screen", lancer, [] { ShipScreen().cbEnemy->SetListIndex(2); }},
+        {"ship screen: friendly code", "ship screen", lancer,
          [] {
-             test::WhenShown<frmFcode>([](frmFcode& d) {
-                 d.txtFcode->SetText("xyz");
-                 test::PressKey(d, Qt::Key_Return);
-             });
-             test::TypeChar(frmShip::Default(), 'f');
+             AnswerCode("xyz");
+             Key(ShipScreen(), 'f');
          }},
-        {"ship screen: name", "ship screen", [] { OnShipScreen(kLancer); },
+        {"ship screen: name", "ship screen", lancer,
          [] {
-             test::WhenActivated("frmGetStr", [] {
-                 frmGetStr& d = frmGetStr::Default();
-                 d.txtText->SetText("Renamed");
+             AnswerText("Renamed");
+             Key(ShipScreen(), 'n');
+         }},
+        {"ship screen: mission", "ship screen", lancer,
+         [] {
+             AnswerMission(2);
+             ShipScreen().lblMIssion_Click();
+         }},
+        {"ship screen: waypoint", "ship screen", lancer,
+         [] {
+             platform::PictureBox& map = *ShipScreen().PicMap;
+             QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.rect().center() + QPoint(30, -20));
+         }},
+        {"planet-side transporter", "ship screen", lancer,
+         [] {
+             MoveCargo<frmPTrans>(2, Qt::Key_Right);
+             Key(ShipScreen(), 'c');
+         }},
+        {"ship-side transporter", "ship screen", lancer,
+         [] {
+             MoveCargo<frmSTrans>(1, Qt::Key_Right);
+             test::WhenShown<frmPickShip>([](frmPickShip& picker) {
+                 picker.lstShip->SetListIndex(0);
+                 picker.cmdOK->Press();
+             });
+             Key(ShipScreen(), 't');
+         }},
+        {"jettison", "ship screen", [] { OnShipScreen(kFreighter); },
+         [] {
+             MoveCargo<frmJettison>(2, Qt::Key_Right);
+             Key(ShipScreen(), 'j');
+         }},
+        {"fleet window: warp", "fleet window", OnFleet,
+         [] {
+             AnswerNumber("3");
+             frmFleet::Default().cmdWarp->Press();
+         }},
+        {"fleet window: enemy", "fleet window", OnFleet,
+         [] {
+             Answer<frmPEnemy>([](frmPEnemy& d) { d.cmdE(3).Press(); });
+             frmFleet::Default().cmdEnemy->Press();
+         }},
+        {"fleet window: mission", "fleet window", OnFleet,
+         [] {
+             AnswerMission(3);
+             frmFleet::Default().cmdMission->Press();
+         }},
+        {"fleet window: friendly code", "fleet window", OnFleet,
+         [] {
+             frmFleet& fleet = frmFleet::Default();
+             fleet.txtFcode->setFocus();
+             fleet.txtFcode->SetText("qqq");
+             test::PressKey(fleet, Qt::Key_Return);
+         }},
+        {"fleet window: waypoint", "fleet window", OnFleet,
+         [] {
+             frmFleet& fleet = frmFleet::Default();
+             Answer<frmXY>([](frmXY& d) {
+                 d.numX->SetText("1500");
+                 d.numY->SetText("1600");
                  d.cmdEnter->Press();
              });
-             test::TypeChar(frmShip::Default(), 'n');
+             fleet.cmdXY->Press();
+             fleet.cmdSet->Press();
          }},
-        {"ship screen: mission", "ship screen", [] { OnShipScreen(kLancer); },
+        {"planet screen: colonist tax", "planet screen", home, [] { PlanetScreen().spnCTR->PressUp(); }},
+        {"planet screen: native tax", "planet screen", [] { OnPlanetScreen(kNatives); },
+         [] { PlanetScreen().spnNTR->PressDown(); }},
+        {"planet screen: a mine", "planet screen", home, [] { test::PlanetScreenDriver::ClickCaption(0); }},
+        {"planet screen: sell supplies", "planet screen", home, [] { Key(PlanetScreen(), '$'); }},
+        {"planet screen: undo the sale", "planet screen",
          [] {
-             test::WhenShown<frmMIssion>([](frmMIssion& d) {
-                 d.lstMissions->SetListIndex(2);
-                 d.cmdOK->Press();
-             });
-             frmShip::Default().lblMIssion_Click();
+             OnPlanetScreen(kHome);
+             Key(PlanetScreen(), '$');
+         },
+         [] { PlanetScreen().cmdUNDOSELL->Press(); }},
+        {"planet screen: friendly code", "planet screen", home,
+         [] {
+             AnswerCode("pfc");
+             Key(PlanetScreen(), 'f');
          }},
-        {"planet screen: colonist tax", "planet screen", [] { OnPlanet(kHome); planets::ShowPlanetScreen(); },
-         [] { frmPlanet::Default().spnCTR->PressUp(); }},
-        {"planet screen: sell supplies", "planet screen", [] { OnPlanet(kHome); planets::ShowPlanetScreen(); },
-         [] { test::TypeChar(frmPlanet::Default(), '$'); }},
-        {"structures window: mines", "structures window", [] { OnPlanet(kHome); planets::OpenStructures(); },
-         [] { frmBuild::Default().cmdMine10->Press(); }},
-        {"starbase screen: defence", "starbase screen", [] { OnPlanet(kHome); starbases::ShowBaseScreen(); },
-         [] { test::TypeChar(frmSbase::Default(), '0'); }},
+        {"planet screen: build a starbase", "planet screen", [] { OnPlanetScreen(kNatives); },
+         [] {
+             Answer<frmBuildSB>([](frmBuildSB& d) { d.cmdBegin->Press(); });
+             Key(PlanetScreen(), 'b');
+         }},
+        {"structures window: mines", "structures window", OnStructures, [] { frmBuild::Default().cmdMine10->Press(); }},
+        {"structures window: sale", "structures window", OnStructures, [] { frmBuild::Default().cmdSell10->Press(); }},
+        {"structures window: tax", "structures window", OnStructures,
+         [] { frmBuild::Default().vsbCTR->SetValue(frmBuild::Default().vsbCTR->Value() + 3); }},
+        {"structures window: undo", "structures window",
+         [] {
+             OnStructures();
+             frmBuild::Default().cmdFactory10->Press();
+         },
+         [] { frmBuild::Default().cmdUndo->Press(); }},
+        {"starbase screen: defence", "starbase screen", OnBaseScreen, [] { Key(BaseScreen(), '0'); }},
+        {"starbase screen: tech", "starbase screen", OnBaseScreen, [] { Key(BaseScreen(), 'h'); }},
+        {"starbase screen: mission", "starbase screen", OnBaseScreen, [] { BaseScreen().cbPrimOrder->SetListIndex(2); }},
+        {"starbase screen: sell supplies", "starbase screen", OnBaseScreen, [] { Key(BaseScreen(), '$'); }},
+        {"starbase screen: recycle", "starbase screen", OnBaseScreen,
+         [] {
+             test::WhenShown<frmPickShip>([](frmPickShip& picker) {
+                 picker.lstShip->SetListIndex(0);
+                 picker.cmdOK->Press();
+             });
+             BaseScreen().cbFixRecycle->SetListIndex(1);
+             Q_EMIT BaseScreen().cbFixRecycle->activated(1);
+         }},
+        {"torpedoes and fighters", "starbase screen", OnBaseScreen,
+         [] {
+             Answer<frmMakeTorp>([](frmMakeTorp& w) {
+                 w.cmdB10->Press();
+                 w.cmdClose->Press();
+             });
+             Key(BaseScreen(), 'b');
+         }},
+        {"loading torpedoes", "starbase screen", OnBaseScreen,
+         [] {
+             test::WhenShown<frmPickShip>([](frmPickShip& picker) {
+                 picker.lstShip->SetListIndex(1);
+                 picker.cmdOK->Press();
+             });
+             Answer<frmLoadTorp>([](frmLoadTorp& w) {
+                 w.cmdShip10->Press();
+                 w.cmdClose->Press();
+             });
+             Key(BaseScreen(), 'l');
+         }},
+        {"ship build order", "starbase screen", OnBaseScreen,
+         [] {
+             BaseScreen().cbBuildNew->Press();
+             frmMakeShip& w = frmMakeShip::Default();
+             Q_EMIT w.lblHull(1)->Click();
+             w.cmdBuild->click();
+         }},
+        {"a part built", "starbase screen", OnBaseScreen,
+         [] {
+             BaseScreen().cbBuildNew->Press();
+             Answer<frmMakeEng>([](frmMakeEng& factory) {
+                 factory.optE(5)->click();
+                 test::TypeChar(factory, 'B');
+                 test::TypeChar(factory, 'g');
+             });
+             frmMakeShip::Default().cmdMakeEngine->Press();
+             frmMakeShip::Default().cmdNoBuild->click();
+         }},
+        {"automatic commands: zero warp", "automatic commands", [] { tools::ShowAutoCommands(); },
+         [] { frmAuto::Default().Command1->Press(); }},
+        {"automatic commands: ship codes", "automatic commands", [] { tools::ShowAutoCommands(); },
+         [] {
+             AnswerCode("aut");
+             frmAuto::Default().cmdSFcode->Press();
+         }},
+        {"automatic commands: colonist taxes", "automatic commands", [] { tools::ShowAutoCommands(); },
+         [] {
+             frmAuto& w = frmAuto::Default();
+             w.numHappy->SetText("0");
+             w.optGreat->click();
+             w.numSet->SetText("9");
+             w.cmdColonists->Press();
+         }},
+        {"planet note", "planet note", [] { OnPlanet(kHome); messages::ShowNoteWindow(kHome); },
+         [] {
+             frmNote& note = frmNote::Default();
+             note.txtNote->SetText("A note");
+             note.cmdSave->Press();
+         }},
+        {"ship note", "ship note", [] { messages::ShowShipNoteWindow(kLancer); },
+         [] {
+             frmNoteS& note = frmNoteS::Default();
+             note.txtNote->SetText("A note");
+             note.cmdSave->Press();
+         }},
+        {"message sent", "message editor", [] { messages::ShowMessageEditor(); },
+         [] {
+             frmSendMess& editor = frmSendMess::Default();
+             editor.txtMess->SetText("Hello");
+             editor.cmdR(2).Press();
+             editor.cmdSend->Press();
+         }},
     };
 }
 
@@ -240,7 +504,7 @@ TEST_F(FollowedLooksFresh, EveryOpenWindowAfterEveryOrder) {
             TearDown();
             SetUp();
             test::ScriptedMsgBox answers({platform::MsgAnswer::Yes});
-            window.open();
+            window.open(window.first);
             order.prepare();
             test::ProcessEvents();
             platform::Form* watched = window.form();
@@ -251,9 +515,10 @@ TEST_F(FollowedLooksFresh, EveryOpenWindowAfterEveryOrder) {
             if (!watched) { printf("SKIP-after %s | %s\n", order.name, window.name); continue; }
             printf("COMPARED %s | %s\n", order.name, window.name);
             const std::vector<std::string> followed = Snapshot(*watched);
+            const std::int16_t object = window.object();
             window.leave();
             test::ProcessEvents();
-            window.open();
+            window.open(object);
             test::ProcessEvents();
             ASSERT_NE(window.form(), nullptr);
             const std::vector<std::string> fresh = Snapshot(*window.form());
