@@ -716,10 +716,12 @@ void frmShip::AfterOrder() {
     shell::FollowOrder();
 }
 
+// Showing a ship selects its own warp: that is no order, nothing is written.
 void frmShip::cbWarp_Change() {
     if (platform::IsNoLoop(*cbWarp)) return;
-    if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0) {
-        if (SetShipWarp(Records().WorkShip, cbWarp->ItemData(cbWarp->ListIndex()))) {
+    ShipRecord& ship = Records().WorkShip;
+    if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0 && cbWarp->ItemData(cbWarp->ListIndex()) != ship.Warp) {
+        if (SetShipWarp(ship, cbWarp->ItemData(cbWarp->ListIndex()))) {
             PlaySoundEffect(3);
             ships::ShowShipNavigation();
             WriteShownShip();

@@ -171,7 +171,7 @@ void OfferHyperjump(frmShip& screen) {
         platform::MsgButtons::YesNo, platform::MsgIcon::None);
     if (answer != platform::MsgAnswer::Yes) return;
     AcceptHyperjump(ship);
-    screen.lblFcode->SetCaption(QStringLiteral("HYP"));
+    screen.lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();
 }
 
@@ -347,24 +347,12 @@ void ClearShipScreen() {
     ship.imgShip->ClearPicture();
 }
 
+// The open windows show the orders as they show any other: as their refresh
+// shows them.
 void ShowPastedShipOrders() {
     VK_OVERRIDABLE(ShowPastedShipOrders);
-    const ShipRecord& ship = CurrentRecords().WorkShip;
-    if (IsOpen(Screen::Ship)) {
-        DrawShipScanMap();
-        ShowShipNavigation();
-        frmShip& screen = frmShip::Default();
-        screen.cbEnemy->SetListIndex(ship.PrimaryEnemy);
-        screen.lblMIssion->SetCaption(platform::FromAnsi(ShipMissionName(ship.Mission) + " "));
-        screen.lblName->SetCaption(platform::FromAnsi(ship.Name + " "));
-        screen.lblFcode->SetCaption(platform::FromAnsi(ship.FriendlyCode + " "));
-    }
     if (chart::ChartShowsWaypoints()) RequestChartRedraw();
-    if (IsOpen(Screen::VisualScan)) {
-        CheckVisualScan();
-        if (frmShip::IsLoaded()) frmShip::Default().Show();
-    }
-    RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
 void OfferChartCursorLock(bool offered) {

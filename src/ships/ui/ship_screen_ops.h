@@ -48,8 +48,8 @@ void ClearShipScreen();
 void OfferChartCursorLock(bool offered);
 // The chart's "w": the waypoint goes onto the chart's cursor (the lock button).
 void LockWaypointOnChartCursor();
-// After a pasted command changed the current ship's orders: the open ship
-// windows show them.
+// After a pasted command changed a ship's orders: the open windows show
+// them (as every order, through the shell's FollowOrder).
 void ShowPastedShipOrders();
 // The screen's Close, when it is open: writes the ship and its automation
 // record, hides the screen and unloads the waypoint and task windows.

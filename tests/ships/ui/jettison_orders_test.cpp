@@ -18,6 +18,7 @@
 #include "ships/ui/stored_ship.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
+#include "store/record_access.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -185,6 +186,9 @@ TEST_F(JettisonKeepsOrders, EveryWayOutPutsBackTheColumnAndKeepsTheOrders) {
                 const ShipAutoRecord expectedAuto = CurrentNotesAuto().WorkShipAuto;
                 ASSERT_TRUE(orders.given(expected, expectedAuto));
                 if (spaceCargo) {
+                    // The cargo thrown away is written: the working copy goes
+                    // on with the code in upper case, as every write leaves it.
+                    expected.FriendlyCode = WrittenCodeInUpperCase(expected.FriendlyCode);
                     expected.Duranium = 0;
                     --expected.Neutronium;
                 }
