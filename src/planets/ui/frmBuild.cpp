@@ -19,6 +19,7 @@
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
 #include "shell/ui/shell_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
@@ -353,8 +354,9 @@ void frmBuild::ShowPlanetFigures() {
     ShowBuildForecast();
 }
 
+// While a ship is composed its build order holds the planet's money.
 void frmBuild::ShowFunds() {
-    lblMoney->SetCaption(Text(StructuresMoneyText(Work().Megacredits)));
+    lblMoney->SetCaption(Text(StructuresMoneyText(PlanetAsShown(Work()).Megacredits)));
     lblEleS->SetCaption(Text(StructuresSuppliesText(Work().Supplies)));
 }
 

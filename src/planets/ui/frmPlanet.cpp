@@ -528,6 +528,7 @@ void frmPlanet::cmdSBase_Click() {
     starbases::ShowStarbaseFounding();
     CommitShown();
     planets::RefreshPlanetScreen();
+    shell::FollowOrder();
 }
 
 // --- supply sales and quick purchases -----------------------------------------------------
@@ -556,6 +557,7 @@ void frmPlanet::cmdSellAll_Click() {
     ShowUndoSale();
     CommitShown();
     ShowPlanetCash();
+    shell::FollowOrder();
 }
 
 // Takes the sale back as far as the money still covers it; refused while a
@@ -571,6 +573,7 @@ void frmPlanet::cmdUNDOSELL_Click() {
     if (IsOpen(Screen::Planet)) ShowPlanetCash();
     ShowUndoSale();
     CommitShown();
+    shell::FollowOrder();
 }
 
 // A click on a caption of the structures frame buys one structure or sells
@@ -586,6 +589,7 @@ void frmPlanet::Label_Click(int index) {
     planets::RefreshPlanetScreen();
     ShowPlanetCash();
     if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
+    shell::FollowOrder();
 }
 
 void frmPlanet::Form_Unload(int& cancel) {

@@ -25,6 +25,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/shell_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/config.h"
 #include "store/contacts.h"
@@ -122,7 +123,7 @@ void ShowPlanetOnScreen(frmPlanet& screen, std::int16_t id) {
                                       CurrentPlanetScreen().HappinessAsPoints != 0,
                                       IsOpen(Screen::Planet),
                                       Resources()};
-    const PlanetScreenView view = DescribePlanetScreen(Records().WorkPlanet, sources);
+    const PlanetScreenView view = DescribePlanetScreen(PlanetAsShown(Records().WorkPlanet), sources);
     UpdatePlanetPicture(picture, kPictureAnnounce);
     screen.ShowView(view);
 }

@@ -335,6 +335,7 @@ void frmFleet::cmdMission_Click() {
         lblMIssion->SetCaption(FromAnsi(missionText));
     });
     if (ShipScreenShows(SelectedShip)) frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
+    shell::FollowOrder();
 }
 
 void frmFleet::cmdEnemy_Click() {
@@ -345,10 +346,12 @@ void frmFleet::cmdEnemy_Click() {
         enemy = ship.PrimaryEnemy;
         lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
     });
-    if (!ShipScreenShows(SelectedShip)) return;
-    platform::ComboBox& list = *frmShip::Default().cbEnemy;
-    platform::NoLoop quiet(list);
-    list.SetListIndex(enemy);
+    if (ShipScreenShows(SelectedShip)) {
+        platform::ComboBox& list = *frmShip::Default().cbEnemy;
+        platform::NoLoop quiet(list);
+        list.SetListIndex(enemy);
+    }
+    shell::FollowOrder();
 }
 
 void frmFleet::cmdWarp_Click() {
@@ -359,6 +362,7 @@ void frmFleet::cmdWarp_Click() {
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     FillFleetList();
     if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
+    shell::FollowOrder();
 }
 
 void frmFleet::cmdGet_Click() {
@@ -381,6 +385,7 @@ void frmFleet::cmdXY_Click() {
 void frmFleet::AfterWaypointChange() {
     if (IsOpen(Screen::Ship)) RedrawShipScreen();
     if (ChartShowsWaypoints()) RequestChartRedraw();
+    shell::FollowOrder();
 }
 
 void frmFleet::cmdSet_Click() {
@@ -470,6 +475,7 @@ void frmFleet::ApplyFleetFcode() {
     }
     FcodeChanged = 0;
     if (IsOpen(Screen::Ship)) ships::RefreshShipScreen();
+    shell::FollowOrder();
 }
 
 void ShowFleetScreen() {

@@ -83,26 +83,19 @@ void frmSbase::ShowFigures(const BaseScreenView& view) {
 }
 
 // After every order: each figure shown is the records' (the order may have
-// taken minerals as well as money), and the base's records are written.
-// The planet's other open windows follow, unless a ship is being composed:
-// its workspace then holds the planet's true money and minerals, and they
-// show that.
+// taken minerals as well as money; while a ship is composed its workspace
+// holds the planet's true money and minerals, and they show), the base's
+// records are written and the open windows follow.
 void frmSbase::ShowFundsAndSaveBase() {
-    ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
+    ShowFigures(DescribeBaseFigures(PlanetAsShown(Records().WorkPlanet), Records().WorkBase));
     WriteBaseRecords();
-    if (!OpenBuildWorkspace()) shell::FollowOrder();
+    shell::FollowOrder();
 }
 
 // While a ship is composed the figures follow the build order's workspace,
 // which holds the planet's true money and minerals meanwhile.
 void frmSbase::cmdBuildTech_Click() {
-    PlanetRecord composing = Records().WorkPlanet;
-    const BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
-    composing.Megacredits = workspace.Megacredits;
-    composing.Duranium = workspace.Duranium;
-    composing.Tritanium = workspace.Tritanium;
-    composing.Molybdenum = workspace.Molybdenum;
-    ShowFigures(DescribeBaseFigures(composing, Records().WorkBase));
+    ShowFigures(DescribeBaseFigures(PlanetAsShown(Records().WorkPlanet), Records().WorkBase));
 }
 
 void frmSbase::cmdUpDateTech_Click() { ShowFundsAndSaveBase(); }

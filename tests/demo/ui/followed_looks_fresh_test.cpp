@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,7 +59,9 @@
 #include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/record_access.h"
+#include "store/bytes.h"
 #include "support/demo_game.h"
+#include "support/temp_dir.h"
 #include "support/ui/planet_screen_driver.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -273,9 +276,21 @@ void OnStructures() {
     OnPlanet(kHome);
     planets::OpenStructures();
 }
+// The fleet window as the ship screen's fleet entry opens it: on the
+// current ship's place.
 void OnFleet() {
+    if (CurrentRecords().CurrentShipId != kLancer) ships::MakeShipCurrent(kLancer);
     Shell().Dialog.PickedId = kLancer;
     ShowFleetScreen();
+}
+
+// The fleet window with the line of a ship chosen, as the player clicks it.
+void OnFleetLine(std::int16_t ship) {
+    OnFleet();
+    frmFleet& fleet = frmFleet::Default();
+    for (int line = 1; line < fleet.lstShip->ListCount(); ++line)
+        if (fleet.lstShip->List(line).startsWith(QStringLiteral("ID %1 ").arg(ship))) fleet.lstShip->SetListIndex(line);
+    if (fleet.SelectedShip != ship) ADD_FAILURE() << "ship " << ship << " not in the fleet";
 }
 void Key(platform::Form& window, char key) { test::TypeChar(window, key); }
 frmShip& ShipScreen() { return frmShip::Default(); }
@@ -327,29 +342,29 @@ std::vector<Order> Orders() {
              MoveCargo<frmJettison>(2, Qt::Key_Right);
              Key(ShipScreen(), 'j');
          }},
-        {"fleet window: warp", "fleet window", OnFleet,
+        {"fleet window: warp", "fleet window", [] { OnFleetLine(kLancer); },
          [] {
              AnswerNumber("3");
              frmFleet::Default().cmdWarp->Press();
          }},
-        {"fleet window: enemy", "fleet window", OnFleet,
+        {"fleet window: enemy", "fleet window", [] { OnFleetLine(kScout); },
          [] {
              Answer<frmPEnemy>([](frmPEnemy& d) { d.cmdE(3).Press(); });
              frmFleet::Default().cmdEnemy->Press();
          }},
-        {"fleet window: mission", "fleet window", OnFleet,
+        {"fleet window: mission", "fleet window", [] { OnFleetLine(kLancer); },
          [] {
              AnswerMission(3);
              frmFleet::Default().cmdMission->Press();
          }},
-        {"fleet window: friendly code", "fleet window", OnFleet,
+        {"fleet window: friendly code", "fleet window", [] { OnFleetLine(kLancer); },
          [] {
              frmFleet& fleet = frmFleet::Default();
              fleet.txtFcode->setFocus();
              fleet.txtFcode->SetText("qqq");
              test::PressKey(fleet, Qt::Key_Return);
          }},
-        {"fleet window: waypoint", "fleet window", OnFleet,
+        {"fleet window: waypoint", "fleet window", [] { OnFleetLine(kScout); },
          [] {
              frmFleet& fleet = frmFleet::Default();
              Answer<frmXY>([](frmXY& d) {
@@ -428,7 +443,15 @@ std::vector<Order> Orders() {
          [] {
              BaseScreen().cbBuildNew->Press();
              frmMakeShip& w = frmMakeShip::Default();
-             Q_EMIT w.lblHull(1)->Click();
+             Q_EMIT w.lblHull(2)->Click();
+             Answer<frmMakeEng>([](frmMakeEng& factory) {
+                 factory.optE(5)->click();
+                 for (int i = 0; i < 2; ++i) test::TypeChar(factory, 'B');
+                 test::TypeChar(factory, 'g');
+             });
+             w.cmdMakeEngine->Press();
+             Answer<frmPickEngine>([](frmPickEngine& picker) { picker.cmdType(5)->click(); });
+             w.cmdEngine->Press();
              w.cmdBuild->click();
          }},
         {"a part built", "starbase screen", OnBaseScreen,
@@ -469,15 +492,29 @@ std::vector<Order> Orders() {
              note.txtNote->SetText("A note");
              note.cmdSave->Press();
          }},
-        {"message sent", "message editor", [] { messages::ShowMessageEditor(); },
+        {"message written", "message editor", [] { messages::ShowMessageEditor(); },
          [] {
              frmSendMess& editor = frmSendMess::Default();
-             editor.txtMess->SetText("Hello");
              editor.cmdR(2).Press();
-             editor.cmdSend->Press();
+             editor.txtMess->SetText("Hello");
+             editor.cmdNew->Press();
          }},
     };
 }
+
+// What an order may change: the working records and the race's files.
+struct Given {
+    ShipRecord ship;
+    PlanetRecord planet;
+    StarbaseRecord base;
+    std::map<std::string, Bytes> files;
+    bool operator==(const Given&) const = default;
+
+    static Given Now(const test::LoadedUniverse& race) {
+        const RecordState& records = CurrentRecords();
+        return {records.WorkShip, records.WorkPlanet, records.WorkBase, test::SnapshotFolder(race.programFolder())};
+    }
+};
 
 // --- the table ---------------------------------------------------------------------------------
 
@@ -485,7 +522,14 @@ class FollowedLooksFresh : public ::testing::Test {
 protected:
     void SetUp() override {
         test::ResetProgramState();
-        loaded_ = std::make_unique<test::LoadedUniverse>(test::DemoUniverse(kRace));
+        test::Universe universe = test::DemoUniverse(kRace);
+        for (PlanetRecord& planet : universe.planets) {
+            if (planet.Id != kNatives) continue;
+            // Enough to found a starbase.
+            planet.Megacredits = 2000;
+            planet.Duranium = planet.Tritanium = planet.Molybdenum = 600;
+        }
+        loaded_ = std::make_unique<test::LoadedUniverse>(universe);
     }
     void TearDown() override {
         test::UnloadAllWindows();
@@ -509,8 +553,10 @@ TEST_F(FollowedLooksFresh, EveryOpenWindowAfterEveryOrder) {
             test::ProcessEvents();
             platform::Form* watched = window.form();
             if (!watched) { printf("SKIP-before %s | %s\n", order.name, window.name); continue; }
+            const Given before = Given::Now(*loaded_);
             order.give();
             test::ProcessEvents();
+            EXPECT_FALSE(Given::Now(*loaded_) == before) << "the order was not given";
             watched = window.form();
             if (!watched) { printf("SKIP-after %s | %s\n", order.name, window.name); continue; }
             printf("COMPARED %s | %s\n", order.name, window.name);
