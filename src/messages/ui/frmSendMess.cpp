@@ -247,6 +247,7 @@ void frmSendMess::cmdNew_Click() {
     ShowMessagePosition();
     FocusText();
     ApplySendRule();
+    shell::FollowOrder();
 }
 
 void frmSendMess::cmdDel_Click() {
@@ -257,6 +258,7 @@ void frmSendMess::cmdDel_Click() {
     ShowMessagePosition();
     FocusText();
     ApplySendRule();
+    shell::FollowOrder();
 }
 
 void frmSendMess::cmdDown_Click() {

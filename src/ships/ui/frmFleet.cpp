@@ -69,15 +69,6 @@ void RedrawShipScreen() {
 
 bool ChartShowsWaypoints() { return IsOpen(Screen::Chart) && chart::ChartShowsWaypoints(); }
 
-// A ship as the orders in hand hold it: the current ship's working copy
-// (its orders not yet written show), any other as its record holds it.
-const ShipRecord& HeldShip(std::int16_t id) {
-    const RecordState& records = CurrentRecords();
-    if (id == records.CurrentShipId && records.WorkShip.Id == id) return records.WorkShip;
-    ReadShip2(RecordOf(id));
-    return records.WorkShip2;
-}
-
 }  // namespace
 
 frmFleet::frmFleet() : FormClass(QStringLiteral("frmFleet")) {
@@ -250,8 +241,10 @@ void frmFleet::cmdFill_Click() {
 
 void frmFleet::FillFleetList() {
     const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
-    const auto members = FleetInBattleOrder(CurrentRaceTables(), CurrentPlayer(), FleetX, FleetY,
-                                            [](std::int16_t id) { return HeldShip(id); });
+    const auto members = FleetInBattleOrder(CurrentRaceTables(), CurrentPlayer(), FleetX, FleetY, [](std::int16_t id) {
+        ReadShip2(RecordOf(id));
+        return CurrentRecords().WorkShip2;
+    });
     FleetOrder.clear();
     for (const FleetMember& m : members) FleetOrder.push_back(m.id);
     int line = -1;
@@ -282,7 +275,8 @@ void frmFleet::lstShip_Click() {
     }
     if (line < 1 || line > static_cast<int>(FleetOrder.size())) return;
     SelectedShip = FleetOrder[static_cast<std::size_t>(line - 1)];
-    const ShipRecord& ship = HeldShip(SelectedShip);
+    ReadShip2(RecordOf(SelectedShip));
+    const ShipRecord& ship = CurrentRecords().WorkShip2;
     txtFcode->SetText(FromAnsi(ship.FriendlyCode));
     lblMIssion->SetCaption(FromAnsi(ShipMissionTarget(ship.Mission)));
     lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));

@@ -199,9 +199,10 @@ void frmSbase::cbFixRecycle_Change() {
         SetShipyardOrder(Records().WorkBase, ShipyardChoice::Reset, 0, Tables().ships);
         lblFixRecycle->SetCaption(QString());
         lblShipname->SetCaption(QString());
-        return;
+    } else {
+        ChooseShipyardShip(*choice);
     }
-    ChooseShipyardShip(*choice);
+    shell::FollowOrder();
 }
 
 // Fix or recycle an own ship at the base (the picker when there are several);
@@ -225,6 +226,7 @@ void frmSbase::loadBaseMissions() {
 void frmSbase::cbPrimOrder_Change() {
     if (platform::IsNoLoop(*cbPrimOrder) || !OrdersReachShownBase()) return;
     SetBaseMission(Records().WorkBase, cbPrimOrder->ListIndex());
+    shell::FollowOrder();
 }
 
 // --- supplies and structures -------------------------------------------------------------
@@ -233,6 +235,7 @@ void frmSbase::cmdSell_Click() {
     planets::ShowStructures();
     if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
     starbases::RefreshBaseScreen();
+    shell::FollowOrder();
 }
 
 void frmSbase::cmdSellAll_Click() {
