@@ -37,8 +37,10 @@
 #include "ships/ui/frmSTrans.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmVScan.h"
+#include "ships/ui/frmWayPoint.h"
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/waypoint_map.h"
 #include "starbases/ui/build_parts_windows.h"
 #include "starbases/ui/frmBuildSB.h"
 #include "starbases/ui/frmLoadTorp.h"
@@ -135,7 +137,23 @@ const std::vector<Watched>& WatchedWindows() {
          [](std::int16_t planet) { planets::ShowMineralDetection(planet); }},
         {"frmNoteS", CurrentShip, OnCurrentShip([] { TypeChar(ShipScreenHere(), '\''); })},
         {"frmINFO", CurrentShip, OnCurrentShip([] { ShipScreenHere().cmdInfo->click(); })},
-        {"frmWayPoint", CurrentShip, OnCurrentShip([] { TypeChar(ShipScreenHere(), 'o'); })},
+        // Its object is the current ship's waypoint it shows: the main one
+        // (0) or an automatic one (1..6).
+        {"frmWayPoint", [] { return CurrentWaypointState().AuxIndex; },
+         [](std::int16_t slot) {
+             TypeChar(ShipScreenHere(), 'o');
+             if (slot > 0) frmWayPoint::Default().optAW(slot).click();
+         }},
+        {"frmHyper", CurrentShip, OnCurrentShip([] {
+             TypeChar(ShipScreenHere(), 'o');
+             Key("frmWayPoint", 'h');
+         })},
+        {"frmTask", CurrentShip, OnCurrentShip([] {
+             TypeChar(ShipScreenHere(), 'o');
+             frmWayPoint& waypoints = frmWayPoint::Default();
+             waypoints.optAW(1).click();
+             waypoints.cmdTask->click();
+         })},
         {"frmVScan", [] { return frmVScan::Default().ScannedShipId; },
          [](std::int16_t ship) { ships::ShowVisualScan(ship); }},
         {"frmChartPan", Whole, AsCatalogued("frmChartPan")},
