@@ -176,6 +176,7 @@ struct Order {
     const char* giver;
     std::function<void()> give;
     std::function<void()> before{};  // what the player did before (an order taken back by it)
+    bool whileComposing = true;      // false: refused while a ship is composed
 };
 
 // A modal dialog answered as the player answers it, once it waits.
@@ -376,7 +377,7 @@ const std::vector<Order>& Orders() {
          }},
         {"planet screen: supplies sold", "frmPlanet", [] { TypeChar(PlanetScreenOn(kHome), '$'); }},
         {"planet screen: the sale taken back", "frmPlanet", [] { PlanetScreenOn(kHome).cmdUNDOSELL->click(); },
-         [] { TypeChar(PlanetScreenOn(kHome), '$'); }},
+         [] { TypeChar(PlanetScreenOn(kHome), '$'); }, false},
         {"planet screen: friendly code", "frmPlanet",
          [] {
              AnswerCode("pfc");
@@ -491,10 +492,14 @@ const std::vector<Order>& Orders() {
 // --- the table ---------------------------------------------------------------------------
 
 // The watched windows opened, each as the catalogue opens it.
-void OpenWatchedWindows() {
-    for (const Watched& watched : WatchedWindows())
-        test::Visit(test::CatalogueEntry(watched.form), [](platform::Form&) {});
+void OpenWatchedWindows(const std::vector<Watched>& windows) {
+    for (const Watched& watched : windows) test::Visit(test::CatalogueEntry(watched.form), [](platform::Form&) {});
 }
+
+// The ship build order window, open on the home starbase while the orders
+// are given: the planet's windows then show the money and minerals the
+// order holds.
+const Watched kComposing{"frmMakeShip", CurrentPlanet, OnCurrentPlanet([] { BuildOrderWindow(); })};
 
 struct Followed {
     const Watched* watched;
@@ -506,17 +511,18 @@ struct Followed {
 // pictures announced loaded (the race window's timer loads them some ticks
 // later) and the open chart redrawn (its timer redraws what was asked).
 void TimersSettled() {
-    test::WaitFor([] {
+    const bool settled = test::WaitFor([] {
         const bool chartWaits = IsOpen(Screen::Chart) && Shell().ChartRedrawPending != 0;
         return !chartWaits && !PictureWaiting(CurrentPictureLoaders(), Openers().structures);
     });
+    if (!settled) ADD_FAILURE() << "the chart's redraw or a planet picture still waits";
 }
 
 // What each watched window still open shows.
-std::vector<Followed> FollowedWindows(const Order& order) {
+std::vector<Followed> FollowedWindows(const Order& order, const std::vector<Watched>& windows) {
     TimersSettled();
     std::vector<Followed> followed;
-    for (const Watched& watched : WatchedWindows()) {
+    for (const Watched& watched : windows) {
         if (watched.form == std::string(order.giver)) continue;
         platform::Form* window = test::ShownForm(watched.form);
         if (!window) continue;  // the order closed it, as its window closes it
@@ -572,23 +578,36 @@ void Compare(const Order& order, const Followed& window) {
 
 class FollowedLooksFresh : public ::testing::Test {
 protected:
+    // Every order of the table given with `windows` open; each of them still
+    // open afterwards is compared with a fresh opening.
+    void GiveEachOrderBeside(const std::vector<Watched>& windows, bool composing = false) {
+        for (const Order& order : Orders()) {
+            if (composing && !order.whileComposing) continue;
+            SCOPED_TRACE(order.name);
+            demo.Load();
+            OpenWatchedWindows(windows);
+            if (order.before) order.before();
+            test::ProcessEvents();
+            const test::FolderFiles before = demo.OrdersInForce();
+            order.give();
+            test::ProcessEvents();
+            test::CancelPendingSteps();
+            EXPECT_NE(demo.OrdersInForce(), before) << "the order was not given";
+            for (const Followed& window : FollowedWindows(order, windows)) Compare(order, window);
+        }
+    }
+
     test::DemoRace demo;
 };
 
-TEST_F(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) {
-    for (const Order& order : Orders()) {
-        SCOPED_TRACE(order.name);
-        demo.Load();
-        OpenWatchedWindows();
-        if (order.before) order.before();
-        test::ProcessEvents();
-        const test::FolderFiles before = demo.OrdersInForce();
-        order.give();
-        test::ProcessEvents();
-        test::CancelPendingSteps();
-        EXPECT_NE(demo.OrdersInForce(), before) << "the order was not given";
-        for (const Followed& window : FollowedWindows(order)) Compare(order, window);
-    }
+TEST_F(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) { GiveEachOrderBeside(WatchedWindows()); }
+
+// The same while a ship is composed on the home starbase (its window opened
+// just before the fleet window, so that no other opening closes it).
+TEST_F(FollowedLooksFresh, WhileAShipIsComposedToo) {
+    std::vector<Watched> windows = WatchedWindows();
+    windows.insert(windows.end() - 1, kComposing);
+    GiveEachOrderBeside(windows, true);
 }
 
 }  // namespace followed_looks_fresh_test
