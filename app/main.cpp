@@ -15,7 +15,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
-#include "platform/controls.h"
+#include "platform/form.h"
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
 #include "platform/end_actions.h"
@@ -120,15 +120,10 @@ void TypeKey(vk::platform::Form& form, QChar key) {
     QApplication::sendEvent(target, &press);
 }
 
-// Presses and keys for windows that are already showing when start-up ends
-// (the start-up window was shown while its buttons were not yet there).
-void RunScriptAfterStartUp(const Options& options) {
-    for (const QString& press : options.testPresses) {
-        const auto target = SplitTarget(press);
-        vk::platform::Form* form = target ? VisibleForm(target->first) : nullptr;
-        if (!form) continue;
-        if (auto* button = form->findChild<vk::platform::CommandButton*>(target->second)) button->Press();
-    }
+// Keys for windows that are showing when start-up ends. (The presses need
+// nothing here: each is made as its window shows, once the button takes
+// it, PressWhenShown.)
+void TypeKeysAfterStartUp(const Options& options) {
     for (const QString& key : options.testKeys) {
         const auto target = SplitTarget(key);
         if (vk::platform::Form* form = target ? VisibleForm(target->first) : nullptr) TypeKey(*form, target->second.front());
@@ -180,7 +175,7 @@ void Start(const Options& options) {
     if (options.testFatal) vk::RaiseFatal(*options.testFatal);
     if (options.testMusic && vk::Sound().Audio) vk::Sound().Audio->StartMusic(*options.testMusic);
     vk::frmMain::Default();
-    RunScriptAfterStartUp(options);
+    TypeKeysAfterStartUp(options);
 }
 
 }  // namespace

@@ -81,11 +81,19 @@ void OutgoingEditor::load() {
     count_ = problem_.empty() ? std::max<int>(file_.count(), 0) : 0;
     current_ = 0;
     message_ = {};
+    stored_ = message_;
     if (count_ > 0) show(1);
 }
 
 void OutgoingEditor::store() {
-    if (current_ > 0) writeOk_ = file_.write(static_cast<std::int16_t>(count_), current_, message_);
+    if (current_ < 1 || message_ == stored_) return;
+    writeOk_ = file_.write(static_cast<std::int16_t>(count_), current_, message_);
+    if (writeOk_) stored_ = message_;
+}
+
+void OutgoingEditor::takeShownText(std::string text) {
+    if (stored_) stored_->text = text;
+    message_.text = std::move(text);
 }
 
 std::string OutgoingEditor::refusal() const {
@@ -99,9 +107,12 @@ bool OutgoingEditor::newMessage() {
     store();
     ++count_;
     current_ = count_;
+    // Written at once, blank: stored, it reads as the empty text.
     message_ = {Recipients{}, std::string(kOutgoingTextLength, ' ')};
-    store();
+    writeOk_ = file_.write(static_cast<std::int16_t>(count_), current_, message_);
     message_.text.clear();
+    stored_.reset();
+    if (writeOk_) stored_ = message_;
     return true;
 }
 
@@ -112,8 +123,12 @@ void OutgoingEditor::deleteCurrent() {
     if (!live) return;
     count_ = *live;
     keepWithinCount();
-    if (current_ > 0) show(current_);
-    else message_ = {};
+    if (current_ > 0) {
+        show(current_);
+    } else {
+        message_ = {};
+        stored_ = message_;
+    }
 }
 
 void OutgoingEditor::up() {
@@ -143,6 +158,7 @@ void OutgoingEditor::toggleAllOthers(int player) { ToggleAllOthers(message_.reci
 void OutgoingEditor::show(int k) {
     current_ = k;
     message_ = file_.read(k);
+    stored_ = message_;
 }
 
 void OutgoingEditor::keepWithinCount() { current_ = std::min(current_, count_); }

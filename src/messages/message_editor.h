@@ -58,7 +58,8 @@ public:
     // stands there but cannot be read shows no message and is never written
     // (see problem()).
     void load();
-    // Writes the shown message (when there is one) to its slot.
+    // Writes the shown message to its slot when it was changed since it was
+    // shown or last written; a message only looked at is not written.
     void store();
     // Stores the shown message, then starts a new blank one, written at once.
     // False, with nothing written, when the file could not be read or its
@@ -78,6 +79,9 @@ public:
     void toggleRecipient(int i);  // 1..12
     void toggleAllOthers(int player);
     void setText(std::string text) { message_.text = std::move(text); }
+    // The shown message's text as the window's box holds it right after it
+    // was shown (its line rule may have cut trailing blanks): no change.
+    void takeShownText(std::string text);
 
     int count() const { return count_; }
     int current() const { return current_; }
@@ -100,6 +104,9 @@ private:
     int count_ = 0;
     int current_ = 0;
     EditedMessage message_;
+    // The shown message as its slot holds it (as the window's box shows it);
+    // none while its slot does not hold it yet.
+    std::optional<EditedMessage> stored_;
     bool writeOk_ = true;
     std::string problem_;
 };

@@ -52,17 +52,6 @@ Bytes SlotBytes(const EditedMessage& message, int shift, bool translate) {
     return slot;
 }
 
-// Why the file's bytes cannot be worked on: a count below 0, or one above
-// the messages a file can hold (such a file could never be made whole within
-// what the program reads). Empty when they can.
-std::string ImageProblem(std::span<const std::uint8_t> image, const std::string& name) {
-    if (std::string problem = OutgoingCountProblem(image, name); !problem.empty()) return problem;
-    const int count = image.size() >= 2 ? GetInt16(image, 1) : 0;
-    if (count <= kOutgoingMaxCount) return {};
-    return name + " is damaged (count " + std::to_string(count) + ", more than the " +
-           std::to_string(kOutgoingMaxCount) + " a file can hold)";
-}
-
 // Whether writing slot k leaves every slot of 1..count whole in a file of
 // `size` bytes: every other slot is whole already.
 bool WholeAfterWriting(std::int64_t size, int count, int k) {
@@ -126,13 +115,12 @@ int CompactOutgoingImage(Bytes& image) {
 std::string OutgoingMessageFile::problem() const {
     const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
     if (!read.bytes) return read.problem();
-    return ImageProblem(*read.bytes, path_.filename().string());
+    return OutgoingCountProblem(*read.bytes, path_.filename().string());
 }
 
 std::int16_t OutgoingMessageFile::count() const {
-    RandomAccessFile file;
-    if (!file.openForReading(path_) || file.size() <= 0) return 0;
-    return file.readInt16(1);
+    const FileRead read = ReadFileChecked(path_, kDataFileReadLimit);
+    return read.bytes ? static_cast<std::int16_t>(std::max(OutgoingMessageCount(*read.bytes), 0)) : 0;
 }
 
 bool OutgoingMessageFile::write(std::int16_t count, int k, const EditedMessage& message) const {
@@ -149,7 +137,7 @@ bool OutgoingMessageFile::write(std::int16_t count, int k, const EditedMessage& 
     // The count names messages the file does not hold: the write makes it
     // whole, in one rewrite.
     FileRead current = ReadFileChecked(path_, kDataFileReadLimit);
-    if (!current.bytes || !ImageProblem(*current.bytes, path_.filename().string()).empty()) return false;
+    if (!current.bytes || !OutgoingCountProblem(*current.bytes, path_.filename().string()).empty()) return false;
     Bytes image = std::move(*current.bytes);
     MakeWhole(image, count, SlotBytes(EditedMessage{}, shift_, translate_));
     image.resize(std::max(image.size(), OutgoingSlotPosition(k) - 1 + slot.size()), 0);
@@ -181,10 +169,11 @@ std::optional<int> OutgoingMessageFile::compact() const { return rewrite(0); }
 std::optional<int> OutgoingMessageFile::rewrite(int deleted) const {
     FileRead current = ReadFileChecked(path_, kDataFileReadLimit);
     if (current.missing) return 0;
-    if (!current.bytes || !ImageProblem(*current.bytes, path_.filename().string()).empty()) return std::nullopt;
+    if (!current.bytes || !OutgoingCountProblem(*current.bytes, path_.filename().string()).empty()) return std::nullopt;
     Bytes image = std::move(*current.bytes);
-    const int count = image.size() >= 2 ? GetInt16(image, 1) : 0;
+    const int count = OutgoingMessageCount(image);
     if (count < 1) return 0;
+    PutInt16(image, 1, count);
     MakeWhole(image, count, SlotBytes(EditedMessage{}, shift_, translate_));
     if (deleted >= 1 && deleted <= count) {
         const std::size_t p = OutgoingSlotPosition(deleted);

@@ -68,12 +68,12 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
 
-    // Why the file cannot be read or is damaged (its count is below 0, or
-    // above the messages a file can hold), one line naming it; empty when it
-    // can be read, or when nothing stands at its path. A count beyond the
-    // messages the file holds is no damage: those messages read as empty.
+    // Why the file cannot be read or is damaged (its count is below 0), one
+    // line naming it; empty when it can be read, or when nothing stands at
+    // its path. A count beyond the messages the file holds is no damage.
     std::string problem() const;
-    // The slot count at position 1; 0 for a missing or empty file.
+    // The number of messages as every reader takes it (OutgoingMessageCount);
+    // 0 for a missing, empty, unreadable or damaged file.
     std::int16_t count() const;
     // Writes `count` at position 1 and `message` live into slot k (k >= 1).
     // When the count names slots the file does not hold (besides k), the

@@ -41,13 +41,13 @@ void Press(QWidget& control) {
     if (Reporter()) Reporter()(formName, controlName);
 }
 
-// A window disabled for a long action (an unpack, a compile) takes no
-// input; a scroll bar is clicked in the window in front, which has filled
-// its controls on activation.
+// A control takes a press as a player's once it is enabled: a window
+// disabled for a long action (an unpack, a compile) takes none, nor a button
+// its window keeps disabled until it is ready. A scroll bar is clicked in
+// the window in front, which has filled its controls on activation.
 bool TakesInput(const QWidget& control) {
-    const QWidget* window = control.window();
-    if (!window->isEnabled()) return false;
-    return !qobject_cast<const QAbstractSlider*>(&control) || window->isActiveWindow();
+    if (!control.isEnabled()) return false;
+    return !qobject_cast<const QAbstractSlider*>(&control) || control.window()->isActiveWindow();
 }
 
 // A window's button or scroll bar by its name; a message box's button by
@@ -81,8 +81,10 @@ class AutoPresser : public QObject {
 public:
     std::vector<std::pair<QString, QString>> presses;
 
+    // The program's showing of a window, not the system's showing it again
+    // (restored from the task bar), which comes as a spontaneous event.
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Show) return false;
+        if (event->type() != QEvent::Show || event->spontaneous()) return false;
         QWidget* window = qobject_cast<Form*>(watched);
         if (!window) window = qobject_cast<QMessageBox*>(watched);
         if (!window) return false;

@@ -8,9 +8,11 @@
 
 namespace vk::platform {
 
-// Each time a window named `formName` is shown, its button `buttonName` is
-// pressed once the window's events have run and the window takes input (a
-// window disabled during a long action is waited for). A scroll bar of that
+// Each time the program shows a window named `formName` (not when the
+// system shows it again, restored from the task bar), its button
+// `buttonName` is pressed once, after the window's events have run and as
+// soon as the button takes input (a window disabled during a long action, a
+// button disabled until its window is ready, is waited for). A scroll bar of that
 // name takes a click in its trough past the thumb instead, one large change
 // up, once its window is the active one. A message box is named "MsgBox"
 // and its buttons go by their captions ("MsgBox.OK"). Lasts until

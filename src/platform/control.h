@@ -1,8 +1,9 @@
 // What every control of a window has besides its Qt widget: a Tag text, its
 // index in a control array, and key handlers; control arrays indexed as the
 // windows index them (lblName(1..11)); the focus mark of every control
-// (focus_mark.h); and the "noloopX" marker under which
-// code sets a control's value without its change handler reacting.
+// (focus_mark.h); the repeat that stops when a window opens (held_repeat.h);
+// and the "noloopX" marker under which code sets a control's value without
+// its change handler reacting.
 #pragma once
 
 #include <QString>
@@ -12,13 +13,18 @@
 #include <string>
 
 #include "platform/focus_mark.h"
+#include "platform/held_repeat.h"
 
 namespace vk::platform {
 
 class Control {
 public:
-    // Every control, of whatever kind, shows the focus when it holds it.
-    Control() { MarkFocusedControls(); }
+    // Every control, of whatever kind, shows the focus when it holds it; a
+    // control held repeating is let go when a window opens.
+    Control() {
+        MarkFocusedControls();
+        LetGoOfRepeatsWhenWindowsOpen();
+    }
     virtual ~Control() = default;
 
     QString Tag;

@@ -2,15 +2,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -24,6 +28,7 @@
 #include "platform/escape_close.h"
 #include "platform/control.h"
 #include "platform/fit.h"
+#include "platform/text_entry.h"
 #include "platform/units.h"
 
 namespace vk::platform {
@@ -60,6 +65,7 @@ EndProgramHandler& EndHandler() {
 }
 
 constexpr const char* kEscapeClosesProperty = "vkEscapeCloses";
+constexpr const char* kNumberBoxProperty = "vkNumberBox";
 
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
@@ -129,6 +135,31 @@ int KeyAsciiOf(const QKeyEvent& event) {
     return code < 0 ? 0 : code;
 }
 
+// True for the keys a text box with the focus needs to edit its text: the
+// cursor keys, Backspace and Delete (Shift or Control held too, not Alt),
+// and the characters it types (a number box: digits, signs and the decimal
+// point).
+bool EditsText(const QWidget& widget, const QKeyEvent& event) {
+    if (!IsTextEntry(widget)) return false;
+    switch (event.key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return !(event.modifiers() & Qt::AltModifier);
+    default:
+        break;
+    }
+    const int typed = KeyAsciiOf(event);
+    if (typed < ' ' || typed == 127) return false;
+    if (!IsNumberBox(widget)) return true;
+    return (typed >= '0' && typed <= '9') || typed == '-' || typed == '+' || typed == '.';
+}
+
 // Gives every key event first to the window's key preview and then to the
 // control's own key handlers, before the control itself sees it.
 class KeyboardFilter : public QObject {
@@ -150,7 +181,9 @@ private:
         QPointer<Form> form(&formRef);
         QPointer<QWidget> widget(&widgetRef);
         auto* control = dynamic_cast<Control*>(&widgetRef);
-        const bool formSees = form->KeyPreview || &widgetRef == &formRef;
+        // The keys that edit the text of the text box with the focus are the
+        // box's: no key map of the window sees them.
+        const bool formSees = (form->KeyPreview || &widgetRef == &formRef) && !EditsText(widgetRef, event);
         const int typed = KeyAsciiOf(event);
         const int mapped = KeyCodeOf(event);
         int keyCode = mapped;
@@ -318,6 +351,17 @@ Form::~Form() {
 }
 
 void CloseOnEscape(Form& form) { form.setProperty(kEscapeClosesProperty, true); }
+
+bool IsTextEntry(const QWidget& widget) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(&widget)) return !line->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(&widget)) return !plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(&widget)) return !rich->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&widget)) return combo->isEditable();
+    return false;
+}
+
+void MarkNumberBox(QWidget& box) { box.setProperty(kNumberBoxProperty, true); }
+bool IsNumberBox(const QWidget& box) { return box.property(kNumberBoxProperty).toBool(); }
 
 std::vector<Form*> LoadedForms() {
     std::vector<Form*> loaded;

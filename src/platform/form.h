@@ -134,7 +134,9 @@ protected:
     // with the focus, nor a later handler (one taken on its way down is no
     // key press for the window or the control). A key the window leaves
     // alone goes on to the control; setting the code to 0 swallows it, a
-    // changed character is typed in its place.
+    // changed character is typed in its place. The keys that edit the text
+    // of a text box with the focus (text_entry.h) are the box's and never
+    // reach these maps.
     virtual bool Form_KeyDown(int& keyCode, int shift) { return false; }
     virtual bool Form_KeyPress(int& keyAscii) { return false; }
 

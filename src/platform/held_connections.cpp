@@ -51,11 +51,13 @@ std::size_t HeldConnections::Count() const {
 void HeldConnections::TakeWaiting() {
     held_.remove_if([](const Held& held) { return held.socket.isNull(); });
     while (server_.hasPendingConnections()) {
-        if (held_.size() >= limits_.cap && !DropOne()) break;
+        const bool full = held_.size() >= limits_.cap;
+        if (full && !DropOne()) break;
         QLocalSocket* socket = server_.nextPendingConnection();
         if (!socket) break;
         const auto now = Clock::now();
-        held_.push_back({socket, now, now});
+        const bool lent = full || server_.hasPendingConnections();
+        held_.push_back({socket, now, now, lent, socket->canReadLine()});
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Touch(socket); });
         // Queued: the place counts as free once the connection is gone.
         connect(socket, &QObject::destroyed, this, &HeldConnections::TakeWaiting, Qt::QueuedConnection);
@@ -70,15 +72,25 @@ bool HeldConnections::MayGo(const QLocalSocket& socket) const {
     return !waitsForReader_ || !waitsForReader_(socket);
 }
 
-// When `held` may go for one that waits: once it has ended no line for the
-// grace, or once it has been held for the hold limit, whichever comes first.
+// True when `held` holds a lent place and has been served: it has ended a
+// line, and the taker has taken every whole line of it and has nothing
+// left to send it.
+bool HeldConnections::Served(const Held& held) const {
+    const QLocalSocket& socket = *held.socket;
+    return held.lent && held.endedLine && MayGo(socket) && !socket.canReadLine() && socket.bytesToWrite() == 0;
+}
+
+// When `held` may go for one that waits: once it has been served in a lent
+// place, once it has ended no line for the grace, or once it has been held
+// for the hold limit, whichever comes first.
 HeldConnections::Clock::time_point HeldConnections::MayGoAt(const Held& held) const {
+    if (Served(held)) return held.taken;
     return std::min(held.lastActive + limits_.idleGrace, held.taken + limits_.holdLimit);
 }
 
 // Drops a held connection that may go by now: the one idle longest past the
-// grace, else the one held longest past the hold limit; true when a place
-// is free.
+// grace, else one served in a lent place, else the one held longest past
+// the hold limit; true when a place is free.
 bool HeldConnections::DropOne() {
     held_.remove_if([](const Held& held) { return held.socket.isNull(); });
     if (held_.size() < limits_.cap) return true;
@@ -87,6 +99,9 @@ bool HeldConnections::DropOne() {
     auto chosen = std::find_if(held_.begin(), held_.end(), [&](const Held& held) {
         return MayGo(*held.socket) && now - held.lastActive >= limits_.idleGrace;
     });
+    if (chosen == held_.end()) {
+        chosen = std::find_if(held_.begin(), held_.end(), [&](const Held& held) { return Served(held); });
+    }
     if (chosen == held_.end()) {
         for (auto it = held_.begin(); it != held_.end(); ++it) {
             const bool past = MayGo(*it->socket) && now - it->taken >= limits_.holdLimit;
@@ -122,13 +137,16 @@ void HeldConnections::WatchHeldOnes() {
 // idle no more. Bytes of a line not yet ended do not count: a connection
 // that trickles a byte now and then and never ends its line gives its place
 // up as one that sends nothing does. Runs before the taker reads what came,
-// which takes each whole line as it comes.
+// which takes each whole line as it comes; a lent place is looked at again
+// once the taker has read.
 void HeldConnections::Touch(QLocalSocket* socket) {
     if (!socket->canReadLine()) return;
     const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& held) { return held.socket == socket; });
     if (it == held_.end()) return;
     it->lastActive = Clock::now();
+    it->endedLine = true;
     held_.splice(held_.end(), held_, it);
+    if (it->lent && server_.hasPendingConnections()) dropCheck_.start(0);
 }
 
 // An accept that fails (no file descriptor left) makes the server close; it

@@ -8,8 +8,12 @@
 // whatever it sends: a burst of companions that connect at once all get
 // their turn, and connections that trickle bytes without ever ending a
 // line, or that end a line now and then, keep no place from them for long.
-// A connection held while nobody waits keeps its place. The connections
-// carry lines.
+// A place given up for one that waits is lent: the connection taken into it
+// (or taken while still others wait) gives it up as soon as it has been
+// served, so that the places go round as fast as the waiting ones are
+// served, and however many connections end a line now and then, one that
+// waits gets a place within about the hold limit. A connection held while
+// nobody waits keeps its place. The connections carry lines.
 #pragma once
 
 #include <QLocalServer>
@@ -89,11 +93,14 @@ private:
         QPointer<QLocalSocket> socket;
         Clock::time_point taken;
         Clock::time_point lastActive;
+        bool lent = false;       // taken while others waited: held only to be served
+        bool endedLine = false;  // has ended a line since it was taken
     };
 
     void TakeWaiting();
     bool DropOne();
     bool MayGo(const QLocalSocket& socket) const;
+    bool Served(const Held& held) const;
     Clock::time_point MayGoAt(const Held& held) const;
     void WatchHeldOnes();
     void Touch(QLocalSocket* socket);

@@ -332,6 +332,8 @@ void GameList::UnpackCurrentRaces(const std::set<int>& skipped) {
 
 void GameList::UnpackRun() {
     if (currentSlot() <= 0) return;
+    // The unpack would replace the loaded race's data files under it.
+    if (WaitsForLoadedRace(SlotFileWork::Unpack)) return;
     PlaySoundEffect(kUnpackSound);
     ScanResultFiles();
     const fs::path work = workFolder();

@@ -125,7 +125,8 @@ public:
     // Scan, then date check.
     DateDecision Rescan();
 
-    // The unpack run (the window disables itself around it).
+    // The unpack run (the window disables itself around it); while a race
+    // is loaded nothing runs and a warning says why (WaitsForLoadedRace).
     void UnpackRun();
 
     // Clear of the current slot's work folder (after the player said Yes).

@@ -51,6 +51,9 @@ bool FindResultFiles(const GameSlotRecord& record, const fs::path& workFolder, s
 }
 
 std::vector<int> MakeTurns(const MakeTurnsInput& input) {
+    // The compile would replace the loaded race's checksum file under it
+    // (and take the session's race for its own).
+    if (WaitsForLoadedRace(SlotFileWork::MakeTurns)) return {};
     std::vector<int> compiled;
     std::vector<SkippedTurn> skipped;
     CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);

@@ -47,7 +47,8 @@ struct MakeTurnsInput {
 // above 0 and the result timestamp, running the external turn maker after
 // each when it is present, between the hooks. When a race's compile wrote no
 // turn file, a warning (SkippedTurnsText) says so before the last hook. The
-// races compiled.
+// races compiled. While a race is loaded (its data files open) nothing runs
+// and a warning says why (WaitsForLoadedRace).
 std::vector<int> MakeTurns(const MakeTurnsInput& input);
 
 // A race whose compile wrote no turn file, and the log line that says why.

@@ -1,5 +1,5 @@
-// Timestamp readers, the timestamp comparison and the confined removals of
-// the game list.
+// Timestamp readers, the timestamp comparison, the confined removals of
+// the game list and the wait for a loaded race.
 #include "shell/slot_results.h"
 
 #include <array>
@@ -11,7 +11,9 @@
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/record_file.h"
+#include "store/session.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -180,6 +182,20 @@ bool AddUnpackedRaceEntry(const fs::path& programFolder, const fs::path& workFol
     if (turn <= 0) return true;  // no timestamp to enter
     return AddSnookerEntry(programFolder, stamp, CurrentClockText(), ProgramRandomUnit, SnookerValues()) !=
            SnookerAdd::WriteFailed;
+}
+
+
+bool WaitsForLoadedRace(SlotFileWork work) {
+    if (!CurrentRecords().slots.anyOpen()) return false;
+    ShowWarning(RaceStillLoadedText(CurrentSession().race, work));
+    return true;
+}
+
+std::string RaceStillLoadedText(int race, SlotFileWork work) {
+    const bool unpack = work == SlotFileWork::Unpack;
+    return std::string(unpack ? "Nothing was unpacked" : "No turn file was written") + ": race " +
+           std::to_string(race) + " is still loaded. Leave it with Back, then " +
+           (unpack ? "unpack the result files." : "make the turn files.");
 }
 
 std::string ResultFileName(int race) { return RaceFileName("PLAYER", race, ".RST"); }

@@ -1,6 +1,7 @@
 // The result files of a game slot: the two timestamp readers (a result
-// file's and a work folder's GEN<n>.DAT), the timestamp comparison, and the
-// file removals of the game list, each confined to its own folder.
+// file's and a work folder's GEN<n>.DAT), the timestamp comparison, the
+// file removals of the game list, each confined to its own folder, and the
+// wait of the work that would replace a loaded race's files.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,22 @@ ClearReport ClearWorkFolder(const std::filesystem::path& workFolder);
 void DeleteOldTurnFile(const std::optional<std::filesystem::path>& turnFolder, int race);
 // False only when SNOOKER.DAT could not be written.
 bool AddUnpackedRaceEntry(const std::filesystem::path& programFolder, const std::filesystem::path& workFolder, int race);
+
+// --- work that replaces a race's files -----------------------------------------
+
+// The work on a slot's files that replaces race files whole: a loaded race
+// keeps its data files open and writes each record, and the record's sum,
+// into them as it goes.
+enum class SlotFileWork { MakeTurns, Unpack };
+
+// True while a race is loaded (its data files open): the work must wait,
+// and a warning that names the race says so (RaceStillLoadedText).
+bool WaitsForLoadedRace(SlotFileWork work);
+
+// "No turn file was written: race 3 is still loaded. Leave it with Back, then
+// make the turn files."; "Nothing was unpacked: race 3 is still loaded.
+// Leave it with Back, then unpack the result files."
+std::string RaceStillLoadedText(int race, SlotFileWork work);
 
 // "PLAYER<n>.RST", "PLAYER<n>.TRN".
 std::string ResultFileName(int race);

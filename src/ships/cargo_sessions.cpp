@@ -1,6 +1,7 @@
 #include "ships/cargo_sessions.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "shell/shell_state.h"
 #include "ships/ship_orders.h"
@@ -20,14 +21,6 @@ namespace {
 constexpr int kSoundSale = 14;
 
 bool TransportSafety() { return CurrentPreferences().TransportSafetyOption != 0; }
-
-// A session that moved nothing puts the working ship back as it was before
-// its preparing, while the working ship is still that ship.
-void RestoreWorkShip(const ShipRecord& before) {
-    auto& records = CurrentRecords();
-    if (before.Id > 0 && records.WorkShip.Id == before.Id && records.CurrentShipId == before.Id)
-        records.WorkShip = before;
-}
 
 std::int16_t RecordIndexOf(std::int16_t id) {
     return IsShipId(id) ? CurrentRaceTables().ships[static_cast<std::size_t>(id)].RecordIndex : 0;
@@ -80,9 +73,35 @@ void WriteCurrentShip() {
     WriteShipAutoRecord(records.CurrentShipId);
 }
 
+namespace {
+
+// The working ship and its automation record hold what their records hold,
+// byte for byte. The ship's record is read through the second buffer, which
+// is left as it was.
+bool CurrentShipAsStored() {
+    auto& records = CurrentRecords();
+    const std::int16_t id = records.CurrentShipId;
+    const ShipRecord borrowed = records.WorkShip2;
+    ReadShip2(records, RecordIndexOf(id));
+    const bool shipStored = EncodeToArray(records.WorkShip2) == EncodeToArray(records.WorkShip);
+    records.WorkShip2 = borrowed;
+    const RandomAccessFile& autoFile = records.slots[DataSlot::Auto];
+    return shipStored && (!autoFile.isOpen() || PackShipAuto(ReadShipAuto(autoFile, id)) ==
+                                                     PackShipAuto(CurrentNotesAuto().WorkShipAuto));
+}
+
+}  // namespace
+
+bool StoreCurrentShip() {
+    const std::int16_t id = CurrentRecords().CurrentShipId;
+    if (CurrentRecords().WorkShip.Id != id || !ShipRecordWritable(id) || CurrentShipAsStored()) return false;
+    WriteCurrentShip();
+    return true;
+}
+
 // --- the ship-side transporter -------------------------------------------------
 
-bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName) {
+bool ShipTransfer::prepare(std::int16_t pickedId, std::string foreignName) {
     auto& records = CurrentRecords();
     auto& spec = CurrentSpecTables();
     open_ = false;
@@ -93,7 +112,6 @@ bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName
     shipName_ = records.WorkShip.Name;
     targetName_.clear();
     if (records.WorkShip.Id != records.CurrentShipId || !ShipRecordWritable(records.CurrentShipId)) return false;
-    before_ = records.WorkShip;
 
     if (pickedId >= 0) {
         targetShipId_ = pickedId;
@@ -109,7 +127,7 @@ bool ShipTransfer::prepare(std::int16_t pickedId, const std::string& foreignName
         target_ = OrderColumn(records.WorkShip.PlanetTransfer);
     } else if (!IsShownShip(CurrentRaceTables(), static_cast<std::int16_t>(CurrentSession().race), targetShipId_)) {
         kind_ = TransferTarget::ForeignShip;
-        targetName_ = foreignName;
+        targetName_ = std::move(foreignName);
         target_ = OrderColumn(records.WorkShip.ShipTransfer);
     } else {
         prepareOwnShip();
@@ -166,11 +184,7 @@ bool ShipTransfer::commit() {
     open_ = false;
     auto& records = CurrentRecords();
     if (!ShipRecordWritable(records.CurrentShipId)) return false;
-    // Preparing for an own ship wrote both ships already.
-    if (!moved()) {
-        if (kind_ != TransferTarget::OwnShip) RestoreWorkShip(before_);
-        return false;
-    }
+    if (!moved()) return StoreCurrentShip();
     if (kind_ == TransferTarget::OwnShip) return commitOwnShip();
     if (kind_ == TransferTarget::ForeignShip) StoreOrderColumn(target_, records.WorkShip.ShipTransfer, targetShipId_);
     if (kind_ == TransferTarget::Planet) StoreOrderColumn(target_, records.WorkShip.PlanetTransfer, targetPlanetId_);
@@ -204,7 +218,6 @@ bool PlanetTransfer::prepare(const std::function<void()>& notAtPlanet) {
     if (records.WorkPlanet.Id != records.CurrentPlanetId) RaiseFatal("Planet Bad Pointer!");
     atPlanet_ = ShipAtCurrentPlanet();
     if (!atPlanet_ && notAtPlanet) notAtPlanet();
-    before_ = records.WorkShip;
 
     const ShipRecord& ship = records.WorkShip;
     if (ship.BeamType > 0) SelectBeamSpec(spec, ship.BeamType);
@@ -253,10 +266,7 @@ std::int32_t PlanetTransfer::sellSupplies(bool keepNone) {
 bool PlanetTransfer::commit() {
     if (!open_) return false;
     open_ = false;
-    if (!moved()) {
-        RestoreWorkShip(before_);
-        return false;
-    }
+    if (!moved()) return StoreCurrentShip();
     if (!RaceFilesOpen()) return false;
     auto& records = CurrentRecords();
     if (records.CurrentShipId > 0 && ShipRecordWritable(records.CurrentShipId)) WriteCurrentShip();
@@ -309,7 +319,7 @@ void Jettison::restore() {
     for (int row = kRowNeutronium; row <= kRowAmmunition; ++row) hold[row] = SaturatedAdd(hold[row], space_[row]);
     StoreShipColumn(hold, records.WorkShip);
     space_ = SpaceColumn();
-    if (ShipRecordWritable(shipId_)) WriteCurrentShip();
+    StoreCurrentShip();
     setup();
 }
 

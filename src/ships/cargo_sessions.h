@@ -34,16 +34,23 @@ bool ShipRecordWritable(std::int16_t id);
 void ReadShipIntoWorking(std::int16_t id);
 // Writes the working ship and its automation record.
 void WriteCurrentShip();
+// Writes the working ship and its automation record when either differs
+// from what its record holds (an order given in another window and not yet
+// written, older transfers cancelled here), so that whatever reads the ship
+// again finds it as the player left it; writes nothing when both are stored
+// already or the ship cannot be written. True when written. This is how a
+// cargo window is left without a move: it puts nothing back.
+bool StoreCurrentShip();
 
 // The ship-side transporter (frmSTrans).
 class ShipTransfer {
 public:
     // Prepares a transfer from the current ship. `pickedId` >= 0 names a
     // ship, below 0 minus a planet; `foreignName` is shown for a foreign
-    // ship. For an own ship the older orders of both ships are cancelled and
-    // both are written. False when the current ship cannot be written (no
-    // transfer is then open).
-    bool prepare(std::int16_t pickedId, const std::string& foreignName);
+    // ship (taken before any cancel notice is shown). For an own ship the
+    // older orders of both ships are cancelled and both are written. False
+    // when the current ship cannot be written (no transfer is then open).
+    bool prepare(std::int16_t pickedId, std::string foreignName);
 
     // A row move: below 0 from the ship to the target, above 0 back.
     // Returns what moved, signed like the step; 0 for a row not shown.
@@ -51,10 +58,10 @@ public:
     // Writes the transfer: both ships for an own ship (or neither when one
     // of them cannot be written, the current ship then back as its record
     // holds it), else the current ship with its order. A transfer that moved
-    // nothing writes nothing and gives no order: the working ship is back as
-    // it was before the preparing (an older order cancelled there stands
-    // again). Closes the transfer; false when none was open or nothing was
-    // written.
+    // nothing gives no order and keeps the working ship as it is, with every
+    // order it holds and a cancel of older orders made by the preparing; the
+    // ship is stored (StoreCurrentShip). Closes the transfer; false when none
+    // was open or nothing was written.
     bool commit();
 
     bool open() const { return open_; }
@@ -85,7 +92,6 @@ private:
     CargoColumn target_;
     CargoColumn shipAtStart_;
     CargoColumn targetAtStart_;
-    ShipRecord before_;  // the working ship before the preparing
 };
 
 // The planet-side transporter (frmPTrans).
@@ -106,11 +112,12 @@ public:
     // with `keepNone`). Returns what was sold.
     std::int32_t sellSupplies(bool keepNone = false);
     // Writes the ship, the planet and their automation records and the
-    // planet's starbase. A transfer that moved and sold nothing writes
-    // nothing: the working ship is back as it was before the preparing (an
-    // older order cancelled there stands again). False when no transfer was
-    // open, nothing was written or the race's files are closed; the transfer
-    // is closed either way.
+    // planet's starbase. A transfer that moved and sold nothing keeps the
+    // working ship as it is, with every order it holds and a cancel of older
+    // orders made by the set-up, and only stores the ship
+    // (StoreCurrentShip). False when no transfer was open, nothing was
+    // written or the race's files are closed; the transfer is closed either
+    // way.
     bool commit();
 
     bool open() const { return open_; }
@@ -128,7 +135,6 @@ private:
     CargoColumn planet_;
     CargoColumn shipAtStart_;
     CargoColumn planetAtStart_;
-    ShipRecord before_;  // the working ship before the preparing
 };
 
 // Jettison of cargo into space (frmJettison).
@@ -144,8 +150,8 @@ public:
     // Puts back into the ship exactly what the column holds and empties the
     // column; every other field of the ship and its automation record, the
     // orders given since the ship was last written among them, stays as it
-    // is. Then writes both when the ship's record can be written, so that a
-    // window that reads the ship afterwards finds it as the player left it.
+    // is. Then stores the ship (StoreCurrentShip), so that a window that
+    // reads the ship afterwards finds it as the player left it.
     // Nothing is put back or written once the working ship is no longer the
     // one the column was taken from, nor before a set-up.
     void restore();

@@ -150,22 +150,33 @@ std::optional<std::string> PendingCodeFrom(std::string_view typed) {
 
 void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change) {
     const RaceTables& tables = CurrentRaceTables();
-    const ShipTable& ships = tables.ships;
     if (!IsShownShip(tables, player, id)) return;
     RecordState& records = CurrentRecords();
-    const std::int16_t previous = records.CurrentShipId;
-    WriteShownShip();
+    const std::int16_t current = records.CurrentShipId;
+    const int record = tables.ships[static_cast<std::size_t>(id)].RecordIndex;
+    // The working ship is written only into its own record; read back, it is
+    // the copy the file holds (its code as written).
+    const bool working = records.WorkShip.Id == current;
+    if (working && id == current) {
+        change(records.WorkShip);
+        if (!RecordFileOpen(RecordKind::Ship)) return;
+        WriteShownShip();
+        ReadShip(record);
+        return;
+    }
+    const ShipRecord kept = records.WorkShip;
+    if (working) WriteShownShip();
+    // The record writer writes the current ship's working copy: the ship
+    // given the order stands in for it while the order is given; then the
+    // current ship's copy, with its orders, comes back as it was.
     records.CurrentShipId = id;
-    const int record = ships[static_cast<std::size_t>(id)].RecordIndex;
     ReadShip(record);
-    ReadShipAuto(id);
     change(records.WorkShip);
+    // The race may have been left while a question of the order waited.
+    if (!RecordFileOpen(RecordKind::Ship)) return;
     WriteShipRecord(record);
-    WriteShipAutoRecord(id);
-    records.CurrentShipId = previous;
-    if (!IsShownShip(tables, player, previous)) return;
-    ReadShip(ships[static_cast<std::size_t>(previous)].RecordIndex);
-    ReadShipAuto(previous);
+    records.CurrentShipId = current;
+    records.WorkShip = kept;
 }
 
 }  // namespace vk

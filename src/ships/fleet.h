@@ -81,10 +81,12 @@ std::optional<std::string> PendingCodeFrom(std::string_view typed);
 
 // --- editing another ship -------------------------------------------------------
 
-// Runs `change` on ship `id`'s record as the current ship: saves the current
-// ship (when own), makes `id` current, reads its records, changes, writes
-// them, and makes the previous ship current again (reading it back when
-// own). Nothing happens for a ship that is not own with a record.
+// Runs `change` on ship `id`'s record. The current ship itself: its working
+// copy is changed, written and read back. Another ship: the current one is
+// saved (when the working ship is its), the other one read as the current
+// one, changed and written, and the current ship and its working copy put
+// back as they were; no automation record is touched. Nothing happens for a
+// ship that is not own with a record.
 void EditShipAsCurrent(std::int16_t id, std::int16_t player, const std::function<void(ShipRecord&)>& change);
 
 }  // namespace vk

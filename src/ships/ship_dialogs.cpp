@@ -156,6 +156,11 @@ int FriendlyCodeKey(int keyAscii) {
 
 std::string ShipFriendlyCode(std::string_view typed) { return WrittenCodeInUpperCase(typed); }
 
+std::string AnsweredShipCode(std::string_view shown, std::string_view answer) {
+    if (PadText(answer, kFriendlyCodeLength) == PadText(shown, kFriendlyCodeLength)) return std::string(shown);
+    return ShipFriendlyCode(answer);
+}
+
 std::int16_t EnemyForKey(int keyAscii) {
     const int c = keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii;
     if (c >= '1' && c <= '9') return static_cast<std::int16_t>(c - '0');

@@ -79,6 +79,11 @@ int FriendlyCodeKey(int keyAscii);
 
 // The ship code as the ship screen keeps it: three bytes, upper case.
 std::string ShipFriendlyCode(std::string_view typed);
+// The ship's code once the code dialog, shown `shown`, answered `answer`: the
+// code typed as ShipFriendlyCode keeps it, or the code as it stands when the
+// answer is the code shown (OK pressed on it changes nothing, not even its
+// case).
+std::string AnsweredShipCode(std::string_view shown, std::string_view answer);
 
 // The enemy a key chooses in the primary-enemy picker: "1".."9" races 1..9,
 // "0"/"a" 10, "-"/"b" 11, any other key none.

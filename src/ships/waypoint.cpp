@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #include "ships/cargo_transfer.h"
 #include "store/bytes.h"
@@ -235,6 +236,29 @@ std::string CleanFriendlyCode(std::string code) {
     return code;
 }
 
+ShipAutoRecord ShownAutoWaypoint(ShipAutoRecord record, int k) {
+    const std::size_t i = AutoSlot(k);
+    record.X[i] = std::max<std::int16_t>(record.X[i], 0);
+    record.Y[i] = std::max<std::int16_t>(record.Y[i], 0);
+    record.FriendlyCode[i] = CleanFriendlyCode(record.FriendlyCode[i]);
+    record.PopDelete[i] = record.PopDelete[i] == 1 ? 1 : 0;
+    return record;
+}
+
+MapPoint ShownAutoPoint(const ShipAutoRecord& record, int k) {
+    const std::size_t i = AutoSlot(k);
+    return {std::max<std::int32_t>(record.X[i], 0), std::max<std::int32_t>(record.Y[i], 0)};
+}
+
+bool EditAutoWaypoint(ShipAutoRecord& record, int k, const std::function<void(ShipAutoRecord&, std::size_t)>& edit) {
+    const ShipAutoRecord shown = ShownAutoWaypoint(record, k);
+    ShipAutoRecord edited = shown;
+    edit(edited, AutoSlot(k));
+    if (edited == shown) return false;
+    record = edited;
+    return true;
+}
+
 std::string AutoTargetWarning(std::int32_t target, std::int16_t currentShip, bool tow) {
     if (target == currentShip) return tow ? "This ship can not TOW itself!" : "This ship can not intercept itself!";
     if (target < 1 || target >= 1000)
@@ -244,6 +268,17 @@ std::string AutoTargetWarning(std::int32_t target, std::int16_t currentShip, boo
 
 std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow) {
     return tow >= 1 && intercept == 0 ? tow : intercept;
+}
+
+AutoMission ChosenAutoMission(const MissionAnswer& answer, std::int16_t typedTarget, std::int16_t currentShip) {
+    const std::int16_t m = answer.mission;
+    if (m == 7 || m == 8) {
+        std::string warning = AutoTargetWarning(typedTarget, currentShip, m == 7);
+        if (!warning.empty()) return {0, 0, std::move(warning)};
+        return {m, typedTarget, {}};
+    }
+    if (m > 19) return {m, ExtendedMissionTarget(answer.intercept, answer.tow), {}};
+    return {m, 0, {}};
 }
 
 std::string NewTaskName(int n) { return "Task " + SignedText(n); }

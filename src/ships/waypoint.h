@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ships/ship_orders.h"
 #include "store/notes_auto.h"
 #include "store/race_tables.h"
 
@@ -95,12 +97,33 @@ MapPoint PreviousWaypoint(const ShipAutoRecord& record, int k, MapPoint mainWayp
 MapPoint AutoMapCentre(const ShipAutoRecord& record, int k, MapPoint mainWaypoint);
 // A friendly code with every character below 32 or above 240 made "A".
 std::string CleanFriendlyCode(std::string code);
+// The record with slot k as the waypoint window shows it: no coordinate
+// below 0, the friendly code cleaned, and the repeat choice 1 ("Repeat when
+// completed") or 0 ("Delete when completed", which any value but 1 shows).
+// The other slots stay as they are.
+ShipAutoRecord ShownAutoWaypoint(ShipAutoRecord record, int k);
+// Where the map draws automatic waypoint k: no coordinate below 0.
+MapPoint ShownAutoPoint(const ShipAutoRecord& record, int k);
+// An edit of slot k (index i): `edit` changes the slot as shown. Only when
+// it changes what was shown does the record take the slot, as shown and
+// edited; a look, or an answer that changes nothing, stores nothing. True
+// when the record took it.
+bool EditAutoWaypoint(ShipAutoRecord& record, int k, const std::function<void(ShipAutoRecord&, std::size_t i)>& edit);
 // The warning for a tow or intercept target typed for an automatic
 // waypoint; empty when the target is good.
 std::string AutoTargetWarning(std::int32_t target, std::int16_t currentShip, bool tow);
 // The target stored with an extended mission: its intercept number, or its
 // tow number when the intercept number is 0.
 std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow);
+// What an automatic waypoint takes from a mission chosen in the mission
+// dialog (1..15, or 20..999 extended) and, for a tow (7) or an intercept
+// (8), the ship typed: a refused ship leaves no mission, and a warning.
+struct AutoMission {
+    std::int16_t mission = 0;
+    std::int16_t target = 0;
+    std::string warning;  // empty when the target was good or none was asked
+};
+AutoMission ChosenAutoMission(const MissionAnswer& answer, std::int16_t typedTarget, std::int16_t currentShip);
 
 // --- the task library -----------------------------------------------------------------------
 

@@ -167,15 +167,12 @@ void DrawCross(MapPen& canvas, MapPoint q, int colour) {
 // Returns the leg of slot `shown` in light years when it is on.
 std::optional<std::int64_t> DrawAutoChain(MapPen& canvas, MapPoint centre, MapPoint start, int shown,
                                           WaypointMapLabels& labels) {
-    auto& record = CurrentNotesAuto().WorkShipAuto;
+    const auto& record = CurrentNotesAuto().WorkShipAuto;
     MapPoint previous = start;
     std::optional<std::int64_t> leg;
     for (int k = 1; k <= kAutoWaypoints; ++k) {
-        const std::size_t i = AutoSlot(k);
-        if (record.X[i] < 0) record.X[i] = 0;
-        if (record.Y[i] < 0) record.Y[i] = 0;
-        const MapPoint q = MapPixel({record.X[i], record.Y[i]}, centre);
-        const bool on = record.On[i] == 1;
+        const MapPoint q = MapPixel(ShownAutoPoint(record, k), centre);
+        const bool on = record.On[AutoSlot(k)] == 1;
         DrawCross(canvas, q, on ? kLightGreen : kLightRed);
         labels.autoCaptionColour[static_cast<std::size_t>(k)] = on ? kLightGreen : kLightRed;
         if (!on) continue;
@@ -207,6 +204,29 @@ std::string ShipLabel(std::int16_t id) {
     const TargetRecord* contact = FindContact(CurrentContacts(), id);
     const std::string name = contact ? contact->Name : RaceName(entry.Owner, 1);
     return ShipAtWaypointText(name, id, entry.Mass, false);
+}
+
+// The planet or ship that the lock would put an automatic waypoint onto.
+struct AutoSnap {
+    MapPoint at;
+    std::string name;
+};
+std::optional<AutoSnap> NearestAutoSnap(WaypointLock lock, MapPoint waypoint) {
+    const auto& tables = CurrentRaceTables();
+    if (lock == WaypointLock::Planet) {
+        const std::int16_t p = NearestPlanet(tables.planets, waypoint, waypoint);
+        if (p == 0) return std::nullopt;
+        const auto& planet = tables.planets[static_cast<std::size_t>(p)];
+        return AutoSnap{{planet.X, planet.Y}, PlanetAtWaypointText(GetPlanetName(p), p)};
+    }
+    if (lock == WaypointLock::Ship) {
+        const std::int16_t s =
+            NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), waypoint, waypoint, false);
+        if (s == 0) return std::nullopt;
+        const auto& entry = ShipEntryOf(s);
+        return AutoSnap{{entry.X, entry.Y}, ShipLabel(s)};
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -302,29 +322,21 @@ WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool 
     return labels;
 }
 
-WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& chartCanvas) {
+WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, ChartCanvas& chartCanvas) {
     MapPen canvas(chartCanvas);
     WaypointMapLabels labels;
     auto& state = CurrentWaypointState();
     const int k = std::clamp<int>(state.AuxIndex, 1, kAutoWaypoints);
     auto& record = CurrentNotesAuto().WorkShipAuto;
-    const std::size_t i = AutoSlot(k);
-    const auto& tables = CurrentRaceTables();
     canvas.clear();
-    const MapPoint waypoint{record.X[i], record.Y[i]};
-    std::int16_t found = 0;
-    if (lock == WaypointLock::Planet && (found = NearestPlanet(tables.planets, waypoint, waypoint)) != 0) {
-        const auto& planet = tables.planets[static_cast<std::size_t>(found)];
-        record.X[i] = planet.X;
-        record.Y[i] = planet.Y;
-        labels.objectName = PlanetAtWaypointText(GetPlanetName(found), found);
-    }
-    if (lock == WaypointLock::Ship &&
-        (found = NearestShip(tables.ships, tables.shipCount, tables.planets, CurrentPlayer(), waypoint, waypoint, false)) != 0) {
-        const auto& entry = ShipEntryOf(found);
-        record.X[i] = entry.X;
-        record.Y[i] = entry.Y;
-        labels.objectName = ShipLabel(found);
+    if (const std::optional<AutoSnap> snap = NearestAutoSnap(lock, ShownAutoPoint(record, k))) {
+        if (draw == AutoWaypointDraw::Placed) {
+            EditAutoWaypoint(record, k, [&](ShipAutoRecord& placed, std::size_t i) {
+                placed.X[i] = static_cast<std::int16_t>(snap->at.x);
+                placed.Y[i] = static_cast<std::int16_t>(snap->at.y);
+            });
+        }
+        if (ShownAutoPoint(record, k) == snap->at) labels.objectName = snap->name;
     }
     const MapPoint centre{state.WaypointMapCenterX, state.WaypointMapCenterY};
     DrawPlanets(canvas, centre, MapStyle::Auto);
@@ -334,8 +346,9 @@ WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& chartCanvas) {
     const std::optional<MapPoint> mainPixel = DrawShips(canvas, centre, MapStyle::Auto);
     if (const auto leg = DrawAutoChain(canvas, centre, mainPixel.value_or(MapPoint{0, 0}), k, labels))
         labels.autoLeg = SignedText(*leg) + " ly";
-    labels.x = "X : " + SignedText(record.X[i]);
-    labels.y = "Y : " + SignedText(record.Y[i]);
+    const MapPoint shown = ShownAutoPoint(record, k);
+    labels.x = "X : " + SignedText(shown.x);
+    labels.y = "Y : " + SignedText(shown.y);
     return labels;
 }
 

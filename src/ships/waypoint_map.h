@@ -45,9 +45,15 @@ struct WaypointMapLabels {
 // by `lock` (the ship table follows); then the map is drawn, in the main
 // view (`mainView`) around the ship.
 WaypointMapLabels UpdateWaypointInfo(std::int16_t mode, WaypointLock lock, bool mainView, ChartCanvas& canvas);
-// ShowWaypointMap: the automatic view of slot AuxIndex, first moving it onto
-// the nearest planet or ship by `lock`.
-WaypointMapLabels ShowWaypointMap(WaypointLock lock, ChartCanvas& canvas);
+// How the automatic view comes to be drawn: the player has just placed its
+// waypoint (a click or an arrow key on the map), or it is only shown (a view
+// switch, a refresh, the map moved, a key that moves nothing).
+enum class AutoWaypointDraw { Placed, Shown };
+// ShowWaypointMap: the automatic view of slot AuxIndex. A waypoint just
+// placed first moves onto the nearest planet or ship by `lock` (an edit of
+// the slot, EditAutoWaypoint); one only shown stays where it is, and the
+// view writes nothing. The object is named when the waypoint stands on it.
+WaypointMapLabels ShowWaypointMap(WaypointLock lock, AutoWaypointDraw draw, ChartCanvas& canvas);
 
 // The ship's main waypoint and its offsets kept equal in the ship table.
 MapPoint MainWaypoint();

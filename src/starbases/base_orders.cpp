@@ -56,7 +56,9 @@ std::int32_t TechUpgradeCost(std::int32_t level) { return level * 100; }
 
 TechOffer OfferTechUpgrade(const StarbaseRecord& base, const PlanetRecord& planet, TechKind kind) {
     TechOffer offer;
-    offer.cost = TechUpgradeCost(TechLevelOf(base, kind));
+    offer.kind = kind;
+    offer.level = TechLevelOf(base, kind);
+    offer.cost = TechUpgradeCost(offer.level);
     if (offer.cost > planet.Megacredits) {
         offer.text = InfoOf(kind).notEnoughMoney;
         return offer;
@@ -86,6 +88,11 @@ bool BuyTechLevel(StarbaseRecord& base, PlanetRecord& planet, TechKind kind) {
     planet.Megacredits -= cost;
     ++level;
     return true;
+}
+
+bool BuyOfferedTechLevel(StarbaseRecord& base, PlanetRecord& planet, const TechOffer& offer) {
+    if (!offer.affordable || TechLevelOf(base, offer.kind) != offer.level) return false;
+    return BuyTechLevel(base, planet, offer.kind);
 }
 
 TechBarAction TechBarChange(int value, std::int16_t level) {

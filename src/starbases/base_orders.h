@@ -69,6 +69,8 @@ std::int32_t TechUpgradeCost(std::int32_t level);
 // to ask ("Tech Upgrade Cost  300mc  Do you wish to spend this?") under the
 // kind's title.
 struct TechOffer {
+    TechKind kind = TechKind::Engines;
+    std::int16_t level = 0;  // the level the offer was made at
     bool affordable = false;
     std::int32_t cost = 0;
     std::string title;  // the question's title; empty for the refusal
@@ -81,6 +83,10 @@ TechOffer OfferTechUpgrade(const StarbaseRecord& base, const PlanetRecord& plane
 // is already the maximum or lies below 1, the money no longer covers it, or
 // the base is not the planet's own.
 bool BuyTechLevel(StarbaseRecord& base, PlanetRecord& planet, TechKind kind);
+// The player said Yes to the offer: the level it named bought at the cost it
+// named (as BuyTechLevel buys), or refused when the offer was a refusal or
+// the base's level is no longer the one it was made at.
+bool BuyOfferedTechLevel(StarbaseRecord& base, PlanetRecord& planet, const TechOffer& offer);
 
 // What a tech scroll bar moved to `value` asks for: back to the level (not
 // above it), or the offer of one level (above it).

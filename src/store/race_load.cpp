@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 #include "store/fatal.h"
@@ -61,15 +62,24 @@ public:
         clearChangedShipNotes();
         if (notesFile().isOpen()) env_.notes.PlanetNoteIndex = BuildNoteIndex(notesFile());
         env_.view.focusRaceWindow();
+        showFailures();
         if (!notWritable_.empty()) ShowWarning(CannotWriteText(notWritable_));
     }
 
 private:
     // --- failure rules --------------------------------------------------------
 
+    // A failure is shown once the load is done: a message box lets events
+    // run, and a press that came meanwhile (the race's button again, a
+    // screen of the race window shown halfway) would act on tables and
+    // working records the rest of the load then fills anew.
     void fail() {
-        env_.view.showLoadFailure(kLoadFailureText);
+        ++failures_;
         env_.tables.raceLoaded = 0;
+    }
+
+    void showFailures() {
+        for (int i = 0; i < failures_; ++i) env_.view.showLoadFailure(kLoadFailureText);
     }
 
     std::string fileName(std::string_view stem, std::string_view extension = ".DAT") const {
@@ -321,9 +331,14 @@ private:
         env_.tables.baseCount = std::min<std::int16_t>(env_.tables.baseCount, kMaxPlanetId);
     }
 
+    // Contacts beyond the full table are left out with one failure, whether
+    // they come from the contact file or the map-object file.
     ContactLoadTarget contactTarget() {
         return {env_.tables.ships, env_.contacts, env_.hullMemory, clearShipNote(), highestShipIdSeen_,
-                [this] { fail(); }};
+                [this] { fail(); },
+                [this] {
+                    if (!std::exchange(contactsLeftOut_, true)) fail();
+                }};
     }
 
     void loadContacts() {
@@ -417,6 +432,8 @@ private:
     std::int16_t highestShipIdSeen_ = 0;
     std::vector<std::int16_t> changedShips_;
     bool hullMemoryKnown_ = true;  // false: the colour file could not be read
+    bool contactsLeftOut_ = false;  // the contact table was full
+    int failures_ = 0;              // shown when the load is done
     std::vector<std::string> notWritable_;
 };
 
@@ -428,7 +445,25 @@ std::string MissingFileText(const std::string& fileName) {
 
 void RaceLoadView::showLoadFailure(const std::string& text) { std::cerr << text << '\n'; }
 
+namespace {
+
+bool& LoadRunning() {
+    static bool running = false;
+    return running;
+}
+
+}  // namespace
+
+bool RaceLoadRunning() { return LoadRunning(); }
+
 void LoadRace(RaceLoadEnv& env, std::int16_t race) {
+    // A load asked for while one runs (from the events of its failure boxes
+    // or its last warning) is not started: the first one keeps its race.
+    if (LoadRunning()) return;
+    struct Running {
+        Running() { LoadRunning() = true; }
+        ~Running() { LoadRunning() = false; }
+    } running;
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;

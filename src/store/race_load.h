@@ -73,9 +73,14 @@ struct RaceLoadEnv {
 };
 
 // Loads `race` (1..11). A missing required file ends the program through the
-// fatal hook ("File Not Found!"); any other failure shows the failure box,
-// sets RaceLoaded to 0 and the load goes on with its next step.
+// fatal hook ("File Not Found!"); any other failure sets RaceLoaded to 0 and
+// the load goes on with its next step. The load runs to its end without
+// letting events run: its failure boxes, one for each failure, are shown
+// when it is done. A load asked for while one runs is not started.
 void LoadRace(RaceLoadEnv& env, std::int16_t race);
+
+// True while a load runs (its failure boxes and warning included).
+bool RaceLoadRunning();
 
 // --- the program-wide load --------------------------------------------------
 

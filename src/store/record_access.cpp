@@ -135,8 +135,14 @@ std::string WrittenCodeInUpperCase(std::string_view code) {
 }
 
 void DataFileSlots::closeAll() {
-    for (int slot = 1; slot <= 8; ++slot) files[static_cast<std::size_t>(slot)].close();
+    for (int slot = 1; slot <= kUsedSlots; ++slot) files[static_cast<std::size_t>(slot)].close();
     receivedPlanetFile.close();
+}
+
+bool DataFileSlots::anyOpen() const {
+    for (int slot = 1; slot <= kUsedSlots; ++slot)
+        if (files[static_cast<std::size_t>(slot)].isOpen()) return true;
+    return receivedPlanetFile.isOpen();
 }
 
 std::optional<std::size_t> ChecksumPosition(RecordKind kind, int id) {
@@ -178,11 +184,15 @@ void ReadPlanet(RecordState& state, int k) {
 void WriteShipRecord(RecordState& state, int k) {
     if (state.WorkShip.Id != state.CurrentShipId) RaiseFatal("PROGRAM ERROR: Ship ghosting.");
     CommitRecord(state, k, state.WorkShip);
-    // The file keeps the code as written; the working copy continues in
-    // upper case.
-    state.WorkShip.FriendlyCode = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode);
-    if (state.markHyperjump)
-        state.markHyperjump(state.WorkShip.Id, state.WorkShip.FriendlyCode == "HYP" ? kHyperjumpMark : 0);
+    // The working copy keeps the code as written, as the file does: turned to
+    // upper case here, it would go out in upper case with the ship's next
+    // write, a code the player never changed (a look at the ship twice would
+    // change the host's "abc" to "ABC"). The hyperjump mark reads it in upper
+    // case.
+    if (state.markHyperjump) {
+        const bool hyperjump = WrittenCodeInUpperCase(state.WorkShip.FriendlyCode) == "HYP";
+        state.markHyperjump(state.WorkShip.Id, hyperjump ? kHyperjumpMark : 0);
+    }
 }
 
 void WritePlanetRecord(RecordState& state, int k) {

@@ -44,6 +44,7 @@ enum class DataSlot : int {
 inline constexpr int kDataSlotCount = 21;  // slots 0..20
 
 struct DataFileSlots {
+    static constexpr int kUsedSlots = 8;  // slots 1..8 hold the race's files
     std::array<RandomAccessFile, kDataSlotCount> files;
     RandomAccessFile receivedPlanetFile;  // ReceivedPlanetFile: PDATA<n>.DIS, only read
 
@@ -51,6 +52,8 @@ struct DataFileSlots {
     const RandomAccessFile& operator[](DataSlot slot) const { return files[static_cast<std::size_t>(slot)]; }
     // Closes slots 1..8 in order, then the received planet file.
     void closeAll();
+    // Whether any of them is open: a race is loaded (from its load until it is left).
+    bool anyOpen() const;
 };
 
 // The record kinds of the checksum table (WriteRecordChecksum's kind 1..3).
@@ -89,8 +92,8 @@ struct RecordState {
 // The program's one record state.
 RecordState& CurrentRecords();
 
-// The friendly code as the working copy holds it after a write: its three
-// bytes as written, in upper case (single-byte letters, whatever the locale).
+// A friendly code's three bytes as written, in upper case (single-byte
+// letters, whatever the locale): the code the hyperjump mark reads.
 std::string WrittenCodeInUpperCase(std::string_view code);
 
 // True while the race's data file of a kind is open: from the race load

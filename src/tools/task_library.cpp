@@ -38,16 +38,18 @@ std::int16_t SignedAmount(std::int32_t magnitude, bool beamUp) {
     return static_cast<std::int16_t>(beamUp ? held : -held);
 }
 
-int TakeWaypointTask(ShipAutoRecord& record, int aux) {
+int TakeWaypointTask(const ShipAutoRecord& record, int aux) {
     if (aux < 1 || aux > kAutoWaypoints) return 0;
-    std::int16_t& task = record.Task[static_cast<std::size_t>(aux - 1)];
-    if (task > kTaskCount) task = 0;
-    return task >= 1 ? task : 0;
+    const std::int16_t task = record.Task[AutoSlot(aux)];
+    return task >= 1 && task <= kTaskCount ? task : 0;
 }
 
-void SetWaypointTask(ShipAutoRecord& record, int aux, int task) {
-    if (aux < 1 || aux > kAutoWaypoints) return;
-    record.Task[static_cast<std::size_t>(aux - 1)] = static_cast<std::int16_t>(std::clamp(task, 0, kTaskCount));
+bool SetWaypointTask(ShipAutoRecord& record, int aux, int task) {
+    if (aux < 1 || aux > kAutoWaypoints) return false;
+    const auto chosen = static_cast<std::int16_t>(std::clamp(task, 0, kTaskCount));
+    // A number no task has shows as none: choosing none again changes nothing.
+    if (chosen == TakeWaypointTask(record, aux)) return false;
+    return EditAutoWaypoint(record, aux, [chosen](ShipAutoRecord& r, std::size_t i) { r.Task[i] = chosen; });
 }
 
 std::string WaypointTaskLine(const TaskRecord& task) { return "Task: " + task.Name; }

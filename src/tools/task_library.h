@@ -44,11 +44,13 @@ AmountBox ReadAmountBox(std::string_view text);
 std::int16_t SignedAmount(std::int32_t magnitude, bool beamUp);
 
 // The task of automatic waypoint `aux` (1..6) of the record. The main
-// waypoint (0) carries no task; a number outside 1..10 is no task, and one
-// above 10 is cleared in the record.
-int TakeWaypointTask(ShipAutoRecord& record, int aux);
-// Sets or clears (task 0) the task of automatic waypoint `aux` (1..6).
-void SetWaypointTask(ShipAutoRecord& record, int aux, int task);
+// waypoint (0) carries no task; a number outside 1..10 is no task (and
+// stays in the record until the waypoint is edited).
+int TakeWaypointTask(const ShipAutoRecord& record, int aux);
+// Sets or clears (task 0) the task of automatic waypoint `aux` (1..6), as
+// an edit of the waypoint (EditAutoWaypoint): a task the waypoint shows
+// already stores nothing. True when stored.
+bool SetWaypointTask(ShipAutoRecord& record, int aux, int task);
 
 // The waypoint window's task line after Enter: "Task: " and the 30-character name.
 std::string WaypointTaskLine(const TaskRecord& task);

@@ -14,8 +14,11 @@ constexpr std::size_t kTextOffset = 15;
 constexpr std::size_t kRecordEnd = 20 + kTextOffset + kMessageTextLength;  // message 1's last text byte
 static_assert(OutgoingMessagesHeld(kRecordEnd) == 1 && OutgoingMessagesHeld(kRecordEnd - 1) == 0);
 static_assert(OutgoingMessageReadable(632, 1) && !OutgoingMessageReadable(631, 1));
+static_assert(OutgoingMessagesReadable(632) == 1 && OutgoingMessagesReadable(631) == 0);
+static_assert(OutgoingMessagesReadable(OutgoingMessagePosition(3) + 611) == 3 &&
+              OutgoingMessagesReadable(OutgoingMessagePosition(3) + 610) == 2);
 
-int OutgoingCount(std::span<const std::uint8_t> file) { return file.size() < 2 ? 0 : GetInt16(file, 1); }
+int CountWord(std::span<const std::uint8_t> file) { return file.size() < 2 ? 0 : GetInt16(file, 1); }
 
 std::string MapCodes(std::string_view text, int delta) {
     std::string out(text);
@@ -73,8 +76,15 @@ std::string WrapMessageText(std::string_view text, int width, int shift) {
 
 void WrapMessageText(std::string& text, int width) { text = WrapMessageText(text, width, MessageTextShift()); }
 
+int OutgoingMessageCount(std::span<const std::uint8_t> file) {
+    const int count = CountWord(file);
+    if (count < 0) return count;
+    const std::size_t readable = OutgoingMessagesReadable(file.size());
+    return static_cast<int>(std::min(static_cast<std::size_t>(count), readable));
+}
+
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name) {
-    const int count = OutgoingCount(file);
+    const int count = CountWord(file);
     if (count >= 0) return {};
     // Short enough for one line of the compiler's log, whatever the race and numbers.
     const std::size_t held = OutgoingMessagesHeld(file.size());
@@ -83,8 +93,8 @@ std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::
 
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file) {
     std::vector<OutgoingMessage> messages;
-    const int count = OutgoingCount(file);
-    for (int k = 1; k <= count && OutgoingMessageReadable(file.size(), k); ++k) {
+    const int count = OutgoingMessageCount(file);
+    for (int k = 1; k <= count; ++k) {
         // The record's bytes, zeros past the end of the file.
         Bytes record(kOutgoingRecordSize, 0);
         const auto held = file.subspan(OutgoingMessagePosition(k) - 1);

@@ -60,9 +60,24 @@ constexpr bool OutgoingMessageReadable(std::uintmax_t size, int k) {
     return k >= 1 && size > OutgoingMessagePosition(k) + 610;
 }
 
-// The messages of MESS35<n>.DAT that can be read. An empty file or a count
-// below 1 gives none; the messages the count names past them are empty and
-// give no commands, so they are left out.
+// How many messages of a MESS35<n>.DAT of `size` bytes can be read: message
+// k can when the file reaches past position P + 610 of its record.
+constexpr std::size_t OutgoingMessagesReadable(std::uintmax_t size) {
+    constexpr std::size_t kBeforeFirst = 632 - kOutgoingRecordSize;  // message 1 needs 632 bytes
+    return size < 632 ? 0 : static_cast<std::size_t>((size - kBeforeFirst) / kOutgoingRecordSize);
+}
+
+// The number of messages of MESS35<n>.DAT, as every reader of the file takes
+// it: the count word at position 1 (0 for a file too short to hold one), cut
+// to the messages the file holds readable. Messages a larger count names past
+// the end of the file would be empty, so they are not counted: the editor and
+// the turn compiler see the same messages, and the editor's next write of a
+// message gives the file the count it reads. A count word below 0 comes back
+// as it is: the file is damaged (OutgoingCountProblem).
+int OutgoingMessageCount(std::span<const std::uint8_t> file);
+
+// The messages of MESS35<n>.DAT that can be read (OutgoingMessageCount); none
+// for a damaged file.
 std::vector<OutgoingMessage> ReadOutgoingMessages(std::span<const std::uint8_t> file);
 
 // How many messages a MESS35<n>.DAT of `size` bytes holds whole: those whose
@@ -76,7 +91,7 @@ constexpr std::size_t OutgoingMessagesHeld(std::uintmax_t size) {
 // Why MESS35<n>.DAT (its bytes, `name` its file name) cannot be read at all:
 // its count word is below 0 ("MESS353.DAT is damaged (count -1, holds 2)").
 // Empty when it can (a count of 0, or a file too short for a count word,
-// says none; a count beyond the messages the file holds names empty ones).
+// says none; a count beyond the messages the file holds counts those it holds).
 std::string OutgoingCountProblem(std::span<const std::uint8_t> file, const std::string& name);
 
 }  // namespace vk

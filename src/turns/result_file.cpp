@@ -6,7 +6,6 @@
 #include <numeric>
 #include <utility>
 
-#include "store/contacts.h"
 #include "store/files.h"
 #include "store/records.h"
 
@@ -25,8 +24,10 @@ public:
     bool ships() {
         return run(ResultSection::Ships, file_.header.ships, rst::kShipSize, kMaxShipId, file_.ships);
     }
+    // The contacts are copied as the host lists them, however many: the
+    // race load keeps as many as its table holds.
     bool contacts() {
-        return run(ResultSection::Contacts, file_.header.contacts, rst::kContactSize, kMaxContacts, file_.contacts);
+        return run(ResultSection::Contacts, file_.header.contacts, rst::kContactSize, kAnyCount, file_.contacts);
     }
     bool planets() {
         return run(ResultSection::Planets, file_.header.planets, rst::kPlanetSize, kMaxPlanetId, file_.planets);
@@ -38,13 +39,16 @@ public:
     bool messages();
     bool shipPositions();
     bool combat() {
-        return run(ResultSection::Combat, file_.header.combat, rst::kCombatSize, std::numeric_limits<std::int16_t>::max(), file_.combat);
+        return run(ResultSection::Combat, file_.header.combat, rst::kCombatSize, kAnyCount, file_.combat);
     }
     bool kore();
     bool skore();
     void leech();
 
 private:
+    // A count that only has to be whole and not below 0.
+    static constexpr int kAnyCount = std::numeric_limits<std::int16_t>::max();
+
     bool fail(ResultSection section, std::string what, std::size_t offset) {
         out_.damage = ResultDamage{section, std::move(what), offset};
         return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "combat/combat_rules.h"
 #include "store/spec_tables.h"
 #include "support/spec_builder.h"
@@ -66,6 +68,15 @@ TEST(CombatRules, TakenFromTheSpecificationTables) {
     EXPECT_EQ(rules.raceName(3), "The Empire of Race 3");
     EXPECT_EQ(rules.raceName(0), "Unknown");
     EXPECT_EQ(rules.raceName(12), "Unknown");
+}
+
+// The sides' race names at the edges of the players' numbers: the first and
+// the last player by name, the numbers just outside "Unknown".
+TEST(CombatRules, RaceNamesFromTheFirstPlayerToTheLast) {
+    const CombatRules rules = CombatRulesFromSpecs(test::SpecFileSet::Standard().asTables(), DefaultRaceKinds(), 1);
+    const std::pair<std::int16_t, const char*> rows[] = {
+        {0, "Unknown"}, {1, "The Empire of Race 1"}, {11, "The Empire of Race 11"}, {12, "Unknown"}};
+    for (const auto& [owner, name] : rows) EXPECT_EQ(rules.raceName(owner), name) << "owner " << owner;
 }
 
 TEST(CombatRules, NegativeWeaponPowersCountAsNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -82,6 +84,20 @@ TEST_F(MessageMediaTest, PictureSoundAndObjectByCategory) {
     EXPECT_EQ(Media(7).objectKind, K::Ship);
     settings.currentPlayer = 4;
     EXPECT_EQ(Media(7).objectKind, K::Planet);
+}
+
+// A message from the natives (category 6) shows the picture of the native
+// race that sent it, from the first native race to the last; a sender just
+// outside them shows none, and 12, the loaded race itself, its own.
+TEST_F(MessageMediaTest, TheNativeSendersPicturesFromTheFirstToTheLast) {
+    for (const char* name : {"nrhuman.bmp", "nrsil.bmp", ".bmp"}) test::WriteFile(pictures / name, "BM");
+    const std::pair<int, const char*> rows[] = {
+        {0, ""}, {1, "nrhuman.bmp"}, {9, "nrsil.bmp"}, {10, ""}, {11, ""}, {12, "qrx75.bmp"}};
+    for (const auto& [sender, picture] : rows) {
+        const MessageMedia m = Media(6, sender, 40);
+        EXPECT_EQ(m.picture.filename().string(), picture) << "sender " << sender;
+        EXPECT_EQ(m.objectKind, MessageObjectKind::Planet) << "sender " << sender;
+    }
 }
 
 TEST_F(MessageMediaTest, InvalidHeaderShowsNothing) {

@@ -322,7 +322,16 @@ TEST(OutgoingEditorWalk, AnEditIsKeptWhenLeavingUpOrDown) {
 }
 
 // Race 3's turn compiled from `work` into `turns`: its message commands.
-std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const fs::path& turns) {
+// A work folder of race 3 that the turn compiler takes: one own ship.
+fs::path RaceThreeWork(test::TempDir& dir) {
+    const fs::path work = dir.makeDir("work");
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.write(work);
+    return work;
+}
+
+MakeTurnOutcome MakeTurnOfRace3(const fs::path& work, const fs::path& turns) {
     MakeTurnRequest rq;
     rq.workFolder = work;
     rq.turnFolder = turns;
@@ -332,7 +341,11 @@ std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const f
     rq.messageShift = kOutgoingShift;
     rq.random = [] { return 0.5; };
     MakeTurnState state;
-    EXPECT_EQ(MakeTurnFile(rq, state), MakeTurnOutcome::Written);
+    return MakeTurnFile(rq, state);
+}
+
+std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const fs::path& turns) {
+    EXPECT_EQ(MakeTurnOfRace3(work, turns), MakeTurnOutcome::Written);
     const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER3.TRN"));
     EXPECT_TRUE(turn);
     return turn ? turn->withCode(60) : std::vector<test::DecodedCommand>{};
@@ -340,11 +353,8 @@ std::vector<test::DecodedCommand> CompiledMessages(const fs::path& work, const f
 
 TEST(OutgoingEditorWalk, MessagesReachTheCompiledTurn) {
     test::TempDir dir;
-    const fs::path work = dir.makeDir("work");
+    const fs::path work = RaceThreeWork(dir);
     const fs::path turns = dir.makeDir("turns");
-    test::RaceFolderFixture fixture;
-    fixture.ships = {test::FixtureShip(5, 3)};
-    fixture.write(work);
 
     OutgoingEditor editor({work / OutgoingMessageFileName(3), kOutgoingShift, false});
     editor.load();
@@ -412,10 +422,7 @@ TEST(OutgoingEditorWalk, AddresseesFromFirstRaceToTheHost) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         test::TempDir dir;
-        const fs::path work = dir.makeDir("work");
-        test::RaceFolderFixture fixture;
-        fixture.ships = {test::FixtureShip(5, 3)};
-        fixture.write(work);
+        const fs::path work = RaceThreeWork(dir);
         const fs::path path = work / OutgoingMessageFileName(3);
 
         OutgoingEditor editor({path, kOutgoingShift, false});
@@ -478,37 +485,35 @@ TEST(OutgoingEditorWalk, ANewMessageIsRefusedAtTheLargestCount) {
     EXPECT_EQ(again.count(), kOutgoingMaxCount);
 }
 
-// A count word below 0, or above the messages a file can hold (it could never
-// be made whole), makes a damaged file: the editor names it, shows no
+// A count word below 0 makes a damaged file: the editor names it, shows no
 // message, and writes nothing however it is driven (new, store, delete, up,
-// down), so the turn compiler can still read it and slot 1 is never written
-// over. A count of 0 is no messages, and a new one starts at slot 1. A count
-// beyond the messages the file holds names empty ones: the editor shows the
-// count, and a new message is added after them with the file made whole.
-TEST(OutgoingEditorWalk, OnlyACountBelowZeroOrBeyondAnyFileIsADamagedFile) {
+// down), so slot 1 is never written over. A count of 0 is no messages, and a
+// new one starts at slot 1. A count beyond the messages the file holds, up to
+// the largest a count word takes, counts those it holds: the editor shows
+// them, and a new message is added after them with the file made whole.
+TEST(OutgoingEditorWalk, OnlyACountBelowZeroIsADamagedFile) {
     struct Row {
         int count;
-        std::size_t cut;  // bytes cut from the end of a file of two whole slots
+        std::size_t cut;      // bytes cut from the end of a file of two whole slots
+        int reads;            // the messages the editor shows
         const char* problem;  // empty: the file is read
     };
-    const std::string most = std::to_string(kOutgoingMaxCount);
-    const std::string tooMany = ", more than the " + most + " a file can hold)";
     const Row rows[] = {
-        {2, 0, ""},
-        {1, 0, ""},
-        {2, 1, ""},
-        {0, 0, ""},
-        {3, 0, ""},
-        {2, 2, ""},
-        {2, 616, ""},
-        {100, 0, ""},
-        {-1, 0, "MESS357.DAT is damaged (count -1, holds 2)"},
-        {-32768, 0, "MESS357.DAT is damaged (count -32768, holds 2)"},
-        {-1, 2, "MESS357.DAT is damaged (count -1, holds 1)"},
-        {kOutgoingMaxCount + 1, 0, ""},
-        {20000, 0, ""},
-        {32766, 0, ""},
-        {32767, 0, ""},
+        {2, 0, 2, ""},
+        {1, 0, 1, ""},
+        {2, 1, 2, ""},
+        {0, 0, 0, ""},
+        {3, 0, 2, ""},
+        {2, 2, 2, ""},
+        {2, 616, 1, ""},
+        {100, 0, 2, ""},
+        {-1, 0, 0, "MESS357.DAT is damaged (count -1, holds 2)"},
+        {-32768, 0, 0, "MESS357.DAT is damaged (count -32768, holds 2)"},
+        {-1, 2, 0, "MESS357.DAT is damaged (count -1, holds 1)"},
+        {kOutgoingMaxCount + 1, 0, 2, ""},
+        {20000, 0, 2, ""},
+        {32766, 0, 2, ""},
+        {32767, 0, 2, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE("count " + std::to_string(row.count) + ", cut " + std::to_string(row.cut));
@@ -524,28 +529,25 @@ TEST(OutgoingEditorWalk, OnlyACountBelowZeroOrBeyondAnyFileIsADamagedFile) {
         OutgoingEditor editor({path, kOutgoingShift, false});
         editor.load();
         editor.setText("typed");
-        const std::string damaged = row.count > kOutgoingMaxCount
-                                        ? "MESS357.DAT is damaged (count " + std::to_string(row.count) + tooMany
-                                        : row.problem;
-        if (damaged.empty()) {
+        if (std::string(row.problem).empty()) {
             EXPECT_EQ(editor.problem(), "");
-            EXPECT_EQ(editor.count(), row.count);
-            EXPECT_EQ(editor.current(), std::min(row.count, 1));
+            EXPECT_EQ(editor.count(), row.reads);
+            EXPECT_EQ(editor.current(), std::min(row.reads, 1));
             EXPECT_TRUE(editor.newMessage());
-            EXPECT_EQ(editor.positionText(), MessagePositionText(row.count + 1, row.count + 1));
+            EXPECT_EQ(editor.positionText(), MessagePositionText(row.reads + 1, row.reads + 1));
             const OutgoingMessageFile file(path, kOutgoingShift, false);
-            EXPECT_EQ(file.count(), row.count + 1);
-            EXPECT_GE(OutgoingMessagesHeld(fs::file_size(path)), static_cast<std::size_t>(row.count + 1)) << "whole";
-            if (row.count >= 1) {
+            EXPECT_EQ(file.count(), row.reads + 1);
+            EXPECT_GE(OutgoingMessagesHeld(fs::file_size(path)), static_cast<std::size_t>(row.reads + 1)) << "whole";
+            if (row.reads >= 1) {
                 EXPECT_EQ(file.read(1).text.substr(0, 5), "typed");
             }
             continue;
         }
-        EXPECT_EQ(editor.problem(), damaged);
+        EXPECT_EQ(editor.problem(), row.problem);
         EXPECT_EQ(editor.count(), 0);
         EXPECT_EQ(editor.current(), 0);
         EXPECT_FALSE(editor.newMessage());
-        EXPECT_EQ(editor.refusal(), damaged + ": no message can be written to it.");
+        EXPECT_EQ(editor.refusal(), std::string(row.problem) + ": no message can be written to it.");
         editor.store();
         editor.deleteCurrent();
         editor.up();
@@ -553,6 +555,76 @@ TEST(OutgoingEditorWalk, OnlyACountBelowZeroOrBeyondAnyFileIsADamagedFile) {
         EXPECT_FALSE(editor.file().remove(1));
         EXPECT_FALSE(editor.file().compact());
         EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+    }
+}
+
+// Outgoing message files as a crash or another program may leave them, read
+// by the editor and by the turn compiler: both take the same messages (the
+// compile sends to the recipients the editor shows, message by message), or
+// both call the file damaged. Walked through every message and left with
+// nothing typed, the editor leaves the file byte for byte.
+TEST(OutgoingEditorWalk, TheEditorAndTheTurnCompilerReadEveryFileAlike) {
+    const auto counted = [](Bytes file, int count) {
+        PutInt16(file, 1, count);
+        return file;
+    };
+    const auto cut = [](Bytes file, std::size_t bytes) {
+        file.resize(file.size() - bytes);
+        return file;
+    };
+    struct Row {
+        const char* name;
+        Bytes file;
+        int messages;  // -1: damaged
+    };
+    const Row rows[] = {
+        {"no bytes", {}, 0},
+        {"one byte", {5}, 0},
+        {"count 0", counted(FileWithFlags("11"), 0), 0},
+        {"count 2 holding 2", FileWithFlags("11"), 2},
+        {"count 3 holding 2", counted(FileWithFlags("11"), 3), 2},
+        {"count 200 holding 3", counted(FileWithFlags("111"), 200), 3},
+        {"count 13617 holding 3", counted(FileWithFlags("111"), 13617), 3},
+        {"count 20000 holding 2", counted(FileWithFlags("11"), 20000), 2},
+        {"count 32767 holding 1", counted(FileWithFlags("1"), 32767), 1},
+        {"the last text cut short", cut(FileWithFlags("11"), 4), 2},
+        {"the last message cut before its text ends", cut(FileWithFlags("11"), 300), 1},
+        {"a deleted message among them", counted(FileWithFlags("101"), 200), 3},
+        {"count -1", counted(FileWithFlags("11"), -1), -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir;
+        const fs::path work = RaceThreeWork(dir);
+        const fs::path path = work / OutgoingMessageFileName(3);
+        test::WriteFile(path, row.file);
+
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        EXPECT_EQ(editor.problem().empty(), row.messages >= 0) << editor.problem();
+        EXPECT_EQ(editor.count(), std::max(row.messages, 0));
+        std::vector<int> shown;
+        for (int k = 1; k <= editor.count(); ++k) {
+            if (k > 1) editor.up();
+            ASSERT_EQ(editor.current(), k);
+            for (int i = 1; i <= kOutgoingRecipients; ++i)
+                if (editor.message().recipients[static_cast<std::size_t>(i - 1)]) shown.push_back(i);
+        }
+        while (editor.current() > 1) editor.down();
+        editor.store();
+        EXPECT_EQ(test::ReadFile(path), row.file) << "changed by looking";
+
+        const MakeTurnOutcome outcome = MakeTurnOfRace3(work, dir.makeDir("turns"));
+        if (row.messages < 0) {
+            EXPECT_EQ(outcome, MakeTurnOutcome::DamagedData);
+            continue;
+        }
+        ASSERT_EQ(outcome, MakeTurnOutcome::Written);
+        std::vector<int> sent;
+        const auto turn = test::DecodeTurn(test::ReadFile(dir / "turns" / "PLAYER3.TRN"));
+        ASSERT_TRUE(turn);
+        for (const auto& c : turn->withCode(60)) sent.push_back(test::PayloadInt16(c.payload, 2));
+        EXPECT_EQ(sent, shown);
     }
 }
 
@@ -568,74 +640,60 @@ Bytes EmptySlot() {
 }
 
 // A file whose count says 2 but that ends after the first message (the
-// write of the second failed after its count): the editor shows " 1 / 2",
-// the second message reads as empty with no recipients, a new message is
-// allowed, and the editor's next write makes the file whole, the second
-// message written as the empty one it reads as. A delete makes it whole too.
-TEST(OutgoingEditorWalk, AMessageTheFileDoesNotHoldReadsEmptyAndTheNextWriteMakesItWhole) {
+// write of the second failed after its count): the editor, like the turn
+// compiler, reads the one message it holds, " 1 / 1". Looking writes
+// nothing; the next write of a message gives the file the count it reads, a
+// new message goes after the one held, and a delete leaves none.
+TEST(OutgoingEditorWalk, AMessageTheFileDoesNotHoldIsNotCountedAndTheNextWriteMakesTheCountTrue) {
     test::TempDir dir;
     const fs::path path = dir / "MESS353.DAT";
     const Bytes two = test::OutgoingMessageFile(
         {{true, "010000000001", "message one", 600}, {true, "100000000000", "lost", 600}}, kOutgoingShift);
     const Bytes damaged(two.begin(), two.begin() + 635);
     ASSERT_EQ(GetInt16(damaged, 1), 2);
-    // The file made whole, and with a third (new, blank) message after it.
+    ASSERT_EQ(ReadOutgoingMessages(damaged).size(), 1u);
+    // With a second (new, blank) message after the one held.
     Bytes whole = damaged;
     whole.push_back(0);  // the first slot's unused byte
     const Bytes empty = EmptySlot();
-    const EditedMessage blank{Recipients{}, std::string(600, ' ')};  // how the empty slot reads
     whole.insert(whole.end(), empty.begin(), empty.end());
-    Bytes three = whole;
-    PutInt16(three, 1, 3);
-    three.push_back(0);
-    three.insert(three.end(), empty.begin(), empty.end());
 
     {
         test::WriteFile(path, damaged);
         OutgoingEditor editor({path, kOutgoingShift, false});
         editor.load();
         EXPECT_EQ(editor.problem(), "");
-        EXPECT_EQ(editor.positionText(), " 1 / 2");
-        EXPECT_EQ(editor.message(), (EditedMessage{Chosen({2, 12}), PadText("message one", 600)}));
-        EXPECT_EQ(editor.file().read(2), EditedMessage{});  // empty, no recipients
-        EXPECT_EQ(test::ReadFile(path), damaged);           // reading writes nothing
-        editor.up();  // message 1 is stored first: the file is whole
-        EXPECT_EQ(editor.positionText(), " 2 / 2");
-        EXPECT_EQ(editor.message(), blank);
-        EXPECT_FALSE(editor.sendAllowed());
-        EXPECT_EQ(test::ReadFile(path), whole);
-        EXPECT_TRUE(editor.newMessage());
-        EXPECT_EQ(editor.positionText(), " 3 / 3");
-        EXPECT_EQ(test::ReadFile(path), three);
-    }
-    {
-        test::WriteFile(path, damaged);
-        OutgoingEditor editor({path, kOutgoingShift, false});
-        editor.load();
-        editor.store();
-        EXPECT_EQ(test::ReadFile(path), whole);
-    }
-    {
-        test::WriteFile(path, damaged);
-        OutgoingEditor editor({path, kOutgoingShift, false});
-        editor.load();
-        EXPECT_TRUE(editor.newMessage());
-        EXPECT_EQ(editor.positionText(), " 3 / 3");
-        EXPECT_EQ(OutgoingMessageFile(path, kOutgoingShift, false).read(2), blank);
-        EXPECT_EQ(test::ReadFile(path), three);
-    }
-    {
-        test::WriteFile(path, damaged);
-        OutgoingEditor editor({path, kOutgoingShift, false});
-        editor.load();
-        editor.deleteCurrent();  // message 1 goes; the empty message 2 becomes 1
         EXPECT_EQ(editor.positionText(), " 1 / 1");
-        EXPECT_EQ(editor.message(), blank);
-        Bytes afterDelete = whole;
-        PutInt16(afterDelete, 1, 1);
-        std::copy(empty.begin(), empty.end(), afterDelete.begin() + 20);
-        afterDelete[OutgoingSlotPosition(2) - 1] = '0';
-        EXPECT_EQ(test::ReadFile(path), afterDelete);
+        EXPECT_EQ(editor.message(), (EditedMessage{Chosen({2, 12}), PadText("message one", 600)}));
+        editor.up();
+        editor.down();
+        editor.store();
+        EXPECT_EQ(test::ReadFile(path), damaged);  // looking writes nothing
+        editor.toggleRecipient(3);
+        editor.store();
+        Bytes counted = damaged;
+        PutInt16(counted, 1, 1);
+        counted[OutgoingSlotPosition(1) + 2] = '1';  // recipient 3
+        EXPECT_EQ(test::ReadFile(path), counted);
+    }
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        EXPECT_TRUE(editor.newMessage());
+        EXPECT_EQ(editor.positionText(), " 2 / 2");
+        EXPECT_EQ(test::ReadFile(path), whole);
+    }
+    {
+        test::WriteFile(path, damaged);
+        OutgoingEditor editor({path, kOutgoingShift, false});
+        editor.load();
+        editor.deleteCurrent();
+        EXPECT_EQ(editor.positionText(), " 0 / 0");
+        Bytes none = damaged;
+        PutInt16(none, 1, 0);
+        none[OutgoingSlotPosition(1) - 1] = '0';
+        EXPECT_EQ(test::ReadFile(path), none);
     }
 }
 

@@ -3,6 +3,8 @@
 // with their wrap, and the commit and load of a planet's records.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "planets/planet_selection.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
@@ -107,6 +109,11 @@ protected:
         const int k = CurrentRaceTables().planets[static_cast<std::size_t>(id)].PlanetRecordIndex;
         return DecodePlanet(std::span(file).subspan(RecordPosition(kPlanetRecordSize, k) - 1, kPlanetRecordSize));
     }
+    StarbaseRecord StoredBase(int id) const {
+        const Bytes file = File("BDATA");
+        const int k = CurrentRaceTables().planets[static_cast<std::size_t>(id)].BaseRecordIndex;
+        return DecodeStarbase(std::span(file).subspan(RecordPosition(kStarbaseRecordSize, k) - 1, kStarbaseRecordSize));
+    }
     std::int32_t StoredSum(RecordKind kind, int id) const { return GetInt32(File("CONTRL"), *ChecksumPosition(kind, id)); }
 
     std::unique_ptr<test::LoadedUniverse> loaded;
@@ -128,6 +135,42 @@ TEST_F(PlanetRecords, LoadsThenCommitsPlanetAutomationAndStarbase) {
     EXPECT_EQ(StoredSum(RecordKind::Starbase, 20), RecordChecksum(r.WorkBase));
     RandomAccessFile& autoFile = r.slots[DataSlot::Auto];
     EXPECT_EQ(ReadAutoBuild(autoFile, 20).MinesGoal, 321);
+}
+
+// The current planet read again keeps the orders in hand on each of its
+// records, the planet's, its starbase's and its automation's: they are
+// written with their sums before the files are read.
+TEST_F(PlanetRecords, ReadAgainTheCurrentPlanetKeepsTheOrdersOnEachOfItsRecords) {
+    RecordState& r = CurrentRecords();
+    const RaceTables& t = CurrentRaceTables();
+    ASSERT_TRUE(LoadCurrentPlanet(r, t, 20));
+    ASSERT_EQ(r.WorkBase.Id, 20);
+    struct Row {
+        const char* record;
+        std::function<void()> order;
+        std::function<bool()> inHand;
+        std::function<bool()> stored;
+    };
+    const Row rows[] = {
+        {"planet", [&] { r.WorkPlanet.ColonistTax = 42; }, [&] { return r.WorkPlanet.ColonistTax == 42; },
+         [&] {
+             return StoredPlanet(20).ColonistTax == 42 && StoredSum(RecordKind::Planet, 20) == RecordChecksum(r.WorkPlanet);
+         }},
+        {"starbase", [&] { r.WorkBase.Defense = 77; }, [&] { return r.WorkBase.Defense == 77; },
+         [&] {
+             return StoredBase(20).Defense == 77 && StoredSum(RecordKind::Starbase, 20) == RecordChecksum(r.WorkBase);
+         }},
+        {"automation", [] { CurrentNotesAuto().WorkAutoBuild.MinesGoal = 321; },
+         [] { return CurrentNotesAuto().WorkAutoBuild.MinesGoal == 321; },
+         [&] { return ReadAutoBuild(r.slots[DataSlot::Auto], 20).MinesGoal == 321; }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.record);
+        row.order();
+        ASSERT_TRUE(LoadCurrentPlanet(r, t, 20));
+        EXPECT_TRUE(row.inHand());
+        EXPECT_TRUE(row.stored());
+    }
 }
 
 TEST_F(PlanetRecords, APlanetWithoutARecordIsNeverReadNorWritten) {

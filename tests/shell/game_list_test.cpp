@@ -11,6 +11,7 @@
 #include "shell/zip_results.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "turns/snooker.h"
 #include "turns/unpack.h"
@@ -20,6 +21,7 @@
 #include "support/odd_files.h"
 #include "support/run_recorder.h"
 #include "support/temp_dir.h"
+#include "support/universe_builder.h"
 
 namespace vk {
 namespace {
@@ -418,6 +420,40 @@ TEST_F(GameListTest, AnUndecidedDateCheckOrABlankFolderRemovesAndWritesNothing) 
     list.UnpackRun();
     EXPECT_EQ(view.colours[3], RaceTextColour::Black);
     EXPECT_TRUE(fs::exists(turns / "PLAYER3.TRN"));
+}
+
+// An unpack while a race is loaded (the game list reached meanwhile) would
+// replace the race's data files under it, files it keeps open and writes
+// into. Nothing runs, neither hook nor sound; a warning names the race, and
+// its files and the result stay as they were. Once the race is left, the
+// unpack runs.
+TEST_F(GameListTest, UnpackWaitsUntilTheLoadedRaceIsLeft) {
+    const test::LoadedUniverse loaded(test::Universe::Small(3));
+    const fs::path game = loaded.gameFolder();
+    ASSERT_FALSE(list.InitGameSlots().has_value());
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteGenFile(game, 3, kTurn10, 10);
+    test::WriteFile(game / "UNPROC1.BAT", "echo");
+    const Bytes result = ResultBytes(3, kTurn11, 11);
+    test::WriteFile(results / "PLAYER3.RST", result);
+    list.SelectSlot(1);
+    const auto before = test::SnapshotFolder(game);
+
+    list.UnpackRun();
+    EXPECT_EQ(warnings, std::vector<std::string>{RaceStillLoadedText(3, SlotFileWork::Unpack)});
+    EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(sounds.empty());
+    EXPECT_EQ(test::ChangedFiles(before, test::SnapshotFolder(game)), std::vector<std::string>{});
+    EXPECT_TRUE(test::ReadFile(results / "PLAYER3.RST") == result) << "the result unpacked";
+
+    CurrentRecords().slots.closeAll();
+    warnings.clear();
+    list.UnpackRun();
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    std::string stamp;
+    std::int16_t turn = 0;
+    ReadSlotGenInfo(game, 3, stamp, turn);
+    EXPECT_EQ(turn, 11) << "unpacked";
 }
 
 TEST_F(GameListTest, LocalUniverseCheck) {

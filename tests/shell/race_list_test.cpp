@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "shell/processes.h"
+#include "shell/slot_results.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
+#include "store/race_tables.h"
+#include "store/record_access.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
 #include "support/result_writer.h"
@@ -16,6 +20,7 @@
 #include "support/temp_dir.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "support/universe_builder.h"
 
 namespace vk {
 namespace {
@@ -177,6 +182,103 @@ TEST_F(RaceListTest, MakeTurnSaysWhichRacesGotNoTurnFile) {
     ASSERT_TRUE(turn.has_value());
     ASSERT_EQ(turn->withCode(60).size(), 1u);
     EXPECT_EQ(test::PayloadInt16(turn->withCode(60)[0].payload, 2), 1);
+}
+
+// Each way a compile can end without writing the turn names its race, with
+// the reason, while the race beside it gets its turn.
+TEST_F(RaceListTest, EveryCompileThatWritesNoTurnNamesItsRace) {
+    using Spoil = std::function<void(const fs::path& work, const fs::path& turns)>;
+    struct Row {
+        const char* what;
+        Spoil spoil;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"no checksum file", [](const fs::path& w, const fs::path&) { fs::remove(w / "CONTRL4.DAT"); },
+         "V3.5 Data files not found."},
+        {"a ship file missing", [](const fs::path& w, const fs::path&) { fs::remove(w / "SHIP4.DIS"); },
+         "SHIP4.DIS is missing."},
+        {"a damaged data file",
+         [](const fs::path& w, const fs::path&) { test::WriteFile(w / "PDATA4.DAT", Bytes{5, 0}); },
+         "PDATA4.DAT is damaged."},
+        {"an unreadable data file",
+         [](const fs::path& w, const fs::path&) {
+             fs::remove(w / "PDATA4.DIS");
+             fs::create_directory(w / "PDATA4.DIS");
+         },
+         "PDATA4.DIS is a folder, not a file."},
+        {"a turn file that cannot be written",
+         [](const fs::path&, const fs::path& t) { fs::create_directory(t / "PLAYER4.TRN"); },
+         "PLAYER4.TRN could not be written."},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        warnings.clear();
+        const std::string folder = "row" + std::to_string(++n);
+        const fs::path rowWork = dir.makeDir(folder + "/KRWORK1");
+        const fs::path rowTurns = dir.makeDir(folder + "/turns");
+        for (const int race : {4, 6}) {
+            test::RaceFolderFixture fixture;
+            fixture.race = race;
+            fixture.timestamp = kNow;
+            fixture.ships = {test::FixtureShip(10 + race, race)};
+            fixture.planets = {test::FixturePlanet(20 + race, race)};
+            fixture.write(rowWork);
+        }
+        row.spoil(rowWork, rowTurns);
+
+        EXPECT_EQ(MakeTurns({program, rowWork, rowTurns, kNow, "Nebula"}), (std::vector<int>{4, 6}));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_TRUE(warnings[0].starts_with("No turn file was written for race 4: ")) << warnings[0];
+        EXPECT_TRUE(warnings[0].ends_with(std::string(row.reason) + " Its log MT4.TXT tells more.")) << warnings[0];
+        EXPECT_FALSE(fs::is_regular_file(rowTurns / "PLAYER4.TRN"));
+        EXPECT_TRUE(fs::is_regular_file(rowTurns / "PLAYER6.TRN"));
+    }
+}
+
+// Make TRN while a race is loaded (the race list reached meanwhile): the
+// loaded race keeps its data files open and writes each record's sum into
+// its checksum file as it goes, a file the compile would replace under it.
+// Nothing is compiled and no hook runs; a warning names the race. The sums
+// the loaded race writes afterwards reach the checksum file on disk, and
+// once the race is left, Make TRN compiles it.
+TEST_F(RaceListTest, MakeTurnWaitsUntilTheLoadedRaceIsLeft) {
+    const test::LoadedUniverse loaded(test::Universe::Small(4));
+    const fs::path game = loaded.gameFolder();
+    test::RaceFolderFixture status;
+    status.race = 4;
+    status.timestamp = kNow;
+    test::WriteFile(game / "GEN4.DAT", status.genFile());
+    test::WriteFile(game / "PRETURN.BAT", "echo");
+    const fs::path sums = game / "CONTRL4.DAT";
+    const Bytes sumsBefore = test::ReadFile(sums);
+    const MakeTurnsInput input{loaded.programFolder(), game, turns, kNow, "Nebula"};
+
+    EXPECT_TRUE(MakeTurns(input).empty());
+    EXPECT_EQ(warnings, std::vector<std::string>{RaceStillLoadedText(4, SlotFileWork::MakeTurns)});
+    EXPECT_TRUE(runs.empty());
+    EXPECT_FALSE(fs::exists(turns / "PLAYER4.TRN"));
+    EXPECT_EQ(test::ReadFile(sums), sumsBefore);
+    EXPECT_EQ(CurrentSession().race, 4);
+
+    // The loaded race gives an order on planet 10: its sum is in the file.
+    RecordState& records = CurrentRecords();
+    const std::int16_t k = CurrentRaceTables().planets[10].PlanetRecordIndex;
+    records.CurrentPlanetId = 10;
+    ReadPlanet(records, k);
+    records.WorkPlanet.Mines = static_cast<std::int16_t>(records.WorkPlanet.Mines + 5);
+    WritePlanetRecord(records, k);
+    const Bytes written = test::ReadFile(sums);
+    ASSERT_GE(written.size(), 4u * 10 + 2000);
+    EXPECT_EQ(GetInt32(written, 4 * 10 + 1997), RecordChecksum(records.WorkPlanet));
+
+    // Left, the race is compiled.
+    records.slots.closeAll();
+    warnings.clear();
+    EXPECT_EQ(MakeTurns(input), std::vector<int>{4});
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+    EXPECT_TRUE(fs::exists(turns / "PLAYER4.TRN"));
 }
 
 TEST(SkippedTurns, OneLineForEachRace) {

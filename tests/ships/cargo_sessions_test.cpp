@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "ships/cargo_fixture.h"
 #include "store/fatal.h"
 #include "store/rule_tables.h"
@@ -347,6 +350,96 @@ TEST(Jettison, MovesAreUndoneByRestoreAndThrownAwayByCommit) {
     race.selectShip(test::kLoner);
     jettison.setup();
     EXPECT_EQ(jettison.ammo(), AmmoKind::Torpedoes);
+}
+
+// --- left without a move ----------------------------------------------------------
+
+// Each cargo session opened and closed without a move keeps the working ship
+// exactly as it was, with the orders it held and not yet written and, with
+// Transport Safety, the cancel of its older orders; its records then hold
+// the same. With nothing pending, no file changes, not even a checksum.
+TEST(CargoSessions, LeftWithoutAMoveTheyKeepTheWorkingShipAndStoreIt) {
+    struct Session {
+        const char* what;
+        std::function<void()> openAndClose;
+        bool cancels = true;          // older transfers, with Transport Safety
+        bool writesPrepared = false;  // both ships are written as the transfer is prepared
+    };
+    const auto shipSide = [](std::int16_t picked) {
+        return [picked] {
+            ShipTransfer transfer;
+            ASSERT_TRUE(transfer.prepare(picked, "ALIEN SHIP"));
+            transfer.commit();
+        };
+    };
+    const Session sessions[] = {
+        {"ship-side to a foreign ship", shipSide(test::kForeign)},
+        {"ship-side to a planet", shipSide(-test::kWildPlanet)},
+        {"ship-side to an own ship", shipSide(test::kCarrier), true, true},
+        {"planet-side", [] {
+             PlanetTransfer transfer;
+             transfer.prepare();
+             transfer.commit();
+         }},
+        {"jettison", [] {
+             Jettison jettison;
+             jettison.setup();
+             jettison.restore();
+         }, false},
+    };
+    struct Start {
+        const char* what;
+        bool ordersPending;
+        bool olderTransfers;  // with Transport Safety
+    };
+    const Start starts[] = {
+        {"nothing pending", false, false},
+        {"orders given and not yet written", true, false},
+        {"older transfers and Transport Safety", false, true},
+        {"both", true, true},
+    };
+    for (const Start& start : starts) {
+        for (const Session& session : sessions) {
+            SCOPED_TRACE(std::string(session.what) + ", " + start.what);
+            test::Universe universe = start.olderTransfers ? WithOlderOrders() : test::CargoUniverse();
+            for (ShipRecord& ship : universe.ships) ship.FriendlyCode = "ABC";  // as a write leaves it
+            CargoRace race(universe);
+            CurrentPreferences().TransportSafetyOption = start.olderTransfers ? 1 : 0;
+            race.selectShip(test::kFreighter);
+            ShipRecord& working = CurrentRecords().WorkShip;
+            ShipAutoRecord& workingAuto = CurrentNotesAuto().WorkShipAuto;
+            if (start.ordersPending) {
+                working.WaypointDx = 30;
+                working.WaypointDy = -4;
+                working.Warp = 7;
+                working.Mission = 4;
+                working.PrimaryEnemy = 2;
+                working.FriendlyCode = "QRS";
+                workingAuto.On[0] = 1;
+            }
+            ShipRecord expected = working;
+            const ShipAutoRecord expectedAuto = workingAuto;
+            const bool cancelled = start.olderTransfers && session.cancels;
+            if (cancelled) {  // the freighter's 50 kt back aboard, no order left
+                expected.Duranium = static_cast<std::int16_t>(expected.Duranium + 50);
+                expected.PlanetTransfer = PendingTransfer{};
+            }
+            const auto files = SnapshotFolder(race.game());
+
+            session.openAndClose();
+            EXPECT_TRUE(working == expected) << "the working ship";
+            EXPECT_TRUE(workingAuto == expectedAuto) << "its automation record";
+            if (!start.ordersPending && !cancelled) {
+                EXPECT_TRUE(session.writesPrepared || SnapshotFolder(race.game()) == files) << "nothing written";
+                continue;
+            }
+            EXPECT_TRUE(ShipOnDisk(race.game(), test::kFreighter) == expected) << "the ship's record";
+            EXPECT_TRUE(ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kFreighter) == expectedAuto)
+                << "its automation record's";
+            EXPECT_TRUE(ChecksumMatches(race.game(), RecordKind::Ship, test::kFreighter,
+                                        ShipBytesOnDisk(race.game(), test::kFreighter)));
+        }
+    }
 }
 
 }  // namespace

@@ -129,6 +129,11 @@ TEST(FriendlyCodeAndEnemyKeys, TypedCharacters) {
     EXPECT_EQ(ShipFriendlyCode("hyp"), "HYP");
     EXPECT_EQ(ShipFriendlyCode("ab"), "AB ");
     EXPECT_EQ(ShipFriendlyCode("abcd"), "ABC");
+    // The code shown answered back stands as it is; another is upper-cased.
+    EXPECT_EQ(AnsweredShipCode("abc", "abc"), "abc");
+    EXPECT_EQ(AnsweredShipCode("ab", "ab "), "ab");
+    EXPECT_EQ(AnsweredShipCode("abc", "abd"), "ABD");
+    EXPECT_EQ(AnsweredShipCode("abc", "ABC"), "ABC");
 
     const std::pair<int, std::int16_t> keys[] = {{'1', 1}, {'9', 9}, {'0', 10}, {'a', 10}, {'A', 10},
                                                  {'-', 11}, {'b', 11}, {'B', 11}, {'x', 0},  {27, 0}};

@@ -201,8 +201,8 @@ TEST(ShipWrites, HyperjumpMarkFollowsTheCodeWritten) {
     EXPECT_EQ(ships[5].HyperjumpMark, 0);
     SetShipFriendlyCode(records.WorkShip, "hyp");
     WriteShownShip();
-    EXPECT_EQ(ships[5].HyperjumpMark, kHyperjumpMark);
-    EXPECT_EQ(records.WorkShip.FriendlyCode, "HYP");
+    EXPECT_EQ(ships[5].HyperjumpMark, kHyperjumpMark);  // the mark reads the code in upper case
+    EXPECT_EQ(records.WorkShip.FriendlyCode, "hyp");    // the working copy keeps it as written
 }
 
 }  // namespace

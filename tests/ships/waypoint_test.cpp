@@ -285,7 +285,7 @@ TEST(WaypointMap, TheAutomaticViewSnapsItsSlotAndMeasuresItsLeg) {
     state.WaypointMapCenterX = home.X;
     state.WaypointMapCenterY = home.Y;
     RecordingCanvas canvas(kWaypointMapSize, kWaypointMapSize);
-    auto labels = ShowWaypointMap(WaypointLock::None, canvas);
+    auto labels = ShowWaypointMap(WaypointLock::None, AutoWaypointDraw::Placed, canvas);
     EXPECT_FALSE(labels.objectName);
     ASSERT_TRUE(labels.autoLeg);
     EXPECT_EQ(*labels.autoLeg, SignedText(static_cast<std::int64_t>(std::floor(std::hypot(25, 40)))) + " ly");
@@ -294,10 +294,19 @@ TEST(WaypointMap, TheAutomaticViewSnapsItsSlotAndMeasuresItsLeg) {
     EXPECT_TRUE(HasLine(canvas, 230, 200, 205, 160, 10));  // the route skips slot 2, which is off
     EXPECT_EQ(labels.x, "X : " + SignedText(home.X + 5));
 
-    labels = ShowWaypointMap(WaypointLock::Planet, canvas);
+    // Only shown, the waypoint stays where it is and names nothing; placed,
+    // it moves onto the planet, which it names, also when shown again.
+    labels = ShowWaypointMap(WaypointLock::Planet, AutoWaypointDraw::Shown, canvas);
+    EXPECT_EQ(record.X[2], home.X + 5);
+    EXPECT_EQ(record.Y[2], home.Y + 40);
+    EXPECT_FALSE(labels.objectName);
+    labels = ShowWaypointMap(WaypointLock::Planet, AutoWaypointDraw::Placed, canvas);
     EXPECT_EQ(record.X[2], home.X);
     EXPECT_EQ(record.Y[2], home.Y);
     ASSERT_TRUE(labels.objectName);
+    const auto named = labels.objectName;
+    labels = ShowWaypointMap(WaypointLock::Planet, AutoWaypointDraw::Shown, canvas);
+    EXPECT_EQ(labels.objectName, named);
 }
 
 }  // namespace

@@ -94,6 +94,27 @@ TEST(TechUpgrade, YesBuysOneLevelUpToTheMaximum) {
     EXPECT_EQ(poor.TorpedoTech, 5);
 }
 
+// Yes buys what its question named: the level it was asked at, at that
+// cost; once the base has moved on (another answer bought the level
+// meanwhile) the same question buys nothing, and a refusal buys nothing.
+TEST(TechUpgrade, YesBuysTheLevelItsQuestionNamed) {
+    for (TechKind kind : kTechKinds) {
+        StarbaseRecord base = BaseWithTech(2);
+        PlanetRecord planet = Planet(5000);
+        const TechOffer offer = OfferTechUpgrade(base, planet, kind);
+        EXPECT_EQ(offer.cost, 200);
+        EXPECT_TRUE(BuyOfferedTechLevel(base, planet, offer));
+        EXPECT_EQ(TechLevelOf(base, kind), 3);
+        EXPECT_EQ(planet.Megacredits, 4800);
+        EXPECT_FALSE(BuyOfferedTechLevel(base, planet, offer));
+        EXPECT_EQ(TechLevelOf(base, kind), 3);
+        EXPECT_EQ(planet.Megacredits, 4800);
+        const TechOffer refusal = OfferTechUpgrade(base, Planet(299), kind);
+        EXPECT_FALSE(BuyOfferedTechLevel(base, planet, refusal));
+        EXPECT_EQ(planet.Megacredits, 4800);
+    }
+}
+
 TEST(TechUpgrade, DamagedLevelsNeitherWrapNorPay) {
     for (std::int16_t level : {0, -3}) {
         StarbaseRecord base = BaseWithTech(level);

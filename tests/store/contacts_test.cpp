@@ -19,7 +19,7 @@ struct ContactFixture {
 
     ContactLoadTarget target() {
         return {ships, contacts, hullMemory, [this](std::int16_t id) { clearedNotes.push_back(id); }, highestSeen,
-                [this] { ++failures; }};
+                [this] { ++failures; }, {}};
     }
     void read(const std::vector<TargetRecord>& records) {
         auto t = target();

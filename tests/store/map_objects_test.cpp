@@ -22,7 +22,7 @@ struct MapFixture {
     int failures = 0;
 
     void readKore(const Bytes& file) {
-        ContactLoadTarget target{ships, contacts, hullMemory, {}, highestSeen, [this] { ++failures; }};
+        ContactLoadTarget target{ships, contacts, hullMemory, {}, highestSeen, [this] { ++failures; }, {}};
         ReadMapObjectFile(file, objects, target);
     }
     void readSkore(const Bytes& file) { ReadExtraObjectFile(file, objects, [this] { ++failures; }); }

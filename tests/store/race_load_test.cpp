@@ -160,6 +160,42 @@ TEST_F(RaceLoadTest, WindowsInTheirOrder) {
     EXPECT_EQ(view.calls[4], "colour 0");
 }
 
+// The load runs to its end before its failures are shown, one box each:
+// when a box lets events run, the race window has its focus and every table
+// is filled. A load asked for from a box (the race's button pressed again)
+// is not started.
+TEST_F(RaceLoadTest, FailuresAreShownWhenTheLoadIsDoneAndStartNoSecondLoad) {
+    Universe u = Universe::Small(3);
+    u.addShip(-1, 1000, 1000);  // ids the ship table has no place for
+    u.addShip(1000, 1000, 1000);
+    u.write(game, program);
+    class BoxView : public RecordingView {
+    public:
+        void showLoadFailure(const std::string& text) override {
+            RecordingView::showLoadFailure(text);
+            calls.push_back("failure");
+            if (onFailure) onFailure();
+        }
+        std::function<void()> onFailure;
+    } boxes;
+    std::vector<int> planetRecordsAtTheBoxes;
+    boxes.onFailure = [&] {
+        planetRecordsAtTheBoxes.push_back(planet(30).PlanetRecordIndex);
+        EXPECT_TRUE(RaceLoadRunning());
+        auto again = env();
+        LoadRace(again, 3);
+    };
+    RaceLoadEnv e{game, program, 2, tables, records, contacts, mapObjects, spec, notes, hullMemory, {}, boxes, steps};
+    LoadRace(e, 3);
+    EXPECT_FALSE(RaceLoadRunning());
+    EXPECT_EQ(boxes.calls, (std::vector<std::string>{"hide race list", "show race window", "summary", "buttons 111",
+                                                     "colour 4210752", "focus", "failure", "failure"}));
+    EXPECT_EQ(boxes.failures, std::vector<std::string>(2, kLoadFailureText));
+    EXPECT_EQ(planetRecordsAtTheBoxes, (std::vector<int>{3, 3}));
+    EXPECT_TRUE(view.calls.empty()) << "a second load ran";
+    EXPECT_EQ(tables.raceLoaded, 0);
+}
+
 TEST_F(RaceLoadTest, ButtonsFollowWhatTheRaceOwns) {
     Universe u(4);
     u.addPlanet(12);

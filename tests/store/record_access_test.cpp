@@ -215,21 +215,23 @@ TEST_F(RecordAccessTest, StarbaseOfAnotherPlanetIsSilentlyNotWritten) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(RecordAccessTest, FriendlyCodeIsWrittenAsTypedAndContinuesInUpperCase) {
+// The code goes to the file as typed and stays so in the working copy, so
+// that writing the ship again (a look at it) leaves the file as it was; the
+// hyperjump mark reads the code in upper case.
+TEST_F(RecordAccessTest, FriendlyCodeIsWrittenAsTypedAndStaysSoThroughTheNextWrite) {
     struct Case {
         std::string typed;
-        std::string onFile;   // the record's three bytes
-        std::string working;  // WorkShip's code afterwards
-        bool marked;          // hyperjump mark set
+        std::string onFile;  // the record's three bytes, at the first write and the next
+        bool marked;         // hyperjump mark set
     };
     const Case cases[] = {
-        {"hyp", "hyp", "HYP", true},
-        {"HyP", "HyP", "HYP", true},
-        {"hypo", "hyp", "HYP", true},  // held at its fixed length of three
-        {"hy", "hy ", "HY ", false},
-        {"abc", "abc", "ABC", false},
-        {"\xE9\xFFz", "\xE9\xFFz", "\xC9\x9FZ", false},  // accented letters too, whatever the locale
-        {"1-?", "1-?", "1-?", false},
+        {"hyp", "hyp", true},
+        {"HyP", "HyP", true},
+        {"hypo", "hyp", true},  // held at its fixed length of three
+        {"hy", "hy ", false},
+        {"abc", "abc", false},
+        {"\xE9\xFFz", "\xE9\xFFz", false},  // accented letters too, whatever the locale
+        {"1-?", "1-?", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -243,13 +245,17 @@ TEST_F(RecordAccessTest, FriendlyCodeIsWrittenAsTypedAndContinuesInUpperCase) {
         ReadShip(state, 5);
         state.WorkShip.FriendlyCode = c.typed;
         WriteShipRecord(state, 5);
-
         const Bytes ships = File("SHIP3.DAT");
+        const Bytes sums = File("CONTRL3.DAT");
+        WriteShipRecord(state, 5);  // the next write, with nothing changed
+
         EXPECT_EQ(GetText(ships, RecordPosition(kShipRecordSize, 5) + 4, 3), c.onFile);
         EXPECT_EQ(StoredSum(8397),
                   static_cast<std::int32_t>(ByteSum(std::span(ships).subspan(RecordPosition(kShipRecordSize, 5) - 1, 107))));
-        EXPECT_EQ(state.WorkShip.FriendlyCode, c.working);
-        EXPECT_EQ(marked, c.marked ? std::vector<std::int16_t>{600} : std::vector<std::int16_t>{});
+        EXPECT_EQ(File("SHIP3.DAT"), ships);
+        EXPECT_EQ(File("CONTRL3.DAT"), sums);
+        const std::vector<std::int16_t> twice{600, 600};
+        EXPECT_EQ(marked, c.marked ? twice : std::vector<std::int16_t>{});
     }
 }
 
@@ -321,7 +327,7 @@ TEST_F(RecordAccessTest, FilesThatCannotBeWrittenAreLeftAlone) {
     WritePlanetRecord(state, 1);
     EXPECT_EQ(capture.count(), 0);
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(state.WorkShip.FriendlyCode, "HYP");  // the working copy goes on as after a write
+    EXPECT_EQ(state.WorkShip.FriendlyCode, "hyp");  // the working copy goes on as after a write: as typed
 }
 
 TEST_F(RecordAccessTest, ClosedFilesStopWithoutWriting) {

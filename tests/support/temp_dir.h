@@ -1,5 +1,7 @@
 // A fresh temporary folder for one test, removed with everything in it when
-// the object goes out of scope.
+// the object goes out of scope, and the clearing away of the folders that
+// test programs which ended without unwinding (a crash, a timeout) left in
+// the temporary folder.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +14,27 @@
 #include "store/bytes.h"
 
 namespace vk::test {
+
+// The start of the names of this process's test folders of a kind ("test",
+// "home") in the temporary folder: "vorkand-<kind>-<pid>-<start>-", the
+// process's id and its start time (in clock ticks since the system
+// started; 0 where the system does not tell) in base 36, so that a later
+// run can tell whether the process that made a folder still runs.
+std::string TestFolderPrefix(std::string_view kind);
+// The same for the process `pid` (a running one, or one not yet waited for).
+std::string TestFolderPrefix(std::string_view kind, int pid);
+
+// Removes from `temp` the test folders that processes which have ended
+// left behind: only folders (no link, no file) of this user named
+// "vorkand-test-…" or "vorkand-home-…" after TestFolderPrefix, whose process
+// runs no more (or another process has its id now). Anything else is left
+// as it is. The names of the folders removed.
+std::vector<std::string> RemoveFoldersOfEndedTests(const std::filesystem::path& temp);
+
+// A new folder "<TestFolderPrefix(kind)><count>" in the temporary folder;
+// the first one a process makes first clears away the folders of ended
+// test processes there (RemoveFoldersOfEndedTests).
+std::filesystem::path MakeTestFolder(std::string_view kind);
 
 class TempDir {
 public:

@@ -64,13 +64,25 @@ TEST(TaskLibrary, WaypointTasks) {
     EXPECT_EQ(TakeWaypointTask(r, 7), 0);
     EXPECT_EQ(TakeWaypointTask(r, 1), 3);
     EXPECT_EQ(TakeWaypointTask(r, 2), 0);
-    EXPECT_EQ(r.Task[1], 0);  // cleared
+    EXPECT_EQ(r.Task[1], 12);  // read as no task, and kept
     EXPECT_EQ(TakeWaypointTask(r, 3), 0);
     EXPECT_EQ(TakeWaypointTask(r, 4), 10);
     EXPECT_EQ(TakeWaypointTask(r, 6), 0);
-    SetWaypointTask(r, 5, 7);
+    // Choosing the task a waypoint shows (none for 12) stores nothing, not
+    // even the waypoint as shown; another task stores the waypoint as shown.
+    r.FriendlyCode[1] = std::string("\x01" "ab");
+    r.PopDelete[1] = 5;
+    const ShipAutoRecord before = r;
+    EXPECT_FALSE(SetWaypointTask(r, 2, 0));
+    EXPECT_FALSE(SetWaypointTask(r, 1, 3));
+    EXPECT_EQ(r, before);
+    EXPECT_TRUE(SetWaypointTask(r, 2, 4));
+    EXPECT_EQ(r.Task[1], 4);
+    EXPECT_EQ(r.FriendlyCode[1], "Aab");
+    EXPECT_EQ(r.PopDelete[1], 0);
+    EXPECT_TRUE(SetWaypointTask(r, 5, 7));
     EXPECT_EQ(r.Task[4], 7);
-    SetWaypointTask(r, 0, 7);  // nothing for the main waypoint
+    EXPECT_FALSE(SetWaypointTask(r, 0, 7));  // nothing for the main waypoint
     EXPECT_EQ(r.Task[0], 3);
     TaskRecord t;
     t.Name = PadText("Ore", 30);

@@ -93,6 +93,32 @@ TEST_F(UnpackCommandTest, ResultWithAShipIdAbove999IsAnsweredWithATurn) {
     for (const auto& command : turn->commands) EXPECT_NE(command.id, 1200);
 }
 
+// A result that sees more foreign ships than the race's contact table holds
+// (up to every ship id of the game) unpacks with all of them and is answered
+// with a turn.
+TEST_F(UnpackCommandTest, ResultWithManyContactsUnpacksAndIsAnsweredWithATurn) {
+    for (const int contacts : {500, 501, 700, 999}) {
+        SCOPED_TRACE(std::to_string(contacts) + " contacts");
+        test::ResultSpec spec = RaceFourResult();
+        spec.contacts.clear();
+        for (int id = 1; id <= contacts; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
+        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+        const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
+        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        const Bytes target = test::ReadFile(game / "TARGET4.DAT");
+        ASSERT_EQ(target.size(), 2u + 34u * static_cast<std::size_t>(contacts) + 10u);
+        EXPECT_EQ(GetInt16(target, 1), contacts);
+        EXPECT_EQ(Bytes(target.end() - 10 - 34, target.end() - 10), spec.contacts.back());
+
+        const std::filesystem::path turns = dir.makeDir("turns" + std::to_string(contacts));
+        const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),
+                                                "--turns", turns.string(), "--race", "4"},
+                                               dir.path());
+        EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
+        EXPECT_EQ(compiled.out, "race 4: turn file written\n");
+    }
+}
+
 // Every command reads its numbers the same strict way: digits only, no blank,
 // no plus sign, nothing after them.
 TEST_F(UnpackCommandTest, EveryCommandRefusesLooseNumbers) {

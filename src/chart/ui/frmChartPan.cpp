@@ -18,6 +18,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/main_loop_queue.h"
+#include "platform/text_entry.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
@@ -216,6 +217,7 @@ void frmChartPan::BuildLayout() {
     cbZoom = new ComboBox(VSE2, QStringLiteral("cbZoom"));
     for (auto zoom : kChartZooms) cbZoom->AddItem(QString::fromStdString(ZoomText(zoom)));
     cbZoom->SetText(QStringLiteral("1.00"));
+    MarkNumberBox(*cbZoom);
     Label2 = new Label(VSE2, QStringLiteral("Label2"), QStringLiteral("N - M"));
     lblDist = new Label(VSE2, QStringLiteral("lblDist"));
     lower->addWidget(lblZoomFactor, 0, 0);

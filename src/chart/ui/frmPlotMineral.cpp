@@ -10,6 +10,7 @@
 #include "platform/ansi_text.h"
 #include "platform/escape_close.h"
 #include "platform/message_box.h"
+#include "platform/text_entry.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
@@ -80,6 +81,7 @@ frmPlotMineral::frmPlotMineral() : FormClass(QStringLiteral("frmPlotMineral")) {
                                        "Colonists", "Natives", "Native type", "Native government", "Temperature"});
     cbSurfaceGround = List(this, "cbSurfaceGround", {"Surface", "Ground", "Both"});
     fieldIncrement = new TextBox(this, QStringLiteral("fieldIncrement"), QStringLiteral("50"));
+    MarkNumberBox(*fieldIncrement);
     cbNative = List(this, "cbNative", {"Amorphous", "Amphibians", "Avians", "Bovinoids", "Ghipsoldals", "Humanoids",
                                        "Insects", "Reptilian", "Siliconoid"});
     cbNative->SetText(QStringLiteral("Amphibians"));

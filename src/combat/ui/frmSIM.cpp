@@ -6,6 +6,7 @@
 #include "combat/ui/frmVCR.h"
 #include "platform/ansi_text.h"
 #include "platform/button_pictures.h"
+#include "platform/text_entry.h"
 #include "shell/general_random.h"
 #include "shell/shell_state.h"
 #include "store/spec_tables.h"
@@ -134,6 +135,7 @@ TextBox* frmSIM::AddBox(QWidget* parent, SimBox box, const char* name, const cha
     LabelAt(parent, QString::fromLatin1(name) + "Caption", {4, top + 3, 100, 18}, QString::fromLatin1(caption));
     auto* text = new TextBox(parent, QString::fromLatin1(name));
     text->setGeometry(104, top, 60, 22);
+    platform::MarkNumberBox(*text);
     boxes_[static_cast<std::size_t>(box)] = text;
     return text;
 }

@@ -154,6 +154,14 @@ std::string frmSendMess::BoxBytes() const {
 
 void frmSendMess::PutText(const std::string& text) { txtMess->SetText(messageui::BoxText(text)); }
 
+// The box may show a message a little otherwise than its file holds it (its
+// line rule cuts the trailing blanks): that is no edit, so a message only
+// looked at is not written again.
+void frmSendMess::PutShownMessage() {
+    PutText(editor_->message().text);
+    editor_->takeShownText(BoxBytes());
+}
+
 void frmSendMess::txtMess_Change() {
     if (changeGuard_) return;
     const std::string bytes = BoxBytes();
@@ -182,7 +190,7 @@ void frmSendMess::LoadOutgoingMessages() {
     editor_.emplace(RaceOutgoingFile());
     editor_->load();
     if (!editor_->problem().empty()) ReportRefusal();
-    PutText(editor_->message().text);
+    PutShownMessage();
     ShowMessagePosition();
     ApplySendRule();
 }
@@ -254,7 +262,7 @@ void frmSendMess::cmdDel_Click() {
     PlaySoundEffect(kDeleteSound);
     editor_->deleteCurrent();
     ReportRefusedWrite();
-    PutText(editor_->message().text);
+    PutShownMessage();
     ShowMessagePosition();
     FocusText();
     ApplySendRule();
@@ -266,7 +274,7 @@ void frmSendMess::cmdDown_Click() {
     if (editor_->current() > 1) {
         editor_->down();
         ReportRefusedWrite();
-        PutText(editor_->message().text);
+        PutShownMessage();
         ShowMessagePosition();
     }
     FocusText();
@@ -278,7 +286,7 @@ void frmSendMess::cmdUp_Click() {
     if (editor_->current() < editor_->count()) {
         editor_->up();
         ReportRefusedWrite();
-        PutText(editor_->message().text);
+        PutShownMessage();
         ShowMessagePosition();
     }
     FocusText();

@@ -61,6 +61,7 @@ private:
     void ShowMessagePosition();
     void ApplySendRule();
     void PutText(const std::string& text);
+    void PutShownMessage();  // the editor's shown message into the box, unchanged
     void FocusText();
     void StoreShown();
     void ReportRefusedWrite();

@@ -14,6 +14,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
+#include "platform/text_entry.h"
 #include "shell/screen_openers.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -186,6 +187,7 @@ void frmBuild::BuildStructures(QWidget* parent) {
         AddLabel(parent, grid, "lblAutoCaption", "Auto:", row + 1, 4);
         *r.goal = new platform::TextBox(parent, r.goalName);
         (*r.goal)->setMaximumWidth((*r.goal)->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
+        platform::MarkNumberBox(**r.goal);
         grid->addWidget(*r.goal, row + 1, 5, 1, 3);
         row += 2;
     }

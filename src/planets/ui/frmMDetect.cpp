@@ -142,10 +142,7 @@ void frmMDetect::BuildRows() {
 
 // --- showing the planet -----------------------------------------------------------------
 
-void frmMDetect::cmdRefresh_Click() {
-    DetectPlanetId = Shell().Dialog.PickedId;
-    ShowDetectedPlanet();
-}
+void frmMDetect::cmdRefresh_Click() { ShowDetectedPlanet(); }
 
 void frmMDetect::ShowDetectedPlanet() {
     const PlanetEntry* entry = RecordEntry(DetectPlanetId);
@@ -347,7 +344,7 @@ void ShowMineralDetection(std::int16_t planetId) {
     frmMDetect& window = frmMDetect::Default();
     // The figures go in before a new window shows: the layout on showing
     // then gives them the room they need at a large text size.
-    Shell().Dialog.PickedId = planetId;
+    window.DetectPlanetId = planetId;
     window.cmdRefresh->Press();
     if (open) {
         window.raise();

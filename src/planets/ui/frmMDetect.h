@@ -34,7 +34,7 @@ public:
     platform::CommandButton* cmdPlanet;  // make the planet current
     platform::CommandButton* cmdNorm;    // default size
     platform::CommandButton* cmdClose;
-    platform::CommandButton* cmdRefresh;  // hidden: shows the planet in PickedId
+    platform::CommandButton* cmdRefresh;  // hidden: shows DetectPlanetId again
     platform::CommandButton* cmdResize;   // hidden: the layout step
     QWidget* VSElastic1;                  // holds the rows
 

@@ -55,10 +55,12 @@ frmGetInt::frmGetInt() : FormClass(QStringLiteral("frmGetInt")) {
 
 void frmGetInt::Form_Load() { SetCaption(QStringLiteral("Enter Data")); }
 
-void frmGetInt::Form_Activate() {
+// Each question starts from "0" in the box, which has the focus. Only as the
+// dialog opens: what the player typed stands while another window is active.
+void frmGetInt::StartQuestion() {
     lblText->SetCaption(FromAnsi(Prompt));
-    number->setFocus();
     number->SetText(QStringLiteral("0"));
+    number->setFocus();
 }
 
 void frmGetInt::number_Change() { SetNumberText(*number, NumberBoxText(ToAnsi(number->Text()))); }
@@ -98,7 +100,9 @@ void frmGetStr::Form_Load() {
     SetCaption(QStringLiteral("Enter Data"));
 }
 
-void frmGetStr::Form_Activate() {
+// The text shown first, selected, in the box with the focus. Only as the
+// dialog opens: what the player typed stands while another window is active.
+void frmGetStr::StartQuestion() {
     lblText->SetCaption(FromAnsi(Prompt));
     txtText->SetText(FromAnsi(Shown));
     txtText->setFocus();
@@ -210,6 +214,7 @@ std::optional<std::int16_t> AskNumber(std::string_view prompt) {
     frmGetInt& dialog = frmGetInt::Default();
     dialog.Prompt = std::string(prompt);
     dialog.Answer.reset();
+    dialog.StartQuestion();
     dialog.Show(ShowMode::Modal);
     return frmGetInt::IsLoaded() ? frmGetInt::Default().Answer : std::nullopt;
 }
@@ -223,6 +228,7 @@ std::optional<std::string> AskText(std::string_view prompt, std::string_view sho
     dialog.MaxLength = maxLength;
     std::optional<std::string> answer;
     dialog.Answer = &answer;
+    dialog.StartQuestion();
     dialog.Show(ShowMode::Modal);
     if (frmGetStr::IsLoaded()) {
         frmGetStr::Default().Answer = nullptr;

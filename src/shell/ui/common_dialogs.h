@@ -24,13 +24,14 @@ public:
     std::string Prompt;                   // single-byte text
     std::optional<std::int16_t> Answer;   // set by Enter (and Return or Escape in the box)
 
+    // Shows Prompt with "0" in the box, as the dialog opens for a question.
+    void StartQuestion();
     void number_Change();
     void number_KeyPress(int& keyAscii);
     void cmdEnter_Click();
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
 };
 
 // "Enter Data": a prompt, the text shown first and the most characters typed
@@ -49,13 +50,14 @@ public:
     int MaxLength = 0;                  // 0: any length
     std::optional<std::string>* Answer = nullptr;  // where Enter puts the text; Cancel and the close box do not
 
+    // Shows Prompt with Shown in the box, as the dialog opens for a question.
+    void StartQuestion();
     void txtText_KeyPress(int& keyAscii);
     void cmdEnter_Click();
     void cmdCancel_Click();
 
 protected:
     void Form_Load() override;
-    void Form_Activate() override;
 };
 
 // "New Password": the new password goes to the current race's status file;

@@ -145,6 +145,9 @@ void frmRacePick::FindResultFiles() {
 }
 
 void frmRacePick::cmdRace_Click(int index) {
+    // A press that reaches the list while a race loads (its failure boxes
+    // let events run) leaves that load alone.
+    if (RaceLoadRunning()) return;
     CurrentSession().race = index;
     PlaySoundEffect(kRaceSound);
     panPick->setVisible(false);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "chart/ui/chart_ops.h"
@@ -41,7 +42,6 @@ constexpr double kNormalText = 8.25;
 constexpr std::int16_t kOptionOn = -1;
 constexpr const char* kWarpPrompt = "Enter Warp Factor (0-9)";
 
-DialogParamBlock& Dialog() { return Shell().Dialog; }
 ShipTable& Ships() { return CurrentRaceTables().ships; }
 bool IsOwn(std::int16_t id) { return IsShownShip(CurrentRaceTables(), CurrentPlayer(), id); }
 int RecordOf(std::int16_t id) { return Ships()[static_cast<std::size_t>(id)].RecordIndex; }
@@ -60,11 +60,6 @@ CheckBox* CheckAt(QWidget* parent, const char* name, const QString& caption, int
     auto* box = new CheckBox(parent, name, caption);
     box->setGeometry(x, y, 110, 22);
     return box;
-}
-
-void RedrawShipScreen() {
-    ships::DrawShipScanMap();
-    ships::ShowShipNavigation();
 }
 
 bool ChartShowsWaypoints() { return IsOpen(Screen::Chart) && chart::ChartShowsWaypoints(); }
@@ -132,11 +127,6 @@ frmFleet::frmFleet() : FormClass(QStringLiteral("frmFleet")) {
 // --- life cycle --------------------------------------------------------------
 
 void frmFleet::Form_Load() {
-    const std::int16_t id = Dialog().PickedId;
-    if (IsShipId(id)) {
-        FleetX = Ships()[static_cast<std::size_t>(id)].X;
-        FleetY = Ships()[static_cast<std::size_t>(id)].Y;
-    }
     const Preferences& prefs = CurrentPreferences();
     {
         platform::NoLoop a(*chkSName), b(*chkHName);
@@ -159,7 +149,7 @@ void frmFleet::Form_Activate() {
         chkSName->SetValue(prefs.FleetShipNames != 0 ? 1 : 0);
         chkHName->SetValue(prefs.FleetHullNames != 0 ? 1 : 0);
     }
-    FillFleetList();
+    FillFleetList(CodeBox::KeepTyped);
     Shell().WindowActivatedFlag = 1;
 }
 
@@ -230,16 +220,17 @@ bool frmFleet::eventFilter(QObject* watched, QEvent* event) {
 
 // --- the list ------------------------------------------------------------------
 
-void frmFleet::cmdFill_Click() {
-    const std::int16_t id = Dialog().PickedId;
-    if (IsShipId(id) && Ships()[static_cast<std::size_t>(id)].Owner == CurrentPlayer()) {
-        FleetX = Ships()[static_cast<std::size_t>(id)].X;
-        FleetY = Ships()[static_cast<std::size_t>(id)].Y;
-    }
-    FillFleetList();
+// The fleet keeps its point: the list is built again, after an order here or
+// in another window.
+void frmFleet::cmdFill_Click() { FillFleetList(); }
+
+void frmFleet::MoveToShip(std::int16_t id) {
+    if (!IsShipId(id) || Ships()[static_cast<std::size_t>(id)].Owner != CurrentPlayer()) return;
+    FleetX = Ships()[static_cast<std::size_t>(id)].X;
+    FleetY = Ships()[static_cast<std::size_t>(id)].Y;
 }
 
-void frmFleet::FillFleetList() {
+void frmFleet::FillFleetList(CodeBox codeBox) {
     const FleetColumns columns{chkSName->Value() == 1, chkHName->Value() == 1};
     const auto members = FleetInBattleOrder(CurrentRaceTables(), CurrentPlayer(), FleetX, FleetY, [](std::int16_t id) {
         ReadShip2(RecordOf(id));
@@ -263,10 +254,18 @@ void frmFleet::FillFleetList() {
         SelectedShip = 0;
         return;
     }
-    lstShip_Click();
+    ShowSelectedShip(codeBox);
 }
 
-void frmFleet::lstShip_Click() {
+void frmFleet::lstShip_Click() { ShowSelectedShip(CodeBox::Refill); }
+
+void frmFleet::ShowAgain() {
+    if (!listRebuildWaits_) FillFleetList();
+}
+
+// The code box shows the chosen ship's code, except for a rebuild that keeps
+// what was typed there for the ship still chosen.
+void frmFleet::ShowSelectedShip(CodeBox codeBox) {
     if (platform::IsNoLoop(*lstShip)) return;
     const int line = lstShip->ListIndex();
     if (line == 0) {
@@ -274,10 +273,12 @@ void frmFleet::lstShip_Click() {
         return;
     }
     if (line < 1 || line > static_cast<int>(FleetOrder.size())) return;
-    SelectedShip = FleetOrder[static_cast<std::size_t>(line - 1)];
+    const std::int16_t chosen = FleetOrder[static_cast<std::size_t>(line - 1)];
+    if (codeBox == CodeBox::KeepTyped && chosen != SelectedShip) codeBox = CodeBox::Refill;
+    SelectedShip = chosen;
     ReadShip2(RecordOf(SelectedShip));
     const ShipRecord& ship = CurrentRecords().WorkShip2;
-    txtFcode->SetText(FromAnsi(ship.FriendlyCode));
+    if (codeBox == CodeBox::Refill) txtFcode->SetText(FromAnsi(ship.FriendlyCode));
     lblMIssion->SetCaption(FromAnsi(ShipMissionTarget(ship.Mission)));
     lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
 }
@@ -303,14 +304,9 @@ void frmFleet::chkLarge_Click() {
 
 // --- orders ----------------------------------------------------------------------
 
-bool frmFleet::ShipScreenShows(std::int16_t id) const {
-    return IsOpen(Screen::Ship) && CurrentRecords().CurrentShipId == id;
-}
-
 void frmFleet::cmdMission_Click() {
     const std::int16_t current = CurrentRecords().CurrentShipId;
     if (current < 1 || !IsOwn(current) || SelectedShip == 0) return;
-    std::string missionText;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         const MissionAnswer answer = ships::AskMission();
         const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
@@ -322,30 +318,21 @@ void frmFleet::cmdMission_Click() {
             const std::int16_t intercepted = shell::AskNumber("Enter Ship ID to Intercept").value_or(0);
             if (ApplyFleetInterceptTarget(ship, intercepted, Ships())) {
                 if (ChartShowsWaypoints()) RequestChartRedraw();
-                if (IsOpen(Screen::Ship)) RedrawShipScreen();
+                // The ship screen's question for a course at hyperjump distance, put for this ship.
+                if (IsOpen(Screen::Ship)) shipui::AskHyperjumpCode(ship);
             }
         }
-        missionText = ShipMissionName(ship.Mission);
-        lblMIssion->SetCaption(FromAnsi(missionText));
     });
-    if (ShipScreenShows(SelectedShip)) frmShip::Default().lblMIssion->SetCaption(FromAnsi(missionText));
-    shell::FollowOrder();
+    ShowOrderGiven();
 }
 
 void frmFleet::cmdEnemy_Click() {
     if (SelectedShip == 0) return;
-    int enemy = 0;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         if (const auto chosen = ships::AskPrimaryEnemy()) ship.PrimaryEnemy = *chosen;
-        enemy = ship.PrimaryEnemy;
         lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
     });
-    if (ShipScreenShows(SelectedShip)) {
-        platform::ComboBox& list = *frmShip::Default().cbEnemy;
-        platform::NoLoop quiet(list);
-        list.SetListIndex(enemy);
-    }
-    shell::FollowOrder();
+    ShowOrderGiven();
 }
 
 void frmFleet::cmdWarp_Click() {
@@ -354,9 +341,7 @@ void frmFleet::cmdWarp_Click() {
     const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt).value_or(-1));
     if (!warp) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
-    FillFleetList();
-    if (ShipScreenShows(SelectedShip)) RedrawShipScreen();
-    shell::FollowOrder();
+    ShowOrderGiven();
 }
 
 void frmFleet::cmdGet_Click() {
@@ -376,9 +361,10 @@ void frmFleet::cmdXY_Click() {
     lblXY->SetCaption(FromAnsi(CopiedWaypointText(CopiedWaypointX, CopiedWaypointY)));
 }
 
-void frmFleet::AfterWaypointChange() {
-    if (IsOpen(Screen::Ship)) RedrawShipScreen();
-    if (ChartShowsWaypoints()) RequestChartRedraw();
+// After an order, every open window shows what it shows now: this one the
+// orders of the whole fleet as the records hold them, the ship windows the
+// current ship.
+void frmFleet::ShowOrderGiven() {
     shell::FollowOrder();
 }
 
@@ -386,30 +372,19 @@ void frmFleet::cmdSet_Click() {
     if (SelectedShip != 0 && CopiedWaypointX >= 1) {
         EditShipAsCurrent(SelectedShip, CurrentPlayer(),
                           [&](ShipRecord& ship) { SetWaypointTo(ship, CopiedWaypointX, CopiedWaypointY, Ships()); });
-        FillFleetList();
     }
-    AfterWaypointChange();
+    ShowOrderGiven();
+    if (ChartShowsWaypoints()) RequestChartRedraw();
 }
 
 void frmFleet::cmdAppAll_Click() {
     if (CopiedWaypointX < 1) return;
-    RecordState& records = CurrentRecords();
-    const std::int16_t previous = records.CurrentShipId;
-    WriteShownShip();
     for (std::int16_t id : FleetOrder) {
-        if (!IsOwn(id)) continue;
-        records.CurrentShipId = id;
-        ReadShip(RecordOf(id));
-        SetWaypointTo(records.WorkShip, CopiedWaypointX, CopiedWaypointY, Ships());
-        WriteShipRecord(RecordOf(id));
+        EditShipAsCurrent(id, CurrentPlayer(),
+                          [&](ShipRecord& ship) { SetWaypointTo(ship, CopiedWaypointX, CopiedWaypointY, Ships()); });
     }
-    records.CurrentShipId = previous;
-    if (IsOwn(previous)) {
-        ReadShip(RecordOf(previous));
-        ReadShipAuto(previous);
-    }
-    FillFleetList();
-    AfterWaypointChange();
+    ShowOrderGiven();
+    if (ChartShowsWaypoints()) RequestChartRedraw();
 }
 
 void frmFleet::cmdShip_Click() {
@@ -443,10 +418,17 @@ void frmFleet::txtFcode_LostFocus() {
     TypingFcode = 0;
 }
 
+// The code goes to the ship chosen before; the list, which the new code may
+// order anew, is built again once the press that gave it the focus has
+// chosen its line, so that the line clicked is the one the player saw there.
 void frmFleet::lstShip_GotFocus() {
     if (FcodeChanged == 0) return;
+    listRebuildWaits_ = true;
     ApplyFleetFcode();
-    FillFleetList();
+    QTimer::singleShot(0, this, [this] {
+        listRebuildWaits_ = false;
+        FillFleetList();
+    });
 }
 
 void frmFleet::txtFcode_KeyPress(int& keyAscii) {
@@ -468,12 +450,12 @@ void frmFleet::ApplyFleetFcode() {
         });
     }
     FcodeChanged = 0;
-    if (IsOpen(Screen::Ship)) ships::RefreshShipScreen();
-    shell::FollowOrder();
+    ShowOrderGiven();
 }
 
-void ShowFleetScreen() {
+void ShowFleetScreen(std::int16_t shipId) {
     frmFleet& fleet = frmFleet::Default();
+    fleet.MoveToShip(shipId);
     fleet.Show();
     fleet.raise();
     fleet.cmdFill->Press();

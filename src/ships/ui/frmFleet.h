@@ -49,6 +49,9 @@ public:
     std::int16_t FcodeChanged = 0;
     std::int16_t TypingFcode = 0;
 
+    // The fleet's point becomes the position of own ship `id` (any other id
+    // leaves it where it is).
+    void MoveToShip(std::int16_t id);
     void cmdFill_Click();
     void cmdMission_Click();
     void cmdEnemy_Click();
@@ -67,8 +70,9 @@ public:
     void txtFcode_GotFocus();
     void txtFcode_LostFocus();
     void lstShip_GotFocus();
-    // The list of the ships at its point again, the chosen one still chosen.
-    void ShowAgain() override { FillFleetList(); }
+    // The list of the ships at its point again, the chosen one still chosen
+    // (unless a rebuild waits for the click that is choosing a line).
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;
@@ -80,16 +84,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FillFleetList();
+    // Whether a rebuild of the list refills the code box: activation leaves
+    // what the player typed there for the ship still chosen.
+    enum class CodeBox { Refill, KeepTyped };
+    void FillFleetList(CodeBox codeBox = CodeBox::Refill);
+    void ShowSelectedShip(CodeBox codeBox);
     void ApplyFleetFcode();
     bool TakeTypedCode();
     void txtFcode_KeyPress(int& keyAscii);
-    bool ShipScreenShows(std::int16_t id) const;
-    void AfterWaypointChange();
+    void ShowOrderGiven();
+    // A code given as the list takes the focus: the list is built again once
+    // the click has chosen its line.
+    bool listRebuildWaits_ = false;
 };
 
-// Opens the fleet screen on the position of the ship in PickedId (or
-// re-centres it when it is open) and shows it modelessly.
-void ShowFleetScreen();
+// Opens the fleet screen on the position of own ship `shipId` (or moves the
+// open one there) and shows it modelessly.
+void ShowFleetScreen(std::int16_t shipId);
 
 }  // namespace vk

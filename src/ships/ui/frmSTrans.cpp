@@ -5,6 +5,7 @@
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
@@ -56,7 +57,8 @@ frmSTrans::frmSTrans() : CargoWindow(kSTransLayout) {
     connect(cmdHelp, &QPushButton::clicked, this, &frmSTrans::cmdHelp_Click);
 }
 
-void frmSTrans::Form_Load() { SetupShipTransfer(); }
+// The window is set up for its target by the transporter's opener (its cmdGrab).
+void frmSTrans::Form_Load() {}
 
 void frmSTrans::cmdGrab_Click() { SetupShipTransfer(); }
 
@@ -67,8 +69,7 @@ void frmSTrans::Form_Activate() {
 }
 
 void frmSTrans::SetupShipTransfer() {
-    const auto& dialog = Shell().Dialog;
-    Transfer.prepare(dialog.PickedId, dialog.DialogText);
+    Transfer.prepare(TargetId, TargetText);
     const TransferTarget kind = Transfer.kind();
     const bool ownShip = kind == TransferTarget::OwnShip;
     const bool shipTarget = kind != TransferTarget::Planet;
@@ -116,6 +117,7 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
     MoveBusy = 1;
     Transfer.move(row, step);
     ShowRow(row);
+    shell::FollowOrder();  // the windows behind show the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }
@@ -148,15 +150,12 @@ void frmSTrans::Form_Unload(int&) {
 
 namespace ships {
 
-// The window sets itself up from PickedId and DialogText.
 void ShowShipTransporter(std::int16_t target, const std::string& targetText) {
     VK_OVERRIDABLE(ShowShipTransporter, target, targetText);
-    auto& dialog = Shell().Dialog;
-    dialog.PickedId = target;
-    dialog.DialogText = targetText;
-    const bool loaded = frmSTrans::IsLoaded();
-    frmSTrans& window = frmSTrans::Default();  // loading prepares the window
-    if (loaded) window.cmdGrab->Press();
+    frmSTrans& window = frmSTrans::Default();
+    window.TargetId = target;
+    window.TargetText = targetText;
+    window.cmdGrab->Press();
     window.Show(ShowMode::Modal);
 }
 

@@ -33,6 +33,10 @@ public:
     platform::CommandButton* cmdHelp;
 
     ShipTransfer Transfer;
+    // The target as the opener gives it: a ship id, or a planet as its
+    // negative id; and the name shown for a foreign ship.
+    std::int16_t TargetId = 0;
+    std::string TargetText;
 
     void cmdGrab_Click();
     void cmdClose_Click() override;

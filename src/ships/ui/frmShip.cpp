@@ -548,7 +548,7 @@ void frmShip::cmdC_Click() {
         MarkOpen(Screen::PlanetTransfer);
         ships::ShowPlanetTransporter();
     } else if (foreign > 0) {
-        ships::ShowShipTransporter(static_cast<std::int16_t>(-foreign), Dialog().DialogText);
+        ships::ShowShipTransporter(static_cast<std::int16_t>(-foreign), {});  // a planet is named by the window
     } else {
         return;
     }
@@ -604,9 +604,7 @@ void frmShip::cmdS_Click() {
     if (count > 1) {
         const ships::ShipPick pick = ships::PickShip("xjump2X", current);
         if (pick.fleetOrder) {
-            Dialog().PickedId = current;
-            ships::RefreshFleetScreen();
-            ShowFleetScreen();
+            ShowFleetScreen(current);
             return;
         }
         target = pick.ship;
@@ -805,11 +803,11 @@ void frmShip::lblName_Click() {
 }
 
 // The code typed becomes the ship's, upper-cased, with the hyperjump mark
-// set for "HYP"; cancelled, the code stays.
+// set for "HYP"; cancelled, or answered with the code shown, the code stays.
 void frmShip::lblFcode_Click() {
     ShipRecord& ship = Records().WorkShip;
     if (const auto code = ships::AskFriendlyCode(ships::CodeFor::Ship, ship.FriendlyCode, this)) {
-        ship.FriendlyCode = ShipFriendlyCode(*code);
+        ship.FriendlyCode = AnsweredShipCode(ship.FriendlyCode, *code);
         if (IsShipId(ship.Id)) Tables().ships[static_cast<std::size_t>(ship.Id)].HyperjumpMark =
             ship.FriendlyCode == "HYP" ? kHyperjumpMark : 0;
     }

@@ -152,12 +152,11 @@ void frmVScan::cmdRefresh_Click() {
 
 void frmVScan::cmdCheck_Click() {
     if (ScannedShipId != CurrentRecords().CurrentShipId) return;
-    Shell().Dialog.PickedId = ScannedShipId;
     cmdRefresh->Press();
 }
 
 void frmVScan::cmdUp_Click() {
-    Shell().Dialog.PickedId = NextShipAtPoint(CurrentRaceTables().ships, ScannedShipId);
+    ScanShip(NextShipAtPoint(CurrentRaceTables().ships, ScannedShipId));
     if (!ShowScannedShip()) return;
     PlaySoundEffect(kNextShipSound);
 }
@@ -178,19 +177,21 @@ void frmVScan::cmdClose_Click() {
     RequestChartRedraw();
 }
 
-bool frmVScan::ShowScannedShip() { return ShowShip(Shell().Dialog.PickedId); }
+void frmVScan::ScanShip(std::int16_t id) {
+    if (IsShipId(id)) ScannedShipId = id;
+}
 
 // A ship it may no longer show (a foreign one that left the contacts) stays
 // shown as it was: showing again closes nothing.
 void frmVScan::ShowAgain() {
     if (!IsShipId(ScannedShipId)) return;
     if (DescribeScannedShip(ScannedShipId, ScanSourcesOfProgram()).kind == ScanKind::ForeignWithoutContact) return;
-    ShowShip(ScannedShipId);
+    ShowScannedShip();
 }
 
-bool frmVScan::ShowShip(std::int16_t id) {
+bool frmVScan::ShowScannedShip() {
+    const std::int16_t id = ScannedShipId;
     if (!IsShipId(id)) return true;
-    ScannedShipId = id;
     const ScannedShipView view = DescribeScannedShip(id, ScanSourcesOfProgram());
     if (view.kind == ScanKind::ForeignWithoutContact) {
         Unload();
@@ -231,10 +232,9 @@ void frmVScan::ShowPicture(int pictureNumber) {
 
 namespace ships {
 
-// The scan shows the ship whose id PickedId holds.
 void ShowVisualScan(std::int16_t shipId) {
     VK_OVERRIDABLE(ShowVisualScan, shipId);
-    Shell().Dialog.PickedId = shipId;
+    frmVScan::Default().ScanShip(shipId);
     if (!IsOpen(Screen::VisualScan)) {
         frmVScan& scan = frmVScan::Default();
         scan.Show();

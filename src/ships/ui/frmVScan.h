@@ -37,8 +37,13 @@ public:
     platform::CommandButton* cmdCheck;
     platform::CommandButton* cmdRefresh;
 
-    std::int16_t ScannedShipId = 0;
+    std::int16_t ScannedShipId = 0;  // the ship the window shows, its own
     std::int16_t ScannedHull = 0;
+
+    // The ship to show from now on (an id outside 1..999 keeps the one shown).
+    void ScanShip(std::int16_t id);
+    // Shows the scanned ship; false when the window closed.
+    bool ShowScannedShip();
 
     void cmdRefresh_Click();
     void cmdCheck_Click();
@@ -57,10 +62,6 @@ protected:
     bool Form_KeyPress(int& keyAscii) override;
 
 private:
-    // Shows the ship whose id PickedId holds; false when the window closed.
-    bool ShowScannedShip();
-    // Shows the ship `id`; false when the window closed.
-    bool ShowShip(std::int16_t id);
     void ShowView(const ScannedShipView& view);
     void ShowPicture(int pictureNumber);
 };

@@ -16,6 +16,7 @@
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/notes_auto.h"
+#include "tools/task_library.h"
 #include "tools/ui/tool_ops.h"
 #include "store/notify.h"
 #include "store/preferences.h"
@@ -149,12 +150,12 @@ frmWayPoint::frmWayPoint()
     setFixedSize(770, 440);
 
     connect(chkOnOff, &CheckBox::Click, this, &frmWayPoint::chkOnOff_Click);
-    connect(optPOP, &OptionButton::Click, this, [this] {
-        if (!IsNoLoop(*optPOP)) Auto().PopDelete[AutoSlot(CurrentWaypointState().AuxIndex)] = 1;
-    });
-    connect(optDEL, &OptionButton::Click, this, [this] {
-        if (!IsNoLoop(*optDEL)) Auto().PopDelete[AutoSlot(CurrentWaypointState().AuxIndex)] = 0;
-    });
+    for (OptionButton* option : {optPOP, optDEL}) {
+        connect(option, &OptionButton::Click, this, [this, option, repeat = option == optPOP] {
+            if (IsNoLoop(*option)) return;
+            EditShownWaypoint([repeat](ShipAutoRecord& r, std::size_t i) { r.PopDelete[i] = repeat ? 1 : 0; });
+        });
+    }
     connect(cmdMainXY, &QPushButton::clicked, this, &frmWayPoint::cmdMainXY_Click);
     connect(cmdXY, &QPushButton::clicked, this, &frmWayPoint::cmdXY_Click);
     connect(cmdMission, &QPushButton::clicked, this, &frmWayPoint::cmdMission_Click);
@@ -202,8 +203,9 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
     if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
-void frmWayPoint::ShowAutoWaypoint() {
-    const WaypointMapLabels labels = DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), canvas); });
+void frmWayPoint::ShowAutoWaypoint(AutoWaypointDraw draw) {
+    const WaypointMapLabels labels =
+        DrawMap([&](ChartCanvas& canvas) { return ShowWaypointMap(Lock(), draw, canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
     if (labels.objectName) SetText(*lblOBJNAME, *labels.objectName);
     ShowAutoLeg(labels.autoLeg);
@@ -240,7 +242,8 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
         lblXY->setVisible(true);
         return;
     }
-    auto& record = Auto();
+    // What the slot holds as the window shows it; a look stores none of it.
+    const ShipAutoRecord record = ShownAutoWaypoint(Auto(), k);
     const std::size_t i = AutoSlot(k);
     const MapPoint centre = AutoMapCentre(record, k, MainWaypoint());
     state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
@@ -260,7 +263,6 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     ShowAutoWaypoint();
     SetText(*lblX, "X: " + SignedText(record.X[i]));
     SetText(*lblY, "Y: " + SignedText(record.Y[i]));
-    record.FriendlyCode[i] = CleanFriendlyCode(record.FriendlyCode[i]);
     SetText(*lblFcode, record.FriendlyCode[i]);
     SetText(*lblMIssion, ShipMissionNameShort(record.Mission[i]) + " ");
     const bool target = record.Mission[i] == 7 || (record.Mission[i] == 8 && record.MissionTarget[i] >= 1);
@@ -268,34 +270,50 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     if (target) SetText(*lblAuxMission, "Ship ID Number: " + SignedText(record.MissionTarget[i]));
     ShowAutoTask(k);
     NoLoop popGuard(*optPOP), delGuard(*optDEL);
-    if (record.PopDelete[i] == 1) {
-        optPOP->SetValue(true);
-    } else {
-        optDEL->SetValue(true);
-        record.PopDelete[i] = 0;
-    }
+    (record.PopDelete[i] == 1 ? optPOP : optDEL)->SetValue(true);
 }
 
+// The task line of the waypoint shown. An open task window follows the
+// waypoint and saves nothing: what is typed there stands while it serves
+// the same waypoint, and is dropped, not entered, when it moves to another.
 void frmWayPoint::ShowAutoTask(int k) {
     auto& state = CurrentWaypointState();
     auto& notes = CurrentNotesAuto();
-    const std::int16_t task = Auto().Task[AutoSlot(k)];
-    if (IsOpen(Screen::Task) && state.SelectedTaskNumber > 0) SaveTask(state.SelectedTaskNumber);
-    state.SelectedTaskNumber = task < 0 || task > kTaskCount ? 0 : task;
-    if (state.SelectedTaskNumber < 1) notes.WorkTask.Name = std::string(notes.WorkTask.Name.size(), ' ');
-    else LoadTask(state.SelectedTaskNumber);
-    if (IsOpen(Screen::Task) && state.SelectedTaskNumber > 0) tools::RefreshTaskWindow();
-    SetText(*lblTask, "Task: " + Trim(notes.WorkTask.Name));
+    const auto task = static_cast<std::int16_t>(TakeWaypointTask(Auto(), k));
+    if (IsOpen(Screen::Task)) {
+        tools::FollowWaypointTask();
+    } else {
+        state.SelectedTaskNumber = task;
+        if (task < 1) notes.WorkTask.Name = std::string(notes.WorkTask.Name.size(), ' ');
+        else LoadTask(task);
+    }
+    std::string name;
+    if (task >= 1 && task == state.SelectedTaskNumber) name = notes.WorkTask.Name;  // as it is being edited
+    else if (task >= 1) name = LoadTask(CurrentSession().gameFolder, CurrentSession().race, task).Name;
+    SetText(*lblTask, "Task: " + Trim(name));
+}
+
+bool frmWayPoint::EditShownWaypoint(const std::function<void(ShipAutoRecord&, std::size_t)>& edit) {
+    return EditAutoWaypoint(Auto(), CurrentWaypointState().AuxIndex, edit);
+}
+
+bool frmWayPoint::StillShows(std::int16_t ship, std::int16_t k) const {
+    return !IsUnloaded() && CurrentRecords().CurrentShipId == ship && CurrentWaypointState().AuxIndex == k;
 }
 
 void frmWayPoint::chkOnOff_Click() {
     if (IsNoLoop(*chkOnOff)) return;
-    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    auto& record = Auto();
     const bool on = chkOnOff->Value() == 1;
-    record.On[i] = on ? 1 : 0;
+    EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
+        record.On[i] = on ? 1 : 0;
+        // A waypoint never set starts at the ship.
+        if (on && record.X[i] == 0) {
+            record.X[i] = CurrentRecords().WorkShip.X;
+            record.Y[i] = CurrentRecords().WorkShip.Y;
+        }
+    });
     if (on) {
-        auto& ship = CurrentRecords().WorkShip;
+        const auto& ship = CurrentRecords().WorkShip;
         if (ship.WaypointDx != 0 || ship.WaypointDy != 0) {
             SetMainWaypointOffset(0, 0);
             PlaySoundEffect(kSoundWaypointCancelled);
@@ -304,10 +322,6 @@ void frmWayPoint::chkOnOff_Click() {
                 RefreshShipScreenMaps();
             }
             RequestWaypointChartRedraw();
-        }
-        if (record.X[i] == 0) {
-            record.X[i] = ship.X;
-            record.Y[i] = ship.Y;
         }
     }
     SetOnOffLamp(on);
@@ -338,56 +352,61 @@ void frmWayPoint::cmdMainXY_Click() {
     AfterMainWaypointChange();
 }
 
+// A point typed stays where it was typed; cancelled, the dialog stores nothing.
 void frmWayPoint::cmdXY_Click() {
-    ShowCoordinateDialog("AuxX", Left() + 900, Top() + 1200);
-    const bool none = optNone->Value(), planet = optPlanet->Value(), ship = optShip->Value();
-    {
-        NoLoop guard(*optNone);
-        optNone->SetValue(true);
+    const std::int16_t ship = CurrentRecords().CurrentShipId, k = CurrentWaypointState().AuxIndex;
+    const std::optional<MapPoint> typed = ShowCoordinateDialog("AuxX", Left() + 900, Top() + 1200);
+    if (!StillShows(ship, k)) return;
+    if (typed) {
+        EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
+            record.X[i] = static_cast<std::int16_t>(typed->x);
+            record.Y[i] = static_cast<std::int16_t>(typed->y);
+        });
+        auto& state = CurrentWaypointState();
+        state.WaypointMapCenterX = static_cast<std::int16_t>(typed->x);
+        state.WaypointMapCenterY = static_cast<std::int16_t>(typed->y);
     }
     ShowAutoWaypoint();
-    optNone->SetValue(none);
-    optPlanet->SetValue(planet);
-    optShip->SetValue(ship);
-    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    ShowPlanetAt({Auto().X[i], Auto().Y[i]});
+    ShowPlanetAt(ShownAutoPoint(Auto(), k));
 }
 
-// A tow or intercept mission asks for its ship; a refused ship leaves no mission.
+// A tow or intercept mission asks for its ship; a refused ship leaves no
+// mission. The dialog closed, "No Change to Mission", or the ship's prompt
+// closed, store nothing: the waypoint keeps its mission.
 void frmWayPoint::cmdMission_Click() {
-    auto& record = Auto();
-    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    record.MissionTarget[i] = 0;
+    const std::int16_t ship = CurrentRecords().CurrentShipId, k = CurrentWaypointState().AuxIndex;
     const MissionAnswer answer = ships::AskMission();
-    const std::int16_t mission = answer.mission;
-    std::int16_t stored = mission;
-    std::int16_t target = answer.intercept;
-    if (mission == 7 || mission == 8) {
-        target = shell::AskNumber(mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept").value_or(0);
-        const std::string warning = AutoTargetWarning(target, CurrentRecords().CurrentShipId, mission == 7);
-        if (!warning.empty()) {
-            ShowWarning(warning);
-            stored = 0;
-        } else {
-            record.MissionTarget[i] = target;
-        }
+    if (!StillShows(ship, k) || answer.mission <= 0) return;
+    std::int16_t typed = 0;
+    if (answer.mission == 7 || answer.mission == 8) {
+        const auto number = shell::AskNumber(answer.mission == 7 ? "Enter Ship ID to TOW" : "Enter Ship to Intercept");
+        if (!StillShows(ship, k) || !number) return;
+        typed = *number;
     }
-    record.Mission[i] = stored;
-    if (mission > 19) {
-        record.Mission[i] = mission;
-        record.MissionTarget[i] = ExtendedMissionTarget(answer.intercept, answer.tow);
+    const AutoMission chosen = ChosenAutoMission(answer, typed, ship);
+    if (!chosen.warning.empty()) {
+        ShowWarning(chosen.warning);
+        if (!StillShows(ship, k)) return;
     }
-    SetText(*lblMIssion, ShipMissionNameShort(stored) + " ");
-    const bool shown = target > 0 && (stored == 7 || stored == 8);
+    EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
+        record.Mission[i] = chosen.mission;
+        record.MissionTarget[i] = chosen.target;
+    });
+    SetText(*lblMIssion, ShipMissionNameShort(chosen.mission) + " ");
+    const bool shown = chosen.target > 0 && (chosen.mission == 7 || chosen.mission == 8);
     lblAuxMission->setVisible(shown);
-    if (shown) SetText(*lblAuxMission, "Ship ID " + SignedText(target));
+    if (shown) SetText(*lblAuxMission, "Ship ID " + SignedText(chosen.target));
 }
 
+// The dialog shows the code as the window does; cancelled, or entered
+// unchanged, it stores nothing.
 void frmWayPoint::cmdFcode_Click() {
-    const std::size_t i = AutoSlot(CurrentWaypointState().AuxIndex);
-    auto& codes = Auto().FriendlyCode;
-    if (const auto code = ships::AskFriendlyCode(ships::CodeFor::AutoWaypoint, codes[i], this)) codes[i] = *code;
-    SetText(*lblFcode, codes[i]);
+    const std::int16_t ship = CurrentRecords().CurrentShipId, k = CurrentWaypointState().AuxIndex;
+    const std::string shown = ShownAutoWaypoint(Auto(), k).FriendlyCode[AutoSlot(k)];
+    const auto code = ships::AskFriendlyCode(ships::CodeFor::AutoWaypoint, shown, this);
+    if (!StillShows(ship, k)) return;
+    if (code) EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) { record.FriendlyCode[i] = *code; });
+    SetText(*lblFcode, ShownAutoWaypoint(Auto(), k).FriendlyCode[AutoSlot(k)]);
 }
 
 void frmWayPoint::cmdTask_Click() { tools::ShowTaskWindow(); }
@@ -415,7 +434,12 @@ void frmWayPoint::cmdHyper_Click() {
     hyper.Move(Left() < 0 || Top() < 0 ? 0 : Left(), Left() < 0 || Top() < 0 ? 0 : Top());
 }
 
-void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(Shell().Dialog.PickedId); }
+// The view shown again for the current ship: the window's own waypoint number.
+void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
+
+void frmWayPoint::ShowAgain() {
+    if (IsOpen(Screen::Waypoint)) ShowWaypointSlot(CurrentWaypointState().AuxIndex);
+}
 
 void frmWayPoint::cmdClose_Click() {
     const auto& on = Auto().On;
@@ -431,10 +455,11 @@ void frmWayPoint::Timer1_Timer() {
     const auto& state = CurrentWaypointState();
     if (state.AuxIndex <= 0) return;
     blinkPhase_ = 1 - blinkPhase_;
-    const std::size_t i = AutoSlot(state.AuxIndex);
-    const int dx = Auto().X[i] - state.WaypointMapCenterX, dy = Auto().Y[i] - state.WaypointMapCenterY;
+    const MapPoint cross = ShownAutoPoint(Auto(), state.AuxIndex);
+    const int dx = cross.x - state.WaypointMapCenterX, dy = cross.y - state.WaypointMapCenterY;
     if (std::abs(dx) >= 200 || std::abs(dy) >= 200) return;
-    const ChartColor colour = ChartColor::Console(blinkPhase_ == 1 ? kWhite : Auto().On[i] == 1 ? kGreen : kLightRed);
+    const bool on = Auto().On[AutoSlot(state.AuxIndex)] == 1;
+    const ChartColor colour = ChartColor::Console(blinkPhase_ == 1 ? kWhite : on ? kGreen : kLightRed);
     DrawMap([&](ChartCanvas& canvas) {
         canvas.Line(200 + dx, 190 - dy, 200 + dx, 210 - dy, colour);
         canvas.Line(190 + dx, 200 - dy, 210 + dx, 200 - dy, colour);
@@ -451,10 +476,11 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
         AfterMainWaypointChange();
         ships::RefreshFleetScreen();
     } else if ((button & 1) != 0 && state.AuxIndex > 0) {
-        const std::size_t i = AutoSlot(state.AuxIndex);
-        Auto().X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
-        Auto().Y[i] = static_cast<std::int16_t>(200 - y + state.WaypointMapCenterY);
-        ShowAutoWaypoint();
+        EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
+            record.X[i] = static_cast<std::int16_t>(x - 200 + state.WaypointMapCenterX);
+            record.Y[i] = static_cast<std::int16_t>(200 - y + state.WaypointMapCenterY);
+        });
+        ShowAutoWaypoint(AutoWaypointDraw::Placed);
     }
     if ((button & 2) != 0 && state.AuxIndex >= 1) {
         state.WaypointMapCenterX = static_cast<std::int16_t>(state.WaypointMapCenterX + x - 200);
@@ -483,7 +509,8 @@ bool frmWayPoint::Form_KeyPress(int& keyAscii) {
 }
 
 // The arrows, Home and Escape are the window's own (an arrow would also
-// move the mode among the option buttons); every key refreshes the displays.
+// move the focus among the controls); every key refreshes the displays, and
+// only an arrow, which places the waypoint, may move it onto a planet or ship.
 bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
     const bool own = (keyCode >= vbKeyLeft && keyCode <= vbKeyDown) || keyCode == vbKeyHome || keyCode == vbKeyEscape;
     if (keyBusy_ || keyCode == 'G') return own;
@@ -491,8 +518,9 @@ bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
     const int step = shift == vbShiftMask ? 10 : 1;
     const int dx = keyCode == vbKeyLeft ? -step : keyCode == vbKeyRight ? step : 0;
     const int dy = keyCode == vbKeyUp ? step : keyCode == vbKeyDown ? -step : 0;
+    const bool placed = dx != 0 || dy != 0;
     auto& state = CurrentWaypointState();
-    if (optMain->Value()) {
+    if (optMain->Value() && placed) {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(ship.WaypointDx + dx, ship.WaypointDy + dy);
         ShowMainWaypoint(0);
@@ -500,11 +528,16 @@ bool frmWayPoint::Form_KeyDown(int& keyCode, int shift) {
         // The offsets stay within -250..250, and the ship table holds the
         // same limited values so that the chart and the record agree.
         SetMainWaypointOffset(ClampWaypointOffset(ship.WaypointDx), ClampWaypointOffset(ship.WaypointDy));
+    } else if (optMain->Value()) {
+        ShowMainWaypoint(1);
     }
-    if (state.AuxIndex > 0) {
-        const std::size_t i = AutoSlot(state.AuxIndex);
-        Auto().X[i] = static_cast<std::int16_t>(Auto().X[i] + dx);
-        Auto().Y[i] = static_cast<std::int16_t>(Auto().Y[i] + dy);
+    if (state.AuxIndex > 0 && placed) {
+        EditShownWaypoint([&](ShipAutoRecord& record, std::size_t i) {
+            record.X[i] = static_cast<std::int16_t>(record.X[i] + dx);
+            record.Y[i] = static_cast<std::int16_t>(record.Y[i] + dy);
+        });
+        ShowAutoWaypoint(AutoWaypointDraw::Placed);
+    } else if (state.AuxIndex > 0) {
         ShowAutoWaypoint();
     }
     if (keyCode == vbKeyHome) shell::BringRaceWindowsForward();
@@ -533,7 +566,6 @@ void OpenWaypointWindow() {
 
 void UpdateWaypointWindow() {
     if (!frmWayPoint::IsLoaded()) return;
-    Shell().Dialog.PickedId = CurrentWaypointState().AuxIndex;
     frmWayPoint::Default().cmdUpdateScroll->Press();
 }
 

@@ -4,7 +4,9 @@
 // missions, codes, tasks and repeat choice, and the hyperjump list.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,8 +63,9 @@ public:
     void ShowWaypointSlot(std::int16_t k);
     // Draws the main view and fills its labels (UpdateWaypointInfo).
     void ShowMainWaypoint(std::int16_t mode);
-    // Draws the automatic view and fills its labels (ShowWaypointMap).
-    void ShowAutoWaypoint();
+    // Draws the automatic view and fills its labels (ShowWaypointMap); only
+    // a waypoint the player has just placed moves onto a planet or ship.
+    void ShowAutoWaypoint(AutoWaypointDraw draw = AutoWaypointDraw::Shown);
     WaypointLock Lock() const;
 
     void chkOnOff_Click();
@@ -79,6 +82,9 @@ public:
     void Timer1_Timer();
     // A mouse button on the map, in pixels.
     void Form_MouseDown(int button, int shift, double x, double y);
+    // The current ship's waypoint it shows (the main one or an automatic
+    // one), again as the records hold it; nothing snaps.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;
@@ -93,6 +99,11 @@ private:
     void SetOnOffLamp(bool on);
     void ShowAutoLeg(const std::optional<std::string>& leg);
     void ShowAutoTask(int k);
+    // An edit of the automatic waypoint shown (EditAutoWaypoint): true when stored.
+    bool EditShownWaypoint(const std::function<void(ShipAutoRecord&, std::size_t)>& edit);
+    // After a dialog: the window still shows slot k of the ship (the dialog
+    // did not see it closed or another ship made current).
+    bool StillShows(std::int16_t ship, std::int16_t k) const;
     // Draws on the map's image through the chart's canvas, then shows it.
     template <class Draw>
     auto DrawMap(Draw draw);
@@ -104,8 +115,8 @@ private:
 
 // Opens the waypoint window for the current ship (the ship screen's cmdLongWP).
 void OpenWaypointWindow();
-// The loaded window shows the current ship at its automatic waypoint
-// (PickedId := AuxIndex, then its cmdUpdateScroll).
+// The loaded window shows the current ship at the waypoint it shows (its
+// cmdUpdateScroll).
 void UpdateWaypointWindow();
 
 }  // namespace vk

@@ -2,6 +2,7 @@
 #include "platform/escape_close.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QTimer>
 
 #include "platform/ansi_text.h"
@@ -12,7 +13,6 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
-#include "store/notes_auto.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -32,17 +32,28 @@ std::int32_t CoordinateIn(TextBox& box) {
     return value;
 }
 
-// Selects a box's whole text when it gets the focus, so typing replaces it.
+// Selects a box's whole text when it gets the focus, so typing replaces it;
+// except when the focus only comes back with the window made active again:
+// what the player was typing there goes on.
 class SelectAllOnFocus : public QObject {
 public:
     explicit SelectAllOnFocus(TextBox& box) : QObject(&box), box_(box) { box.installEventFilter(this); }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) QTimer::singleShot(0, &box_, [box = &box_] { box->SelectAll(); });
+        if (event->type() == QEvent::FocusOut) leftWithTheWindow_ = WithTheWindow(*event);
+        if (event->type() != QEvent::FocusIn) return false;
+        const bool back = leftWithTheWindow_ && WithTheWindow(*event);
+        leftWithTheWindow_ = false;
+        if (!back) QTimer::singleShot(0, &box_, [box = &box_] { box->SelectAll(); });
         return false;
     }
 
 private:
+    static bool WithTheWindow(QEvent& event) {
+        return static_cast<QFocusEvent&>(event).reason() == Qt::ActiveWindowFocusReason;
+    }
+
     TextBox& box_;
+    bool leftWithTheWindow_ = false;
 };
 
 }  // namespace
@@ -70,6 +81,7 @@ frmXY::frmXY() : FormClass(QStringLiteral("frmXY")) {
     cmdCancel->setGeometry(170, 284, 140, 28);
     setFixedSize(320, 322);
     for (TextBox* box : {numX, numY, numPlanet}) new SelectAllOnFocus(*box);
+    numX->setFocus();  // as the dialog opens; activation leaves the focus where the player put it
 
     numX->KeyPress = [this](int& key) {
         if (key == 13) numY->setFocus();
@@ -94,7 +106,6 @@ void frmXY::FillPlanetList() {
 
 void frmXY::Form_Activate() {
     if (lstPlanet->ListCount() == 0) FillPlanetList();
-    numX->setFocus();
     Shell().WindowActivatedFlag = 1;
 }
 
@@ -124,50 +135,39 @@ void frmXY::cmdLock_Click() {
 void frmXY::cmdEnter_Click() {
     const std::int32_t x = CoordinateIn(*numX);
     const std::int32_t y = CoordinateIn(*numY);
-    if (Tag == "AuxX") {
-        auto& state = CurrentWaypointState();
-        const std::size_t i = AutoSlot(state.AuxIndex);
-        CurrentNotesAuto().WorkShipAuto.X[i] = static_cast<std::int16_t>(x);
-        CurrentNotesAuto().WorkShipAuto.Y[i] = static_cast<std::int16_t>(y);
-        state.WaypointMapCenterX = static_cast<std::int16_t>(x);
-        state.WaypointMapCenterY = static_cast<std::int16_t>(y);
-    } else if (Tag == "MainWPX") {
+    if (Tag == "MainWPX") {
         const auto& ship = CurrentRecords().WorkShip;
         SetMainWaypointOffset(x - ship.X, y - ship.Y);
         ships::UpdateWaypointInfo(1);
         if ((CurrentPreferences().ChartPanelSwitches & kChkWayPoint) != 0) RequestChartRedraw();
-    } else if (Tag == "FleetX" && Answer) {
-        *Answer = MapPoint{x, y};
     }
+    if (Answer) *Answer = MapPoint{x, y};
     lstPlanet->Clear();
     Unload();
 }
 
 void frmXY::cmdCancel_Click() { Unload(); }
 
-void ShowCoordinateDialog(const char* mode, int left, int top) {
-    frmXY& dialog = frmXY::Default();
-    dialog.Tag = QString::fromLatin1(mode);
-    if (left >= 0 && top >= 0) dialog.Move(left, top);
-    dialog.Show(ShowMode::Modal);
-    if (frmXY::IsLoaded()) frmXY::UnloadDefault();
-}
-
-namespace ships {
-
 // Cancelled or closed, the dialog gives nothing back.
-std::optional<MapPoint> AskCoordinates() {
-    VK_OVERRIDABLE(AskCoordinates);
+std::optional<MapPoint> ShowCoordinateDialog(const char* mode, int left, int top) {
     std::optional<MapPoint> answer;
     frmXY& dialog = frmXY::Default();
-    dialog.Tag = QStringLiteral("FleetX");
+    dialog.Tag = QString::fromLatin1(mode);
     dialog.Answer = &answer;
+    if (left >= 0 && top >= 0) dialog.Move(left, top);
     dialog.Show(ShowMode::Modal);
     if (frmXY::IsLoaded()) {
         frmXY::Default().Answer = nullptr;
         frmXY::UnloadDefault();
     }
     return answer;
+}
+
+namespace ships {
+
+std::optional<MapPoint> AskCoordinates() {
+    VK_OVERRIDABLE(AskCoordinates);
+    return ShowCoordinateDialog("FleetX");
 }
 
 const operations::Registration kFrmXYOperations{VK_OPERATION(AskCoordinates)};

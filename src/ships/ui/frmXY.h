@@ -1,6 +1,6 @@
 // The coordinate dialog: a typed universe point or a planet from the list of
-// all planets, written as the caller's mode says (the main waypoint, the
-// automatic waypoint shown, or a point handed back to the fleet window).
+// all planets, written into the main waypoint or handed back to its caller
+// (the waypoint window's automatic waypoint, the fleet window's point).
 #pragma once
 
 #include <optional>
@@ -26,7 +26,7 @@ public:
     platform::CommandButton* cmdEnter;
     platform::CommandButton* cmdCancel;
 
-    std::optional<MapPoint>* Answer = nullptr;  // mode "FleetX": where Enter puts the point
+    std::optional<MapPoint>* Answer = nullptr;  // where Enter puts the point
 
     void lstPlanet_Click();
     void cmdLock_Click();
@@ -40,9 +40,11 @@ private:
     void FillPlanetList();
 };
 
-// Shows the dialog modally in a mode ("MainWPX", "AuxX"), at a place in
-// twips when given; returns when it has closed. (The fleet screen's point is
-// asked through AskCoordinates.)
-void ShowCoordinateDialog(const char* mode, int left = -1, int top = -1);
+// Shows the dialog modally in a mode ("MainWPX", "AuxX", "FleetX"), at a
+// place in twips when given, and returns the point entered; nothing when it
+// was cancelled or closed. Only "MainWPX" writes the point itself (the
+// current ship's main waypoint); the others leave it to the caller. (The
+// fleet screen's point is asked through AskCoordinates.)
+std::optional<MapPoint> ShowCoordinateDialog(const char* mode, int left = -1, int top = -1);
 
 }  // namespace vk

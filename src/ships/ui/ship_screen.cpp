@@ -29,6 +29,7 @@
 #include "ships/ui/frmXY.h"
 #include "ships/ui/ship_local_map.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/ui/ship_window_parts.h"
 #include "tools/ui/tool_ops.h"
 #include "store/contacts.h"
 #include "store/fatal.h"
@@ -165,15 +166,11 @@ NavigationSources NavigationSourcesOfProgram() {
 
 void OfferHyperjump(frmShip& screen) {
     ShipRecord& ship = CurrentRecords().WorkShip;
-    if (!OffersHyperjump(ship)) return;
-    const auto answer = platform::MsgBox(
-        QStringLiteral("Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?"),
-        platform::MsgButtons::YesNo, platform::MsgIcon::None);
-    if (answer != platform::MsgAnswer::Yes) return;
-    AcceptHyperjump(ship);
+    if (!shipui::AskHyperjumpCode(ship)) return;
     screen.lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();
 }
+
 
 void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
     SetText(screen.lblLocation, t.location);
@@ -196,6 +193,24 @@ void ShowNavigation(frmShip& screen, const NavigationTexts& t) {
     screen.cbWarp->SetListIndex(t.warpIndex);
 }
 
+// The panel of the working ship, as RefreshShipScreen fills it once the
+// ship is read.
+void ShowWorkShipPanel(frmShip& screen) {
+    const RecordState& records = CurrentRecords();
+    std::int16_t note = 0;
+    HasNote(kNoteKindShip, records.CurrentShipId, note);
+    ShowPanel(screen, DescribeShipPanel(records.WorkShip, SpecsInUse(), Surroundings(),
+                                        ShipMissionName(records.WorkShip.Mission), note == 1));
+}
+
+// The navigation panel of the working ship; its mass goes into the ship table.
+void ShowWorkShipNavigation(frmShip& screen) {
+    const ShipRecord& ship = CurrentRecords().WorkShip;
+    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
+    if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
+    ShowNavigation(screen, texts);
+}
+
 }  // namespace
 
 void ShowShipCargo() {
@@ -203,19 +218,19 @@ void ShowShipCargo() {
             TotalCargoText(CurrentRecords().WorkShip, CurrentSpecTables().WorkHullSpec));
 }
 
+// The working ship as a fresh opening shows it (cargo, mass, fuel and time
+// included), without the hyperjump offer and without a warp order.
 void frmShip::ShowAgain() {
     const RecordState& records = CurrentRecords();
     const ShipRecord& ship = records.WorkShip;
-    if (!IsOpen(Screen::Ship) || !IsShipId(ship.Id) || ship.Id != records.CurrentShipId) return;
-    std::int16_t note = 0;
-    HasNote(kNoteKindShip, ship.Id, note);
+    if (!IsOpen(Screen::Ship) || !RecordFileOpen(RecordKind::Ship) || !IsShipId(ship.Id) ||
+        ship.Id != records.CurrentShipId)
+        return;
     lblIdTargetMision->SetCaption(QString());
     platform::NoLoop quietWarp(*cbWarp);
     platform::NoLoop quietEnemy(*cbEnemy);
-    ShowPanel(*this, DescribeShipPanel(ship, SpecsInUse(), Surroundings(), ShipMissionName(ship.Mission), note == 1));
-    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
-    CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
-    ShowNavigation(*this, texts);
+    ShowWorkShipPanel(*this);
+    ShowWorkShipNavigation(*this);
     ships::DrawShipScanMap();
     setButtonLoadTorps(LoadingPlanet(ship, CurrentRaceTables().planets, CurrentPlayer()) != 0);
 }
@@ -260,11 +275,7 @@ void RefreshShipScreen() {
     if (id == 0) RaiseFatal("ERROR LOADING SHIP DATA");
     LoadShownShip(id);
     RefreshCompanions();
-
-    std::int16_t note = 0;
-    HasNote(kNoteKindShip, id, note);
-    ShowPanel(screen, DescribeShipPanel(records.WorkShip, SpecsInUse(), Surroundings(),
-                                        ShipMissionName(records.WorkShip.Mission), note == 1));
+    ShowWorkShipPanel(screen);
 }
 
 void ShowShipNavigation() {
@@ -278,10 +289,7 @@ void ShowShipNavigation() {
         ~Depth() { --depth; }
     } nested;
     if (depth == 1) OfferHyperjump(screen);
-    const ShipRecord& ship = CurrentRecords().WorkShip;
-    const NavigationTexts texts = DescribeNavigation(ship, SpecsInUse(), Surroundings(), NavigationSourcesOfProgram());
-    if (IsShipId(ship.Id)) CurrentRaceTables().ships[static_cast<std::size_t>(ship.Id)].Mass = texts.storedMass;
-    ShowNavigation(screen, texts);
+    ShowWorkShipNavigation(screen);
 }
 
 void DrawShipScanMap() {

@@ -1,5 +1,9 @@
 #include "ships/ui/ship_window_parts.h"
 
+#include "platform/message_box.h"
+#include "ships/ship_display.h"
+#include "ships/ship_orders.h"
+
 namespace vk::shipui {
 
 int LowerKey(int keyAscii) { return keyAscii >= 'A' && keyAscii <= 'Z' ? keyAscii + ('a' - 'A') : keyAscii; }
@@ -14,6 +18,16 @@ platform::Label* LabelAt(QWidget* parent, const char* name, QRect place, const Q
     auto* label = new platform::Label(parent, name, caption);
     label->setGeometry(place);
     return label;
+}
+
+bool AskHyperjumpCode(ShipRecord& ship) {
+    if (!OffersHyperjump(ship)) return false;
+    const auto answer = platform::MsgBox(
+        QStringLiteral("Possible Hyperjump detected.\r\nShould we set your friendly code to HYP?"),
+        platform::MsgButtons::YesNo, platform::MsgIcon::None);
+    if (answer != platform::MsgAnswer::Yes) return false;
+    AcceptHyperjump(ship);
+    return true;
 }
 
 }  // namespace vk::shipui

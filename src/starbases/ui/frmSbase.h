@@ -175,6 +175,7 @@ private:
     void StepToBase(StepDirection direction);
     platform::HScrollBar* BarOf(TechKind kind) const;
     platform::Label* LevelLabelOf(TechKind kind) const;
+    void ShowTechLevel(TechKind kind);
 
     // The layout's column: its height at the frames' hints.
     int ColumnHeight() const;

@@ -122,43 +122,49 @@ platform::Label* frmSbase::LevelLabelOf(TechKind kind) const {
     return lblEtech;
 }
 
-// One level per call, whatever the bar shows; the question names its cost.
+// One level per call, whatever the bar shows; the question names its cost,
+// and Yes buys that level at that cost. The bar then shows the level again,
+// whatever the answer.
 void frmSbase::UpgradeTech(TechKind kind) {
     if (!OrdersReachShownBase()) return;
     const TechOffer offer = OfferTechUpgrade(Records().WorkBase, Records().WorkPlanet, kind);
     if (!offer.affordable) {
         platform::MsgBox(FromAnsi(offer.text));
+        ShowTechLevel(kind);
         return;
     }
     starbases::CloseBuildOrderWindow();
     const auto answer = platform::MsgBox(FromAnsi(offer.text), platform::MsgButtons::YesNo,
                                          platform::MsgIcon::Question, FromAnsi(offer.title));
-    StarbaseRecord& base = Records().WorkBase;
     if (answer != platform::MsgAnswer::Yes) {
-        platform::NoLoop quiet(*BarOf(kind));
-        BarOf(kind)->SetValue(TechLevelOf(base, kind));
+        ShowTechLevel(kind);
         return;
     }
-    if (!BuyTechLevel(base, Records().WorkPlanet, kind)) {
+    if (!BuyOfferedTechLevel(Records().WorkBase, Records().WorkPlanet, offer)) {
         PlaySoundEffect(kRefusedSound);
         ShowFundsAndSaveBase();
         return;
     }
     ShowBaseMoney();
-    SetText(LevelLabelOf(kind), StrForm(TechLevelOf(base, kind)));
+    SetText(LevelLabelOf(kind), StrForm(TechLevelOf(Records().WorkBase, kind)));
     ShowFundsAndSaveBase();
+}
+
+// The kind's bar on the base's level, without its change handler reacting.
+void frmSbase::ShowTechLevel(TechKind kind) {
+    platform::HScrollBar* bar = BarOf(kind);
+    platform::NoLoop quiet(*bar);
+    bar->SetValue(TechLevelOf(Records().WorkBase, kind));
 }
 
 void frmSbase::TechBarChanged(TechKind kind) {
     platform::HScrollBar* bar = BarOf(kind);
     if (platform::IsNoLoop(*bar)) return;
-    const std::int16_t level = TechLevelOf(Records().WorkBase, kind);
-    if (TechBarChange(bar->Value(), level) == TechBarAction::OfferLevel) {
+    if (TechBarChange(bar->Value(), TechLevelOf(Records().WorkBase, kind)) == TechBarAction::OfferLevel) {
         UpgradeTech(kind);
         return;
     }
-    platform::NoLoop quiet(*bar);
-    bar->SetValue(level);
+    ShowTechLevel(kind);
 }
 
 // --- defence ------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
+#include "platform/text_entry.h"
 #include "platform/operations.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -112,6 +113,7 @@ void frmAuto::BuildGlobalsPage(QWidget& page) {
         (new Label(Frame2, QString("Label%1").arg(y), label))->setGeometry(10, y, 90, 24);
         box = new TextBox(Frame2, name);
         box->setGeometry(100, y, 80, 24);
+        platform::MarkNumberBox(*box);
     };
     goal(numMine, "numMine", "Mines:", 26);
     goal(numFactory, "numFactory", "Factories:", 56);
@@ -138,6 +140,7 @@ void frmAuto::BuildTaxesPage(QWidget& page) {
     lblThan->setGeometry(8, 40, 220, 22);
     numHappy = new TextBox(&page, "numHappy", "70");
     numHappy->setGeometry(232, 40, 60, 24);
+    platform::MarkNumberBox(*numHappy);
     optGreat = new OptionButton(&page, "optGreat", "&Greater Than");
     optGreat->setGeometry(300, 30, 150, 22);
     optLess = new OptionButton(&page, "optLess", "&Less Than");
@@ -146,6 +149,7 @@ void frmAuto::BuildTaxesPage(QWidget& page) {
     Label7->setGeometry(8, 90, 220, 22);
     numSet = new TextBox(&page, "numSet", "7");
     numSet->setGeometry(232, 90, 60, 24);
+    platform::MarkNumberBox(*numSet);
     cmdColonists = new CommandButton(&page, "cmdColonists", "Apply To &Colonists");
     cmdColonists->setGeometry(8, 130, 145, 30);
     cmdNatives = new CommandButton(&page, "cmdNatives", "Apply To &Natives");
@@ -215,7 +219,7 @@ bool frmAuto::Form_KeyDown(int& keyCode, int) {
         keyCode = 0;
         cmdClose->Press();
     } else if (keyCode == platform::vbKeyHome) {
-        keyCode = 0;  // not a move in the list or box with the focus
+        keyCode = 0;  // not a move in the list with the focus
         shell::BringRaceWindowsForward();
     } else {
         return false;

@@ -6,10 +6,12 @@
 #include "platform/console_colors.h"
 #include "platform/operations.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/waypoint.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "store/session.h"
 #include "tools/task_library.h"
 #include "tools/ui/tool_ops.h"
@@ -84,6 +86,8 @@ void frmTask::BuildControls() {
 
     cmdRefresh = new CommandButton(this, "cmdRefresh", "Refresh");
     cmdRefresh->setGeometry(8, 316, 100, 32);
+    cmdNoTask = new CommandButton(this, "cmdNoTask", "&No Task");
+    cmdNoTask->setGeometry(190, 316, 100, 32);
     cmdEnter = new CommandButton(this, "cmdEnter", "&Enter");
     cmdEnter->setGeometry(300, 316, 100, 32);
     cmdCancel = new CommandButton(this, "cmdCancel", "&Cancel");
@@ -102,6 +106,7 @@ void frmTask::Connect() {
     connect(numBeam, &platform::TextBox::Change, this, [this] { numBeam_Change(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
+    connect(cmdNoTask, &QPushButton::clicked, this, [this] { cmdNoTask_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
@@ -141,13 +146,26 @@ int frmTask::SelectedRow() const {
 
 // --- the list ----------------------------------------------------------------------
 
+frmTask::Served frmTask::WaypointInHand() {
+    const auto& record = CurrentNotesAuto().WorkShipAuto;
+    const int aux = AuxWaypoint();
+    const std::int16_t task = aux >= 1 && aux <= kAutoWaypoints ? record.Task[AutoSlot(aux)] : 0;
+    return {CurrentRecords().CurrentShipId, static_cast<std::int16_t>(aux), task};
+}
+
+void frmTask::FollowWaypoint() {
+    if (served_ != WaypointInHand()) cmdRefresh->Press();
+}
+
 // Every task's name from the file (a task never written gets its default
-// name, in memory only), then the task of the waypoint shown.
+// name, in memory only), then the task of the waypoint shown; the record
+// keeps a number no task has until the waypoint is edited.
 void frmTask::cmdRefresh_Click() {
     const Session& session = CurrentSession();
     for (int n = 1; n <= kTaskCount; ++n) {
         taskl(n).SetCaption(FromAnsi(LoadListedTask(session.gameFolder, session.race, n).Name));
     }
+    served_ = WaypointInHand();
     Selected() = static_cast<std::int16_t>(TakeWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint()));
     if (Selected() > 0) Task() = LoadListedTask(session.gameFolder, session.race, Selected());
     for (int n = 1; n <= kTaskCount; ++n) MarkTaskLabel(n, n == Selected());
@@ -192,7 +210,7 @@ void frmTask::ShowAmountInBox(std::int32_t amount) {
 // The task shown so far is saved before another is loaded.
 void frmTask::taskl_Click(int n) {
     if (Selected() > 0) {
-        SaveTask(Selected());
+        SaveSelectedTask();
         MarkTaskLabel(Selected(), false);
     }
     Selected() = static_cast<std::int16_t>(n);
@@ -253,9 +271,16 @@ void frmTask::numBeam_Change() {
 
 // --- Enter and Cancel ----------------------------------------------------------------
 
+// The task selected, saved when it differs from the library's (a task
+// looked at, or a name never written shown by default, writes nothing).
+void frmTask::SaveSelectedTask() const {
+    const Session& session = CurrentSession();
+    if (Selected() > 0 && Task() != LoadListedTask(session.gameFolder, session.race, Selected())) SaveTask(Selected());
+}
+
 // The waypoint takes the task chosen, none (0) when no task is chosen.
 void frmTask::cmdEnter_Click() {
-    if (Selected() > 0) SaveTask(Selected());
+    SaveSelectedTask();
     if (IsOpen(Screen::Waypoint) && AuxWaypoint() > 0) {
         SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), Selected());
         ships::ShowWaypointTaskLine(WaypointTaskLine(Task()));
@@ -264,13 +289,17 @@ void frmTask::cmdEnter_Click() {
 }
 
 // Takes the task off the waypoint; edits not saved yet are dropped.
-void frmTask::cmdCancel_Click() {
+void frmTask::cmdNoTask_Click() {
     if (IsOpen(Screen::Waypoint) && AuxWaypoint() >= 1) {
         SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), 0);
         ships::ShowWaypointTaskLine("");
     }
     Unload();
 }
+
+// Leaves the waypoint's task, and the library, as they were; edits not
+// saved yet are dropped.
+void frmTask::cmdCancel_Click() { Unload(); }
 
 // --- the window's operations ---------------------------------------------------------
 
@@ -288,6 +317,11 @@ void RefreshTaskWindow() {
     if (frmTask::IsLoaded()) frmTask::Default().cmdRefresh->Press();
 }
 
+void FollowWaypointTask() {
+    VK_OVERRIDABLE(FollowWaypointTask);
+    if (frmTask::IsLoaded()) frmTask::Default().FollowWaypoint();
+}
+
 void UnloadTaskWindow() {
     VK_OVERRIDABLE(UnloadTaskWindow);
     if (frmTask::IsLoaded()) frmTask::UnloadDefault();
@@ -295,7 +329,7 @@ void UnloadTaskWindow() {
 }
 
 const operations::Registration kFrmTaskOperations{VK_OPERATION(ShowTaskWindow), VK_OPERATION(RefreshTaskWindow),
-                                           VK_OPERATION(UnloadTaskWindow)};
+                                                  VK_OPERATION(FollowWaypointTask), VK_OPERATION(UnloadTaskWindow)};
 
 }  // namespace tools
 }  // namespace vk

@@ -16,6 +16,11 @@ void UnloadAutoCommands();
 void ShowTaskWindow();
 // The open task window shows the task selected now.
 void RefreshTaskWindow();
+// The open task window follows the waypoint window: moved to another
+// automatic waypoint (or another ship, or the waypoint's task changed by
+// another order), it takes that waypoint's task as a fresh refresh does;
+// on the same one it keeps what is typed. It saves nothing either way.
+void FollowWaypointTask();
 // Unloads the task window and marks it not loaded.
 void UnloadTaskWindow();
 

@@ -52,11 +52,13 @@ TEST(DemoProgram, StartsAndPlaysEveryRaceToATurnFile) {
 
     QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
                           QStringLiteral("--test-trace")};
-    // Each button is pressed whenever its window shows: the race list comes
-    // back after every turn file, so each race in turn is played.
+    // Each button is pressed once whenever its window shows: Make turn
+    // writes every race's turn file before a race is loaded, then a race is
+    // played and the program left. (Were Make turn pressed again while the
+    // race is loaded, a warning would refuse it; it would be closed.)
     for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
-                              "frmRacePick.cmdRace", "frmRacePick.cmdMakeTurn", "frmRacePick.cmdExit",
-                              "frmBye.cmdBye"}) {
+                              "frmRacePick.cmdMakeTurn", "frmRacePick.cmdRace", "frmRacePick.cmdExit",
+                              "frmWarning.cmdClose", "frmBye.cmdBye"}) {
         arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
     }
     const ProgramRun run = RunProgram(arguments);
@@ -68,6 +70,10 @@ TEST(DemoProgram, StartsAndPlaysEveryRaceToATurnFile) {
                               "shown frmMakeTurn", "shown frmBye"}) {
         EXPECT_NE(run.output.find(shown), std::string::npos) << shown << "\n" << run.output;
     }
+    const auto makeTurn = run.output.find("shown frmMakeTurn");
+    EXPECT_EQ(run.output.find("shown frmMakeTurn", makeTurn + 1), std::string::npos) << "Make turn pressed twice\n"
+                                                                                      << run.output;
+    EXPECT_EQ(run.output.find("shown frmWarning"), std::string::npos) << run.output;
 
     for (int race : test::kDemoRaces) {
         SCOPED_TRACE(race);

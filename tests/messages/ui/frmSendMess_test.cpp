@@ -9,16 +9,21 @@
 #include "messages/ui/message_ops.h"
 #include "platform/clipboard.h"
 #include "platform/console_colors.h"
+#include "shell/ui/shell_ops.h"
 #include "support/odd_files.h"
 #include "support/turn_fixture.h"
 #include "support/turn_reader.h"
+#include "support/ui/key_table.h"
+#include "support/ui/override.h"
 #include "turns/maketurn.h"
 #include "message_window_fixture.h"
 
 namespace vk {
 namespace {
 
+using test::Char;
 using test::MessageWindowTest;
+using test::NamedKey;
 
 class EditorTest : public MessageWindowTest {
 protected:
@@ -184,11 +189,10 @@ Bytes BlankMessages(int count, int slots) {
     return file;
 }
 
-// A file whose count word says fewer messages than none or more than any
-// file can hold (or as many as a file can hold): the player's click on "New
-// Message" says why, naming the file, in a message box, and no file of the
-// program or game folder changes; the message the file holds is not written
-// over.
+// A file whose count word says fewer messages than none (or one that holds
+// as many as a file can): the player's click on "New Message" says why,
+// naming the file, in a message box, and no file of the program or game
+// folder changes; the message the file holds is not written over.
 TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
     const std::string name = path.filename().string();
@@ -201,17 +205,10 @@ TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
     };
     const std::string full = "No new message: " + name + " holds " + std::to_string(kOutgoingMaxCount) +
                              " messages, as many as it can.";
-    const auto count = [&name](int c) {
-        if (c < 0) return name + " is damaged (count " + std::to_string(c) + ", holds 1)";
-        return name + " is damaged (count " + std::to_string(c) + ", more than the " +
-               std::to_string(kOutgoingMaxCount) + " a file can hold)";
-    };
+    const auto count = [&name](int c) { return name + " is damaged (count " + std::to_string(c) + ", holds 1)"; };
     const Row rows[] = {
         {-1, 1, count(-1) + damaged, count(-1) + damaged},
         {-32768, 1, count(-32768) + damaged, count(-32768) + damaged},
-        {kOutgoingMaxCount + 1, 1, count(kOutgoingMaxCount + 1) + damaged, count(kOutgoingMaxCount + 1) + damaged},
-        {32766, 1, count(32766) + damaged, count(32766) + damaged},
-        {32767, 1, count(32767) + damaged, count(32767) + damaged},
         {kOutgoingMaxCount, kOutgoingMaxCount, "", full},
     };
     for (const Row& row : rows) {
@@ -239,10 +236,9 @@ TEST_F(EditorTest, NewIsRefusedOnADamagedOrFullFile) {
 
 // A file whose count says 2 while only the first message is in it (635
 // bytes: the second message's write failed after its count) opens without a
-// word at " 1 / 2"; the second message shows empty with no recipients, New
-// makes a third, and the file is whole: three messages, the second the empty
-// one it read as.
-TEST_F(EditorTest, ACountBeyondTheFileShowsItsMessagesAndTheFileIsMadeWhole) {
+// word at " 1 / 1", the message it holds, as the turn compiler reads it; New
+// makes a second after it, and the file is whole with the count it reads.
+TEST_F(EditorTest, ACountBeyondTheFileShowsTheMessagesItHoldsAndTheFileIsMadeWhole) {
     const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
     const Bytes two = test::OutgoingMessageFile(
         {{true, "010000000000", "Hello there", 600}, {true, "001000000000", "lost", 600}}, MessageTextShift());
@@ -252,27 +248,82 @@ TEST_F(EditorTest, ACountBeyondTheFileShowsItsMessagesAndTheFileIsMadeWhole) {
     const test::ScriptedMsgBox boxes({});
     frmSendMess& editor = Open();
     EXPECT_TRUE(boxes.requests().empty());
-    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 2");
+    EXPECT_EQ(editor.lblNumber->Caption(), " 1 / 1");
     EXPECT_TRUE(editor.txtMess->isVisible());
     EXPECT_TRUE(editor.txtMess->toPlainText().startsWith("Hello there"));
     EXPECT_TRUE(Chosen(editor, 2));
+    EXPECT_FALSE(editor.cmdUp->isVisible());
     ASSERT_TRUE(test::ActivateWindow(editor));
-    QTest::mouseClick(editor.cmdUp, Qt::LeftButton);
-    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
-    EXPECT_EQ(editor.txtMess->toPlainText().trimmed(), "");
-    for (int i = 1; i <= kOutgoingRecipients; ++i) EXPECT_FALSE(Chosen(editor, i)) << i;
     QTest::mouseClick(editor.cmdNew, Qt::LeftButton);
     EXPECT_TRUE(boxes.requests().empty());
-    EXPECT_EQ(editor.lblNumber->Caption(), " 3 / 3");
+    EXPECT_EQ(editor.lblNumber->Caption(), " 2 / 2");
+    for (int i = 1; i <= kOutgoingRecipients; ++i) EXPECT_FALSE(Chosen(editor, i)) << i;
     frmSendMess::UnloadDefault();
 
     const Bytes whole = test::ReadFile(path);
-    EXPECT_EQ(GetInt16(whole, 1), 3);
-    EXPECT_EQ(whole.size(), OutgoingSlotPosition(3) + 614);
+    EXPECT_EQ(GetInt16(whole, 1), 2);
+    EXPECT_EQ(whole.size(), OutgoingSlotPosition(2) + 614);
     EXPECT_EQ(GetText(whole, 1, 635).substr(2), GetText(damaged, 1, 635).substr(2));  // message 1 as it was
     const Bytes blank = BlankMessages(1, 1);
     EXPECT_EQ(GetText(whole, OutgoingSlotPosition(2), 615), GetText(blank, OutgoingSlotPosition(1), 615));
     EXPECT_EQ(File().read(1).recipients, (Recipients{false, true}));
+}
+
+// The editor opened on an outgoing message file, whole or as a crash or
+// another program may leave it, and left by every way with nothing typed
+// (paging through its messages or choosing a recipient and unchoosing it
+// first) leaves the file byte for byte.
+TEST_F(EditorTest, LeftWithNothingTypedTheFileStaysByteForByte) {
+    const std::filesystem::path path = game() / OutgoingMessageFileName(test::kMessageRace);
+    const Bytes three = test::OutgoingMessageFile({{true, "010000000001", "First\r\nof three", 600},
+                                                   {false, "001000000000", "deleted", 600},
+                                                   {true, "000100000000", std::string(600, 'w'), 600}},
+                                                  MessageTextShift());
+    const auto counted = [](Bytes file, int count) {
+        PutInt16(file, 1, count);
+        return file;
+    };
+    const std::pair<const char*, Bytes> files[] = {
+        {"three messages", three},
+        {"count 200 holding 3", counted(three, 200)},
+        {"count 13617 holding 3", counted(three, 13617)},
+        {"count 20000 holding 3", counted(three, 20000)},
+        {"count 3 holding 2", Bytes(three.begin(), three.begin() + 1250)},
+        {"one byte", Bytes{5}},
+        {"no bytes", Bytes{}},
+    };
+    const auto close = [](frmSendMess& editor) { editor.cmdClose->Press(); };
+    const std::pair<const char*, std::function<void(frmSendMess&)>> ways[] = {
+        {"Close", close},
+        {"Escape", [](frmSendMess& editor) { test::TypeKey(editor, Qt::Key_Escape, {}); }},
+        {"the close box", [](frmSendMess& editor) { editor.close(); }},
+        {"unloaded with the race", [](frmSendMess&) { frmSendMess::UnloadDefault(); }},
+        {"paged up and down, then Close",
+         [close](frmSendMess& editor) {
+             while (editor.cmdUp->isVisible()) editor.cmdUp->Press();
+             while (editor.cmdDown->isVisible()) editor.cmdDown->Press();
+             close(editor);
+         }},
+        {"a recipient chosen and unchosen, then Close",
+         [close](frmSendMess& editor) {
+             editor.cmdR(5).Press();
+             editor.cmdR(5).Press();
+             close(editor);
+         }},
+    };
+    for (const auto& [name, bytes] : files) {
+        for (const auto& [way, leave] : ways) {
+            SCOPED_TRACE(std::string(name) + ", " + way);
+            test::WriteFile(path, bytes);
+            frmSendMess& editor = Open();
+            ASSERT_TRUE(test::ActivateWindow(editor));
+            leave(editor);
+            test::ProcessEvents();
+            EXPECT_EQ(test::ReadFile(path), bytes);
+            frmSendMess::UnloadDefault();
+            EXPECT_EQ(test::ReadFile(path), bytes);
+        }
+    }
 }
 
 // An outgoing message file that stands there but cannot be read is named
@@ -389,6 +440,43 @@ TEST_F(EditorTest, EscapeHidesAndTheCloseBoxUnloads) {
     EXPECT_EQ(File().read(1).text.substr(0, 8), "kept too");
 }
 
+
+// The message text takes its editing keys: Home and End move in the text
+// (the window's Home, which brings the race windows forward, is for when no
+// text has the focus), so the letters that follow are typed there too.
+TEST_F(EditorTest, HomeAndEndMoveInTheTextAndTheLettersAfterThemAreTyped) {
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    frmSendMess& editor = Open();
+    editor.cmdNew->Press();
+    ASSERT_TRUE(test::ActivateWindow(editor));
+    ASSERT_EQ(QApplication::focusWidget(), editor.txtMess);
+    struct Row {
+        std::vector<test::Press> keys;
+        std::string text;
+    };
+    const Row rows[] = {
+        {{Char('a'), Char('b'), Char('c'), NamedKey(Qt::Key_Home), Char('X'), NamedKey(Qt::Key_End), Char('Y')},
+         "XabcY"},
+        {{Char(' '), Char('h'), Char('e'), Char('l'), Char('l'), Char('o'), NamedKey(Qt::Key_Home), Char('g'),
+          Char('o'), Char('o'), Char('d')},
+         "good hello"},
+        {{Char('a'), Char('b'), NamedKey(Qt::Key_Left), NamedKey(Qt::Key_Backspace), NamedKey(Qt::Key_Right),
+          Char('c'), NamedKey(Qt::Key_Home), NamedKey(Qt::Key_Delete)},
+         "c"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        editor.txtMess->clear();
+        for (const test::Press& press : row.keys) test::Send(editor, press);
+        EXPECT_EQ(editor.txtMess->Text().toStdString(), row.text);
+        EXPECT_EQ(forward, 0) << "Home is the text's while it has the focus";
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), editor.txtMess);
+    }
+    test::PressKey(editor, Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible()) << "the window's Escape still closes from the text";
+}
 
 // Text typed into a message is kept when the player pages away from it and
 // back, up first or down first: in the box on return, in the file on leaving

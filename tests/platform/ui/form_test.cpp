@@ -2,16 +2,21 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPixmapCache>
+#include <QPlainTextEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
+#include <initializer_list>
 
 #include "platform/auto_press.h"
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "platform/text_entry.h"
+#include "support/ui/key_table.h"
 #include "support/ui/own_keys_probe.h"
 #include "support/ui/window_helpers.h"
 
@@ -30,10 +35,14 @@ public:
         txtInput->setGeometry(10, 10, 100, 20);
         cmdOK = new CommandButton(this, "cmdOK", "&OK");
         cmdOK->setGeometry(10, 40, 60, 24);
+        numInput = new TextBox(this, "numInput");
+        numInput->setGeometry(10, 70, 100, 20);
+        MarkNumberBox(*numInput);
         connect(cmdOK, &QPushButton::clicked, this, [this] { Unload(); });
     }
     TextBox* txtInput;
     CommandButton* cmdOK;
+    TextBox* numInput;  // its letters are the window's keys
 
     static inline int constructed = 0;
     static inline std::vector<std::string> log;
@@ -170,47 +179,49 @@ void TypeKey(QWidget& widget, Qt::Key key, const QString& text, Qt::KeyboardModi
     test::TypeKey(*widget.window(), key, text, modifiers);
 }
 
+// (Letters typed into a number box are keys of the window's.)
 TEST_F(FormTest, KeyPreviewSeesKeysBeforeTheControlAndCanSwallowOrChangeThem) {
     frmProbe& form = frmProbe::Default();
     form.KeyPreview = true;
     form.Show();
-    form.txtInput->setFocus();
+    form.numInput->setFocus();
     std::vector<int> controlKeys;
-    form.txtInput->KeyPress = [&](int& k) { controlKeys.push_back(k); };
+    form.numInput->KeyPress = [&](int& k) { controlKeys.push_back(k); };
 
-    TypeKey(*form.txtInput, Qt::Key_X, "x");
-    EXPECT_EQ(form.txtInput->Text(), "x");
+    TypeKey(*form.numInput, Qt::Key_X, "x");
+    EXPECT_EQ(form.numInput->Text(), "x");
     EXPECT_EQ(frmProbe::log.back(), "keypress120");
     EXPECT_EQ(controlKeys, std::vector<int>{120});
 
     frmProbe::swallowKey = 'y';
-    TypeKey(*form.txtInput, Qt::Key_Y, "y");
-    EXPECT_EQ(form.txtInput->Text(), "x");
+    TypeKey(*form.numInput, Qt::Key_Y, "y");
+    EXPECT_EQ(form.numInput->Text(), "x");
     EXPECT_EQ(controlKeys.size(), 1u);
 
     frmProbe::replaceKey = 'b';
-    TypeKey(*form.txtInput, Qt::Key_A, "a");
-    EXPECT_EQ(form.txtInput->Text(), "xb");
+    TypeKey(*form.numInput, Qt::Key_A, "a");
+    EXPECT_EQ(form.numInput->Text(), "xb");
 
-    TypeKey(*form.txtInput, Qt::Key_Escape, "\x1b", Qt::ShiftModifier);
+    TypeKey(*form.numInput, Qt::Key_Escape, "\x1b", Qt::ShiftModifier);
     EXPECT_NE(std::find(frmProbe::log.begin(), frmProbe::log.end(), "keydown27/1"), frmProbe::log.end());
-    TypeKey(*form.txtInput, Qt::Key_Home, "");
-    EXPECT_EQ(frmProbe::log.back(), "keydown36/0");
+    TypeKey(*form.numInput, Qt::Key_PageDown, "");
+    EXPECT_EQ(frmProbe::log.back(), "keydown34/0");
 }
 
 // A character key held with Alt is the system's: it raises the key-down
 // handlers with the Alt state and no key press, and types nothing; with
 // Control and Alt held (AltGr where a layout types with it) the character is
-// typed as any other.
+// typed as any other. (In a number box, whose letters and signs other than
+// its own are keys of the window's; its digits are the box's alone.)
 TEST_F(FormTest, AltWithACharacterRaisesOnlyTheKeyDownHandlers) {
     frmProbe& form = frmProbe::Default();
     form.KeyPreview = true;
     form.Show();
     std::vector<std::string> control;
-    form.txtInput->KeyDown = [&](int& k, int shift) {
+    form.numInput->KeyDown = [&](int& k, int shift) {
         if (k < 16 || k > 18) control.push_back("down" + std::to_string(k) + "/" + std::to_string(shift));
     };
-    form.txtInput->KeyPress = [&](int& k) { control.push_back("press" + std::to_string(k)); };
+    form.numInput->KeyPress = [&](int& k) { control.push_back("press" + std::to_string(k)); };
     const auto keyEvents = [] {
         std::vector<std::string> keys;
         // The presses of Shift, Control and Alt themselves aside.
@@ -232,18 +243,19 @@ TEST_F(FormTest, AltWithACharacterRaisesOnlyTheKeyDownHandlers) {
     const Case cases[] = {
         {Qt::Key_5, "5", Qt::AltModifier, {"keydown53/4"}, {"down53/4"}, ""},
         {Qt::Key_R, "r", Qt::AltModifier, {"keydown82/4"}, {"down82/4"}, ""},
-        {Qt::Key_5, "5", Qt::NoModifier, {"keydown53/0", "keypress53"}, {"down53/0", "press53"}, "5"},
+        {Qt::Key_R, "r", Qt::NoModifier, {"keydown82/0", "keypress114"}, {"down82/0", "press114"}, "r"},
+        {Qt::Key_5, "5", Qt::NoModifier, {}, {"down53/0", "press53"}, "5"},
         {Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, {"keydown81/6", "keypress64"}, {"down81/6", "press64"}, "@"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         frmProbe::log.clear();
         control.clear();
-        form.txtInput->SetText("");
-        TypeKey(*form.txtInput, c.key, c.text, c.modifiers);
+        form.numInput->SetText("");
+        TypeKey(*form.numInput, c.key, c.text, c.modifiers);
         EXPECT_EQ(keyEvents(), c.window);
         EXPECT_EQ(control, c.control);
-        EXPECT_EQ(form.txtInput->Text(), c.typed);
+        EXPECT_EQ(form.numInput->Text(), c.typed);
     }
 }
 
@@ -298,21 +310,23 @@ TEST_F(FormTest, WithoutKeyPreviewTheWindowSeesOnlyItsOwnKeys) {
 
 // A window whose key maps act on some keys: "k" as a key press, Home and
 // the letter "j" on their way down; every other key is left to the control.
+// Its box holds a number: letters typed there are keys of the window's.
 class frmActing : public FormClass<frmActing> {
 public:
     frmActing() : FormClass("frmActing") {
         KeyPreview = true;
-        txtInput = new TextBox(this, "txtInput");
-        txtInput->setGeometry(10, 10, 100, 20);
+        numInput = new TextBox(this, "numInput");
+        numInput->setGeometry(10, 10, 100, 20);
+        MarkNumberBox(*numInput);
         lstItems = new ListBox(this, "lstItems");
         lstItems->setGeometry(10, 40, 100, 80);
         for (const char* item : {"alpha", "juliet", "kilo", "home"}) lstItems->AddItem(QString::fromLatin1(item));
-        txtInput->KeyPress = [this](int& k) { controlSaw.push_back("press " + std::to_string(k)); };
-        txtInput->KeyDown = [this](int& k, int) {
+        numInput->KeyPress = [this](int& k) { controlSaw.push_back("press " + std::to_string(k)); };
+        numInput->KeyDown = [this](int& k, int) {
             if (k < 16 || k > 18) controlSaw.push_back("down " + std::to_string(k));
         };
     }
-    TextBox* txtInput;
+    TextBox* numInput;
     ListBox* lstItems;
     std::vector<std::string> acted, controlSaw;
 
@@ -329,7 +343,7 @@ protected:
     }
 };
 
-// A key the window acts on is its one action: it never reaches the text
+// A key the window acts on is its one action: it never reaches the number
 // box or the list with the focus (not typed, no search, no move to the
 // first row), nor a later handler of the control (only the control's key
 // down saw "k" go down, before the window's key press took it). Keys the
@@ -339,16 +353,14 @@ TEST_F(FormTest, AKeyTheWindowActsOnNeverReachesTheFocusedControl) {
     form.Show();
     ASSERT_TRUE(test::ActivateWindow(form));
 
-    form.txtInput->SetText("ab");
-    TypeKey(*form.txtInput, Qt::Key_K, "k");
-    TypeKey(*form.txtInput, Qt::Key_J, "j");
-    TypeKey(*form.txtInput, Qt::Key_Home, QString());
-    EXPECT_EQ(form.acted, (std::vector<std::string>{"press k", "down 74", "down 36"}));
-    EXPECT_EQ(form.txtInput->Text(), "ab");
-    EXPECT_EQ(form.txtInput->cursorPosition(), 2) << "Home stayed the window's";
+    form.numInput->SetText("ab");
+    TypeKey(*form.numInput, Qt::Key_K, "k");
+    TypeKey(*form.numInput, Qt::Key_J, "j");
+    EXPECT_EQ(form.acted, (std::vector<std::string>{"press k", "down 74"}));
+    EXPECT_EQ(form.numInput->Text(), "ab");
     EXPECT_EQ(form.controlSaw, std::vector<std::string>{"down 75"});
-    TypeKey(*form.txtInput, Qt::Key_X, "x");
-    EXPECT_EQ(form.txtInput->Text(), "abx") << "a key the window leaves alone is typed";
+    TypeKey(*form.numInput, Qt::Key_X, "x");
+    EXPECT_EQ(form.numInput->Text(), "abx") << "a key the window leaves alone is typed";
     EXPECT_EQ(form.controlSaw, (std::vector<std::string>{"down 75", "down 88", "press 120"}));
 
     form.lstItems->SetListIndex(3);
@@ -357,8 +369,112 @@ TEST_F(FormTest, AKeyTheWindowActsOnNeverReachesTheFocusedControl) {
         TypeKey(*form.lstItems, key, QString::fromLatin1(text));
         EXPECT_EQ(form.lstItems->ListIndex(), 3) << text;
     }
+    EXPECT_EQ(form.acted, (std::vector<std::string>{"press k", "down 74", "press k", "down 74", "down 36"}));
     TypeKey(*form.lstItems, Qt::Key_A, "a");
     EXPECT_EQ(form.lstItems->ListIndex(), 0) << "a key the window leaves alone searches the list";
+    form.Unload();
+    ProcessEvents();
+}
+
+// A window whose key maps act on every key they see (the presses of Shift,
+// Control and Alt themselves aside), beside a control of each kind that
+// holds text: what reaches a control is what the dispatch gives it before
+// any key map.
+class frmGreedy : public FormClass<frmGreedy> {
+public:
+    frmGreedy() : FormClass("frmGreedy") {
+        KeyPreview = true;
+        txtLine = new TextBox(this, "txtLine");
+        txtLines = new MultiLineTextBox(this, "txtLines");
+        cbText = new ComboBox(this, "cbText");
+        numBox = new TextBox(this, "numBox");
+        MarkNumberBox(*numBox);
+        txtShown = new TextBox(this, "txtShown");
+        txtShown->setReadOnly(true);
+        int top = 10;
+        for (QWidget* control : std::initializer_list<QWidget*>{txtLine, txtLines, cbText, numBox, txtShown}) {
+            control->setGeometry(10, top, 160, 24);
+            top += 30;
+        }
+    }
+    TextBox* txtLine;
+    MultiLineTextBox* txtLines;
+    ComboBox* cbText;  // editable
+    TextBox* numBox;
+    TextBox* txtShown;  // read-only
+    std::vector<std::string> acted;
+
+protected:
+    bool Form_KeyDown(int& keyCode, int) override {
+        if (keyCode >= vbKeyShift && keyCode <= vbKeyMenu) return false;
+        acted.push_back("down " + std::to_string(keyCode));
+        return true;
+    }
+    bool Form_KeyPress(int& keyAscii) override {
+        acted.push_back("press " + std::to_string(keyAscii));
+        return true;
+    }
+};
+
+// The text a control shows, whatever its kind.
+std::string TextOf(const QWidget& control) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(&control)) return line->text().toStdString();
+    if (const auto* lines = qobject_cast<const QPlainTextEdit*>(&control)) return lines->toPlainText().toStdString();
+    if (const auto* combo = qobject_cast<const QComboBox*>(&control)) return combo->currentText().toStdString();
+    return {};
+}
+
+// The keys a text box needs to edit its text (the cursor keys, Backspace,
+// Delete, the characters it types) reach it while it has the focus, though
+// the window's key maps would act on every key; a number box leaves letters
+// to the window. Every other key (Page Down, Escape, Return, F2, Alt with a
+// letter) and every key at a read-only box are the window's.
+TEST_F(FormTest, AFocusedTextBoxTakesTheKeysThatEditItsText) {
+    using test::Char;
+    using test::NamedKey;
+    const std::vector<test::Press> textEdits{
+        Char('a'), Char('b'), Char('c'), NamedKey(Qt::Key_Home), Char('X'), NamedKey(Qt::Key_End), Char('Y'),
+        NamedKey(Qt::Key_Left), Char('1'), NamedKey(Qt::Key_Backspace), NamedKey(Qt::Key_Home),
+        NamedKey(Qt::Key_Delete), NamedKey(Qt::Key_End, Qt::ShiftModifier), NamedKey(Qt::Key_Right), Char(' ')};
+    const std::vector<test::Press> numberEdits{
+        Char('1'), Char('2'), NamedKey(Qt::Key_Home), Char('-'), NamedKey(Qt::Key_End), Char('5'),
+        NamedKey(Qt::Key_Left), NamedKey(Qt::Key_Backspace), Char('.')};
+    const std::vector<test::Press> windowKeys{NamedKey(Qt::Key_PageDown), NamedKey(Qt::Key_Escape),
+                                              NamedKey(Qt::Key_Return), NamedKey(Qt::Key_F2),
+                                              NamedKey(Qt::Key_A, Qt::AltModifier)};
+    const std::vector<std::string> windowActs{"down 34", "down 27", "down 13", "down 113", "down 65"};
+    struct Row {
+        const char* what;
+        QWidget* control;
+        std::vector<test::Press> edits;
+        std::string typed;
+        std::vector<std::string> acted;  // by the edits
+    };
+    frmGreedy& form = frmGreedy::Default();
+    const Row rows[] = {
+        {"text box", form.txtLine, textEdits, "abcY ", {}},
+        {"multi-line text box", form.txtLines, textEdits, "abcY ", {}},
+        {"editable combo box", form.cbText, textEdits, "abcY ", {}},
+        {"number box", form.numBox, numberEdits, "-1.5", {}},
+        {"letters at a number box", form.numBox, {Char('k'), Char('X')}, "-1.5", {"down 75", "down 88"}},
+        {"read-only text box", form.txtShown, {NamedKey(Qt::Key_Home), Char('a')}, "", {"down 36", "down 65"}},
+    };
+    form.Show();
+    ASSERT_TRUE(test::ActivateWindow(form));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QWidget& control = *row.control;
+        control.setFocus();
+        ASSERT_TRUE(WaitFor([&] { return QApplication::focusWidget() == &control; }));
+        form.acted.clear();
+        for (const test::Press& press : row.edits) test::Send(form, press);
+        EXPECT_EQ(TextOf(control), row.typed);
+        EXPECT_EQ(form.acted, row.acted);
+        form.acted.clear();
+        for (const test::Press& press : windowKeys) test::Send(form, press);
+        EXPECT_EQ(TextOf(control), row.typed) << "the window's keys never reach the box";
+        EXPECT_EQ(form.acted, windowActs);
+    }
     form.Unload();
     ProcessEvents();
 }

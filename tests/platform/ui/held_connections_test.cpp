@@ -39,9 +39,14 @@ using platform::ConnectionLimits;
 // whose lines it leaves unread; it reads nothing when `reads` is false.
 class HeldServer {
 public:
+    static constexpr int kBacklog = 1024;
+
     HeldServer(const QString& path, ConnectionLimits limits, platform::Peers peers = platform::Peers::SameUser,
                bool reads = true)
         : server_(new platform::BoundedLocalServer(peers)), reads_(reads) {
+        // The backlog takes every connection a test makes: they wait in
+        // the order they connected.
+        server_->setListenBacklogSize(kBacklog);
         listening_ = server_->listen(path);
         new platform::HeldConnections(
             *server_, path, [this](QLocalSocket& socket) { Take(socket); }, limits,
@@ -220,6 +225,55 @@ TEST_F(HeldConnectionsTest, ALineGetsThroughConnectionsThatHoldEveryPlace) {
             EXPECT_EQ(server.Lines(), std::vector<QByteArray>{"ORM 12 3"});
         }
     }
+}
+
+// A companion's whole line waits behind many more connections than the cap
+// that each end a line now and then, all connected before it: it is taken
+// within the hold limit and a margin, however many they are. Places given
+// up at the hold limit and no faster would take one hold limit for every
+// cap's worth of them ahead of it.
+TEST_F(HeldConnectionsTest, ALineBehindManyConnectionsEndingLinesIsTakenWithinTheHoldLimit) {
+    constexpr std::size_t kLineEnders = 200;
+    constexpr auto kHold = 2s;
+    constexpr auto kMargin = 2 * kHold;  // room for going round them all on a loaded machine
+    constexpr auto kLinePeriod = kHold / 4;
+    static_assert(kLineEnders > 5 * platform::kMaxHeldConnections);
+    HeldServer server(Path(), {platform::kMaxHeldConnections, 1h, kHold});
+    ASSERT_TRUE(server.Listening());
+    std::vector<std::unique_ptr<QLocalSocket>> lineEnders;
+    for (std::size_t i = 0; i < kLineEnders; ++i) {
+        lineEnders.push_back(std::make_unique<QLocalSocket>());
+        lineEnders.back()->connectToServer(Path());
+    }
+    const auto connected = [](const std::unique_ptr<QLocalSocket>& socket) {
+        return socket->state() == QLocalSocket::ConnectedState;
+    };
+    ASSERT_TRUE(test::WaitFor([&] { return std::all_of(lineEnders.begin(), lineEnders.end(), connected); }));
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() >= platform::kMaxHeldConnections; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    QLocalSocket companion;
+    companion.connectToServer(Path());
+    bool sent = false;
+    auto lastLines = start - kLinePeriod;
+    const bool taken = test::WaitFor(
+        [&] {
+            if (std::chrono::steady_clock::now() - lastLines >= kLinePeriod) {
+                lastLines = std::chrono::steady_clock::now();
+                for (const auto& lineEnder : lineEnders) {
+                    if (connected(lineEnder)) Write(*lineEnder, "NOT\n");
+                }
+            }
+            if (!sent && companion.state() == QLocalSocket::ConnectedState) {
+                Write(companion, "ORM 12 3\n");
+                sent = true;
+            }
+            return std::count(server.Lines().begin(), server.Lines().end(), QByteArray("ORM 12 3")) == 1;
+        },
+        60000);
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(taken) << server.Taken().size() << " taken";
+    EXPECT_LE(waited, kHold + kMargin) << server.Taken().size() << " taken";
 }
 
 // A connection held past the hold limit, ending lines all the while, keeps

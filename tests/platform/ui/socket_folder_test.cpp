@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/private_folder.h"
 #include "support/odd_files.h"
@@ -108,6 +109,49 @@ TEST_F(SocketFolderTest, TheRuntimeFolderIsUsedOnlyWhenItIsTheUsersAlone) {
         EXPECT_EQ(folder, row.used ? runtime : state / "vorkand");
         EXPECT_EQ(ModeOf(runtime), row.mode);
         EXPECT_TRUE(fs::is_empty(runtime));
+    }
+}
+
+// In the temporary folder, the user's folder is the first by name of those
+// "vorkand-<uid>-XXXXXX" that are the user's alone. Entries with such a
+// name that come first and are not (a folder others may enter or write to,
+// a file, a link to a folder of the user's alone) are passed over and left
+// as they are; with none of the user's alone, a new one is made.
+TEST_F(SocketFolderTest, TheTemporaryFolderGivesTheFirstOfTheUsersOwnFolders) {
+    const std::string prefix = "vorkand-" + std::to_string(::geteuid()) + "-";
+    for (const bool ownThere : {true, false}) {
+        SCOPED_TRACE(ownThere ? "with folders of the user's alone" : "without");
+        const fs::path temp = MakeTemp(ownThere ? "tmp1" : "tmp2");
+        const fs::path target = dir_.makeDir(ownThere ? "target1" : "target2");
+        ASSERT_EQ(::chmod(target.c_str(), 0700), 0);
+        const std::pair<const char*, unsigned> openFolders[] = {{"aaaaaa", 0755}, {"aaaaab", 0777}, {"aaaaac", 0701}};
+        for (const auto& [name, mode] : openFolders) {
+            fs::create_directory(temp / (prefix + name));
+            ASSERT_EQ(::chmod((temp / (prefix + name)).c_str(), mode), 0);
+        }
+        test::WriteFile(temp / (prefix + "aaaaad"), "not a folder");
+        fs::create_directory_symlink(target, temp / (prefix + "aaaaae"));
+        if (ownThere) {
+            for (const char* name : {"cccccc", "bbbbbb"}) {
+                fs::create_directory(temp / (prefix + name));
+                ASSERT_EQ(::chmod((temp / (prefix + name)).c_str(), 0700), 0);
+            }
+        }
+
+        std::string problem;
+        const fs::path folder = platform::PrivateSocketFolder({"", "", temp.string()}, &problem);
+        if (ownThere) {
+            EXPECT_EQ(folder, temp / (prefix + "bbbbbb")) << problem;
+        } else {
+            EXPECT_TRUE(IsOwnTempFolder(folder, temp)) << folder << ": " << problem;
+        }
+        for (const auto& [name, mode] : openFolders) {
+            EXPECT_EQ(ModeOf(temp / (prefix + name)), mode) << name;
+            EXPECT_TRUE(fs::is_empty(temp / (prefix + name))) << name;
+        }
+        EXPECT_TRUE(fs::is_regular_file(temp / (prefix + "aaaaad")));
+        EXPECT_TRUE(fs::is_symlink(temp / (prefix + "aaaaae")));
+        EXPECT_TRUE(fs::is_empty(target));
     }
 }
 

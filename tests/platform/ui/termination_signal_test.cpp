@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QProcessEnvironment>
+#include <array>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/game_slots.h"
@@ -30,12 +33,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kReachRaceWindowMs = 180000;  // a loaded machine and a sanitizer build are slow
-constexpr int kSoundWrittenMs = 60000;
+constexpr int kSoundWrittenMs = 180000;
 constexpr int kEndWithinMs = 10000;
 constexpr int kToneMs = 600;
 constexpr int kMusicMs = 300000;  // plays on for as long as any run takes
 constexpr int kMusicRate = 2000;
-constexpr int kLongSoundMs = 1200000;  // twenty minutes: far longer than any run takes
+// Two minutes: far longer than the wait from its start to the signal. A
+// sound is converted whole to the device's rate as it loads, so that a
+// longer one costs seconds of work before it sounds.
+constexpr int kLongSoundMs = 120000;
 constexpr int kSignalEndWaitMs = 120000;  // the program's own deadline is far shorter
 
 // A program folder whose game slot 1 holds race 1's result, with every
@@ -61,16 +67,36 @@ fs::path ProgramWithSounds(const test::TempDir& dir) {
     return program;
 }
 
-// True when the raw samples (16-bit, the machine's byte order) hold more
-// than silence.
-bool HoldsSound(const Bytes& raw) {
-    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
-        std::int16_t sample = 0;
-        std::memcpy(&sample, raw.data() + i, 2);
-        if (std::abs(sample) > 1000) return true;
+// Whether the raw samples (16-bit, the machine's byte order) that the disk
+// audio driver writes to a file have held more than silence. Each look
+// reads only what was written since the last: the file grows all the while.
+class SoundWatch {
+public:
+    explicit SoundWatch(fs::path file) : file_(std::move(file)) {}
+
+    bool Heard() {
+        std::ifstream in(file_, std::ios::binary);
+        if (!in) return false;
+        in.seekg(static_cast<std::streamoff>(read_));
+        std::array<char, 64 * 1024> block{};
+        while (!heard_ && in.read(block.data(), block.size()).gcount() > 0) {
+            const auto count = static_cast<std::size_t>(in.gcount()) / 2 * 2;
+            for (std::size_t i = 0; i < count && !heard_; i += 2) {
+                std::int16_t sample = 0;
+                std::memcpy(&sample, block.data() + i, 2);
+                heard_ = std::abs(sample) > 1000;
+            }
+            read_ += count;
+            in.seekg(static_cast<std::streamoff>(read_));
+        }
+        return heard_;
     }
-    return false;
-}
+
+private:
+    fs::path file_;
+    std::size_t read_ = 0;
+    bool heard_ = false;
+};
 
 // The real program offscreen on the disk audio driver, which writes what it
 // plays to `audioFile`.
@@ -107,7 +133,8 @@ TEST_P(TerminationSignal, EndsTheProgramOnceTheRaceWindowShows) {
     test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments,
                            test::WithRuntimeFolder(DiskAudioEnvironment(audio), runtime));
     ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", c.raceWindowsShown, kReachRaceWindowMs)) << run.output();
-    ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
+    SoundWatch sound(audio);
+    ASSERT_TRUE(run.WaitUntil([&] { return sound.Heard(); }, kSoundWrittenMs))
         << "only silence was played\n" << run.output();
     ASSERT_TRUE(run.SignalWithin(c.signalNumber, kEndWithinMs)) << run.output();
     EXPECT_EQ(run.ExitCode(), 0) << run.output();
@@ -157,7 +184,8 @@ TEST(TerminationSignalDuringASound, StopsTheSoundAndEndsInOrder) {
     test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments,
                            test::WithRuntimeFolder(DiskAudioEnvironment(audio), runtime));
     ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", 1, kReachRaceWindowMs)) << run.output();
-    ASSERT_TRUE(run.WaitUntil([&] { return HoldsSound(test::ReadFile(audio)); }, kSoundWrittenMs))
+    SoundWatch sound(audio);
+    ASSERT_TRUE(run.WaitUntil([&] { return sound.Heard(); }, kSoundWrittenMs))
         << "the ship screen's sound did not play\n" << run.output();
     const fs::path preferences = SlotWorkFolder(program, 1) / PreferencesFileName(1);
     ASSERT_NE(fs::file_size(preferences), kPreferencesFileSize) << "written before the signal";

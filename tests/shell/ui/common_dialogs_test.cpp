@@ -23,6 +23,7 @@
 #include "store/spec_tables.h"
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
+#include "support/ui/activation_switch.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
 
@@ -145,6 +146,28 @@ TEST_F(DialogWindows, TextDialogReturnsTheTextOrNothing) {
     WhenShown<frmGetStr>([](frmGetStr& dialog) { dialog.close(); });
     EXPECT_EQ(shell::AskText("New name", "Long default name", 5), std::nullopt);
     EXPECT_FALSE(frmGetStr::IsLoaded());
+}
+
+// What the player typed into a question's box stands while another
+// program's window is active, and Enter answers with it: the box is filled
+// as the dialog opens, not each time it becomes active again.
+TEST_F(DialogWindows, TheTypedAnswerStandsWhileAnotherProgramIsActive) {
+    test::OtherProgramWindow other;
+    const auto typeSwitchAndEnter = [&other](QWidget& dialog, QLineEdit& box, const char* typed) {
+        box.selectAll();
+        for (const char* c = typed; *c; ++c) test::TypeChar(dialog, *c);
+        ASSERT_TRUE(test::SwitchActivationAwayAndBack(dialog, other.window()));
+        EXPECT_EQ(box.text().toStdString(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), &box) << "the box keeps the focus";
+        test::PressKey(dialog, Qt::Key_Return);
+    };
+    for (int round = 0; round < 2; ++round) {  // the number dialog stays loaded between questions
+        SCOPED_TRACE(round);
+        WhenShown<frmGetInt>([&](frmGetInt& dialog) { typeSwitchAndEnter(dialog, *dialog.number, "12"); });
+        EXPECT_EQ(shell::AskNumber("Tow which ship?"), std::optional<std::int16_t>(12));
+    }
+    WhenShown<frmGetStr>([&](frmGetStr& dialog) { typeSwitchAndEnter(dialog, *dialog.txtText, "RENAMED"); });
+    EXPECT_EQ(shell::AskText("New name", "Old name", 20), std::optional<std::string>("RENAMED"));
 }
 
 TEST_F(DialogWindows, NewPasswordIsMaskedConfirmedAndStored) {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "chart/chart_view.h"
 #include "planets/ui/frmPlanet.h"
 #include "platform/auto_press.h"
 #include "shell/shell_state.h"
@@ -369,6 +370,30 @@ TEST_F(ExitSequence, UnloadRaceWindowsClosesEveryLoadedRaceWindow) {
     }
     for (int flag = 1; flag <= 20; ++flag) EXPECT_EQ(Shell().ScreenOpenFlags[flag], 0);
     EXPECT_EQ(OpenState(Screen::Fleet), ScreenState::Open);
+}
+
+// The resource plot's rings and data plot were computed from the race left:
+// they go with its windows. The plot choice, the selection, the hyperjump
+// rings and the measuring marks stay for the run.
+TEST_F(ExitSequence, UnloadRaceWindowsForgetsTheRacesPlotAndNothingElseOfTheChart) {
+    ChartState& chart = CurrentChart();
+    chart.plot.PlotMode = 2;
+    chart.plot.PlotThresholds[1] = 100;
+    chart.plot.PlotValue[1] = 40;
+    chart.plot.PlotValue[500] = 7;
+    chart.plot.dataPlot = {{1500, 1600, 12}};
+    chart.view.SelectedPlanetId = 30;
+    chart.rings.Add(1500, 1600);
+    chart.marks.MarkAX = 1700;
+    const ChartState before = chart;
+    UnloadRaceWindows();
+    EXPECT_EQ(chart.plot.PlotValue, decltype(chart.plot.PlotValue){});
+    EXPECT_TRUE(chart.plot.dataPlot.empty());
+    EXPECT_EQ(chart.plot.PlotMode, before.plot.PlotMode);
+    EXPECT_EQ(chart.plot.PlotThresholds, before.plot.PlotThresholds);
+    EXPECT_EQ(chart.view.SelectedPlanetId, 30);
+    EXPECT_EQ(chart.rings.HyperCircleX, before.rings.HyperCircleX);
+    EXPECT_EQ(chart.marks.MarkAX, 1700);
 }
 
 TEST_F(ExitSequence, AFatalStopRunsNoFurtherStepAndWritesNothing) {

@@ -1,6 +1,6 @@
 // The program itself, run as a child process offscreen and driven through
 // its windows' buttons: start, game slot 1 (its folders hold a result the
-// test built), unpack, play, race 1, Make turn with no orders given, exit
+// test built), unpack, play, Make turn with no orders given, race 1, exit
 // through the goodbye window. The turn file must decode.
 #include <gtest/gtest.h>
 
@@ -31,10 +31,12 @@ TEST(ProgramRoundTrip, StartUnpackPlayMakeTurnExit) {
     env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
     QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
                           QStringLiteral("--test-trace")};
-    // Each button is pressed whenever its window shows, in this order.
+    // Each button is pressed whenever its window shows, in this order: Make
+    // turn before the race is loaded (a press of it that comes while the race
+    // is loaded is refused with a warning, which is closed).
     for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
-                              "frmRacePick.cmdRace", "frmRacePick.cmdMakeTurn", "frmRacePick.cmdExit",
-                              "frmBye.cmdBye"}) {
+                              "frmRacePick.cmdMakeTurn", "frmRacePick.cmdRace", "frmRacePick.cmdExit",
+                              "frmWarning.cmdClose", "frmBye.cmdBye"}) {
         arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
     }
     const test::ChildResult run = test::RunChild(QStringLiteral(VORKAND_PATH), arguments, env, 60000);

@@ -51,6 +51,7 @@
 #include "support/message_builder.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
+#include "support/ui/race_list_shown.h"
 #include "support/ui/slot_folders.h"
 #include "support/ui/window_helpers.h"
 #include "support/vcr_builder.h"
@@ -201,14 +202,7 @@ protected:
         results_ = dir_.makeDir("results");
         for (const int race : {kRaceA, kRaceB}) WriteRace(race);
         ReadRaceNameTable(CurrentSpecTables(), SessionSpecFolders());
-        // The start-up window loads the three screens once for the run.
-        Shell().Dialog.PickedId = kPickedIdScreenOpening;
-        frmShip::Default();
-        frmPlanet::Default();
-        frmSbase::Default();
-        Shell() = ShellState{};
-        frmRacePick::Default().Show();
-        test::ProcessEvents();
+        test::ShowRaceListAsStarted();
     }
 
     void TearDown() override {

@@ -117,8 +117,10 @@ TEST(RoundTrip, ResultsInTurnOut) {
     EXPECT_FALSE(frmGLIST::IsLoaded());
 
     // Back at the race list, no orders given: Make turn.
-    races.Show();
+    frmRace::Default().cmdBack->Press();
     ProcessEvents();
+    ASSERT_TRUE(races.isVisible());
+    EXPECT_FALSE(frmRace::IsLoaded());
     races.cmdExit->setFocus();
     TypeKey(races, Qt::Key_M, "m");
     const Bytes turnFile = test::ReadFile(turns / "PLAYER3.TRN");

@@ -306,6 +306,16 @@ TEST_F(ProgramStartUp, StartByMouseAndByKeyOpensTheGameList) {
     }
 }
 
+// A scripted press is one press: the game list's Help, named for the list
+// that Start shows, says once that its help file is missing.
+TEST_F(ProgramStartUp, AScriptedPressIsOnePress) {
+    RunningProgram program(Arguments({"--test-press", "frmMain.cmdStart", "--test-press", "frmGLIST.cmdHelp",
+                                      "--test-press", "MsgBox.OK"}));
+    ASSERT_TRUE(program.WaitForOutput({"pressed frmGLIST.cmdHelp"})) << program.Output().toStdString();
+    EXPECT_EQ(program.Output().count("shown dialog MsgBox"), 1) << program.Output().toStdString();
+    EXPECT_EQ(program.Output().count("shown frmGLIST"), 1) << program.Output().toStdString();
+}
+
 TEST_F(ProgramStartUp, ASecondStartBringsTheFirstForwardAndEnds) {
     RunningProgram first(Arguments({}));
     ASSERT_TRUE(first.WaitForOutput({"shown frmMain"})) << first.Output().toStdString();

@@ -471,9 +471,12 @@ std::vector<std::string> ChangedRecordFiles(const std::map<std::string, Bytes>& 
 
 // Opened and closed without a move, by every way out, no cargo window
 // changes a byte of the race's files: no empty order is left to the target,
-// an older order is neither moved onto the target nor, with Transport Safety,
-// cancelled. (Opening towards an own ship cancels both ships' older orders
-// whatever the option says, so that target starts without any.)
+// an older order is not moved onto the target. With Transport Safety a
+// transporter cancels the older orders as it opens and says so; that cancel
+// stands: the ship's record alone changes, to hold it (unless the race was
+// left before the window closed). (Opening towards an own ship cancels both
+// ships' older orders whatever the option says, so that target starts
+// without any.)
 TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
     struct Window {
         const char* what;
@@ -481,6 +484,7 @@ TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
         platform::Form* (*form)();
         std::function<platform::CommandButton*()> close;
         bool ownShip = false;
+        bool cancelsWithTransportSafety = true;
     };
     const Window windows[] = {
         {"own ship", [] { ships::ShowShipTransporter(test::kCarrier, ""); }, &Loaded<frmSTrans>,
@@ -491,7 +495,8 @@ TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
          [] { return frmSTrans::Default().cmdClose; }},
         {"own planet", [] { ships::ShowPlanetTransporter(); }, &Loaded<frmPTrans>,
          [] { return frmPTrans::Default().cmdClose; }},
-        {"jettison", [] { ships::ShowJettison(); }, &Loaded<frmJettison>, [] { return frmJettison::Default().cmdClose; }},
+        {"jettison", [] { ships::ShowJettison(); }, &Loaded<frmJettison>, [] { return frmJettison::Default().cmdClose; },
+         false, false},
     };
     struct Start {
         const char* what;
@@ -528,7 +533,18 @@ TEST_F(CargoWindows, ClosingACargoWindowWithoutAMoveLeavesTheFilesAsTheyWere) {
                 });
                 window.open();
                 EXPECT_TRUE(closed);
-                EXPECT_EQ(ChangedRecordFiles(before, test::SnapshotFolder(race.game())), std::vector<std::string>{});
+                const bool cancelStored =
+                    start.transportSafety && window.cancelsWithTransportSafety && route != Route::Exit;
+                EXPECT_EQ(ChangedRecordFiles(before, test::SnapshotFolder(race.game())),
+                          cancelStored ? std::vector<std::string>{test::DataFileName("SHIP", test::kCargoRace)}
+                                       : std::vector<std::string>{});
+                if (cancelStored) {
+                    const ShipRecord stored = ShipOnDisk(race.game(), test::kFreighter);
+                    EXPECT_EQ(stored.PlanetTransfer, PendingTransfer{});
+                    EXPECT_EQ(stored.ShipTransfer, PendingTransfer{});
+                    EXPECT_EQ(stored.Duranium, 120 + 7);
+                    EXPECT_EQ(stored.Supplies, 50 + 3);
+                }
                 for (platform::Form* form : platform::LoadedForms()) form->Unload();
                 test::ProcessEvents();
             }

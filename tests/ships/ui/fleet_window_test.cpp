@@ -29,6 +29,7 @@
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/spec_tables.h"
+#include "support/ui/list_clicks.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -74,8 +75,7 @@ protected:
 
     // What the ship screen does to open the fleet on ship `id`.
     frmFleet& Open(std::int16_t id) {
-        Shell().Dialog.PickedId = id;
-        ShowFleetScreen();
+        ShowFleetScreen(id);
         return frmFleet::Default();
     }
 
@@ -118,8 +118,7 @@ TEST_F(FleetWindowTest, ListsTheOwnShipsAtThePointInBattleOrder) {
     EXPECT_TRUE(fleet.lstShip->List(3).startsWith("ID 7   SHIP 7"));
     EXPECT_EQ(fleet.SelectedShip, 9) << "the selection survives the rebuild";
 
-    Shell().Dialog.PickedId = 20;
-    ShowFleetScreen();
+    ShowFleetScreen(20);
     EXPECT_EQ(fleet.FleetOrder, std::vector<std::int16_t>{20}) << "a fleet of one, on the new ship's point";
     EXPECT_EQ(fleet.SelectedShip, 20);
 
@@ -273,6 +272,29 @@ TEST_F(FleetWindowTest, AFriendlyCodeTypedIsWrittenAndReordersTheList) {
     ExpectCurrentShipKept();
 }
 
+// A code typed and then a click on another line: the code goes to the ship
+// chosen before, and the line clicked is the ship the player saw there, not
+// the one the new code's order puts under the pointer.
+TEST_F(FleetWindowTest, AClickAfterATypedCodeChoosesTheShipClicked) {
+    frmFleet& fleet = Open(7);
+    ASSERT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 8, 7, 9, 10}));
+    Select(fleet, 9);
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    Key(fleet, 'f');  // into the code box, its text selected
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 1; }));
+    for (char c : std::string("001")) Key(fleet, c);
+    test::ClickListLine(*fleet.lstShip, 3);  // ship 7's line
+    ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
+    test::ProcessEvents();
+    EXPECT_EQ(Stored(9).FriendlyCode, "001");
+    EXPECT_EQ(Stored(7).FriendlyCode, "010");
+    EXPECT_EQ(fleet.FleetOrder, (std::vector<std::int16_t>{11, 9, 8, 7, 10}));
+    EXPECT_EQ(fleet.SelectedShip, 7);
+    EXPECT_EQ(fleet.lstShip->ListIndex(), 4) << "its line, in the new order";
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "010");
+    ExpectCurrentShipKept();
+}
+
 // Control characters in the code box, typed and pasted: a typed one becomes
 // a blank or does its key's work (Return takes the code, Escape closes, Delete
 // deletes), so only a valid code is written; a pasted one is refused (a beep,
@@ -414,9 +436,33 @@ TEST_F(FleetWindowTest, HomeLeavesTheSelectedShipInTheFocusedList) {
     EXPECT_EQ(fleet.SelectedShip, 9);
 }
 
+// The code box takes its editing keys: Home, End and the arrows move in the
+// code, and the window's Home (the race windows forward) is for when the
+// box does not have the focus.
+TEST_F(FleetWindowTest, HomeAndTheArrowsMoveInTheCodeBox) {
+    frmFleet& fleet = Open(7);
+    Select(fleet, 9);
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
+    Key(fleet, 'f');  // into the code box, its text selected
+    ASSERT_EQ(QApplication::focusWidget(), fleet.txtFcode);
+    Key(fleet, '1');
+    Key(fleet, '2');
+    test::PressKey(fleet, Qt::Key_Home);
+    Key(fleet, '3');
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "312");
+    test::PressKey(fleet, Qt::Key_End);
+    test::PressKey(fleet, Qt::Key_Left);
+    test::PressKey(fleet, Qt::Key_Backspace);
+    EXPECT_EQ(fleet.txtFcode->Text().toStdString(), "32");
+    EXPECT_EQ(forward, 0);
+    test::PressKey(fleet, Qt::Key_Return);
+    EXPECT_EQ(Stored(9).FriendlyCode, "32 ");
+    ExpectCurrentShipKept();
+}
+
 TEST_F(FleetWindowTest, TheFleetAndTheScanOpenOnTheShipGiven) {
-    Shell().Dialog.PickedId = 8;
-    ShowFleetScreen();
+    ShowFleetScreen(8);
     ASSERT_TRUE(frmFleet::IsLoaded());
     EXPECT_EQ(frmFleet::Default().FleetOrder.size(), 5u);
     ships::RefreshFleetScreen();

@@ -14,11 +14,11 @@
 #include "ships/ui/frmJettison.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
+#include "ships/ui/ship_orders_check.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/ui/stored_ship.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
-#include "store/record_access.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -138,28 +138,6 @@ void MoveCargoAndLeave(frmJettison& w, bool spaceCargo, Way way) {
     Leave(w, way);
 }
 
-ShipAutoRecord AutoOnDisk(std::int16_t id) { return ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], id); }
-
-// The orders and the cargo of a ship and its automation record, readable in a failure.
-std::string Summary(const ShipRecord& s, const ShipAutoRecord& a) {
-    std::string text = "course (" + std::to_string(s.WaypointDx) + "," + std::to_string(s.WaypointDy) + ") mission " +
-                       std::to_string(s.Mission) + " code '" + s.FriendlyCode + "' cargo";
-    for (int amount : {s.Neutronium, s.Duranium, s.Tritanium, s.Molybdenum, s.Supplies, s.Colonists, s.Megacredits,
-                       s.Ammunition})
-        text += " " + std::to_string(amount);
-    for (std::size_t i = 0; i < a.On.size(); ++i)
-        text += " | auto " + std::to_string(i + 1) + ": on " + std::to_string(a.On[i]) + " mission " +
-                std::to_string(a.Mission[i]) + " code '" + a.FriendlyCode[i] + "'";
-    return text;
-}
-
-// The ship and its automation record are what was expected, every field.
-void ExpectShip(const ShipRecord& ship, const ShipAutoRecord& automation, const ShipRecord& expected,
-                const ShipAutoRecord& expectedAuto, const char* where) {
-    EXPECT_TRUE(ship == expected && automation == expectedAuto)
-        << where << ":\n  " << Summary(ship, automation) << "\nexpected\n  " << Summary(expected, expectedAuto);
-}
-
 class JettisonKeepsOrders : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
@@ -186,9 +164,6 @@ TEST_F(JettisonKeepsOrders, EveryWayOutPutsBackTheColumnAndKeepsTheOrders) {
                 const ShipAutoRecord expectedAuto = CurrentNotesAuto().WorkShipAuto;
                 ASSERT_TRUE(orders.given(expected, expectedAuto));
                 if (spaceCargo) {
-                    // The cargo thrown away is written: the working copy goes
-                    // on with the code in upper case, as every write leaves it.
-                    expected.FriendlyCode = WrittenCodeInUpperCase(expected.FriendlyCode);
                     expected.Duranium = 0;
                     --expected.Neutronium;
                 }
@@ -196,8 +171,8 @@ TEST_F(JettisonKeepsOrders, EveryWayOutPutsBackTheColumnAndKeepsTheOrders) {
                 test::WhenShown<frmJettison>([&](frmJettison& w) { MoveCargoAndLeave(w, spaceCargo, out.way); });
                 test::TypeChar(screen, 'j');
                 EXPECT_FALSE(frmJettison::IsLoaded());
-                ExpectShip(CurrentRecords().WorkShip, CurrentNotesAuto().WorkShipAuto, expected, expectedAuto,
-                           "the ship on the screen");
+                test::ExpectShipOrders(CurrentRecords().WorkShip, CurrentNotesAuto().WorkShipAuto, expected,
+                                       expectedAuto, "the ship on the screen");
                 EXPECT_NE(screen.lblWaypoint->Caption().toStdString().find(orders.waypoint), std::string::npos)
                     << screen.lblWaypoint->Caption().toStdString();
                 EXPECT_EQ(screen.lblEleD->Caption().toStdString(),
@@ -205,8 +180,9 @@ TEST_F(JettisonKeepsOrders, EveryWayOutPutsBackTheColumnAndKeepsTheOrders) {
 
                 test::TypeChar(screen, '+');  // the ship is left
                 ASSERT_NE(CurrentRecords().CurrentShipId, kShip);
-                ExpectShip(test::StoredShip(race.game(), test::kCargoRace, kShip), AutoOnDisk(kShip), expected,
-                           expectedAuto, "the records once the ship was left");
+                test::ExpectShipOrders(test::StoredShip(race.game(), test::kCargoRace, kShip),
+                                       test::StoredShipAuto(kShip), expected, expectedAuto,
+                                       "the records once the ship was left");
                 test::UnloadAllWindows();
             }
         }

@@ -56,8 +56,7 @@ TEST_F(ShipListClicks, EveryListActsOnAChoiceAndNotOnTheFocus) {
     const test::ListWithClick rows[] = {
         {"frmFleet.lstShip",
          []() -> platform::Form& {
-             Shell().Dialog.PickedId = 21;
-             ShowFleetScreen();
+             ShowFleetScreen(21);
              return frmFleet::Default();
          },
          []() -> platform::ListBox& { return *frmFleet::Default().lstShip; },

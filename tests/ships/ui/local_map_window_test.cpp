@@ -160,10 +160,12 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
     OpenWaypointWindow();
     frmWayPoint::Default().optAW(3).SetValue(true);
     ASSERT_EQ(CurrentWaypointState().AuxIndex, 3);
+    frmWayPoint::Default().lblWPN->SetCaption(QStringLiteral("-"));  // marks whether the view is shown again
     MapKey(Qt::Key_Down);
     EXPECT_EQ(draws, 1);
     EXPECT_EQ(navigations, 1);
-    EXPECT_EQ(Shell().Dialog.PickedId, 3);
+    EXPECT_EQ(CurrentWaypointState().AuxIndex, 3);
+    EXPECT_EQ(frmWayPoint::Default().lblWPN->Caption(), "3");
     EXPECT_TRUE(frmWayPoint::Default().panAUX->isEnabled());
     Work().Warp = 2;
     MapKey(Qt::Key_A);

@@ -95,20 +95,22 @@ TEST_F(VisualScanWindowTest, ShowsOwnAndForeignShipsAndStepsThroughThePoint) {
     scan.cmdUp->Press();
     EXPECT_EQ(scan.ScannedShipId, 5) << "wraps to the lowest id";
 
-    Shell().Dialog.PickedId = 1000;
-    scan.cmdRefresh->Press();
+    ships::ShowVisualScan(1000);
     EXPECT_EQ(scan.ScannedShipId, 5) << "an id outside 1..999 changes nothing";
 }
 
 TEST_F(VisualScanWindowTest, CheckRefreshesOnlyAScanOfTheCurrentShip) {
     frmVScan& scan = Scan(12);
+    const std::string shown = Text(scan.lblWarp);
+    scan.lblWarp->SetCaption(QStringLiteral("-"));  // marks whether the scan is shown again
     CurrentRecords().CurrentShipId = 5;
-    Shell().Dialog.PickedId = 0;
     ships::CheckVisualScan();
     EXPECT_EQ(scan.ScannedShipId, 12);
+    EXPECT_EQ(Text(scan.lblWarp), "-") << "a scan of another ship";
     CurrentRecords().CurrentShipId = 12;
     ships::CheckVisualScan();
-    EXPECT_EQ(Shell().Dialog.PickedId, 12);
+    EXPECT_EQ(scan.ScannedShipId, 12);
+    EXPECT_EQ(Text(scan.lblWarp), shown) << "a scan of the current ship";
 }
 
 TEST_F(VisualScanWindowTest, TheViewerStartsWithTheHullAsItsArgument) {

@@ -132,32 +132,60 @@ TEST_F(WaypointWindows, MouseAndKeysSetTheMainWaypointWithinItsLimits) {
     EXPECT_EQ(OpenState(Screen::Waypoint), ScreenState::Unloaded);
 }
 
-// The arrows move the waypoint and are nothing else: on the lock choice
-// that has the focus they neither move the focus nor pick the next choice.
-TEST_F(WaypointWindows, ArrowsOnAFocusedLockChoiceMoveOnlyTheWaypoint) {
+// The arrows move the waypoint and are nothing else, wherever the focus is:
+// on a lock choice (which is then the lock), a view choice, a command button
+// or a control of the automatic waypoint, the focus stays, no choice
+// changes, and the waypoint shown moves by the arrow (pulled back onto its
+// planet or ship where a lock is chosen).
+TEST_F(WaypointWindows, ArrowsMoveOnlyTheWaypointWhereverTheFocusIs) {
     CargoRace race;
     race.selectShip(test::kLoner);
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
     ASSERT_TRUE(test::ActivateWindow(w));
-    auto& ship = CurrentRecords().WorkShip;
     const struct {
         Qt::Key key;
         int dx, dy;
     } arrows[] = {{Qt::Key_Right, 1, 0}, {Qt::Key_Down, 0, -1}, {Qt::Key_Left, -1, 0}, {Qt::Key_Up, 0, 1}};
-    for (platform::OptionButton* choice : {w.optShip, w.optPlanet, w.optNone}) {
-        SCOPED_TRACE(choice->objectName().toStdString());
-        choice->SetValue(true);
-        choice->setFocus();
-        for (const auto& arrow : arrows) {
-            const int dx = ship.WaypointDx, dy = ship.WaypointDy;
-            TypeWaypointKey(w, arrow.key, "");
-            if (choice == w.optNone) {  // a lock pulls the point back onto its planet or ship
-                EXPECT_EQ(ship.WaypointDx, dx + arrow.dx);
-                EXPECT_EQ(ship.WaypointDy, dy + arrow.dy);
+    const auto choices = [&w] {
+        std::vector<bool> values{w.optMain->Value(), w.optNone->Value(), w.optPlanet->Value(), w.optShip->Value(),
+                                 w.optPOP->Value(), w.optDEL->Value(), w.chkOnOff->Value() == 1};
+        for (int k = 1; k <= kAutoWaypoints; ++k) values.push_back(w.optAW(k).Value());
+        return values;
+    };
+    for (const int slot : {0, 1}) {
+        SCOPED_TRACE(slot == 0 ? "main waypoint" : "automatic waypoint 1");
+        (slot == 0 ? *w.optMain : w.optAW(1)).click();
+        w.optNone->click();
+        if (slot == 1) ClickMap(*w.picMap, 220, 180);  // placed away from the map's edge
+        const auto point = [slot] {
+            const auto& ship = CurrentRecords().WorkShip;
+            const auto& automatic = CurrentNotesAuto().WorkShipAuto;
+            return slot == 0 ? std::pair<int, int>(ship.WaypointDx, ship.WaypointDy)
+                             : std::pair<int, int>(automatic.X[0], automatic.Y[0]);
+        };
+        std::vector<QWidget*> places{w.optShip, w.optPlanet, w.optNone, w.optMain, &w.optAW(1), &w.optAW(4),
+                                     w.cmdMainXY, w.cmdLock, w.cmdClear, w.cmdHyper, w.cmdClose,
+                                     w.chkOnOff, w.cmdXY, w.cmdMission, w.cmdFcode, w.cmdTask, w.optPOP, w.optDEL};
+        for (QWidget* place : places) {
+            if (!place->isVisibleTo(&w) || !place->isEnabled()) continue;
+            SCOPED_TRACE(place->objectName().toStdString());
+            auto* lock = qobject_cast<platform::OptionButton*>(place);
+            const bool lockChoice = place == w.optShip || place == w.optPlanet || place == w.optNone;
+            (lockChoice ? *lock : *w.optNone).SetValue(true);
+            place->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), place);
+            const auto before = choices();
+            for (const auto& arrow : arrows) {
+                const auto [x, y] = point();
+                TypeWaypointKey(w, arrow.key, "");
+                if (!lockChoice || place == w.optNone) {  // a lock pulls the point back onto its planet or ship
+                    EXPECT_EQ(point().first, x + arrow.dx);
+                    EXPECT_EQ(point().second, y + arrow.dy);
+                }
+                EXPECT_EQ(choices(), before) << "every choice stays";
+                EXPECT_EQ(QApplication::focusWidget(), place) << "the focus stays";
             }
-            EXPECT_TRUE(choice->Value()) << "the choice stays";
-            EXPECT_EQ(QApplication::focusWidget(), choice);
         }
     }
 }

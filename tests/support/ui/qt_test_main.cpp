@@ -4,30 +4,35 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/session_bus.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-// A fresh home folder for the tests while it lives (removed at the end), so
-// that nothing they run (the program and the folder for its sockets among
-// others) touches the real one.
+// A fresh home folder for the tests while it lives (removed at the end, or
+// by a later run when the tests end without unwinding), the user's alone,
+// so that nothing they run (the program and the folder for its sockets
+// among others) touches the real one.
 class TestHome {
 public:
     TestHome() {
-        const char* temp = std::getenv("TMPDIR");
-        std::string folder = std::string(temp && temp[0] == '/' ? temp : "/tmp") + "/vorkand-home-XXXXXX";
-        if (::mkdtemp(folder.data()) == nullptr) {
-            std::fprintf(stderr, "cannot make a home folder for the tests in %s\n", folder.c_str());
+        try {
+            path_ = vk::test::MakeTestFolder("home");
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "cannot make a home folder for the tests: %s\n", error.what());
             std::exit(1);
         }
-        path_ = folder;
-        setenv("HOME", folder.c_str(), 1);
+        ::chmod(path_.c_str(), 0700);
+        setenv("HOME", path_.c_str(), 1);
         unsetenv("XDG_STATE_HOME");
     }
     ~TestHome() {

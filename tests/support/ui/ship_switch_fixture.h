@@ -157,8 +157,7 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return hyper.lstPlanet->ListCount() > 0; }));
         ships::ShowVisualScan(kLeft);
         ships::ShowTransferList();
-        Shell().Dialog.PickedId = kLeft;
-        ShowFleetScreen();
+        ShowFleetScreen(kLeft);
         messages::ShowShipNoteWindow(kLeft);
         ProcessEvents();
         ASSERT_TRUE(frmHyper::IsLoaded()) << "nothing but the switch closes the list";

@@ -128,8 +128,7 @@ inline void ShipScreenPick(std::int16_t target) {
 // The fleet window at the current ship's place, the target's row, its Ship button.
 inline void FleetShip(std::int16_t target) {
     if (!IsOpen(Screen::Fleet) || !frmFleet::IsLoaded() || !frmFleet::Default().isVisible()) {
-        Shell().Dialog.PickedId = Current();
-        ShowFleetScreen();
+        ShowFleetScreen(Current());
     }
     frmFleet& fleet = frmFleet::Default();
     for (std::size_t i = 0; i < fleet.FleetOrder.size(); ++i)

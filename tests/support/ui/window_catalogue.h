@@ -2,7 +2,8 @@
 // to look at: the demo game laid out in a temporary folder, races 1 and 2
 // unpacked and race 1 loaded as the race list loads it, with starting states
 // that vary it (orders standing in the records, orders just given and held
-// in the working records, Transport Safety off). For the tests of the rules
+// in the working records, Transport Safety off, a message file counted beyond
+// what it holds, a ship build order). For the tests of the rules
 // that hold in every window: each entry opens its window fresh on the
 // current object (from the race window or the window a player opens it from,
 // by keys, buttons and clicks; through the owner's operation where that is
@@ -14,7 +15,9 @@
 //   for (const test::StartingState& state : test::StartingStates())
 //     for (const test::WindowEntry& entry : test::WindowCatalogue())
 //       for (const test::WayOut& way : entry.ways) {
+//         if (!state.Concerns(entry.form)) continue;
 //         demo.Load(state);                   // the race as unpacked, then the state
+//         if (entry.available && !entry.available()) continue;
 //         test::Visit(entry, [&](platform::Form& window) { test::LeaveBy(window, way); });
 //       }
 #pragma once
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -105,6 +109,13 @@ inline const std::int16_t kDemoForeignPlanet = DemoHomePlanet(2);
 struct StartingState {
     std::string name;
     std::function<void()> afterLoad;  // empty: the race as unpacked
+    // The windows whose start it varies (those that read or write what it
+    // changes); empty: every window.
+    std::vector<std::string> concerns{};
+
+    bool Concerns(std::string_view form) const {
+        return concerns.empty() || std::find(concerns.begin(), concerns.end(), form) != concerns.end();
+    }
 };
 
 // The demo game in a temporary folder with races 1 and 2 unpacked, and race 1
@@ -491,13 +502,28 @@ inline void TypedMessages() {
     file.write(2, 2, second);
 }
 
+// The messages typed for the next turn in a file whose count names more
+// messages than it holds (5 counted, 2 held), as a player can meet it.
+inline void MessagesCountedBeyondTheFile() {
+    TypedMessages();
+    const Session& session = CurrentSession();
+    const std::filesystem::path path = session.gameFolder / OutgoingMessageFileName(session.race);
+    Bytes file = ReadFile(path);
+    PutInt16(file, 1, 5);
+    WriteFile(path, file);
+}
+
 // Orders standing in the records as an earlier session left them: the
 // Lancer with 10 kt duranium aboard and an older order to hand 50 kt to a
-// foreign planet, a primary enemy and a code; the scout with an order to hand
-// supplies to the carrier; the freighter's waypoint and an automatic waypoint
-// near planets; the home planet's code; and messages typed for the next turn.
+// foreign planet, a primary enemy, a code and a waypoint placed without a
+// lock three light years beside its planet; the scout with an order to hand
+// supplies to the carrier; the freighter's waypoint and an automatic
+// waypoint near planets; the home planet's code; and messages typed for the
+// next turn.
 inline void StandingOrders() {
     GiveShipOrder(DemoShip(kDemoTorpedoShip), [](ShipRecord& ship) {
+        ship.WaypointDx = 3;
+        ship.WaypointDy = 1;
         ship.Duranium = 10;
         ship.PlanetTransfer = PendingTransfer{.Duranium = 50, .TargetId = kDemoForeignPlanet};
         ship.PrimaryEnemy = 2;
@@ -531,8 +557,11 @@ inline void OrdersJustGiven() {
 
 // The starting states: the race as unpacked; orders standing (Transport
 // Safety on, as by default); orders just given on the ship screen, left open;
-// orders standing with Transport Safety off; and a ship build order under
-// construction.
+// orders standing with Transport Safety off, for the windows that read the
+// option or cancel transfers by it; typed messages in a file counted beyond
+// what it holds, for the message editor; and a ship build order under
+// construction, for the windows that read or write the starbase (the race
+// window and the shell, whose leaving writes every record, with them).
 inline std::vector<StartingState> StartingStates() {
     using namespace catalogue;
     return {
@@ -542,11 +571,16 @@ inline std::vector<StartingState> StartingStates() {
              StandingOrders();
              OrdersJustGiven();
          }},
-        {"orders standing, Transport Safety off", [] {
+        {"orders standing, Transport Safety off",
+         [] {
              StandingOrders();
              CurrentPreferences().TransportSafetyOption = 0;
-         }},
-        {"a ship build order", &BuildOrder},
+         },
+         {"frmPTrans", "frmSTrans", "frmAuto", "frmOptions"}},
+        {"messages counted beyond their file", &MessagesCountedBeyondTheFile, {"frmSendMess"}},
+        {"a ship build order", &BuildOrder,
+         {"frmRace", "frmbutbar", "frmPlanet", "frmBuild", "frmSbase", "frmCancelShip", "frmMakeTorp", "frmLoadTorp",
+          "frmMDetect", "frmSBMission", "frmRacePick", "frmGLIST", "frmBye"}},
     };
 }
 

@@ -1,7 +1,7 @@
 // The task window opened from the waypoint window's Task button, driven as a
 // player drives it: picking a task, naming it, the rows, the direction and
-// the amount box, Enter (Return) and Cancel (Escape), and the waypoint
-// window switching waypoints while it is open.
+// the amount box, Enter (Return), No Task and Cancel (Escape), and the
+// waypoint window switching waypoints while it is open.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -143,7 +143,7 @@ TEST_F(TaskWindowTest, TheAmountBoxKeepsItsLimitsAndTheDirectionItsSign) {
     EXPECT_EQ(task.numBeam->Text(), "32000");
 }
 
-TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff) {
+TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstEscapeKeepsTheTaskAndNoTaskTakesItOff) {
     frmTask& task = OpenFromWaypoint(2);
     Q_EMIT task.taskl(2).Click();
     task.optE(7).click();
@@ -156,7 +156,9 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff)
     test::ProcessEvents();
     ASSERT_EQ(WaypointTask(2), 7);
 
-    // Opened again, it shows the waypoint's task; Escape is Cancel.
+    // Opened again, it shows the waypoint's task; Escape is Cancel, which
+    // leaves the waypoint its task.
+    const std::string line = TaskLine();
     frmWayPoint::Default().cmdTask->Press();
     frmTask& again = frmTask::Default();
     EXPECT_EQ(again.txtTask->Text(), "Task  7");
@@ -168,9 +170,17 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndEscapeTakesTheTaskOff)
     TypeInTask(*again.numBeam, Qt::Key_Escape, "\x1b");
     test::ProcessEvents();
     EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_EQ(WaypointTask(2), 7);
+    EXPECT_EQ(TaskLine(), line);
+    EXPECT_EQ(StoredTask(7).Amounts[6], 99) << "edits since the last save are dropped";
+
+    // No Task takes the task off the waypoint.
+    frmWayPoint::Default().cmdTask->Press();
+    frmTask::Default().cmdNoTask->Press();
+    test::ProcessEvents();
+    EXPECT_FALSE(frmTask::IsLoaded());
     EXPECT_EQ(WaypointTask(2), 0);
     EXPECT_EQ(TaskLine(), "");
-    EXPECT_EQ(StoredTask(7).Amounts[6], 99) << "edits since the last save are dropped";
 }
 
 // A switch of direction made by the window itself runs the direction's
@@ -195,25 +205,51 @@ TEST_F(TaskWindowTest, TheWindowsOwnDirectionSwitchRunsTheDirectionHandler) {
     EXPECT_EQ(task.focusWidget(), task.numBeam);
 }
 
-// Enter with no task chosen puts no task (0) on the waypoint, also over a
-// number no task has.
+// Enter with no task chosen leaves the waypoint without a task; over a
+// number no task has, which reads as none, it stores nothing.
 TEST_F(TaskWindowTest, EnterWithNoTaskChosenLeavesTheWaypointWithoutATask) {
     CurrentNotesAuto().WorkShipAuto.Task[3] = -3;
+    const ShipAutoRecord before = CurrentNotesAuto().WorkShipAuto;
     frmTask& task = OpenFromWaypoint(4);
     ASSERT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
     test::PressKey(task, Qt::Key_Return);
     test::ProcessEvents();
     EXPECT_FALSE(frmTask::IsLoaded());
-    EXPECT_EQ(WaypointTask(4), 0);
+    EXPECT_EQ(WaypointTask(4), -3);
+    EXPECT_EQ(CurrentNotesAuto().WorkShipAuto, before);
+    EXPECT_EQ(TaskLine(), "Task: " + PadText("", 30)) << "Enter names no task";
+}
+
+// A refresh of the waypoint window keeps what is typed in the task window
+// and saves nothing; moved to another waypoint, the task window takes that
+// waypoint's task and what was typed is dropped, not saved.
+TEST_F(TaskWindowTest, ARefreshOfTheWaypointWindowKeepsWhatIsTypedAndSavesNothing) {
+    CurrentNotesAuto().WorkShipAuto.Task[0] = 2;
+    frmTask& task = OpenFromWaypoint(1);
+    const Bytes library = test::ReadFile(race_->game() / "TASK3.DAT");
+    task.optE(3).click();
+    TypeInTask(*task.numBeam, Qt::Key_5, "5");
+    ASSERT_EQ(task.numBeam->Text(), "5");
+    UpdateWaypointWindow();  // as the ship screen does after an order
+    EXPECT_EQ(task.numBeam->Text(), "5");
+    EXPECT_EQ(task.lblE(3).Caption(), "5");
+    EXPECT_EQ(CurrentNotesAuto().WorkTask.Amounts[2], 5);
+    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "nothing saved";
+
+    frmWayPoint::Default().optAW(2).SetValue(true);  // a waypoint without a task
+    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+    frmWayPoint::Default().optAW(1).SetValue(true);
+    EXPECT_EQ(task.lblE(3).Caption(), "0") << "task 2 as the library holds it";
+    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "what was typed is not saved";
 }
 
 TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
     auto& record = CurrentNotesAuto().WorkShipAuto;
-    record.Task[0] = 12;  // no task: cleared by the refresh
+    record.Task[0] = 12;  // no task, kept until the waypoint is edited
     record.Task[2] = 5;
     frmTask& task = OpenFromWaypoint(1);
     EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
-    EXPECT_EQ(record.Task[0], 0);
+    EXPECT_EQ(record.Task[0], 12);
     EXPECT_FALSE(task.txtTask->isVisibleTo(&task));
 
     frmWayPoint::Default().optAW(3).SetValue(true);

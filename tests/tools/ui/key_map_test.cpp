@@ -73,8 +73,12 @@ TEST_F(ToolKeyMap, AutoCommandsWindow) {
 
 // The window's letters act whichever box has the focus and are their one
 // action: a number box keeps what the player typed (a letter there would
-// turn a goal into "0"). Digits are still typed into the box.
-TEST_F(ToolKeyMap, AutoCommandsLettersLeaveTheFocusedNumberBoxAsTyped) {
+// turn a goal into "0"). The keys that edit a number are the box's: digits
+// are typed, Home, End and the arrows move in it (the window's Home, which
+// brings the race windows forward, is for when no box has the focus).
+TEST_F(ToolKeyMap, AutoCommandsNumberBoxesTakeTheirEditingKeysAndLeaveLettersToTheWindow) {
+    int forward = 0;
+    auto home = test::Override(&shell::BringRaceWindowsForward, [&] { ++forward; });
     frmAuto& w = test::ShownBy<frmAuto>(&tools::ShowAutoCommands)();
     ASSERT_TRUE(test::ActivateWindow(w));
     for (platform::TextBox* frmAuto::*member :
@@ -91,9 +95,18 @@ TEST_F(ToolKeyMap, AutoCommandsLettersLeaveTheFocusedNumberBoxAsTyped) {
         test::TypeChar(w, 'B');
         EXPECT_NE(w.chkShip->Value(), ship);
         EXPECT_NE(w.chkPlanet->Value(), planet);
-        EXPECT_EQ(box.Text(), "7");
+        EXPECT_EQ(box.Text().toStdString(), "7");
         test::TypeChar(w, '8');
-        EXPECT_EQ(box.Text(), "78");
+        EXPECT_EQ(box.Text().toStdString(), "78");
+        test::PressKey(w, Qt::Key_Home);
+        test::TypeChar(w, '1');
+        test::PressKey(w, Qt::Key_End);
+        test::TypeChar(w, '2');
+        test::PressKey(w, Qt::Key_Left);
+        test::PressKey(w, Qt::Key_Backspace);
+        EXPECT_EQ(box.Text().toStdString(), "172");
+        EXPECT_EQ(forward, 0);
+        EXPECT_EQ(QApplication::focusWidget(), &box);
     }
 }
 
