@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -303,7 +304,9 @@ const std::vector<Order>& Orders() {
         {"ship screen: waypoint", "frmShip",
          [] {
              platform::PictureBox& map = *ShipScreenOn(test::kDemoTorpedoShip).PicMap;
-             QTest::mouseClick(&map, Qt::LeftButton, Qt::NoModifier, map.rect().center() + QPoint(30, -20));
+             // The middle button places the waypoint where it is pressed (the
+             // left one would move it onto the planet nearby).
+             QTest::mouseClick(&map, Qt::MiddleButton, Qt::NoModifier, map.rect().center() + QPoint(30, -20));
          }},
         // The cargo windows.
         {"planet-side transporter", "frmShip",
@@ -365,6 +368,18 @@ const std::vector<Order>& Orders() {
              });
              TypeChar(fleet, 'x');
              TypeChar(fleet, '[');
+         }},
+        {"fleet window: waypoint to the whole fleet", "frmFleet",
+         [] {
+             frmFleet& fleet = FleetWindow();
+             WhenAsked("frmXY", [](platform::Form&) {
+                 frmXY& dialog = frmXY::Default();
+                 dialog.numX->SetText("1450");
+                 dialog.numY->SetText("1550");
+                 dialog.cmdEnter->click();
+             });
+             TypeChar(fleet, 'x');
+             fleet.cmdAppAll->click();
          }},
         // The planet screen.
         {"planet screen: colonist tax", "frmPlanet",
@@ -507,20 +522,32 @@ struct Followed {
     test::WindowSnapshot shown;
 };
 
+// Whether the chart's redraw is waited for: its panel shows a distance the
+// redraw measures; the other windows do not show what it draws (the chart's
+// own picture is left out of its snapshot). Its timer redraws a few ticks
+// after it was asked, which every window's Close asks.
+enum class Chart { Waited, NotWaited };
+
 // What the windows show once their timers have done what waits: the
 // pictures announced loaded (the race window's timer loads them some ticks
 // later) and the open chart redrawn (its timer redraws what was asked).
-void TimersSettled() {
-    const bool settled = test::WaitFor([] {
-        const bool chartWaits = IsOpen(Screen::Chart) && Shell().ChartRedrawPending != 0;
+void TimersSettled(Chart chart) {
+    const bool settled = test::WaitFor([chart] {
+        const bool chartWaits =
+            chart == Chart::Waited && IsOpen(Screen::Chart) && Shell().ChartRedrawPending != 0;
         return !chartWaits && !PictureWaiting(CurrentPictureLoaders(), Openers().structures);
     });
     if (!settled) ADD_FAILURE() << "the chart's redraw or a planet picture still waits";
 }
 
+Chart ChartOf(const Watched& watched) {
+    const std::string form = watched.form;
+    return form == "frmChartPan" ? Chart::Waited : Chart::NotWaited;
+}
+
 // What each watched window still open shows.
 std::vector<Followed> FollowedWindows(const Order& order, const std::vector<Watched>& windows) {
-    TimersSettled();
+    TimersSettled(Chart::Waited);
     std::vector<Followed> followed;
     for (const Watched& watched : windows) {
         if (watched.form == std::string(order.giver)) continue;
@@ -539,7 +566,7 @@ test::WindowSnapshot FreshOpening(const Followed& window) {
     test::ProcessEvents();
     window.watched->reopen(window.object);
     test::ProcessEvents();
-    TimersSettled();
+    TimersSettled(ChartOf(*window.watched));
     shown = test::ShownForm(window.watched->form);
     return shown ? test::SnapshotOf(*shown, window.watched->options) : test::WindowSnapshot{};
 }
@@ -576,38 +603,98 @@ void Compare(const Order& order, const Followed& window) {
     EXPECT_EQ(differences, "") << row << ": what the window showed after the order, against a fresh opening";
 }
 
-class FollowedLooksFresh : public ::testing::Test {
-protected:
-    // Every order of the table given with `windows` open; each of them still
-    // open afterwards is compared with a fresh opening.
-    void GiveEachOrderBeside(const std::vector<Watched>& windows, bool composing = false) {
-        for (const Order& order : Orders()) {
-            if (composing && !order.whileComposing) continue;
-            SCOPED_TRACE(order.name);
-            demo.Load();
-            OpenWatchedWindows(windows);
-            if (order.before) order.before();
-            test::ProcessEvents();
-            const test::FolderFiles before = demo.OrdersInForce();
-            order.give();
-            test::ProcessEvents();
-            test::CancelPendingSteps();
-            EXPECT_NE(demo.OrdersInForce(), before) << "the order was not given";
-            for (const Followed& window : FollowedWindows(order, windows)) Compare(order, window);
-        }
-    }
+// The orders of the table in groups by the windows that give them, each
+// group run on its own (so that the test program's shards share them).
+struct OrderGroup {
+    const char* name;
+    std::vector<std::string> givers;
+};
 
+const std::vector<OrderGroup>& OrderGroups() {
+    static const std::vector<OrderGroup> groups{
+        {"ShipScreen", {"frmShip"}},
+        {"FleetWindow", {"frmFleet"}},
+        {"PlanetScreen", {"frmPlanet"}},
+        {"StructuresWindow", {"frmBuild"}},
+        {"StarbaseScreen", {"frmSbase"}},
+        {"AutomaticCommandsNotesAndMessages", {"frmAuto", "frmNote", "frmNoteS", "frmSendMess"}},
+    };
+    return groups;
+}
+
+bool InGroup(const Order& order, const OrderGroup& group) {
+    return std::find(group.givers.begin(), group.givers.end(), order.giver) != group.givers.end();
+}
+
+// A run of the table: the orders of a group, with the watched windows open,
+// and with a ship composed on the home starbase meanwhile or not.
+struct TableRun {
+    std::size_t group;
+    bool composing;
+};
+
+void PrintTo(const TableRun& run, std::ostream* out) {
+    *out << OrderGroups()[run.group].name << (run.composing ? " while a ship is composed" : "");
+}
+
+std::vector<TableRun> TableRuns() {
+    std::vector<TableRun> runs;
+    for (bool composing : {false, true})
+        for (std::size_t group = 0; group < OrderGroups().size(); ++group) runs.push_back({group, composing});
+    return runs;
+}
+
+std::string RunName(const ::testing::TestParamInfo<TableRun>& info) {
+    return std::string(OrderGroups()[info.param.group].name) + (info.param.composing ? "_WhileAShipIsComposed" : "");
+}
+
+// The watched windows of a run: with a ship composed, its build order
+// window is opened just before the fleet window (the last), so that no other
+// opening closes it.
+std::vector<Watched> WindowsOf(const TableRun& run) {
+    std::vector<Watched> windows = WatchedWindows();
+    if (run.composing) windows.insert(windows.end() - 1, kComposing);
+    return windows;
+}
+
+class FollowedLooksFresh : public ::testing::TestWithParam<TableRun> {
+protected:
     test::DemoRace demo;
 };
 
-TEST_F(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) { GiveEachOrderBeside(WatchedWindows()); }
+// Every order of the group given with the run's windows open; each of them
+// still open afterwards is compared with a fresh opening.
+TEST_P(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) {
+    const TableRun run = GetParam();
+    const std::vector<Watched> windows = WindowsOf(run);
+    int given = 0;
+    for (const Order& order : Orders()) {
+        if (!InGroup(order, OrderGroups()[run.group]) || (run.composing && !order.whileComposing)) continue;
+        SCOPED_TRACE(order.name);
+        ++given;
+        demo.Load();
+        OpenWatchedWindows(windows);
+        if (order.before) order.before();
+        test::ProcessEvents();
+        const test::FolderFiles before = demo.OrdersInForce();
+        order.give();
+        test::ProcessEvents();
+        test::CancelPendingSteps();
+        EXPECT_TRUE(demo.OrdersInForce() != before) << "the order was not given";
+        for (const Followed& window : FollowedWindows(order, windows)) Compare(order, window);
+    }
+    EXPECT_GT(given, 0) << "the group gives no order";
+}
 
-// The same while a ship is composed on the home starbase (its window opened
-// just before the fleet window, so that no other opening closes it).
-TEST_F(FollowedLooksFresh, WhileAShipIsComposedToo) {
-    std::vector<Watched> windows = WatchedWindows();
-    windows.insert(windows.end() - 1, kComposing);
-    GiveEachOrderBeside(windows, true);
+INSTANTIATE_TEST_SUITE_P(OrdersByGiver, FollowedLooksFresh, ::testing::ValuesIn(TableRuns()), RunName);
+
+// No order of the table is left out of the runs.
+TEST(FollowedLooksFreshTable, EveryOrderIsInAGroup) {
+    for (const Order& order : Orders()) {
+        const std::vector<OrderGroup>& groups = OrderGroups();
+        EXPECT_TRUE(std::any_of(groups.begin(), groups.end(), [&](const OrderGroup& group) { return InGroup(order, group); }))
+            << order.name << " (given in " << order.giver << ")";
+    }
 }
 
 }  // namespace followed_looks_fresh_test
