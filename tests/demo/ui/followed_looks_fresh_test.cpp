@@ -7,9 +7,6 @@
 // snapshot, left, opened fresh on the object it showed and compared.
 #include <gtest/gtest.h>
 
-#include <QStyle>
-#include <QStyleOptionSlider>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -49,6 +46,7 @@
 #include "starbases/ui/frmMakeTorp.h"
 #include "starbases/ui/frmSbase.h"
 #include "store/record_access.h"
+#include "support/ui/held_press.h"
 #include "support/ui/planet_screen_driver.h"
 #include "support/ui/race_records.h"
 #include "support/ui/window_catalogue.h"
@@ -234,17 +232,7 @@ frmFleet& FleetLine(int n) {
 
 // The upper arrow of a vertical scroll bar, clicked as the player clicks it.
 void ClickUpperArrow(QScrollBar& bar) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, &bar);
-    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, test::BarPartSpot(bar, test::BarPart::SubArrow));
 }
 
 frmBuild& Structures() {

@@ -8,8 +8,6 @@
 
 #include <QCloseEvent>
 #include <QImage>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,6 +31,7 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "support/temp_dir.h"
+#include "support/ui/held_press.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/planet_switches.h"
@@ -402,18 +401,7 @@ void ClickSpinArrow(platform::SpinButton& spin, bool up) {
 
 // The upper arrow of a vertical scroll bar, clicked as the player clicks it.
 void ClickUpperArrow(QScrollBar& bar) {
-    QStyleOptionSlider option;
-    option.initFrom(&bar);
-    option.orientation = bar.orientation();
-    option.minimum = bar.minimum();
-    option.maximum = bar.maximum();
-    option.sliderPosition = bar.sliderPosition();
-    option.sliderValue = bar.value();
-    option.singleStep = bar.singleStep();
-    option.pageStep = bar.pageStep();
-    const QRect arrow = bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSubLine, &bar);
-    ASSERT_FALSE(arrow.isEmpty());
-    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, arrow.center());
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, test::BarPartSpot(bar, test::BarPart::SubArrow));
 }
 
 }  // namespace frmBuild_test
