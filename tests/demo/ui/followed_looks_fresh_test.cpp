@@ -206,6 +206,16 @@ void AnswerCode(const char* code) {
     });
 }
 
+// The coordinate dialog answered with a point typed.
+void AnswerPoint(const char* x, const char* y) {
+    WhenAsked("frmXY", [x, y](platform::Form&) {
+        frmXY& dialog = frmXY::Default();
+        dialog.numX->SetText(QString::fromLatin1(x));
+        dialog.numY->SetText(QString::fromLatin1(y));
+        dialog.cmdEnter->click();
+    });
+}
+
 // The mission dialog's button of a mission clicked.
 void AnswerMission(int mission) {
     WhenAsked("frmMIssion", [mission](platform::Form&) { frmMIssion::Default().cmdMission(mission).click(); });
@@ -348,24 +358,14 @@ const std::vector<Order>& Orders() {
         {"fleet window: waypoint", "frmFleet",
          [] {
              frmFleet& fleet = FleetLine(test::kDemoScout);
-             WhenAsked("frmXY", [](platform::Form&) {
-                 frmXY& dialog = frmXY::Default();
-                 dialog.numX->SetText("1500");
-                 dialog.numY->SetText("1600");
-                 dialog.cmdEnter->click();
-             });
+             AnswerPoint("1500", "1600");
              TypeChar(fleet, 'x');
              TypeChar(fleet, '[');
          }},
         {"fleet window: waypoint to the whole fleet", "frmFleet",
          [] {
              frmFleet& fleet = FleetWindow();
-             WhenAsked("frmXY", [](platform::Form&) {
-                 frmXY& dialog = frmXY::Default();
-                 dialog.numX->SetText("1450");
-                 dialog.numY->SetText("1550");
-                 dialog.cmdEnter->click();
-             });
+             AnswerPoint("1450", "1550");
              TypeChar(fleet, 'x');
              fleet.cmdAppAll->click();
          }},
