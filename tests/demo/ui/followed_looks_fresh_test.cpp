@@ -9,11 +9,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
-#include <optional>
 #include <ostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -559,36 +556,11 @@ test::WindowSnapshot FreshOpening(const Followed& window) {
     return shown ? test::SnapshotOf(*shown, window.watched->options) : test::WindowSnapshot{};
 }
 
-// Rows of the table that fail only because of a fault mended on another
-// branch meanwhile: each is compared and reported, not failed, until that
-// mend arrives (then its line here goes).
-struct KnownFault {
-    const char* order;
-    const char* window;
-    const char* fault;
-};
-const KnownFault kKnownFaultsMendedElsewhere[] = {
-    {"jettison", "frmFleet",
-     "after a ship change the fleet window lists the ships at the place of the ship that the shared dialog value "
-     "(PickedId) names, which another window wrote, instead of its own place"},
-};
-
-const KnownFault* KnownFaultOf(const Order& order, const Watched& window) {
-    for (const KnownFault& known : kKnownFaultsMendedElsewhere)
-        if (known.order == std::string(order.name) && known.window == std::string(window.form)) return &known;
-    return nullptr;
-}
-
 // The window's row: what it showed after the order against a fresh opening.
 void Compare(const Order& order, const Followed& window) {
-    const std::string differences = test::SnapshotDifferences(FreshOpening(window), window.shown);
-    const std::string row = std::string(order.name) + " | " + window.watched->form;
-    if (const KnownFault* known = KnownFaultOf(order, *window.watched)) {
-        std::printf("%s: %s (known fault mended elsewhere: %s)\n", row.c_str(),
-                    differences.empty() ? "now as a fresh opening, the fault is gone" : "differs", known->fault);
-        return;
-    }
-    EXPECT_EQ(differences, "") << row << ": what the window showed after the order, against a fresh opening";
+    EXPECT_EQ(test::SnapshotDifferences(FreshOpening(window), window.shown), "")
+        << order.name << " | " << window.watched->form
+        << ": what the window showed after the order, against a fresh opening";
 }
 
 // The orders of the table in groups by the windows that give them, each
