@@ -121,6 +121,19 @@ void FleetOnLineOf(std::int16_t ship) {
     if (platform::Form* fleet = test::ShownForm("frmFleet")) ChooseFleetLine(static_cast<frmFleet&>(*fleet), ship);
 }
 
+// The hyperjump list and the task window close each other, and a ship
+// switch closes both: one of them is opened, after the others, in each run.
+const Watched kHyperjumpList{"frmHyper", CurrentShip, OnCurrentShip([] {
+                                 TypeChar(ShipScreenHere(), 'o');
+                                 Key("frmWayPoint", 'h');
+                             })};
+const Watched kTaskWindow{"frmTask", CurrentShip, OnCurrentShip([] {
+                              TypeChar(ShipScreenHere(), 'o');
+                              frmWayPoint& waypoints = frmWayPoint::Default();
+                              waypoints.optAW(1).click();
+                              waypoints.cmdTask->click();
+                          })};
+
 const std::vector<Watched>& WatchedWindows() {
     static const std::vector<Watched> windows{
         {"frmShip", CurrentShip, OnCurrentShip([] { ShipScreenHere(); })},
@@ -140,22 +153,14 @@ const std::vector<Watched>& WatchedWindows() {
              TypeChar(ShipScreenHere(), 'o');
              if (slot > 0) frmWayPoint::Default().optAW(slot).click();
          }},
-        {"frmHyper", CurrentShip, OnCurrentShip([] {
-             TypeChar(ShipScreenHere(), 'o');
-             Key("frmWayPoint", 'h');
-         })},
-        {"frmTask", CurrentShip, OnCurrentShip([] {
-             TypeChar(ShipScreenHere(), 'o');
-             frmWayPoint& waypoints = frmWayPoint::Default();
-             waypoints.optAW(1).click();
-             waypoints.cmdTask->click();
-         })},
         {"frmVScan", [] { return frmVScan::Default().ScannedShipId; },
          [](std::int16_t ship) { ships::ShowVisualScan(ship); }},
         {"frmChartPan", Whole, AsCatalogued("frmChartPan")},
         {"frmChart", Whole, AsCatalogued("frmChart"), {.pictures = false}},
         {"frmFind", Whole, AsCatalogued("frmFind")},
         {"frmReadMess", Whole, AsCatalogued("frmReadMess")},
+        {"frmSendMess", Whole, AsCatalogued("frmSendMess")},
+        {"frmAuto", Whole, AsCatalogued("frmAuto")},
         // Last: opened again away from its place, it needs a ship of the
         // fleet made current first.
         {"frmFleet", [] { return frmFleet::Default().SelectedShip; }, FleetOnLineOf},
@@ -491,9 +496,12 @@ const std::vector<Order>& Orders() {
 
 // --- the table ---------------------------------------------------------------------------
 
-// The watched windows opened, each as the catalogue opens it.
+// The watched windows opened, each as the catalogue opens it; each is still
+// open once all are (else the table would not compare it).
 void OpenWatchedWindows(const std::vector<Watched>& windows) {
     for (const Watched& watched : windows) test::Visit(test::CatalogueEntry(watched.form), [](platform::Form&) {});
+    for (const Watched& watched : windows)
+        EXPECT_NE(test::ShownForm(watched.form), nullptr) << watched.form << " was closed by the openings after it";
 }
 
 // The ship build order window, open on the home starbase while the orders
@@ -608,12 +616,14 @@ std::string RunName(const ::testing::TestParamInfo<TableRun>& info) {
     return std::string(OrderGroups()[info.param.group].name) + (info.param.composing ? "_WhileAShipIsComposed" : "");
 }
 
-// The watched windows of a run: with a ship composed, its build order
-// window is opened just before the fleet window (the last), so that no other
-// opening closes it.
+// The watched windows of a run, opened in this order: with a ship composed,
+// its build order window just before the fleet window, and after the fleet
+// window (whose opening passes through the ship picker) the task window, else
+// the hyperjump list, so that no other opening closes them.
 std::vector<Watched> WindowsOf(const TableRun& run) {
     std::vector<Watched> windows = WatchedWindows();
     if (run.composing) windows.insert(windows.end() - 1, kComposing);
+    windows.push_back(run.composing ? kTaskWindow : kHyperjumpList);
     return windows;
 }
 
