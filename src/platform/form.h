@@ -109,6 +109,14 @@ public:
     // Runs Form_Load once; FormClass::Default() calls it.
     void Load();
 
+    // After an order given in any window (the shell's FollowOrder): a window
+    // that shows an object shows it again as a fresh opening on it would,
+    // from the working records. It gives no order, asks nothing, and opens,
+    // closes and writes nothing; text the player typed and has not entered
+    // stays (FollowOrder keeps it). A window that shows no object leaves it
+    // empty.
+    virtual void ShowAgain() {}
+
     // The key handling of the window, as the keyboard filter calls it: true
     // when the window acted on the key.
     bool RaiseKeyDown(int& keyCode, int shift) { return Form_KeyDown(keyCode, shift); }

@@ -40,9 +40,6 @@ constexpr std::int16_t kRecycleAction = 2;
 
 std::string BaseMoneyText(std::int64_t megacredits) { return "MC: " + ThousandsForm(megacredits); }
 std::string BaseSuppliesText(std::int64_t supplies) { return "Sup: " + ThousandsForm(supplies); }
-std::string BaseMoneyAfterStructuresText(std::int64_t megacredits) { return "MC:" + ThousandsForm(megacredits); }
-std::string BaseSuppliesAfterStructuresText(std::int64_t supplies) { return "Sup:" + ThousandsForm(supplies); }
-std::string BaseMoneyAfterAmmunitionText(std::int64_t megacredits) { return "MC: " + StrForm(megacredits); }
 
 // --- tech levels --------------------------------------------------------------------------
 

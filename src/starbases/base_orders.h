@@ -37,13 +37,6 @@ inline constexpr int kSaleSound = 14;
 std::string BaseMoneyText(std::int64_t megacredits);
 // "Sup: " and the thousands form.
 std::string BaseSuppliesText(std::int64_t supplies);
-// The labels after a sale in the structures window: "MC:" and "Sup:" joined
-// to the thousands form, whose own blank is the only one ("MC: 1,244").
-std::string BaseMoneyAfterStructuresText(std::int64_t megacredits);
-std::string BaseSuppliesAfterStructuresText(std::int64_t supplies);
-// The money label after torpedoes and fighters were built: "MC: " and the
-// Str form, without grouping ("MC:  12345").
-std::string BaseMoneyAfterAmmunitionText(std::int64_t megacredits);
 
 // --- whose money ------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "planets/planet_selection.h"
+#include "shell/shell_state.h"
 
 namespace vk {
 namespace {
@@ -203,6 +204,13 @@ ShipBuildOrder::Committed ShipBuildOrder::Commit(RecordState& records, const Rac
 ShipBuildOrder& CurrentShipBuildOrder() {
     static ShipBuildOrder order;
     return order;
+}
+
+PlanetRecord PlanetAsShown(const PlanetRecord& planet) {
+    PlanetRecord shown = planet;
+    const BuildWorkspace& composing = CurrentShipBuildOrder().workspace();
+    if (IsOpen(Screen::BuildOrder) && composing.planetId == planet.Id) GivePlanetResources(composing, shown);
+    return shown;
 }
 
 }  // namespace vk

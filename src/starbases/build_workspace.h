@@ -180,4 +180,9 @@ private:
 // and money of the current base while the build order window is open).
 ShipBuildOrder& CurrentShipBuildOrder();
 
+// The planet as the windows show it: while a ship is composed for it (the
+// ship build order window is open) the order's workspace holds its minerals
+// and money, and those show.
+PlanetRecord PlanetAsShown(const PlanetRecord& planet);
+
 }  // namespace vk

@@ -30,12 +30,11 @@ StarbaseRecord BaseWithTech(std::int16_t level) {
     return b;
 }
 
-TEST(BaseMoneyTexts, ThousandsFormExceptAfterAmmunition) {
+TEST(BaseMoneyTexts, ThousandsForm) {
     EXPECT_EQ(BaseMoneyText(999), "MC:  999");
     EXPECT_EQ(BaseMoneyText(1000), "MC:  1,000");
     EXPECT_EQ(BaseMoneyText(1234567), "MC:  1,234,567");
     EXPECT_EQ(BaseSuppliesText(12345), "Sup:  12,345");
-    EXPECT_EQ(BaseMoneyAfterAmmunitionText(12345), "MC:  12345");
 }
 
 TEST(TechUpgrade, QuestionTitlesAndRefusals) {

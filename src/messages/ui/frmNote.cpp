@@ -9,6 +9,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
@@ -117,9 +118,11 @@ void frmNote::cmdSave_Click() {
     const auto hasNote = SavePlanetNote(NotesFile(), PlanetId, ToAnsi(txtNote->Text()), ToAnsi(txtNote2->Text()));
     if (!hasNote) return;
     MarkPlanetNote(CurrentNotesAuto().PlanetNoteIndex, PlanetId, *hasNote);
-    if (PlanetId != CurrentRecords().CurrentPlanetId) return;
-    if (IsOpen(Screen::Planet)) planets::ShowPlanetNoteMarker(*hasNote);
-    if (IsOpen(Screen::Starbase)) starbases::ShowBaseNoteMarker(*hasNote);
+    if (PlanetId == CurrentRecords().CurrentPlanetId) {
+        if (IsOpen(Screen::Planet)) planets::ShowPlanetNoteMarker(*hasNote);
+        if (IsOpen(Screen::Starbase)) starbases::ShowBaseNoteMarker(*hasNote);
+    }
+    shell::FollowOrder();
 }
 
 void frmNote::txtNumber_Change() {
@@ -190,7 +193,9 @@ void frmNoteS::cmdLoad_Click() {
 
 void frmNoteS::cmdSave_Click() {
     const auto hasNote = SaveShipNote(NotesFile(), ShipId, ToAnsi(txtNote->Text()));
-    if (hasNote && ShipId == CurrentRecords().CurrentShipId && IsOpen(Screen::Ship)) ships::ShowShipNoteMarker(*hasNote);
+    if (!hasNote) return;
+    if (ShipId == CurrentRecords().CurrentShipId && IsOpen(Screen::Ship)) ships::ShowShipNoteMarker(*hasNote);
+    shell::FollowOrder();
 }
 
 void frmNoteS::txtNumber_Change() {

@@ -255,6 +255,7 @@ void frmSendMess::cmdNew_Click() {
     ShowMessagePosition();
     FocusText();
     ApplySendRule();
+    shell::FollowOrder();
 }
 
 void frmSendMess::cmdDel_Click() {
@@ -265,6 +266,7 @@ void frmSendMess::cmdDel_Click() {
     ShowMessagePosition();
     FocusText();
     ApplySendRule();
+    shell::FollowOrder();
 }
 
 void frmSendMess::cmdDown_Click() {

@@ -19,6 +19,8 @@
 #include "shell/shell_state.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/shell_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/files.h"
 #include "store/notes_auto.h"
@@ -260,13 +262,13 @@ void frmBuild::ConnectHandlers() {
         const int n = sale.second;
         connect(sale.first, &QPushButton::clicked, this, [this, n] { Sell(n); });
     }
-    const auto taxBar = [this](platform::VScrollBar* bar, std::int16_t PlanetRecord::*tax, Label* label) {
-        const auto changed = [this, bar, tax, label] { TaxChanged(tax, *bar, *label); };
-        connect(bar, &platform::ScrollBar::Change, this, changed);
-        connect(bar, &platform::ScrollBar::Scroll, this, changed);
-    };
-    taxBar(vsbCTR, &PlanetRecord::ColonistTax, lblCTR);
-    taxBar(vsbNTR, &PlanetRecord::NativeTax, lblNTR);
+    colonistTax_ = {vsbCTR, &PlanetRecord::ColonistTax};
+    nativeTax_ = {vsbNTR, &PlanetRecord::NativeTax};
+    for (TaxRate* tax : {&colonistTax_, &nativeTax_}) {
+        const auto changed = [this, tax] { TaxChanged(*tax); };
+        connect(tax->bar, &platform::ScrollBar::Change, this, changed);
+        connect(tax->bar, &platform::ScrollBar::Scroll, this, changed);
+    }
     for (platform::TextBox* box : {numMine, numFactory, numDefense})
         connect(box, &platform::TextBox::Change, this, [this, box] { GoalChanged(*box); });
     connect(spnPlanet, &platform::SpinButton::SpinDown, this, [this] { Step(-1, true); });
@@ -314,10 +316,6 @@ void frmBuild::cmdRefresh_Click() {
     if (!HasPlanetRecord(Tables(), id)) return;
     refreshing_ = true;
     PlanetRecord& planet = Work();
-    ShowFunds();
-    lblCTR->SetCaption(Text(TaxRateText(planet.ColonistTax)));
-    lblNTR->SetCaption(Text(TaxRateText(planet.NativeTax)));
-    ShowStructureCounts();
     lblPlanet->SetCaption(platform::PlainCaption(GetPlanetName(id)));
     lblPlanet->repaint();
     ReadAutoBuild(id);
@@ -331,30 +329,36 @@ void frmBuild::cmdRefresh_Click() {
         numDefense->SetText(Text(PlainForm(goals.DefenseGoal)));
         chkSell->SetValue(goals.SellSuppliesFlag);
     }
+    const PlanetRecord loaded = planet;
     planet.ColonistTax = ClampTax(planet.ColonistTax);
     planet.NativeTax = ClampTax(planet.NativeTax);
-    vsbNTR->SetValue(planet.NativeTax);
-    vsbCTR->SetValue(planet.ColonistTax);
-    lblCTR->SetCaption(Text(TaxRateText(planet.ColonistTax)));
-    lblNTR->SetCaption(Text(TaxRateText(planet.NativeTax)));
-    if (planet.Natives < 1) vsbNTR->setEnabled(false);
+    ShowPlanetFigures();
     lblID->SetCaption(Text(StructuresIdText(id)));
     planets::UpdateBuildPicture(PlanetPicturePath(CurrentSession().pictureFolder, id).string(), kPictureAnnounce);
-    ShowBuildForecast();
     // Taken after the rates are held within 0..100, so Undo never puts an
     // out-of-range rate back.
     undo_.Take(id, planet, SuppliesSold());
     refreshing_ = false;
+    if (loaded != planet) ShowOnOtherWindows();  // a rate held within range
 }
 
-void frmBuild::FollowPlanetChange() {
+void frmBuild::ShowAgain() {
     if (!Refreshed() || undo_.planetId() != Current()) return;
+    ShowPlanetFigures();
+}
+
+// Every figure of the planet the window shows: money and supplies, the
+// structures against their maxima, both rates on their bars and the forecast.
+void frmBuild::ShowPlanetFigures() {
     ShowFunds();
     ShowStructureCounts();
+    ShowTaxes();
+    ShowBuildForecast();
 }
 
+// While a ship is composed its build order holds the planet's money.
 void frmBuild::ShowFunds() {
-    lblMoney->SetCaption(Text(StructuresMoneyText(Work().Megacredits)));
+    lblMoney->SetCaption(Text(StructuresMoneyText(PlanetAsShown(Work()).Megacredits)));
     lblEleS->SetCaption(Text(StructuresSuppliesText(Work().Supplies)));
 }
 
@@ -372,10 +376,23 @@ void frmBuild::ShowStructureCounts() {
     }
 }
 
+// The bars stand on the planet's rates; putting them there is no order.
+void frmBuild::ShowTaxes() {
+    const PlanetRecord& planet = Work();
+    showingTaxes_ = true;
+    for (TaxRate* tax : {&colonistTax_, &nativeTax_}) {
+        tax->bar->SetValue(planet.*tax->rate);
+        tax->shown = tax->bar->Value();
+    }
+    showingTaxes_ = false;
+    lblCTR->SetCaption(Text(TaxRateText(planet.ColonistTax)));
+    lblNTR->SetCaption(Text(TaxRateText(planet.NativeTax)));
+    if (planet.Natives < 1) vsbNTR->setEnabled(false);
+}
+
 void frmBuild::ShowBuildForecast() {
-    const auto colonistTax = static_cast<std::int16_t>(vsbCTR->Value());
-    const auto nativeTax = static_cast<std::int16_t>(vsbNTR->Value());
-    const BuildForecastView view = DescribeBuildForecast(Work(), colonistTax, nativeTax, CurrentPlayer());
+    const PlanetRecord& planet = Work();
+    const BuildForecastView view = DescribeBuildForecast(planet, planet.ColonistTax, planet.NativeTax, CurrentPlayer());
     const std::pair<Label*, const ControlState*> labels[] = {
         {lblCTR, &view.lblCTR},   {lblCLove, &view.lblCLove}, {lblCEst, &view.lblCEst},   {lblCHappy, &view.lblCHappy},
         {lblNTR, &view.lblNTR},   {lblNLove, &view.lblNLove}, {lblNEst, &view.lblNEst},   {lblNHappy, &view.lblNHappy},
@@ -383,11 +400,10 @@ void frmBuild::ShowBuildForecast() {
     };
     for (const auto& label : labels) Apply(*label.first, *label.second);
     ApplyBar(*vsbNTR, view.vsbNTR);
-    planets::ShowPlanetFigures(false);
 }
 
-// The planet screen follows what this window changed.
-void frmBuild::ShowOnPlanetScreen(bool withResources) { planets::ShowPlanetFigures(withResources); }
+// The other open windows follow what this window changed.
+void frmBuild::ShowOnOtherWindows() { shell::FollowOrder(); }
 
 // --- acting on the planet ---------------------------------------------------------------------
 
@@ -409,10 +425,8 @@ void frmBuild::Buy(StructureKind kind, int n) {
     BeforeChange();
     BuyStructures(Work(), kind, n);
     AfterChange();
-    ShowStructureCounts();
-    ShowFunds();
-    ShowBuildForecast();
-    ShowOnPlanetScreen(kind == StructureKind::Mines);
+    ShowPlanetFigures();
+    ShowOnOtherWindows();
 }
 
 void frmBuild::Sell(int n) {
@@ -424,27 +438,31 @@ void frmBuild::Sell(int n) {
         return;
     }
     AfterChange();
-    ShowFunds();
+    ShowPlanetFigures();
     starbases::ShowStructuresSaleOnBase();
-    ShowOnPlanetScreen(false);
+    ShowOnOtherWindows();
 }
 
-void frmBuild::TaxChanged(std::int16_t PlanetRecord::*tax, platform::VScrollBar& bar, platform::Label& label) {
-    label.SetCaption(Text(TaxRateText(static_cast<std::int16_t>(bar.Value()))));
-    if (!HasPlanetRecord(Tables(), Current())) return;
+// The player moved a bar: the planet's rate moves by as much as the bar did
+// from the rate it showed, so that a step starts from the rate the planet
+// holds, whichever window set it last.
+void frmBuild::TaxChanged(TaxRate& tax) {
+    if (showingTaxes_) return;
+    if (!Refreshed() || !HasPlanetRecord(Tables(), Current())) return;
+    const int step = tax.bar->Value() - tax.shown;
     BeforeChange();
-    Work().*tax = static_cast<std::int16_t>(bar.Value());
+    Work().*tax.rate = ClampTax(Work().*tax.rate + step);
     AfterChange();
-    ShowOnPlanetScreen(false);
-    ShowBuildForecast();
+    ShowPlanetFigures();
+    ShowOnOtherWindows();
 }
 
 void frmBuild::cmdUndo_Click() {
     if (!Refreshed()) return;
     starbases::CloseBuildOrderWindow();
     undo_.Restore(Current(), Work(), SuppliesSold());
-    ShowBuildForecast();
-    ShowOnPlanetScreen(true);
+    ShowPlanetFigures();
+    ShowOnOtherWindows();
     cmdRefresh->Press();
 }
 

@@ -48,9 +48,9 @@ public:
     platform::PictureBox* Tips1;
 
     const StructuresUndo& undo() const { return undo_; }
-    // Another window changed the current planet's money, supplies or
-    // structures: the window follows when it shows that planet.
-    void FollowPlanetChange();
+    // Every figure of the current planet again, as the refresh shows it, when
+    // the window shows that planet; the undo snapshot and the goals stay.
+    void ShowAgain() override;
 
     void cmdRefresh_Click();
     void cmdSet_Click();
@@ -75,13 +75,21 @@ private:
 
     void Buy(StructureKind kind, int n);
     void Sell(int n);
-    void TaxChanged(std::int16_t PlanetRecord::*tax, platform::VScrollBar& bar, platform::Label& label);
+    // A tax bar and the planet's rate it shows.
+    struct TaxRate {
+        platform::VScrollBar* bar;
+        std::int16_t PlanetRecord::*rate;
+        int shown = 0;  // the value the window last put on the bar
+    };
+    void TaxChanged(TaxRate& tax);
     void GoalChanged(platform::TextBox& box);
     void Step(int delta, bool fromSpin);
+    void ShowPlanetFigures();
     void ShowFunds();
     void ShowStructureCounts();
+    void ShowTaxes();
     void ShowBuildForecast();
-    void ShowOnPlanetScreen(bool withResources);
+    void ShowOnOtherWindows();
     // Before the window acts: retakes the undo snapshot when another window
     // changed the planet meanwhile. After: notes what the window left.
     void BeforeChange();
@@ -89,7 +97,10 @@ private:
     bool Refreshed() const;
 
     StructuresUndo undo_;
+    TaxRate colonistTax_{};
+    TaxRate nativeTax_{};
     bool refreshing_ = false;
+    bool showingTaxes_ = false;
 };
 
 }  // namespace vk

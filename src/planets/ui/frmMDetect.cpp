@@ -14,6 +14,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/ui/window_placement.h"
+#include "starbases/build_workspace.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -154,7 +155,7 @@ void frmMDetect::ShowDetectedPlanet() {
     // The planet in hand may hold orders not yet written: those show, not
     // the file's older figures.
     if (DetectPlanetId == records.CurrentPlanetId && records.WorkPlanet.Id == DetectPlanetId) {
-        ShowFigures(records.WorkPlanet);
+        ShowFigures(PlanetAsShown(records.WorkPlanet));
         return;
     }
     ReadPlanetB(records, entry->PlanetRecordIndex);
@@ -164,7 +165,7 @@ void frmMDetect::ShowDetectedPlanet() {
 void frmMDetect::ShowWorkingPlanet() {
     const RecordState& records = CurrentRecords();
     if (DetectPlanetId == records.CurrentPlanetId && records.WorkPlanet.Id == DetectPlanetId)
-        ShowFigures(records.WorkPlanet);
+        ShowFigures(PlanetAsShown(records.WorkPlanet));
 }
 
 void frmMDetect::ShowFigures(const PlanetRecord& planet) {

@@ -45,6 +45,8 @@ public:
     // The planet shown, read again from its record (the current planet's
     // working record when that is the planet shown: its orders show).
     void ShowDetectedPlanet();
+    // Its planet again, as ShowDetectedPlanet shows it.
+    void ShowAgain() override { ShowDetectedPlanet(); }
     // When the planet shown is the current one: its working record's figures
     // (orders given elsewhere that are not yet written).
     void ShowWorkingPlanet();

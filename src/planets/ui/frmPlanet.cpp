@@ -528,6 +528,7 @@ void frmPlanet::cmdSBase_Click() {
     starbases::ShowStarbaseFounding();
     CommitShown();
     planets::RefreshPlanetScreen();
+    shell::FollowOrder();
 }
 
 // --- supply sales and quick purchases -----------------------------------------------------
@@ -556,6 +557,7 @@ void frmPlanet::cmdSellAll_Click() {
     ShowUndoSale();
     CommitShown();
     ShowPlanetCash();
+    shell::FollowOrder();
 }
 
 // Takes the sale back as far as the money still covers it; refused while a
@@ -571,6 +573,7 @@ void frmPlanet::cmdUNDOSELL_Click() {
     if (IsOpen(Screen::Planet)) ShowPlanetCash();
     ShowUndoSale();
     CommitShown();
+    shell::FollowOrder();
 }
 
 // A click on a caption of the structures frame buys one structure or sells
@@ -586,6 +589,7 @@ void frmPlanet::Label_Click(int index) {
     planets::RefreshPlanetScreen();
     ShowPlanetCash();
     if (IsOpen(Screen::Starbase)) starbases::UpdateBaseTech();
+    shell::FollowOrder();
 }
 
 void frmPlanet::Form_Unload(int& cancel) {
@@ -725,6 +729,7 @@ void frmPlanet::lblHappy_Click() {
 
 // A spin of a tax rate: one step, held within 0..100, shown with the
 // forecast, and written at once so that no refresh reads the old rate back.
+// The planet's other open windows show the rate too.
 void frmPlanet::ChangeTax(std::int16_t PlanetRecord::*tax, int step) {
     PlanetRecord& planet = Work();
     planet.*tax = ClampTax(planet.*tax + step);
@@ -733,6 +738,7 @@ void frmPlanet::ChangeTax(std::int16_t PlanetRecord::*tax, int step) {
     ShowView(view);
     UpdateLove();
     CommitShown();
+    shell::FollowOrder();
 }
 
 void frmPlanet::spnCTR_SpinUp() { ChangeTax(&PlanetRecord::ColonistTax, 1); }
@@ -875,6 +881,7 @@ void frmPlanet::lblFcode_Click() {
     CommitShown();
     AssignMinefieldCodes();
     if (IsOpen(Screen::Chart)) chart::BlueMap();
+    shell::FollowOrder();
 }
 
 }  // namespace vk

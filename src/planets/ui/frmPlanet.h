@@ -135,6 +135,8 @@ public:
     void ListShipsAtPlanet();
     // The list mode of the show-all box (1 own ships, 2 every ship, 0 grey).
     int GetShowAllMode() const;
+    // The open screen shows the current planet as its opening fills it.
+    void ShowAgain() override;
 
     // Public members other windows use.
     void cmdNorm_Click();

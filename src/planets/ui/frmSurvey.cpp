@@ -19,6 +19,7 @@
 #include "platform/picture_box.h"
 #include "shell/sound.h"
 #include "shell/ui/shell_ops.h"
+#include "starbases/build_workspace.h"
 #include "store/config.h"
 #include "store/files.h"
 #include "store/preferences.h"
@@ -220,7 +221,7 @@ void frmSurvey::Form_Load() {
 void frmSurvey::Form_Activate() { Shell().WindowActivatedFlag = 1; }
 
 void frmSurvey::cmdRefresh_Click() {
-    shown_ = CurrentRecords().WorkPlanet;
+    shown_ = PlanetAsShown(CurrentRecords().WorkPlanet);
     const SurveyReport report = DescribeShown();
     planets::UpdatePlanetPicture(report.planetPicture, kPictureAnnounce);
     ShowReport(report);
@@ -228,6 +229,12 @@ void frmSurvey::cmdRefresh_Click() {
     CurrentPlanetScreen().FormulaText = report.formulaText;
     ResetSurveyGauges();
     DrawGauges();
+}
+
+void frmSurvey::ShowAgain() {
+    const bool spin = Spin1->isVisibleTo(this);
+    cmdRefresh_Click();
+    Spin1->setVisible(spin);
 }
 
 SurveyReport frmSurvey::DescribeShown() const {

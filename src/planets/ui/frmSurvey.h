@@ -61,6 +61,9 @@ public:
     // A cargo move, or a ship being composed, changed the current planet's
     // amount of a cargo row: the survey shows it (its texts and gauges).
     void ShowCargo(int row, std::int32_t planetAmount);
+    // The report of the current planet again; the spinner stays as its
+    // opener left it.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;

@@ -25,6 +25,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/shell_ops.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/config.h"
 #include "store/contacts.h"
@@ -110,6 +111,31 @@ void FollowWithPlanetWindows(bool screenFollowed) {
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowDetectedPlanet();
 }
 
+// Fills the screen's panels for the loaded planet `id` (its working records).
+void ShowPlanetOnScreen(frmPlanet& screen, std::int16_t id) {
+    const std::string picture = PlanetPicturePath(CurrentSession().pictureFolder, id).string();
+    const PlanetScreenSources sources{id,
+                                      CurrentPlayer(),
+                                      Tables(),
+                                      GetPlanetName(id),
+                                      picture,
+                                      HasPlanetNote(id) == 1,
+                                      CurrentPlanetScreen().HappinessAsPoints != 0,
+                                      IsOpen(Screen::Planet),
+                                      Resources()};
+    const PlanetScreenView view = DescribePlanetScreen(PlanetAsShown(Records().WorkPlanet), sources);
+    UpdatePlanetPicture(picture, kPictureAnnounce);
+    screen.ShowView(view);
+}
+
+// The open scan maps with their point's scan button, and the ships in orbit.
+void ShowMapsAndShips(frmPlanet& screen) {
+    float x = 100, y = 100;
+    std::int16_t kind = 1;
+    shell::HandleScanMapClick(x, y, 0, 0, kind);
+    screen.ListShipsAtPlanet();
+}
+
 }  // namespace
 
 // --- the planet-switch routine --------------------------------------------------------
@@ -183,27 +209,10 @@ void RefreshPlanetScreen() {
     // nothing of it is written.
     LoadCurrentPlanet(Records(), Tables(), id);
     prefs.LastPlanetShown = id;
-
-    frmPlanet& screen = PlanetWindow();
-    const std::string picture = PlanetPicturePath(CurrentSession().pictureFolder, id).string();
-    const PlanetScreenSources sources{id,
-                                      CurrentPlayer(),
-                                      Tables(),
-                                      GetPlanetName(id),
-                                      picture,
-                                      HasPlanetNote(id) == 1,
-                                      CurrentPlanetScreen().HappinessAsPoints != 0,
-                                      IsOpen(Screen::Planet),
-                                      Resources()};
-    const PlanetScreenView view = DescribePlanetScreen(Records().WorkPlanet, sources);
-    UpdatePlanetPicture(picture, kPictureAnnounce);
-    screen.ShowView(view);
+    ShowPlanetOnScreen(PlanetWindow(), id);
     if (IsOpen(Screen::PlanetNote)) messages::ShowNoteWindow(id);
     if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
-    float x = 100, y = 100;
-    std::int16_t kind = 1;
-    shell::HandleScanMapClick(x, y, 0, 0, kind);
-    screen.ListShipsAtPlanet();
+    ShowMapsAndShips(PlanetWindow());
 }
 
 // --- the scan map -----------------------------------------------------------------------------
@@ -344,26 +353,6 @@ void CloseStructures() {
     MarkUnloaded(Screen::Structures);
 }
 
-// The one routine an order that changed the current planet's working record
-// ends in, whichever window gave it and whether or not the planet screen is
-// open: every open window that shows the planet's figures shows them again.
-void ShowPlanetFigures(bool withResources) {
-    VK_OVERRIDABLE(ShowPlanetFigures, withResources);
-    if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowWorkingPlanet();
-    if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().cmdRefresh->Press();
-    if (frmBuild::IsLoaded()) frmBuild::Default().FollowPlanetChange();
-    if (!frmPlanet::IsLoaded() || !IsShownPlanet(Tables(), CurrentPlayer(), Current())) return;
-    const PlanetRecord& planet = Records().WorkPlanet;
-    PlanetScreenView view;
-    DescribeStructures(planet, view);
-    DescribeMinerals(planet, view);
-    DescribeCash(planet, view);
-    DescribePopulation(planet, CurrentPlayer(), CurrentPlanetScreen().HappinessAsPoints != 0, view);
-    DescribeForecast(planet, CurrentPlayer(), IsOpen(Screen::Planet), view);
-    if (withResources) DescribeResources(planet, Resources(), view);
-    PlanetWindow().ShowView(view);
-}
-
 // A cargo move or a sale changed the current planet's stock: the open planet
 // screen, the mineral report when it shows that planet, the survey and the
 // structures window show the new amount of the row.
@@ -377,7 +366,7 @@ void ShowTransporterCargo(int row, std::int32_t planetAmount) {
     if (IsOpen(Screen::MineralDetect) && frmMDetect::IsLoaded()) frmMDetect::Default().ShowCargo(row, planetAmount);
     if (IsOpen(Screen::Survey) && frmSurvey::IsLoaded()) frmSurvey::Default().ShowCargo(row, planetAmount);
     if ((row == kCargoRowMegacredits || row == kCargoRowSupplies) && frmBuild::IsLoaded())
-        frmBuild::Default().FollowPlanetChange();
+        frmBuild::Default().ShowAgain();
 }
 
 // Undo Sell on the open screen follows the current planet's supplies sold.
@@ -398,7 +387,23 @@ const operations::Registration kPlanetScreenOperations{
     VK_OPERATION(StepPlanetScreen),      VK_OPERATION(MakePlanetCurrent),     VK_OPERATION(UpdatePlanetPicture),
     VK_OPERATION(UpdateBuildPicture),    VK_OPERATION(ShowStructures),        VK_OPERATION(ShowTransporterCargo),
     VK_OPERATION(OfferUndoSale),         VK_OPERATION(ClosePlanetScreen),     VK_OPERATION(CloseStructures),
-    VK_OPERATION(ShowPlanetNoteMarker),  VK_OPERATION(OpenStructures),        VK_OPERATION(ShowPlanetFigures),
+    VK_OPERATION(ShowPlanetNoteMarker),  VK_OPERATION(OpenStructures),
 };
 
 }  // namespace vk::planets
+
+namespace vk {
+
+// As the opener fills the screen, from the working records: panels, maps
+// (the planet's and the starbase screen's), the map point, the ships in
+// orbit and the planet bar.
+void frmPlanet::ShowAgain() {
+    const std::int16_t id = CurrentRecords().CurrentPlanetId;
+    if (!IsOpen(Screen::Planet) || !IsShownPlanet(CurrentRaceTables(), CurrentPlayer(), id)) return;
+    planets::ShowPlanetOnScreen(*this, id);
+    planets::ShowMapsAndShips(*this);
+    planets::DescribePlanetPoint();
+    planets::SetPlanetScreenPlanet(id);
+}
+
+}  // namespace vk

@@ -59,12 +59,6 @@ void OpenStructures();
 // Closes the structures window when it is loaded, committing what its boxes
 // hold into the current planet's records first.
 void CloseStructures();
-// After an order that changed the current planet's working record: the
-// open planet screen shows its structures, minerals, population, cash and
-// forecast again (and its resources when asked); the open mineral report
-// when it shows that planet, the open survey and the structures window
-// show its figures again too.
-void ShowPlanetFigures(bool withResources);
 // The survey window on the current planet.
 void ShowSurvey();
 // The survey window's Close, when it is open.

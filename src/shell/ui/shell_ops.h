@@ -45,6 +45,13 @@ void ShowColourPalette(PaletteFor target);
 // The map options window.
 void ShowMapOptions();
 
+// The one way windows follow an order: called after every order, in
+// whichever window it was given. Every open window that shows an object
+// shows it again as a fresh opening on it would (platform::Form::ShowAgain),
+// each text box keeping the text the player typed there and has not
+// entered. Showing gives no order: a call made meanwhile adds nothing.
+void FollowOrder();
+
 // A press on the planet screen's (kind 1) or the starbase screen's (any
 // other kind) scan map: x and y come in as the press in the map's pixels and
 // go out as the map point; kind goes out as 1 when a ship of the race or a

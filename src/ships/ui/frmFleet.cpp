@@ -259,6 +259,10 @@ void frmFleet::FillFleetList(CodeBox codeBox) {
 
 void frmFleet::lstShip_Click() { ShowSelectedShip(CodeBox::Refill); }
 
+void frmFleet::ShowAgain() {
+    if (!listRebuildWaits_) FillFleetList();
+}
+
 // The code box shows the chosen ship's code, except for a rebuild that keeps
 // what the player typed there for the ship still chosen.
 void frmFleet::ShowSelectedShip(CodeBox codeBox) {
@@ -360,11 +364,11 @@ void frmFleet::cmdXY_Click() {
     lblXY->SetCaption(FromAnsi(CopiedWaypointText(CopiedWaypointX, CopiedWaypointY)));
 }
 
-// After an order, the orders of the whole fleet as the records hold them:
-// the list built again, and the open ship windows on the current ship.
+// After an order, every open window shows what it shows now: this one the
+// orders of the whole fleet as the records hold them, the ship windows the
+// current ship.
 void frmFleet::ShowOrderGiven() {
-    FillFleetList();
-    ships::ShowCurrentShipAgain();
+    shell::FollowOrder();
 }
 
 void frmFleet::cmdSet_Click() {
@@ -424,8 +428,12 @@ void frmFleet::txtFcode_LostFocus() {
 // chosen its line, so that the line clicked is the one the player saw there.
 void frmFleet::lstShip_GotFocus() {
     if (FcodeChanged == 0) return;
+    listRebuildWaits_ = true;
     ApplyFleetFcode();
-    QTimer::singleShot(0, this, [this] { FillFleetList(); });
+    QTimer::singleShot(0, this, [this] {
+        listRebuildWaits_ = false;
+        FillFleetList();
+    });
 }
 
 void frmFleet::txtFcode_KeyPress(int& keyAscii) {
@@ -447,7 +455,7 @@ void frmFleet::ApplyFleetFcode() {
         });
     }
     FcodeChanged = 0;
-    ships::ShowCurrentShipAgain();
+    ShowOrderGiven();
 }
 
 void ShowFleetScreen(std::int16_t shipId) {

@@ -70,6 +70,9 @@ public:
     void txtFcode_GotFocus();
     void txtFcode_LostFocus();
     void lstShip_GotFocus();
+    // The list of the ships at its point again, the chosen one still chosen
+    // (unless a rebuild waits for the click that is choosing a line).
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;
@@ -90,6 +93,9 @@ private:
     bool TakeTypedCode();
     void txtFcode_KeyPress(int& keyAscii);
     void ShowOrderGiven();
+    // A code given as the list takes the focus: the list is built again once
+    // the click has chosen its line.
+    bool listRebuildWaits_ = false;
 };
 
 // Opens the fleet screen on the position of own ship `shipId` (or moves the

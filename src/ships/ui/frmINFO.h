@@ -25,6 +25,8 @@ public:
     platform::CommandButton* cmdClose;
 
     void cmdGrab_Click();
+    // The current ship's transfer again.
+    void ShowAgain() override { cmdGrab_Click(); }
     void cmdClose_Click();
 
 protected:

@@ -7,6 +7,7 @@
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "shell/sound.h"
 #include "shell/ui/window_placement.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -101,7 +102,7 @@ void frmJettison::MoveRow(int row, std::int32_t amount) {
     MoveBusy = 1;
     Cargo.move(row, amount);
     ShowRow(row);
-    ships::ShowCurrentShipAgain();  // the ship screen behind shows the ship as it is now
+    shell::FollowOrder();  // the windows behind show the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }

@@ -5,6 +5,7 @@
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/notify.h"
 #include "store/record_access.h"
@@ -116,7 +117,7 @@ void frmSTrans::MoveRow(int row, std::int32_t step) {
     MoveBusy = 1;
     Transfer.move(row, step);
     ShowRow(row);
-    ships::ShowCurrentShipAgain();  // the ship screen behind shows the ship as it is now
+    shell::FollowOrder();  // the windows behind show the ship as it is now
     PumpEvents();
     MoveBusy = 0;
 }

@@ -554,6 +554,7 @@ void frmShip::cmdC_Click() {
     }
     ships::RefreshShipScreen();
     ships::ShowShipNavigation();
+    shell::FollowOrder();
 }
 
 void frmShip::cmdFact_Click() {
@@ -646,6 +647,7 @@ void frmShip::cmdT_Click() {
         ships::ShowShipTransporter(target, targetText);
         ships::RefreshShipScreen();
         ships::ShowShipNavigation();
+        shell::FollowOrder();
     }
 }
 
@@ -680,6 +682,7 @@ void frmShip::cmdJettison_Click() {
     ships::ShowJettison();
     ships::RefreshShipScreen();
     ships::ShowShipNavigation();
+    shell::FollowOrder();
 }
 
 void frmShip::cmdInfo_Click() { ships::ShowTransferList(); }
@@ -705,23 +708,22 @@ void frmShip::cmdLongWP_Click() {
 
 // --- orders -----------------------------------------------------------------------
 
+// The ship is written and every open window follows the order.
 void frmShip::AfterOrder() {
     WriteShownShip();
-    ships::RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
+// Showing a ship selects its own warp: that is no order, nothing is written.
 void frmShip::cbWarp_Change() {
     if (platform::IsNoLoop(*cbWarp)) return;
-    if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0) {
-        if (SetShipWarp(Records().WorkShip, cbWarp->ItemData(cbWarp->ListIndex()))) {
+    ShipRecord& ship = Records().WorkShip;
+    if (Records().CurrentShipId != 0 && cbWarp->ListIndex() >= 0 && cbWarp->ItemData(cbWarp->ListIndex()) != ship.Warp) {
+        if (SetShipWarp(ship, cbWarp->ItemData(cbWarp->ListIndex()))) {
             PlaySoundEffect(3);
             ships::ShowShipNavigation();
             WriteShownShip();
-            if (IsOpen(Screen::VisualScan)) {
-                ships::CheckVisualScan();  // only a scan of this ship shows the new warp
-                Show();
-            }
-            ships::RefreshFleetScreen();
+            shell::FollowOrder();
         }
     }
     cbWarpCircles_Click();
@@ -804,6 +806,7 @@ void frmShip::lblName_Click() {
     lblName->SetCaption(FromAnsi(ship.Name));
     WriteShownShip();
     tools::RefreshFinderShips();
+    shell::FollowOrder();
 }
 
 // The code typed becomes the ship's, upper-cased, with the hyperjump mark
@@ -820,7 +823,7 @@ void frmShip::lblFcode_Click() {
     WriteShownShip();
     lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
     RequestChartRedraw();
-    ships::RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
 void frmShip::setButtonLoadTorps(bool state) {

@@ -94,6 +94,9 @@ public:
 
     // Public members other windows use.
     void checkIfLoadButtonMaybeEnabled();
+    // The open screen shows the current ship as its opening fills it, from
+    // the working records; no planet becomes current and nothing is asked.
+    void ShowAgain() override;
     void setButtonLoadTorps(bool state);
     void cmdNorm_Click();
     void cmdClose_Click();

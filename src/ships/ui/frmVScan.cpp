@@ -181,6 +181,14 @@ void frmVScan::ScanShip(std::int16_t id) {
     if (IsShipId(id)) ScannedShipId = id;
 }
 
+// A ship it may no longer show (a foreign one that left the contacts) stays
+// shown as it was: showing again closes nothing.
+void frmVScan::ShowAgain() {
+    if (!IsShipId(ScannedShipId)) return;
+    if (DescribeScannedShip(ScannedShipId, ScanSourcesOfProgram()).kind == ScanKind::ForeignWithoutContact) return;
+    ShowScannedShip();
+}
+
 bool frmVScan::ShowScannedShip() {
     const std::int16_t id = ScannedShipId;
     if (!IsShipId(id)) return true;
@@ -241,13 +249,7 @@ void CheckVisualScan() {
     if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().cmdCheck->Press();
 }
 
-void ShowVisualScanAgain() {
-    VK_OVERRIDABLE(ShowVisualScanAgain);
-    if (IsOpen(Screen::VisualScan) && frmVScan::IsLoaded()) frmVScan::Default().ShowScannedShip();
-}
-
-const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan),
-                                                   VK_OPERATION(ShowVisualScanAgain)};
+const operations::Registration kFrmVScanOperations{VK_OPERATION(ShowVisualScan), VK_OPERATION(CheckVisualScan)};
 
 }  // namespace ships
 

@@ -51,6 +51,8 @@ public:
     void cmdNotes_Click();
     void cmdDATA_Click();
     void cmdClose_Click();
+    // The ship it scans, again as the records show it now.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;

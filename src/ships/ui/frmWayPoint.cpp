@@ -434,6 +434,10 @@ void frmWayPoint::cmdHyper_Click() {
 // The view shown again for the current ship: the window's own waypoint number.
 void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
 
+void frmWayPoint::ShowAgain() {
+    if (IsOpen(Screen::Waypoint)) ShowWaypointSlot(CurrentWaypointState().AuxIndex);
+}
+
 void frmWayPoint::cmdClose_Click() {
     const auto& on = Auto().On;
     const bool anyOn = std::any_of(on.begin(), on.end(), [](std::int16_t v) { return v == 1; });

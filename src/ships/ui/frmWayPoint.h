@@ -82,6 +82,9 @@ public:
     void Timer1_Timer();
     // A mouse button on the map, in pixels.
     void Form_MouseDown(int button, int shift, double x, double y);
+    // The current ship's waypoint it shows (the main one or an automatic
+    // one), again as the records hold it; nothing snaps.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;

@@ -4,6 +4,7 @@
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/qt_chart_canvas.h"
 #include "shell/shell_state.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
@@ -80,14 +81,10 @@ void StoreWaypointInTable() {
     e.WaypointDy = Work().WaypointDy;
 }
 
-// Writes the current ship and brings the fleet and scan windows up to date.
+// Writes the current ship; the open windows follow the order.
 void Commit() {
     WriteShownShip();
-    ships::RefreshFleetScreen();
-    if (IsOpen(Screen::VisualScan)) {
-        ships::CheckVisualScan();
-        frmShip::Default().activateWindow();
-    }
+    shell::FollowOrder();
 }
 
 void SetWaypointOffset(std::int32_t dx, std::int32_t dy) {

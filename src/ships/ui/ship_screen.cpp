@@ -165,8 +165,9 @@ NavigationSources NavigationSourcesOfProgram() {
 }
 
 void OfferHyperjump(frmShip& screen) {
-    if (!shipui::AskHyperjumpCode(CurrentRecords().WorkShip)) return;
-    screen.lblFcode->SetCaption(QStringLiteral("HYP"));
+    ShipRecord& ship = CurrentRecords().WorkShip;
+    if (!shipui::AskHyperjumpCode(ship)) return;
+    screen.lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
     WriteShownShip();
 }
 
@@ -215,6 +216,23 @@ void ShowWorkShipNavigation(frmShip& screen) {
 void ShowShipCargo() {
     SetText(frmShip::Default().lblTotalCargo,
             TotalCargoText(CurrentRecords().WorkShip, CurrentSpecTables().WorkHullSpec));
+}
+
+// The working ship as a fresh opening shows it (cargo, mass, fuel and time
+// included), without the hyperjump offer and without a warp order.
+void frmShip::ShowAgain() {
+    const RecordState& records = CurrentRecords();
+    const ShipRecord& ship = records.WorkShip;
+    if (!IsOpen(Screen::Ship) || !RecordFileOpen(RecordKind::Ship) || !IsShipId(ship.Id) ||
+        ship.Id != records.CurrentShipId)
+        return;
+    lblIdTargetMision->SetCaption(QString());
+    platform::NoLoop quietWarp(*cbWarp);
+    platform::NoLoop quietEnemy(*cbEnemy);
+    ShowWorkShipPanel(*this);
+    ShowWorkShipNavigation(*this);
+    ships::DrawShipScanMap();
+    setButtonLoadTorps(LoadingPlanet(ship, CurrentRaceTables().planets, CurrentPlayer()) != 0);
 }
 
 namespace ships {
@@ -337,24 +355,12 @@ void ClearShipScreen() {
     ship.imgShip->ClearPicture();
 }
 
+// The open windows show the orders as they show any other: as their refresh
+// shows them.
 void ShowPastedShipOrders() {
     VK_OVERRIDABLE(ShowPastedShipOrders);
-    const ShipRecord& ship = CurrentRecords().WorkShip;
-    if (IsOpen(Screen::Ship)) {
-        DrawShipScanMap();
-        ShowShipNavigation();
-        frmShip& screen = frmShip::Default();
-        screen.cbEnemy->SetListIndex(ship.PrimaryEnemy);
-        screen.lblMIssion->SetCaption(platform::FromAnsi(ShipMissionName(ship.Mission) + " "));
-        screen.lblName->SetCaption(platform::FromAnsi(ship.Name + " "));
-        screen.lblFcode->SetCaption(platform::FromAnsi(ship.FriendlyCode + " "));
-    }
     if (chart::ChartShowsWaypoints()) RequestChartRedraw();
-    if (IsOpen(Screen::VisualScan)) {
-        CheckVisualScan();
-        if (frmShip::IsLoaded()) frmShip::Default().Show();
-    }
-    RefreshFleetScreen();
+    shell::FollowOrder();
 }
 
 void OfferChartCursorLock(bool offered) {
@@ -370,21 +376,6 @@ void LockWaypointOnChartCursor() {
 void CloseShipScreen() {
     VK_OVERRIDABLE(CloseShipScreen);
     if (IsOpen(Screen::Ship) && frmShip::IsLoaded()) frmShip::Default().cmdClose->Press();
-}
-
-void ShowCurrentShipAgain() {
-    VK_OVERRIDABLE(ShowCurrentShipAgain);
-    const RecordState& records = CurrentRecords();
-    const bool screenOnWorkingShip = IsOpen(Screen::Ship) && frmShip::IsLoaded() && RecordFileOpen(RecordKind::Ship) &&
-                                     records.CurrentShipId > 0 && records.WorkShip.Id == records.CurrentShipId;
-    if (screenOnWorkingShip) {
-        frmShip& screen = frmShip::Default();
-        ShowWorkShipPanel(screen);
-        DrawShipScanMap();
-        ShowWorkShipNavigation(screen);
-    }
-    if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
-    ShowVisualScanAgain();
 }
 
 bool MakeShipCurrent(std::int16_t shipId) {
@@ -406,7 +397,7 @@ const operations::Registration kShipScreenOperations{
     VK_OPERATION(ShowShipNavigation),       VK_OPERATION(DrawShipScanMap),       VK_OPERATION(UpdateShipPicture),
     VK_OPERATION(checkIfLoadButtonMaybeEnabled), VK_OPERATION(ClearShipScreen), VK_OPERATION(ShowShipAmmunition), VK_OPERATION(ShowPastedShipOrders),
     VK_OPERATION(OfferChartCursorLock),     VK_OPERATION(LockWaypointOnChartCursor), VK_OPERATION(CloseShipScreen),
-    VK_OPERATION(MakeShipCurrent),          VK_OPERATION(ShowCurrentShipAgain),
+    VK_OPERATION(MakeShipCurrent),
 };
 
 }  // namespace ships

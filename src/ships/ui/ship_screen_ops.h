@@ -48,8 +48,8 @@ void ClearShipScreen();
 void OfferChartCursorLock(bool offered);
 // The chart's "w": the waypoint goes onto the chart's cursor (the lock button).
 void LockWaypointOnChartCursor();
-// After a pasted command changed the current ship's orders: the open ship
-// windows show them.
+// After a pasted command changed a ship's orders: the open windows show
+// them (as every order, through the shell's FollowOrder).
 void ShowPastedShipOrders();
 // The screen's Close, when it is open: writes the ship and its automation
 // record, hides the screen and unloads the waypoint and task windows.
@@ -68,12 +68,6 @@ void CloseShipScreen();
 // the ship already current it is written once more and the windows show it
 // again.
 bool MakeShipCurrent(std::int16_t shipId);
-// After an order given to another ship than the current one (the fleet
-// window's), or a cargo move of the current one: the open ship screen and
-// waypoint window show the working ship again, and an open visual scan its
-// ship, each as it would opened now (cargo, mass, fuel and time included),
-// without the hyperjump offer. No record is read or written.
-void ShowCurrentShipAgain();
 
 // --- the waypoint window -----------------------------------------------------
 // Redraws the open waypoint window's main view (mode 0 may snap the waypoint).
@@ -89,9 +83,6 @@ void ShowWaypointTaskLine(const std::string& line);
 void ShowVisualScan(std::int16_t shipId);
 // Refreshes an open scan when it shows the current ship.
 void CheckVisualScan();
-// An open scan shows its ship again as the records now hold it, staying
-// where it is among the windows.
-void ShowVisualScanAgain();
 // Rebuilds the list of an open fleet screen.
 void RefreshFleetScreen();
 // The cargo windows of the current ship, modal but the list: the planet-side

@@ -16,6 +16,7 @@
 #include "starbases/ammunition.h"
 #include "starbases/base_map.h"
 #include "starbases/base_screen.h"
+#include "starbases/build_workspace.h"
 #include "starbases/ui/base_screen_access.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "starbases/ui/build_order_windows.h"
@@ -54,7 +55,7 @@ BaseScreenView DescribeShownBase() {
             ReadShip2(Records(), Tables().ships[static_cast<std::size_t>(ship)].RecordIndex);
             return Records().WorkShip2;
         }};
-    return DescribeBaseScreen(Records().WorkPlanet, Records().WorkBase, sources);
+    return DescribeBaseScreen(PlanetAsShown(Records().WorkPlanet), Records().WorkBase, sources);
 }
 
 void ShowView(frmSbase& s, const BaseScreenView& v) {
@@ -232,15 +233,11 @@ void UpdateBaseTech() {
     if (IsOpen(Screen::BuildOrder)) screen.cmdBuildTech->Press();
 }
 
+// The base is written and its screen shows the sale as a fresh opening
+// shows the planet's money and supplies.
 void ShowStructuresSaleOnBase() {
     VK_OVERRIDABLE(ShowStructuresSaleOnBase);
-    if (!IsOpen(Screen::Starbase)) return;
-    UpdateBaseTech();
-    if (!frmSbase::IsLoaded()) return;
-    frmSbase& screen = frmSbase::Default();
-    const PlanetRecord& planet = CurrentRecords().WorkPlanet;
-    screen.lblMoney->SetCaption(platform::FromAnsi(BaseMoneyAfterStructuresText(planet.Megacredits)));
-    screen.lblEleS->SetCaption(platform::FromAnsi(BaseSuppliesAfterStructuresText(planet.Supplies)));
+    if (IsOpen(Screen::Starbase)) UpdateBaseTech();
 }
 
 const operations::Registration kBaseScreenOperationsOperations{
@@ -251,4 +248,13 @@ const operations::Registration kBaseScreenOperationsOperations{
 };
 
 }  // namespace starbases
+// As the opener fills the screen, from the working records: the base's
+// panels, its map and the map point.
+void frmSbase::ShowAgain() {
+    if (!IsOpen(Screen::Starbase) || ShownBase != CurrentRecords().CurrentPlanetId || !starbases_ui::CurrentHasBase()) return;
+    starbases::ShowView(*this, starbases::DescribeShownBase());
+    starbases::DescribeBasePoint();
+    starbases::DrawBaseScanMap();
+}
+
 }  // namespace vk

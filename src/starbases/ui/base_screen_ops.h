@@ -43,8 +43,8 @@ void ShowStarbaseFounding();
 // After a transfer with the current planet: the open screen shows its stock
 // (while a ship is composed, the build order's workspace's, which holds it).
 void UpdateBaseTech();
-// After a sale in the structures window: the open screen shows its stock and
-// then the planet's money and supplies in the structures window's form.
+// After a sale in the structures window: the open screen writes the base and
+// shows the planet's stock.
 void ShowStructuresSaleOnBase();
 
 }  // namespace vk::starbases

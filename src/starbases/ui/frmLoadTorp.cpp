@@ -1,3 +1,4 @@
+#include "shell/ui/shell_ops.h"
 #include "starbases/ui/frmLoadTorp.h"
 
 #include <QGridLayout>
@@ -112,7 +113,7 @@ void frmLoadTorp::ShowCounts() {
 void frmLoadTorp::MoveAmmunition(int amount) {
     vk::MoveAmmunition(Records().WorkShip, Records().WorkBase, kind_, amount, HullCargo());
     ShowCounts();
-    if (IsOpen(Screen::Ship)) ships::ShowShipAmmunition();
+    shell::FollowOrder();
 }
 
 bool frmLoadTorp::Form_KeyDown(int& keyCode, int shift) {
@@ -127,7 +128,6 @@ bool frmLoadTorp::Form_KeyPress(int& keyAscii) {
         case 'h': cmdHelp->Press(); break;
         case 'g':
             WriteShownShip();
-            if (frmSbase::IsLoaded()) SetText(frmSbase::Default().lblFighters, PlainForm(Records().WorkBase.Fighters));
             Unload();
             break;
         default: return false;
@@ -141,11 +141,13 @@ void frmLoadTorp::cmdClose_Click() {
     Unload();
 }
 
-// Every unload writes the ship and the current planet's base and planet.
+// Every unload writes the ship and the current planet's base and planet;
+// the open windows then show the ship as written.
 void frmLoadTorp::Form_Unload(int&) {
     if (Records().CurrentShipId <= 0) return;
     WriteShownShip();
     CommitCurrentPlanet(Records(), Tables());
+    shell::FollowOrder();
 }
 
 }  // namespace vk

@@ -17,6 +17,7 @@
 #include "shell/sound.h"
 #include "shell/ui/screen_openers_ui.h"
 #include "shell/ui/window_placement.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/cargo_transfer.h"
 #include "starbases/build_windows.h"
 #include "starbases/ui/base_screen_access.h"
@@ -285,7 +286,7 @@ void frmMakeShip::Form_Unload(int&) {
     if (kept) return;
     // The commit's figures, on every open window of the planet whether or
     // not the planet screen is open.
-    planets::ShowPlanetFigures(false);
+    shell::FollowOrder();
     if (frmSbase::IsLoaded()) {
         frmSbase& screen = frmSbase::Default();
         screen.ShowBuildOrderSummary(true);

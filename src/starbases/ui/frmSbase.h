@@ -147,6 +147,8 @@ public:
     // The figures of a view (DescribeBaseFigures): defence, damage, fighters,
     // tech levels and bars, minerals, money and supplies.
     void ShowFigures(const BaseScreenView& view);
+    // The open screen shows the current planet's base as its opening fills it.
+    void ShowAgain() override;
 
 protected:
     void Form_Load() override;

@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "planets/planet_selection.h"
 #include "shell/screen_openers.h"
+#include "shell/ui/shell_ops.h"
 #include "ships/cargo_transfer.h"
 #include "ships/ship_orders.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -82,26 +83,19 @@ void frmSbase::ShowFigures(const BaseScreenView& view) {
 }
 
 // After every order: each figure shown is the records' (the order may have
-// taken minerals as well as money), and the base's records are written.
-// The planet's other open windows follow, unless a ship is being composed:
-// its workspace then holds the planet's true money and minerals, and they
-// show that.
+// taken minerals as well as money; while a ship is composed its workspace
+// holds the planet's true money and minerals, and they show), the base's
+// records are written and the open windows follow.
 void frmSbase::ShowFundsAndSaveBase() {
-    ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
+    ShowFigures(DescribeBaseFigures(PlanetAsShown(Records().WorkPlanet), Records().WorkBase));
     WriteBaseRecords();
-    if (!OpenBuildWorkspace()) planets::ShowPlanetFigures(false);
+    shell::FollowOrder();
 }
 
 // While a ship is composed the figures follow the build order's workspace,
 // which holds the planet's true money and minerals meanwhile.
 void frmSbase::cmdBuildTech_Click() {
-    PlanetRecord composing = Records().WorkPlanet;
-    const BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
-    composing.Megacredits = workspace.Megacredits;
-    composing.Duranium = workspace.Duranium;
-    composing.Tritanium = workspace.Tritanium;
-    composing.Molybdenum = workspace.Molybdenum;
-    ShowFigures(DescribeBaseFigures(composing, Records().WorkBase));
+    ShowFigures(DescribeBaseFigures(PlanetAsShown(Records().WorkPlanet), Records().WorkBase));
 }
 
 void frmSbase::cmdUpDateTech_Click() { ShowFundsAndSaveBase(); }
@@ -211,9 +205,10 @@ void frmSbase::cbFixRecycle_Change() {
         SetShipyardOrder(Records().WorkBase, ShipyardChoice::Reset, 0, Tables().ships);
         lblFixRecycle->SetCaption(QString());
         lblShipname->SetCaption(QString());
-        return;
+    } else {
+        ChooseShipyardShip(*choice);
     }
-    ChooseShipyardShip(*choice);
+    shell::FollowOrder();
 }
 
 // Fix or recycle an own ship at the base (the picker when there are several);
@@ -237,6 +232,7 @@ void frmSbase::loadBaseMissions() {
 void frmSbase::cbPrimOrder_Change() {
     if (platform::IsNoLoop(*cbPrimOrder) || !OrdersReachShownBase()) return;
     SetBaseMission(Records().WorkBase, cbPrimOrder->ListIndex());
+    shell::FollowOrder();
 }
 
 // --- supplies and structures -------------------------------------------------------------
@@ -245,6 +241,7 @@ void frmSbase::cmdSell_Click() {
     planets::ShowStructures();
     if (IsOpen(Screen::Planet)) planets::RefreshPlanetScreen();
     starbases::RefreshBaseScreen();
+    shell::FollowOrder();
 }
 
 void frmSbase::cmdSellAll_Click() {
@@ -274,10 +271,8 @@ void frmSbase::cmdBuildTorp_Click() {
     starbases::CloseBuildOrderWindow();
     starbases::ShowAmmunitionBuilding();
     if (IsUnloaded()) return;  // gone while the window's events ran
-    const PlanetRecord& planet = Records().WorkPlanet;
-    ShowFigures(DescribeBaseFigures(planet, Records().WorkBase));
-    SetText(lblMoney, BaseMoneyAfterAmmunitionText(planet.Megacredits));
-    planets::ShowPlanetFigures(false);  // whether or not the planet screen is open
+    ShowFigures(DescribeBaseFigures(Records().WorkPlanet, Records().WorkBase));
+    shell::FollowOrder();
 }
 
 // The ship to load becomes current; with exactly one own ship at the base

@@ -9,6 +9,7 @@
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notify.h"
+#include "store/record_access.h"
 #include "tools/auto_tax.h"
 #include "tools/build_goals.h"
 #include "tools/friendly_codes.h"
@@ -260,7 +261,11 @@ void frmAuto::ShowGauge(int id) {
     gag->repaint();
 }
 
+// The open windows follow what the batch did, also when it stopped: a batch
+// over the ships may leave another ship current, which they then show.
 void frmAuto::Report(const BatchOutcome& outcome) {
+    ships::MakeShipCurrent(CurrentRecords().CurrentShipId);
+    shell::FollowOrder();
     if (outcome.complete) return;
     platform::MsgBox(platform::FromAnsi(outcome.problem), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
 }

@@ -8,6 +8,8 @@
 
 #include <QCloseEvent>
 #include <QImage>
+#include <QTest>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -29,6 +31,7 @@
 #include "store/records.h"
 #include "store/session.h"
 #include "support/temp_dir.h"
+#include "support/ui/held_press.h"
 #include "support/ui/help_recorder.h"
 #include "support/ui/override.h"
 #include "support/ui/planet_switches.h"
@@ -372,6 +375,77 @@ TEST_F(StructuresWindowTest, TheWindowsLettersInAGoalBoxBuyAndLeaveTheGoalAsType
         test::TypeKey(window, Qt::Key_5, QStringLiteral("5"));
         EXPECT_EQ(box->Text(), "45");
     }
+}
+
+namespace frmBuild_test {
+
+// Every caption of the window's labels and the state of its tax bars, as
+// the window shows them.
+std::vector<std::string> ShownFigures(const frmBuild& window) {
+    std::vector<std::string> shown;
+    for (const platform::Label* label : window.findChildren<platform::Label*>())
+        shown.push_back(label->objectName().toStdString() + " " + label->Caption().toStdString() +
+                        (label->isVisibleTo(&window) ? "" : " (hidden)"));
+    for (const platform::VScrollBar* bar : {window.vsbCTR, window.vsbNTR})
+        shown.push_back(bar->objectName().toStdString() + " " + std::to_string(bar->Value()) +
+                        (bar->isEnabled() ? "" : " (disabled)") + (bar->isVisibleTo(&window) ? "" : " (hidden)"));
+    return shown;
+}
+
+// One arrow of a spin control, clicked as the player clicks it.
+void ClickSpinArrow(platform::SpinButton& spin, bool up) {
+    const QList<QToolButton*> arrows = spin.findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QTest::mouseClick(arrows[up ? 0 : 1], Qt::LeftButton);
+}
+
+// The upper arrow of a vertical scroll bar, clicked as the player clicks it.
+void ClickUpperArrow(QScrollBar& bar) {
+    QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, test::BarPartSpot(bar, test::BarPart::SubArrow));
+}
+
+}  // namespace frmBuild_test
+
+// The planet screen's tax orders show at once in the open window, every
+// figure as its refresh shows it; a step of the window's own tax bar then
+// starts from the rate the planet holds, also when the rate was set where no
+// window followed it.
+TEST_F(StructuresWindowTest, TheWindowFollowsThePlanetScreensTaxesAndStepsFromThePlanetsRate) {
+    using frmBuild_test::ClickSpinArrow;
+    using frmBuild_test::ClickUpperArrow;
+    using frmBuild_test::ShownFigures;
+    Load([](PlanetRecord& p) { p.ColonistTax = 8; p.NativeTax = 6; });
+    frmBuild& window = Open(20);  // natives live there
+    frmPlanet& screen = frmPlanet::Default();
+    const std::pair<const char*, std::function<void()>> orders[] = {
+        {"colonist tax up", [&] { ClickSpinArrow(*screen.spnCTR, true); }},
+        {"colonist tax down", [&] { ClickSpinArrow(*screen.spnCTR, false); }},
+        {"native tax up", [&] { ClickSpinArrow(*screen.spnNTR, true); }},
+        {"the pleasing native tax", [&] { QTest::mouseClick(screen.buttonSaveNativeTaxRate, Qt::LeftButton); }},
+    };
+    for (const auto& [name, give] : orders) {
+        SCOPED_TRACE(name);
+        const PlanetRecord before = Work();
+        give();
+        test::ProcessEvents();
+        ASSERT_NE(Work(), before) << "the order was given";
+        const std::vector<std::string> followed = ShownFigures(window);
+        window.cmdRefresh->Press();
+        EXPECT_EQ(followed, ShownFigures(window));
+    }
+
+    ClickSpinArrow(*screen.spnCTR, true);
+    ASSERT_EQ(Work().ColonistTax, 9);
+    EXPECT_EQ(Text(window.lblCTR), " 9 %");
+    ClickUpperArrow(*window.vsbCTR);
+    EXPECT_EQ(Work().ColonistTax, 10);
+    EXPECT_EQ(window.vsbCTR->Value(), 10);
+    EXPECT_EQ(frmPlanet::Default().lblTaxRate->Caption(), " 10 %");
+
+    Work().ColonistTax = 20;  // as an order no window follows would set it
+    ClickUpperArrow(*window.vsbCTR);
+    EXPECT_EQ(Work().ColonistTax, 21);
+    EXPECT_EQ(Text(window.lblCTR), " 21 %");
 }
 
 TEST_F(StructuresWindowTest, RatesOutOfRangeAreHeldAndNoNativesHideTheirPart) {

@@ -654,8 +654,10 @@ TEST_F(PlanetScreenTest, TheShipScreensPlanetButtonClosesTheStarbaseScreenForAPl
         const ShipRecord& added = universe.addShip(kShipAtColony, p30.X, p30.Y);
         universe.setPosition(kShipAtColony, {added.X, added.Y, added.Owner, 150});
         Load(universe);
-        // Each own planet written once: its checksums in place, as in an unpacked game.
+        // Each own planet and the ship written once: their checksums in
+        // place, as in an unpacked game.
         for (std::int16_t id : {10, 20, 30, 10}) planets::MakePlanetCurrent(id);
+        for (int twice = 0; twice < 2; ++twice) ships::MakeShipCurrent(kShipAtColony);
         CurrentPreferences().LastPlanetShown = 10;
         Open();
         starbases::ShowBaseScreen();

@@ -205,12 +205,14 @@ TEST_F(WindowsFollow, AReportOnAnotherPlanetKeepsThatPlanetsFigures) {
     EXPECT_EQ(ReportText(2), ExpectedReportText(2, Work().Duranium));
 }
 
-TEST_F(WindowsFollow, ASaleInTheStructuresWindowWritesTheStarbaseLabelsInItsOwnForm) {
+// The starbase screen shows the sale as its own refresh shows money and
+// supplies.
+TEST_F(WindowsFollow, ASaleInTheStructuresWindowShowsOnTheStarbaseScreen) {
     starbases::ShowBaseScreen();
     planets::OpenStructures();
     frmBuild::Default().cmdSell10->Press();
-    EXPECT_EQ(Text(*frmSbase::Default().lblMoney), "MC: 1,244");
-    EXPECT_EQ(Text(*frmSbase::Default().lblEleS), "Sup: 89");
+    EXPECT_EQ(Text(*frmSbase::Default().lblMoney), "MC:  1,244");
+    EXPECT_EQ(Text(*frmSbase::Default().lblEleS), "Sup:  89");
 }
 
 TEST_F(WindowsFollow, MinesBoughtInTheStructuresWindowShowInTheMinableColumn) {

@@ -8,6 +8,8 @@
 // follow each of those orders too, the planet screen closed or open.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 #include "planets/planet_detail.h"
 #include "planets/survey_report.h"
+#include "planets/ui/frmBuild.h"
 #include "planets/ui/frmMDetect.h"
 #include "planets/ui/frmPlanet.h"
 #include "planets/ui/frmSurvey.h"
@@ -326,6 +329,40 @@ TEST_F(BaseScreenFigures, ThePlanetScreensSaleWhileAShipIsComposedShowsTheWorksp
     frmMakeShip::Default().cmdNoBuild->click();
     test::ProcessEvents();
     ExpectFiguresAsRecorded("after the order's Do Not Build");
+}
+
+// Every caption of the screen's labels.
+std::vector<std::string> Captions(const frmSbase& screen) {
+    std::vector<std::string> captions;
+    for (const platform::Label* label : screen.findChildren<platform::Label*>())
+        captions.push_back(label->objectName().toStdString() + " " + label->Caption().toStdString());
+    return captions;
+}
+
+// The structures window opened beside the screen (the planet screen's
+// structures button): its sale and its Undo show on the screen, every
+// caption as the screen's refresh shows it.
+TEST_F(BaseScreenFigures, TheStructuresWindowsSaleAndUndoShowOnTheScreen) {
+    Unload();
+    Load(true);
+    if (HasFatalFailure()) return;
+    QTest::mouseClick(frmPlanet::Default().cmdB, Qt::LeftButton);
+    test::ProcessEvents();
+    ASSERT_TRUE(frmBuild::IsLoaded() && frmBuild::Default().isVisible());
+    frmBuild& structures = frmBuild::Default();
+    frmSbase& screen = frmSbase::Default();
+    for (platform::CommandButton* button : {structures.cmdSell10, structures.cmdUndo}) {
+        const std::string name = button->objectName().toStdString();
+        SCOPED_TRACE(name);
+        const std::int32_t supplies = Planet().Supplies;
+        QTest::mouseClick(button, Qt::LeftButton);
+        test::ProcessEvents();
+        ASSERT_NE(Planet().Supplies, supplies) << "the order was given";
+        ExpectFiguresAsRecorded("after " + name);
+        const std::vector<std::string> followed = Captions(screen);
+        starbases::RefreshBaseScreen();
+        EXPECT_EQ(followed, Captions(screen));
+    }
 }
 
 TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {

@@ -109,7 +109,7 @@ TEST_F(LoadingWindowTest, FightersMoveWithinTheLimitsFromTheStarbaseScreen) {
     test::TypeChar(frmSbase::Default(), 'l');
     EXPECT_TRUE(*ran);
     EXPECT_FALSE(frmLoadTorp::IsLoaded());
-    EXPECT_EQ(LoadTorpText(frmSbase::Default().lblFighters), "11");
+    EXPECT_EQ(LoadTorpText(frmSbase::Default().lblFighters), " 11");  // as the screen's refresh shows it
     EXPECT_EQ(test::ShipOnDisk(race->game(), test::kFreighter).Ammunition, 11);
     EXPECT_EQ(test::BaseOnDisk(race->game(), test::kHome).Fighters, 11);
 

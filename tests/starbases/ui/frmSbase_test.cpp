@@ -540,12 +540,13 @@ TEST_F(BaseScreenWindowTest, JumpsToTheOtherWindows) {
     Key('l');
     EXPECT_EQ(calls, (std::vector<std::string>{"pick loadftX", "ship"}));
     EXPECT_EQ(loads, 1);
-    // "b": the torpedo window, after which the money shows without grouping.
+    // "b": the torpedo window, after which the money shows as the screen's
+    // refresh shows it.
     int builds = 0;
     auto building = test::Override(&starbases::ShowAmmunitionBuilding, [&] { ++builds; });
     Key('b');
     EXPECT_EQ(builds, 1);
-    EXPECT_EQ(SbaseText(screen.lblMoney), "MC:  5000");
+    EXPECT_EQ(SbaseText(screen.lblMoney), "MC:  5,000");
 }
 
 TEST_F(BaseScreenWindowTest, HomeBringsTheRaceWindowsForward) {

@@ -1,0 +1,96 @@
+// The one way the open windows follow an order: after every order each open
+// window shows its object again as a fresh opening would, and the text the
+// player is typing stays in its box.
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalBlocker>
+
+#include <vector>
+
+#include "platform/form.h"
+#include "platform/operations.h"
+#include "shell/ui/shell_ops.h"
+
+namespace vk::shell {
+namespace {
+
+// A box the player is typing into: the one with the window's focus, or one
+// whose text the player changed since the window last put its own there.
+bool BeingTyped(const QWidget& box, bool changedByPlayer) {
+    return changedByPlayer || box.window()->focusWidget() == &box;
+}
+
+// The text of every box of a window that the player is typing into, put
+// back after the window showed its object again (without raising the box's
+// change event: putting it back is no edit).
+class TypedText {
+public:
+    explicit TypedText(const platform::Form& window) {
+        for (QLineEdit* box : window.findChildren<QLineEdit*>())
+            if (BeingTyped(*box, box->isModified())) lines_.push_back({box, box->text(), box->cursorPosition()});
+        for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
+            if (BeingTyped(*box, box->document()->isModified()))
+                texts_.push_back({box, box->toPlainText(), box->textCursor().position()});
+    }
+
+    void PutBack() const {
+        for (const Typed<QLineEdit>& typed : lines_) {
+            if (!typed.box || typed.box->text() == typed.text) continue;
+            const QSignalBlocker quiet(typed.box);
+            typed.box->setText(typed.text);
+            typed.box->setModified(true);
+            typed.box->setCursorPosition(typed.cursor);
+        }
+        for (const Typed<QPlainTextEdit>& typed : texts_) {
+            if (!typed.box || typed.box->toPlainText() == typed.text) continue;
+            const QSignalBlocker quiet(typed.box);
+            typed.box->setPlainText(typed.text);
+            typed.box->document()->setModified(true);
+            QTextCursor cursor = typed.box->textCursor();
+            cursor.setPosition(static_cast<int>(std::min<qsizetype>(typed.cursor, typed.text.size())));
+            typed.box->setTextCursor(cursor);
+        }
+    }
+
+private:
+    template <class Box>
+    struct Typed {
+        QPointer<Box> box;
+        QString text;
+        int cursor;
+    };
+    std::vector<Typed<QLineEdit>> lines_;
+    std::vector<Typed<QPlainTextEdit>> texts_;
+};
+
+class Following {
+public:
+    Following() { active() = true; }
+    ~Following() { active() = false; }
+    Following(const Following&) = delete;
+    Following& operator=(const Following&) = delete;
+    static bool& active() {
+        static bool following = false;
+        return following;
+    }
+};
+
+}  // namespace
+
+void FollowOrder() {
+    VK_OVERRIDABLE(FollowOrder);
+    if (Following::active()) return;
+    const Following following;
+    for (platform::Form* form : platform::LoadedForms()) {
+        const QPointer<platform::Form> window(form);
+        if (!window->isVisible() || window->IsUnloaded()) continue;
+        const TypedText typed(*window);
+        window->ShowAgain();
+        if (window) typed.PutBack();
+    }
+}
+
+const operations::Registration kFollowOrderOperations{VK_OPERATION(FollowOrder)};
+
+}  // namespace vk::shell
