@@ -82,9 +82,12 @@ void FollowOrder() {
     VK_OVERRIDABLE(FollowOrder);
     if (Following::active()) return;
     const Following following;
-    for (platform::Form* form : platform::LoadedForms()) {
-        const QPointer<platform::Form> window(form);
-        if (!window->isVisible() || window->IsUnloaded()) continue;
+    // Every window is held by a guard before any is shown again: showing one
+    // again may unload another.
+    std::vector<QPointer<platform::Form>> windows;
+    for (platform::Form* form : platform::LoadedForms()) windows.emplace_back(form);
+    for (const QPointer<platform::Form>& window : windows) {
+        if (!window || !window->isVisible() || window->IsUnloaded()) continue;
         const TypedText typed(*window);
         window->ShowAgain();
         if (window) typed.PutBack();
