@@ -1,26 +1,64 @@
 // The resource plot: levels, ring values, radii and the data plot circles.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "chart/resource_plot.h"
 #include "chart/scene_fixture.h"
 
 namespace vk {
-namespace {
+namespace resource_plot_test {
 
 using test::kPlayer;
 using test::SceneFixture;
 
-TEST(ResourcePlot, LevelsUnitsAndCaptions) {
-    const auto credits = PlotLevelsFor(5);
-    ASSERT_TRUE(credits);
-    EXPECT_EQ(credits->thresholds, (std::array<std::int32_t, 8>{0, 100, 200, 1000, 5000, 10000, 20000, 50000}));
-    EXPECT_EQ(PlotLegendText(credits->thresholds[3], credits->unit), " 1000 credits");
-    EXPECT_EQ(PlotLevelsFor(7)->unit, " clans");
-    EXPECT_EQ(PlotLevelsFor(6)->thresholds[1], 50);
-    EXPECT_FALSE(PlotLevelsFor(9));
-    EXPECT_EQ(PlotCaption(4), "Molybdenum");
-    EXPECT_EQ(PlotCaption(9), "");
-    EXPECT_FALSE(PlotCaption(10));
+// A planet whose every plotted field holds its own value, so that a plot
+// reading another field shows.
+PlanetRecord PlanetOfDistinctFields() {
+    PlanetRecord p;
+    p.Neutronium = 101;
+    p.GroundNeutronium = 1002;
+    p.Duranium = 203;
+    p.GroundDuranium = 2004;
+    p.Tritanium = 305;
+    p.GroundTritanium = 3006;
+    p.Molybdenum = 407;
+    p.GroundMolybdenum = 4008;
+    p.Megacredits = 509;
+    p.Supplies = 610;
+    p.Colonists = 711;
+    p.Natives = 812;
+    p.Temperature = 93;
+    return p;
+}
+
+// What each ring plot choice takes from the planet of distinct fields, by
+// source: surface (mined), ground, both; the other kinds whatever the source.
+struct RingCase {
+    std::int32_t mode;
+    const char* name;
+    std::int32_t surface, ground, both;
+};
+const RingCase kRingCases[] = {
+    {1, "neutronium", 101, 1002, 1103}, {2, "duranium", 203, 2004, 2207},   {3, "tritanium", 305, 3006, 3311},
+    {4, "molybdenum", 407, 4008, 4415}, {5, "megacredits", 509, 509, 509}, {6, "supplies", 610, 610, 610},
+    {7, "colonists", 711, 711, 711},    {8, "natives", 812, 812, 812},     {9, "none", 0, 0, 0},
+    {0, "never chosen", 0, 0, 0},       {10, "beyond the choices", 0, 0, 0},
+};
+
+TEST(ResourcePlot, EveryRingPlotChoiceReadsItsOwnFieldBySource) {
+    const PlanetRecord p = PlanetOfDistinctFields();
+    for (const RingCase& c : kRingCases) {
+        SCOPED_TRACE(c.name);
+        const bool mineral = c.mode >= 1 && c.mode <= 4;
+        EXPECT_EQ(PlotValueOf(p, c.mode, 1), c.surface);
+        EXPECT_EQ(PlotValueOf(p, c.mode, 2), c.ground);
+        EXPECT_EQ(PlotValueOf(p, c.mode, 3), c.both);
+        for (const std::int32_t source : {0, 4, -1})
+            EXPECT_EQ(PlotValueOf(p, c.mode, source), mineral ? 0 : c.surface) << "source " << source;
+    }
 }
 
 TEST(ResourcePlot, RingValuesBySourceAndFourRingsFor6000Credits) {
@@ -46,6 +84,67 @@ TEST(ResourcePlot, RingValuesBySourceAndFourRingsFor6000Credits) {
     RecordingCanvas canvas;
     f.Draw(canvas, 4);
     EXPECT_EQ(canvas.InLayer("planets", FigureKind::Ellipse).size(), 5u + 4u);
+}
+
+// The data plot's choices read the same fields as the ring plot's, by the
+// texts of its two lists; "Temperature" has no ring plot; the native lists
+// and an unknown text plot nothing.
+TEST(ResourcePlot, EveryDataPlotChoiceReadsItsOwnFieldBySource) {
+    const PlanetRecord p = PlanetOfDistinctFields();
+    struct Case {
+        const char* chart;
+        std::optional<std::int32_t> surface, ground, both;
+    };
+    const Case cases[] = {
+        {"Neutronium", 101, 1002, 1103},  {"Duranium", 203, 2004, 2207},   {"Tritanium", 305, 3006, 3311},
+        {"Molybdanium", 407, 4008, 4415}, {"Credits", 509, 509, 509},       {"Supplies", 610, 610, 610},
+        {"Colonists", 711, 711, 711},     {"Natives", 812, 812, 812},       {"Temperature", 93, 93, 93},
+        {"Native type", {}, {}, {}},      {"Native government", {}, {}, {}}, {"Molybdenum", {}, {}, {}},
+        {"", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chart);
+        const bool mineral = PlotControlsFor(c.chart).source;
+        EXPECT_EQ(DataPlotValue(p, c.chart, "Surface"), c.surface);
+        EXPECT_EQ(DataPlotValue(p, c.chart, "Ground"), c.ground);
+        EXPECT_EQ(DataPlotValue(p, c.chart, "Both"), c.both);
+        EXPECT_EQ(DataPlotValue(p, c.chart, "surface"), mineral ? std::nullopt : c.surface) << "another source text";
+    }
+}
+
+TEST(ResourcePlot, LevelsUnitsAndCaptions) {
+    struct Case {
+        std::int32_t mode;
+        std::optional<std::string> caption;
+        std::optional<std::array<std::int32_t, 8>> levels;
+        const char* unit;
+    };
+    constexpr std::array<std::int32_t, 8> kTons{0, 50, 100, 500, 1000, 5000, 10000, 20000};
+    constexpr std::array<std::int32_t, 8> kCredits{0, 100, 200, 1000, 5000, 10000, 20000, 50000};
+    constexpr std::array<std::int32_t, 8> kClans{0, 10, 50, 100, 1000, 2500, 5000, 9000};
+    const Case cases[] = {
+        {0, {}, {}, ""},
+        {1, "Neutronium", kTons, " kt"},
+        {2, "Duranium", kTons, " kt"},
+        {3, "Tritanium", kTons, " kt"},
+        {4, "Molybdenum", kTons, " kt"},
+        {5, "Credits", kCredits, " credits"},
+        {6, "Supplies", kTons, " kt"},
+        {7, "Colonists", kClans, " clans"},
+        {8, "Natives", kClans, " clans"},
+        {9, "", {}, ""},
+        {10, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        EXPECT_EQ(PlotCaption(c.mode), c.caption);
+        const auto levels = PlotLevelsFor(c.mode);
+        ASSERT_EQ(levels.has_value(), c.levels.has_value());
+        if (!levels) continue;
+        EXPECT_EQ(levels->thresholds, *c.levels);
+        EXPECT_EQ(levels->unit, c.unit);
+    }
+    EXPECT_EQ(PlotLegendText(PlotLevelsFor(5)->thresholds[3], " credits"), " 1000 credits");
 }
 
 TEST(ResourcePlot, RadiusStepAndControls) {
@@ -90,5 +189,5 @@ TEST(ResourcePlot, DataPlotCirclesSitOnThePlanetsAndStayUntilTheNextPlot) {
     }
 }
 
-}  // namespace
+}  // namespace resource_plot_test
 }  // namespace vk

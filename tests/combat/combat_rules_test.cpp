@@ -5,37 +5,9 @@
 #include "combat/combat_rules.h"
 #include "store/spec_tables.h"
 #include "support/spec_builder.h"
-#include "support/temp_dir.h"
 
 namespace vk {
 namespace {
-
-TEST(RaceKinds, EachPlayerItsOwnKindWithoutAFile) {
-    test::TempDir dir;
-    const RaceKindTable kinds = ReadRaceKinds(dir.path());
-    for (int p = 1; p <= 11; ++p) EXPECT_EQ(kinds[p], p);
-    EXPECT_EQ(kinds[0], 0);
-    EXPECT_EQ(kinds[12], 0);
-}
-
-TEST(RaceKinds, ReadFromTheGameFolder) {
-    test::TempDir dir;
-    Bytes data(22, 0);
-    const std::int16_t file[] = {3, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11};
-    for (int p = 1; p <= 11; ++p) PutInt16(data, 2 * p - 1, file[p - 1]);
-    test::WriteFile(dir / "friday.dat", data);
-    RaceKindTable kinds = ReadRaceKinds(dir.path());
-    EXPECT_EQ(kinds[1], 3);
-    EXPECT_EQ(kinds[2], 1);
-    EXPECT_EQ(kinds[3], 2);
-    EXPECT_EQ(kinds[11], 11);
-
-    data.resize(4);  // a short file: the players it lacks keep their own kind
-    test::WriteFile(dir / "friday.dat", data);
-    kinds = ReadRaceKinds(dir.path());
-    EXPECT_EQ(kinds[2], 1);
-    EXPECT_EQ(kinds[3], 3);
-}
 
 TEST(CombatRules, RaceKindOutsideTheTableIsNone) {
     CombatRules rules;

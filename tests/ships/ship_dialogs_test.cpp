@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 #include "ships/ship_dialogs.h"
 #include "store/bytes.h"
@@ -96,11 +97,31 @@ TEST(MissionFile, ReadFromTheGameFolderWithinItsLimit) {
 }
 
 TEST(MissionFields, ProposedNumbersParsingAndClamps) {
-    EXPECT_EQ(ProposedMissionNumber(" 25 Hunt"), 25);
-    EXPECT_EQ(ProposedMissionNumber("125x"), 125);
-    EXPECT_EQ(ProposedMissionNumber("25 "), std::nullopt);  // fewer than four characters
-    EXPECT_EQ(ProposedMissionNumber("Hunt"), std::nullopt);
-    EXPECT_EQ(ProposedMissionNumber("1 2 Low"), std::nullopt);  // 12 is below 20
+    // The digits among a line's first three characters, when the line has
+    // four or more and they make 20..999.
+    const std::pair<const char*, std::optional<std::int16_t>> proposals[] = {
+        {" 25 Hunt", 25},
+        {"125x", 125},
+        {"25 ", std::nullopt},  // fewer than four characters
+        {"25 x", 25},
+        {"Hunt", std::nullopt},
+        {"1 2 Low", std::nullopt},  // 12 is below 20
+        {"19 Low", std::nullopt},
+        {"019 Low", std::nullopt},
+        {"20 First", 20},
+        {"020 First", 20},
+        {"2 0 Apart", 20},
+        {"x20 x", 20},
+        {"xx20 x", std::nullopt},  // 2 alone among the first three
+        {"998 x", 998},
+        {"999 Last", 999},
+        {"999", std::nullopt},
+        {"9999", 999},
+        {"1000 Four digits", 100},  // only the first three characters count
+        {"000 x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, number] : proposals) EXPECT_EQ(ProposedMissionNumber(text), number) << "\"" << text << "\"";
 
     struct Case {
         const char* text;
@@ -119,6 +140,18 @@ TEST(MissionFields, ProposedNumbersParsingAndClamps) {
     EXPECT_EQ(ClampExtendedMission(0, 1500, -4), (ExtendedMission{20, 999, 0}));
     EXPECT_EQ(ClampExtendedMission(ParseMissionField("99999999999999999999"), 3, 7), (ExtendedMission{999, 3, 7}));
     EXPECT_EQ(ClampExtendedMission(25, 0, 999), (ExtendedMission{25, 0, 999}));
+    // Each field at and beyond its bounds: the mission 20..999, the intercept
+    // and tow numbers 0..999.
+    const std::pair<std::int32_t, std::int16_t> missions[] = {{19, 20}, {20, 20}, {21, 21}, {998, 998}, {999, 999}, {1000, 999}};
+    for (const auto& [given, kept] : missions) {
+        EXPECT_EQ(ClampExtendedMission(given, given, given).MissionNumber, kept) << given;
+    }
+    const std::pair<std::int32_t, std::int16_t> targets[] = {{-1, 0}, {0, 0}, {1, 1}, {19, 19}, {999, 999}, {1000, 999}};
+    for (const auto& [given, kept] : targets) {
+        EXPECT_EQ(ClampExtendedMission(25, given, given), (ExtendedMission{25, kept, kept})) << given;
+        EXPECT_EQ(ClampExtendedMission(25, given, 7), (ExtendedMission{25, kept, 7})) << given;
+        EXPECT_EQ(ClampExtendedMission(25, 7, given), (ExtendedMission{25, 7, kept})) << given;
+    }
 }
 
 TEST(FriendlyCodeAndEnemyKeys, TypedCharacters) {

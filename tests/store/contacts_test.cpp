@@ -140,6 +140,25 @@ TEST(Contacts, HullMemoryAcrossLoads) {
     EXPECT_EQ(memory[77], 31);
 }
 
+// Only a hull 1..254 under a ship id 1..999 is checked and remembered.
+TEST(Contacts, HullMemoryTakesHulls1To254OfShips1To999) {
+    struct Case {
+        std::int16_t id, hull;
+        bool checked;
+    };
+    const Case cases[] = {{77, -1, false}, {77, 0, false},  {77, 1, true},   {77, 254, true}, {77, 255, false},
+                          {0, 30, false},  {1, 30, true},   {999, 30, true}, {1000, 30, false}};
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> memory(kMaxShipId + 1, 0);
+        int cleared = 0;
+        CheckHullMemory(c.id, c.hull, memory, [&](std::int16_t) { ++cleared; });
+        EXPECT_EQ(cleared, c.checked ? 1 : 0) << c.id << "/" << c.hull;
+        if (c.id >= 0 && c.id <= kMaxShipId) {
+            EXPECT_EQ(memory[static_cast<std::size_t>(c.id)], c.checked ? c.hull : 0) << c.id << "/" << c.hull;
+        }
+    }
+}
+
 TEST(Contacts, DamagedContactFilesFailTheStep) {
     {
         SCOPED_TRACE("id beyond the ship table");

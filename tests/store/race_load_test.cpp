@@ -477,6 +477,14 @@ TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
             u.extraObjects->announced = announced;
         };
     };
+    // `held` contacts in the contact file and `extra` in the map-object file.
+    const auto contactsHeld = [](std::size_t held, std::size_t extra) {
+        return [=](Universe& u) {
+            const TargetRecord contact = u.contacts.front();
+            u.contacts.resize(held, contact);
+            u.mapObjects->extraContacts.assign(extra, contact);
+        };
+    };
     struct Case {
         const char* what;
         std::function<void(Universe&)> build;
@@ -507,8 +515,12 @@ TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
          }},
         {"contact count word too large", {}, [&] { patch("TARGET3.DAT", 3); }, 1,
          [this] { EXPECT_EQ(contacts.count, 2); }},
-        {"501 contacts", [](Universe& u) { u.contacts.resize(501, u.contacts.front()); }, {}, 1,
+        {"499 contacts", contactsHeld(499, 0), {}, 0, [this] { EXPECT_EQ(contacts.count, 499); }},
+        {"500 contacts: the table full", contactsHeld(500, 0), {}, 0, [this] { EXPECT_EQ(contacts.count, 500); }},
+        {"501 contacts", contactsHeld(501, 0), {}, 1, [this] { EXPECT_EQ(contacts.count, 500); }},
+        {"497 contacts and 3 extra: the table full", contactsHeld(497, 3), {}, 0,
          [this] { EXPECT_EQ(contacts.count, 500); }},
+        {"498 contacts and 3 extra", contactsHeld(498, 3), {}, 1, [this] { EXPECT_EQ(contacts.count, 500); }},
         {"1001 extra objects", ufos(901, 1001), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 1000); }},
         {"105 extra objects announced, 3 held", ufos(3, 105), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 103); }},
         {"500-byte automation file", {}, [this] { test::WriteFile(game / "AUTO3.DAT", Bytes(500, 0xFF)); }, 0,
@@ -544,7 +556,8 @@ TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
         view.failures.clear();
         view.calls.clear();
         reload(3);
-        EXPECT_EQ(static_cast<int>(view.failures.size()), c.failures);
+        EXPECT_EQ(static_cast<int>(view.failures.size()), c.failures)
+            << (view.failures.empty() ? std::string() : view.failures.front());
         EXPECT_EQ(tables.raceLoaded, c.failures == 0 ? 1 : 0);
         EXPECT_EQ(view.calls.back(), "focus");
         c.check();

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QTest>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "support/ui/window_snapshot.h"
 #include "support/universe_builder.h"
 #include "tools/ui/tool_ops.h"
 #include "turns/maketurn.h"
@@ -178,6 +180,64 @@ TEST_F(PlanetScreenTest, TheResourcesFrameColoursOnlyItsCaption) {
     EXPECT_EQ(screen.frResources->palette().color(QPalette::WindowText), text);
     for (const platform::Label* label : screen.frResources->findChildren<platform::Label*>())
         EXPECT_EQ(label->palette().color(QPalette::WindowText), text) << label->objectName().toStdString();
+}
+
+// What the screen's ship list shows: the ships in orbit, the show-all box
+// with its count, and the transporter button they enable.
+test::WindowSnapshot ShipListShown(const frmPlanet& screen) {
+    const test::WindowSnapshot shown = test::SnapshotOf(screen);
+    test::WindowSnapshot list;
+    for (const char* control : {"cbShips", "checkShipRace", "cmdT"})
+        if (const auto it = shown.find(control); it != shown.end()) list.insert(*it);
+    return list;
+}
+
+// A ship in orbit renamed on the ship screen while the planet screen is open:
+// the screen's ship list then shows what a fresh opening shows, its own
+// ships only and all ships alike.
+TEST_F(PlanetScreenTest, ItsShipListFollowsAShipRenamedOnTheShipScreen) {
+    struct Rename {
+        const char* name;
+        void (*give)(frmShip&);
+    };
+    const Rename renames[] = {
+        {"n on the ship screen", [](frmShip& ship) { test::TypeChar(ship, 'n'); }},
+        {"a click on the ship's name", [](frmShip& ship) { QTest::mouseClick(ship.lblName, Qt::LeftButton); }},
+    };
+    for (const Rename& rename : renames) {
+        for (const bool showAll : {false, true}) {
+            SCOPED_TRACE(std::string(rename.name) + (showAll ? ", all ships shown" : ", own ships shown"));
+            TearDown();
+            SetUp();
+            test::Universe universe = test::Universe::Small(kPlanetRace);
+            const auto p10 = universe.planetPosition(10);
+            universe.addContact(400, 6, p10.X, p10.Y).Name = "VISITOR             ";
+            universe.setPosition(400, {p10.X, p10.Y, 6, 120});
+            Load(universe);
+            CurrentPreferences().LastPlanetShown = 10;
+            frmPlanet& screen = Open();
+            ASSERT_EQ(Current(), 10);
+            if (showAll) QTest::mouseClick(screen.checkShipRace, Qt::LeftButton);
+            ASSERT_EQ(screen.cbShips->ListCount(), showAll ? 2 : 1);
+            const test::WindowSnapshot before = ShipListShown(screen);
+
+            auto answer = test::Override(&shell::AskText, [](std::string_view, std::string_view, int) {
+                return std::optional<std::string>("RENAMED IN ORBIT");
+            });
+            CurrentRecords().CurrentShipId = 5;  // in orbit of planet 10
+            rename.give(test::OpenShipScreen());
+            test::ProcessEvents();
+            ASSERT_EQ(CurrentRecords().WorkShip.Name.substr(0, 16), "RENAMED IN ORBIT");
+            const test::WindowSnapshot followed = ShipListShown(screen);
+            EXPECT_NE(followed, before) << "the new name shows";
+
+            screen.cmdClose->click();
+            Open();
+            EXPECT_EQ(test::SnapshotDifferences(ShipListShown(screen), followed), "")
+                << "the ship list after the order, against a fresh opening";
+            EXPECT_TRUE(frmShip::UnloadDefault());
+        }
+    }
 }
 
 TEST_F(PlanetScreenTest, ShowsTheLastPlanetShownAndItsNativesAndShips) {
