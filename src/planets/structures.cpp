@@ -28,6 +28,29 @@ std::size_t Digits(std::string_view text, std::size_t at) {
     return end - at;
 }
 
+// The power of ten of the first significant digit of an unsigned number
+// that reads as one ("123" 3, "0.01" -1, "5e7" 8), held within a million
+// either way; a number of no significant digit gives 0.
+long long PlaceOfFirstDigit(std::string_view number) {
+    constexpr long long kBound = 1'000'000;
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos) return 0;
+    long long place = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
+    if (e != std::string_view::npos) {
+        std::string_view exponent = number.substr(e + 1);
+        const bool down = !exponent.empty() && exponent.front() == '-';
+        if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
+        long long shift = kBound;
+        const auto [end, error] = std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift);
+        if (error != std::errc() || shift > kBound) shift = kBound;
+        place += down ? -shift : shift;
+    }
+    return std::clamp(place, -kBound, kBound);
+}
+
 // The value of a text that reads as a number; one too large to hold is
 // an infinity of its sign, one too small to hold is 0.
 double NumberOf(std::string_view text) {
@@ -37,9 +60,7 @@ double NumberOf(std::string_view text) {
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
-        const std::size_t e = text.find_first_of("eE");
-        const bool huge = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] != '-';
-        value = huge ? std::numeric_limits<double>::infinity() : 0.0;
+        value = PlaceOfFirstDigit(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     } else if (error != std::errc() || end != text.data() + text.size()) {
         return 0;
     }
@@ -194,15 +215,14 @@ bool ReadsAsNumber(std::string_view text) {
     return at == text.size();
 }
 
-std::string TypedGoalText(std::string_view text) { return ReadsAsNumber(text) ? std::string(text) : "0"; }
-
-std::string CheckedGoalText(std::string_view text) {
-    if (!ReadsAsNumber(text)) return "0";
-    const double value = NumberOf(text);
-    if (value > kGoalMaximum) return "900";
-    if (value < 0) return "0";
-    return std::string(text);
+bool IsNumberInTheMaking(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return IsDigit(c) || std::isspace(static_cast<unsigned char>(c)) != 0 || c == '+' || c == '-' || c == '.' ||
+               c == 'e' || c == 'E';
+    });
 }
+
+std::string TypedGoalText(std::string_view text) { return IsNumberInTheMaking(text) ? std::string(text) : "0"; }
 
 std::int16_t GoalFromText(std::string_view text) {
     const double value = ReadsAsNumber(text) ? NumberOf(text) : 0.0;

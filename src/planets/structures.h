@@ -108,14 +108,18 @@ inline constexpr std::int16_t kGoalMaximum = 900;
 // True when the text reads as a decimal number: blanks around, a sign, digits
 // with at most one point, an exponent ("1e3"); an empty text does not.
 bool ReadsAsNumber(std::string_view text);
-// The text a goal box keeps while typing: "0" for one that is no number.
+// True for a text that holds only what a number is written with (digits,
+// signs, points, the exponent's e, blanks), an empty one too: a number the
+// player is still typing or editing ("-", "1e", "5-"). A letter makes any
+// text no number.
+bool IsNumberInTheMaking(std::string_view text);
+// The text a goal box keeps while typing: what the player typed while it
+// may still be a number, else "0".
 std::string TypedGoalText(std::string_view text);
-// The text a goal box holds after the commit's check: "900" above 900, "0"
-// below 0 (and for a text that is no number), else unchanged. A number too
-// large to hold counts by its sign.
-std::string CheckedGoalText(std::string_view text);
-// The goal the checked text stands for: rounded to the nearest whole number,
-// a tie to the even one.
+// The goal a box's text stands for when it is set: the number rounded to
+// the nearest whole one (a tie to the even one) and held within 0..900; a
+// number too large to hold counts by its sign, a text that is no number
+// (an empty or half-typed one) as 0.
 std::int16_t GoalFromText(std::string_view text);
 
 }  // namespace vk

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "planets/structures.h"
 
@@ -218,38 +219,50 @@ TEST(BuildForecast, MoreStructuresChangeTheForecastAtOnce) {
     EXPECT_EQ(words(), "Are angry at you!");
 }
 
-TEST(GoalBoxes, TypingChecksTheNumber) {
+// While typing, a goal box keeps a number half typed or being edited as
+// it is; a letter makes the text "0".
+TEST(GoalBoxes, TypingKeepsANumberInTheMaking) {
     struct Case {
         const char* typed;
-        bool number;
+        bool number;  // reads as a number
+        const char* kept;
     };
-    const Case cases[] = {{"12", true},  {" 12 ", true}, {"1e3", true},  {"12.5", true}, {".5", true},
-                          {"-3", true},  {"+4", true},   {"7.", true},   {"", false},    {" ", false},
-                          {"m", false},  {"12m", false}, {"1e", false},  {".", false},   {"--1", false},
-                          {"inf", false}, {"nan", false}, {"0x10", false}, {"1 2", false}, {"1e999", true}};
+    const Case cases[] = {
+        {"12", true, "12"},     {" 12 ", true, " 12 "}, {"1e3", true, "1e3"},   {"12.5", true, "12.5"},
+        {".5", true, ".5"},     {"-3", true, "-3"},     {"+4", true, "+4"},     {"7.", true, "7."},
+        {"1e999", true, "1e999"}, {"", false, ""},      {" ", false, " "},      {"-", false, "-"},
+        {"+", false, "+"},      {"1e", false, "1e"},    {"1e-", false, "1e-"},  {".", false, "."},
+        {"5-", false, "5-"},    {"--1", false, "--1"},  {"1 2", false, "1 2"},  {"E", false, "E"},
+        {"m", false, "0"},      {"12m", false, "0"},    {"inf", false, "0"},    {"nan", false, "0"},
+        {"0x10", false, "0"},   {"1,5", false, "0"},    {"-x", false, "0"},
+    };
     for (const Case& c : cases) {
         EXPECT_EQ(ReadsAsNumber(c.typed), c.number) << '"' << c.typed << '"';
-        EXPECT_EQ(TypedGoalText(c.typed), c.number ? std::string(c.typed) : "0") << '"' << c.typed << '"';
+        EXPECT_EQ(TypedGoalText(c.typed), c.kept) << '"' << c.typed << '"';
     }
 }
 
+// The goal set from a box's text: a number rounded half to even and held
+// within 0..900, whatever its size; anything else 0.
 TEST(GoalBoxes, TheCommitClampsAndRoundsHalvesToEven) {
     struct Case {
-        const char* typed;
-        const char* checked;
+        std::string typed;
         std::int16_t goal;
     };
     const Case cases[] = {
-        {"1e3", "900", 900},     {"901", "900", 900},   {"900", "900", 900},   {"899.5", "899.5", 900},
-        {"12.5", "12.5", 12},    {"13.5", "13.5", 14},  {"0.5", "0.5", 0},     {"-1", "0", 0},
-        {"-0.4", "0", 0},        {"abc", "0", 0},       {"", "0", 0},          {"1e999", "900", 900},
-        {"-1e999", "0", 0},      {"1e-999", "1e-999", 0}, {"250", "250", 250}, {" 17 ", " 17 ", 17},
+        {"1e3", 900},        {"901", 900},       {"900", 900},          {"899.5", 900},       {"12.5", 12},
+        {"13.5", 14},        {"0.5", 0},         {"1.5", 2},            {"-1", 0},            {"-0.4", 0},
+        {"-4", 0},           {"-900", 0},        {"abc", 0},            {"", 0},              {"  ", 0},
+        {"1e999", 900},      {"1e+999", 900},    {"-1e999", 0},         {"1e-999", 0},        {"250", 250},
+        {"  7 ", 7},         {" 17 ", 17},       {"+4", 4},             {".5", 0},            {"7.", 7},
+        {"4-", 0},           {"5-", 0},          {"-", 0},              {"+", 0},             {"1e", 0},
+        {"1e-", 0},          {".", 0},           {"03", 3},             {"32768", 900},       {"65540", 900},
+        {"99999999999999999999", 900},           {"1" + std::string(400, '0'), 900},
+        {"-1" + std::string(400, '0'), 0},       {"0." + std::string(400, '0') + "1", 0},
+        {std::string(400, '0') + "12", 12},      {"0.0001e4", 1},      {"1e99999999999999999999", 900},
+        {"1e-99999999999999999999", 0},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(CheckedGoalText(c.typed), c.checked) << '"' << c.typed << '"';
-        EXPECT_EQ(GoalFromText(CheckedGoalText(c.typed)), c.goal) << '"' << c.typed << '"';
-        EXPECT_EQ(GoalFromText(c.typed), c.goal) << '"' << c.typed << '"';
-    }
+    for (const Case& c : cases) EXPECT_EQ(GoalFromText(c.typed), c.goal) << '"' << c.typed << '"';
 }
 
 TEST(StructuresTexts, MoneySuppliesAndId) {

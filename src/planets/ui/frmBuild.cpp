@@ -324,9 +324,9 @@ void frmBuild::cmdRefresh_Click() {
     // over them.
     if (!isVisible() || undo_.planetId() != id) {
         const AutoBuildRecord& goals = CurrentNotesAuto().WorkAutoBuild;
-        numMine->SetText(Text(PlainForm(goals.MinesGoal)));
-        numFactory->SetText(Text(PlainForm(goals.FactoriesGoal)));
-        numDefense->SetText(Text(PlainForm(goals.DefenseGoal)));
+        ShowGoal(*numMine, goals.MinesGoal);
+        ShowGoal(*numFactory, goals.FactoriesGoal);
+        ShowGoal(*numDefense, goals.DefenseGoal);
         chkSell->SetValue(goals.SellSuppliesFlag);
     }
     const PlanetRecord loaded = planet;
@@ -468,10 +468,26 @@ void frmBuild::cmdUndo_Click() {
 
 // --- goals and the commit ------------------------------------------------------------------------
 
+// While the player types, a number half typed ("-", "1e", "5-") stands as
+// typed, for the commit alone to read; a text with a letter is no number
+// and becomes "0" at once.
 void frmBuild::GoalChanged(platform::TextBox& box) {
     const std::string typed = box.Text().toStdString();
     const std::string kept = TypedGoalText(typed);
     if (kept != typed) box.SetText(QString::fromStdString(kept));
+}
+
+// The box shows a goal as the refresh fills it.
+void frmBuild::ShowGoal(platform::TextBox& box, std::int16_t goal) {
+    const QString shown = Text(PlainForm(goal));
+    if (box.Text() != shown) box.SetText(shown);
+}
+
+// The goal the box's text stands for, which the box then shows.
+std::int16_t frmBuild::TakeGoal(platform::TextBox& box) {
+    const std::int16_t goal = GoalFromText(box.Text().toStdString());
+    ShowGoal(box, goal);
+    return goal;
 }
 
 void frmBuild::cmdSet_Click() {
@@ -479,15 +495,10 @@ void frmBuild::cmdSet_Click() {
     if (!HasPlanetRecord(Tables(), Current()) || Current() != undo_.planetId()) return;
     if (LoadedScreenWindow(Screen::PlanetNote) && LoadedScreenWindow(Screen::PlanetNote)->isVisible())
         HideScreenWindow(Screen::PlanetNote);
-    platform::TextBox* const boxes[] = {numMine, numFactory, numDefense};
-    for (platform::TextBox* box : boxes) {
-        const std::string checked = CheckedGoalText(box->Text().toStdString());
-        if (checked != box->Text().toStdString()) box->SetText(QString::fromStdString(checked));
-    }
     AutoBuildRecord& goals = CurrentNotesAuto().WorkAutoBuild;
-    goals.MinesGoal = GoalFromText(numMine->Text().toStdString());
-    goals.FactoriesGoal = GoalFromText(numFactory->Text().toStdString());
-    goals.DefenseGoal = GoalFromText(numDefense->Text().toStdString());
+    goals.MinesGoal = TakeGoal(*numMine);
+    goals.FactoriesGoal = TakeGoal(*numFactory);
+    goals.DefenseGoal = TakeGoal(*numDefense);
     goals.SellSuppliesFlag = static_cast<std::int16_t>(chkSell->Value());
     CommitCurrentPlanet(Records(), Tables());
 }

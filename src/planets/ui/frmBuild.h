@@ -83,6 +83,8 @@ private:
     };
     void TaxChanged(TaxRate& tax);
     void GoalChanged(platform::TextBox& box);
+    void ShowGoal(platform::TextBox& box, std::int16_t goal);
+    std::int16_t TakeGoal(platform::TextBox& box);
     void Step(int delta, bool fromSpin);
     void ShowPlanetFigures();
     void ShowFunds();

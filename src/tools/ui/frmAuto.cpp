@@ -1,5 +1,6 @@
 #include "tools/ui/frmAuto.h"
 
+#include "planets/structures.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
@@ -232,8 +233,10 @@ void frmAuto::chkPlanet_Click() {
     for (CheckBox* box : {chkMine, chkFactory, chkDefense}) box->setEnabled(enabled);
 }
 
+// A number half typed ("-", "1e") stands as typed until a button takes the
+// goal; a text with a letter is no number and becomes "0" at once.
 void frmAuto::GoalBox_Change(TextBox& box) {
-    if (!IsGoalText(TextOf(box))) box.SetText("0");
+    if (!IsNumberInTheMaking(TextOf(box))) box.SetText("0");
 }
 
 void frmAuto::TaxOption_Click() {

@@ -1,6 +1,7 @@
 // Typed text stands, in every text box of every window: the player types into
 // the box with its editing keys (Home, Delete, End, Left and Backspace among
-// the characters), another program's window becomes active and this one
+// the characters; into a number box a sign taken back too, a number being
+// typed that stands), another program's window becomes active and this one
 // again (and, for a window that is not modal, another window of the
 // program's own: the race window), and Enter acts on what was typed.
 #include <gtest/gtest.h>
@@ -60,6 +61,16 @@ const std::vector<test::Press>& TypedKeys() {
     return keys;
 }
 constexpr const char* kTyped = "3";  // what the keys leave in a box that takes them all
+
+// The keys typed into the box: into a number box also a sign after the
+// number, taken back: "3-" is a number being typed, which stands as typed
+// (turned into "0", the Backspace would leave "0").
+std::vector<test::Press> KeysFor(const QWidget& box) {
+    std::vector<test::Press> keys = TypedKeys();
+    if (platform::IsNumberBox(box))
+        keys.insert(keys.end(), {NamedKey(Qt::Key_End), Char('-'), NamedKey(Qt::Key_Backspace)});
+    return keys;
+}
 
 // --- the boxes ------------------------------------------------------------------------
 
@@ -251,7 +262,7 @@ bool TypeAwayAndEnter(platform::Form& windowRef, QWidget& boxRef, QWidget& other
     box->setFocus(Qt::MouseFocusReason);
     test::ProcessEvents();
     SelectAllOf(*box);
-    for (const test::Press& press : TypedKeys()) test::Send(*window, press);
+    for (const test::Press& press : KeysFor(*box)) test::Send(*window, press);
     const std::string typed = TextOf(*box);
     EXPECT_EQ(typed, Expected(*window, *box)) << "the box's editing keys reach it";
 

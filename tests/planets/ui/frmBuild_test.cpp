@@ -377,6 +377,69 @@ TEST_F(StructuresWindowTest, TheWindowsLettersInAGoalBoxBuyAndLeaveTheGoalAsType
     }
 }
 
+// A goal typed key by key into the cleared mines box: every key shows as
+// typed, a number half typed included ("-", "1e", "5-"), and only a letter
+// makes the text "0". Page Up stores the goal the text stands for (a
+// negative one 0, one above 900 900) and steps; back on the planet the box
+// shows the goal stored.
+TEST_F(StructuresWindowTest, AGoalTypedKeyByKeyStandsAndPageUpStoresItsValue) {
+    struct Case {
+        const char* keys;
+        std::vector<const char*> shown;  // after each key
+        std::int16_t stored;
+        const char* shownAgain;
+    };
+    const Case cases[] = {
+        {"-4", {"-", "-4"}, 0, "0"},
+        {"1e3", {"1", "1e", "1e3"}, 900, "900"},
+        {"5-", {"5", "5-"}, 0, "0"},
+        {"12.5", {"1", "12", "12.", "12.5"}, 12, "12"},
+        {"13.5", {"1", "13", "13.", "13.5"}, 14, "14"},
+        {"8x", {"8", "0"}, 0, "0"},
+    };
+    Load();
+    frmBuild& window = Open(20);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        window.numMine->setFocus();
+        window.numMine->selectAll();
+        for (std::size_t k = 0; c.keys[k] != 0; ++k) {
+            Key(c.keys[k]);
+            EXPECT_EQ(window.numMine->Text().toStdString(), c.shown.at(k)) << "after " << c.keys[k];
+        }
+        KeyDown(Qt::Key_PageUp);
+        EXPECT_EQ(Current(), 30);
+        EXPECT_EQ(StoredGoals(20).MinesGoal, c.stored);
+        KeyDown(Qt::Key_PageDown);
+        ASSERT_EQ(Current(), 20);
+        EXPECT_EQ(window.numMine->Text().toStdString(), c.shownAgain);
+    }
+}
+
+// On a race's only planet the step comes back to the planet and the window
+// stays on it: each goal box then shows the goal just stored, as an opening
+// of the window shows it.
+TEST_F(StructuresWindowTest, AfterTheCommitTheGoalBoxesShowTheGoalsStored) {
+    Load([](PlanetRecord& p) {
+        if (p.Id != 20) p.Owner = kBuildRace + 1;
+    });
+    frmBuild& window = Open(20);
+    const std::pair<platform::TextBox*, const char*> typed[] = {
+        {window.numMine, "-4"}, {window.numFactory, "12.5"}, {window.numDefense, "1e3"}};
+    for (const auto& [box, text] : typed) {
+        box->setFocus();
+        box->selectAll();
+        for (const char* key = text; *key != 0; ++key) Key(*key);
+        EXPECT_EQ(box->Text().toStdString(), text);
+    }
+    KeyDown(Qt::Key_PageUp);
+    ASSERT_EQ(Current(), 20);
+    EXPECT_EQ(StoredGoals(20), (AutoBuildRecord{0, 0, 12, 900}));
+    EXPECT_EQ(window.numMine->Text().toStdString(), "0");
+    EXPECT_EQ(window.numFactory->Text().toStdString(), "12");
+    EXPECT_EQ(window.numDefense->Text().toStdString(), "900");
+}
+
 namespace frmBuild_test {
 
 // Every caption of the window's labels and the state of its tax bars, as

@@ -319,6 +319,36 @@ TEST_F(AutoWindowTest, TaxesZeroWarpAndSellFlagsReachTheFiles) {
     EXPECT_EQ(CurrentRecords().CurrentShipId, 120) << "the highest own ship stays current";
 }
 
+// Goals typed key by key into the emptied boxes stand as typed, a number
+// half typed included ("-", "1e"); only a letter makes a box "0". Set ALL
+// takes what each text stands for: a negative goal 0, one above 1000 1000.
+TEST_F(AutoWindowTest, GoalsTypedKeyByKeyStandUntilTheyAreSet) {
+    ClosedWindows closed;
+    frmAuto& w = Open();
+    w.SSTab1->SetTab(1);
+    struct Typed {
+        platform::TextBox* box;
+        const char* keys;
+        std::vector<const char*> shown;  // after each key
+    };
+    const Typed typed[] = {
+        {w.numMine, "-7", {"-", "-7"}},
+        {w.numFactory, "2e3", {"2", "2e", "2e3"}},
+        {w.numDefense, "5x", {"5", "0"}},
+    };
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.keys);
+        t.box->setFocus();
+        t.box->selectAll();
+        for (std::size_t k = 0; t.keys[k] != 0; ++k) {
+            TypeChar(*t.box, t.keys[k]);
+            EXPECT_EQ(t.box->Text().toStdString(), t.shown.at(k)) << "after " << t.keys[k];
+        }
+    }
+    w.cmdSetALL->Press();
+    for (const auto id : kOwnPlanets) EXPECT_EQ(StoredGoals(id), (AutoBuildRecord{0, 0, 1000, 0})) << id;
+}
+
 TEST_F(AutoWindowTest, GlobalCodesAskFirstForPlanetsAndCloseFirstForShips) {
     ClosedWindows closed;
     std::optional<std::string> answer;
