@@ -7,8 +7,6 @@
 
 namespace vk {
 
-bool IsGoalText(std::string_view text) { return ParseWholeNumber(text).has_value(); }
-
 std::int16_t GoalValue(std::string_view text) {
     const auto number = ParseWholeNumber(text);
     return static_cast<std::int16_t>(std::clamp<std::int64_t>(number.value_or(0), 0, kMaxBuildGoal));

@@ -16,9 +16,6 @@ namespace vk {
 
 inline constexpr std::int16_t kMaxBuildGoal = 1000;
 
-// True when a goal box's text reads as a number; an empty box counts as 0
-// when the goal is taken.
-bool IsGoalText(std::string_view text);
 // The goal a box gives: 0 for an empty or unreadable text, else the number
 // rounded (halves to even) and held to 0..1000.
 std::int16_t GoalValue(std::string_view text);

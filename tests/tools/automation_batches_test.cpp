@@ -171,13 +171,11 @@ TEST(ZeroWarp, EveryOwnShipWrittenWithWarpZero) {
 TEST(BuildGoals, BoxesGiveWholeGoals) {
     struct Row {
         const char* text;
-        bool number;
         int goal;
     };
-    for (const Row& row : std::vector<Row>{{"", false, 0}, {"5000", true, 1000}, {"-7", true, 0}, {"12.5", true, 12},
-                                           {"13.5", true, 14}, {"abc", false, 0}, {" 42 ", true, 42}, {"4x", false, 0}}) {
+    for (const Row& row : std::vector<Row>{{"", 0}, {"5000", 1000}, {"-7", 0}, {"12.5", 12},
+                                           {"13.5", 14}, {"abc", 0}, {" 42 ", 42}, {"4x", 0}}) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(IsGoalText(row.text), row.number);
         EXPECT_EQ(GoalValue(row.text), row.goal);
     }
 }
