@@ -391,13 +391,20 @@ TEST_F(TaskWindowTest, EnterOnTheNextWaypointAfterTypingSavesWhatWasTyped) {
 // A look writes nothing: the task window open while the waypoint window
 // switches waypoints and is refreshed, rows clicked and an amount typed as
 // it stands, then closed by its box: the task file as it was, byte for byte.
+// The library holds task 1 alone: task 4, never written, is listed by its
+// default name, which is not saved either.
 TEST_F(TaskWindowTest, LookingWhileTheWaypointWindowMovesOnWritesNothing) {
-    HeldTask(1) = 2;
+    TaskRecord first;
+    first.Name = PadText("Ore run", first.Name.size());
+    first.Amounts = {0, 0, -20, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(SaveTask(race_->game(), kTaskRace, 1, first));
+    HeldTask(1) = 1;
     HeldTask(3) = 4;
     frmTask& task = OpenFromWaypoint(1);
+    EXPECT_EQ(Trim(platform::ToAnsi(task.taskl(4).Caption())), "Task  4");
     const Bytes library = Library();
     task.optE(3).click();
-    TypeOver(*task.numBeam, "0");
+    TypeOver(*task.numBeam, "20");
     for (const int aux : {2, 3, 1, 3}) {
         frmWayPoint::Default().optAW(aux).click();
         task.optE(aux).click();
@@ -408,7 +415,7 @@ TEST_F(TaskWindowTest, LookingWhileTheWaypointWindowMovesOnWritesNothing) {
     task.close();
     test::ProcessEvents();
     EXPECT_TRUE(Library() == library) << "nothing saved";
-    EXPECT_EQ(WaypointTask(1), 2);
+    EXPECT_EQ(WaypointTask(1), 1);
     EXPECT_EQ(WaypointTask(3), 4);
 }
 
