@@ -47,8 +47,7 @@ int TakeWaypointTask(const ShipAutoRecord& record, int aux) {
 bool SetWaypointTask(ShipAutoRecord& record, int aux, int task) {
     if (aux < 1 || aux > kAutoWaypoints) return false;
     const auto chosen = static_cast<std::int16_t>(std::clamp(task, 0, kTaskCount));
-    // A number no task has shows as none: choosing none again changes nothing.
-    if (chosen == TakeWaypointTask(record, aux)) return false;
+    if (chosen == record.Task[AutoSlot(aux)]) return false;
     return EditAutoWaypoint(record, aux, [chosen](ShipAutoRecord& r, std::size_t i) { r.Task[i] = chosen; });
 }
 

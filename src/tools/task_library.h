@@ -48,8 +48,9 @@ std::int16_t SignedAmount(std::int32_t magnitude, bool beamUp);
 // stays in the record until the waypoint is edited).
 int TakeWaypointTask(const ShipAutoRecord& record, int aux);
 // Sets or clears (task 0) the task of automatic waypoint `aux` (1..6), as
-// an edit of the waypoint (EditAutoWaypoint): a task the waypoint shows
-// already stores nothing. True when stored.
+// an edit of the waypoint (EditAutoWaypoint): the task the waypoint holds
+// already stores nothing; none over a number no task has stores 0. True
+// when stored.
 bool SetWaypointTask(ShipAutoRecord& record, int aux, int task);
 
 // The waypoint window's task line after Enter: "Task: " and the 30-character name.

@@ -68,18 +68,23 @@ TEST(TaskLibrary, WaypointTasks) {
     EXPECT_EQ(TakeWaypointTask(r, 3), 0);
     EXPECT_EQ(TakeWaypointTask(r, 4), 10);
     EXPECT_EQ(TakeWaypointTask(r, 6), 0);
-    // Choosing the task a waypoint shows (none for 12) stores nothing, not
-    // even the waypoint as shown; another task stores the waypoint as shown.
+    // Choosing the task a waypoint holds stores nothing, not even the
+    // waypoint as shown; another task, or none over a number no task has,
+    // stores the waypoint as shown.
     r.FriendlyCode[1] = std::string("\x01" "ab");
     r.PopDelete[1] = 5;
     const ShipAutoRecord before = r;
-    EXPECT_FALSE(SetWaypointTask(r, 2, 0));
     EXPECT_FALSE(SetWaypointTask(r, 1, 3));
+    EXPECT_FALSE(SetWaypointTask(r, 5, 0));
     EXPECT_EQ(r, before);
-    EXPECT_TRUE(SetWaypointTask(r, 2, 4));
-    EXPECT_EQ(r.Task[1], 4);
+    EXPECT_TRUE(SetWaypointTask(r, 2, 0));  // none over 12
+    EXPECT_EQ(r.Task[1], 0);
     EXPECT_EQ(r.FriendlyCode[1], "Aab");
     EXPECT_EQ(r.PopDelete[1], 0);
+    EXPECT_TRUE(SetWaypointTask(r, 3, 0));  // none over -1
+    EXPECT_EQ(r.Task[2], 0);
+    EXPECT_TRUE(SetWaypointTask(r, 2, 4));
+    EXPECT_EQ(r.Task[1], 4);
     EXPECT_TRUE(SetWaypointTask(r, 5, 7));
     EXPECT_EQ(r.Task[4], 7);
     EXPECT_FALSE(SetWaypointTask(r, 0, 7));  // nothing for the main waypoint

@@ -274,8 +274,8 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
 }
 
 // The task line of the waypoint shown. An open task window follows the
-// waypoint and saves nothing: what is typed there stands while it serves
-// the same waypoint, and is dropped, not entered, when it moves to another.
+// waypoint: it saves the task the player changed there, then takes this
+// waypoint's task, so that the line names the task as it is being edited.
 void frmWayPoint::ShowAutoTask(int k) {
     auto& state = CurrentWaypointState();
     auto& notes = CurrentNotesAuto();
@@ -589,8 +589,14 @@ void ShowWaypointTaskLine(const std::string& line) {
     if (frmWayPoint::IsLoaded()) SetText(*frmWayPoint::Default().lblTask, line);
 }
 
+void ShowWaypointTask() {
+    VK_OVERRIDABLE(ShowWaypointTask);
+    const std::int16_t k = CurrentWaypointState().AuxIndex;
+    if (IsOpen(Screen::Waypoint) && frmWayPoint::IsLoaded() && k >= 1) frmWayPoint::Default().ShowAutoTask(k);
+}
+
 const operations::Registration kFrmWayPointOperations{VK_OPERATION(UpdateWaypointInfo), VK_OPERATION(SelectMainWaypoint),
-                                           VK_OPERATION(ShowWaypointTaskLine)};
+                                           VK_OPERATION(ShowWaypointTaskLine), VK_OPERATION(ShowWaypointTask)};
 
 }  // namespace ships
 

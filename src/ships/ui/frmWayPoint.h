@@ -85,6 +85,9 @@ public:
     // The current ship's waypoint it shows (the main one or an automatic
     // one), again as the records hold it; nothing snaps.
     void ShowAgain() override;
+    // The task line of automatic waypoint k (and the selected task), as an
+    // open task window edits it or the library holds it.
+    void ShowAutoTask(int k);
 
 protected:
     void Form_Load() override;
@@ -98,7 +101,6 @@ private:
     void ShowPlanetAt(MapPoint point);
     void SetOnOffLamp(bool on);
     void ShowAutoLeg(const std::optional<std::string>& leg);
-    void ShowAutoTask(int k);
     // An edit of the automatic waypoint shown (EditAutoWaypoint): true when stored.
     bool EditShownWaypoint(const std::function<void(ShipAutoRecord&, std::size_t)>& edit);
     // After a dialog: the window still shows slot k of the ship (the dialog

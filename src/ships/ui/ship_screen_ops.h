@@ -77,6 +77,10 @@ void SelectMainWaypoint();
 // The open waypoint window's task line shows a text (the task window's
 // choice, or nothing when it took the task off the waypoint).
 void ShowWaypointTaskLine(const std::string& line);
+// The open waypoint window's task line names the task its automatic
+// waypoint holds, as the library holds it (the task window left without
+// an answer).
+void ShowWaypointTask();
 
 // --- the visual scan, the fleet screen, the planet-side transporter ----------
 // Opens the scan on a ship, or shows that ship on the open scan.

@@ -1,17 +1,17 @@
 #include "tools/ui/frmTask.h"
 
+#include <QPushButton>
+
 #include <cstdlib>
 
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/operations.h"
 #include "ships/ui/ship_screen_ops.h"
-#include "ships/waypoint.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
-#include "store/record_access.h"
 #include "store/session.h"
 #include "tools/task_library.h"
 #include "tools/ui/tool_ops.h"
@@ -86,8 +86,6 @@ void frmTask::BuildControls() {
 
     cmdRefresh = new CommandButton(this, "cmdRefresh", "Refresh");
     cmdRefresh->setGeometry(8, 316, 100, 32);
-    cmdNoTask = new CommandButton(this, "cmdNoTask", "&No Task");
-    cmdNoTask->setGeometry(190, 316, 100, 32);
     cmdEnter = new CommandButton(this, "cmdEnter", "&Enter");
     cmdEnter->setGeometry(300, 316, 100, 32);
     cmdCancel = new CommandButton(this, "cmdCancel", "&Cancel");
@@ -106,7 +104,6 @@ void frmTask::Connect() {
     connect(numBeam, &platform::TextBox::Change, this, [this] { numBeam_Change(); });
     connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
     connect(cmdEnter, &QPushButton::clicked, this, [this] { cmdEnter_Click(); });
-    connect(cmdNoTask, &QPushButton::clicked, this, [this] { cmdNoTask_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 }
 
@@ -117,9 +114,10 @@ void frmTask::Form_Activate() {
     Shell().WindowActivatedFlag = 1;
 }
 
-// Return is Enter and Escape is Cancel, wherever the focus is.
+// Escape is Cancel wherever the focus is; Return is Enter, except on a
+// button with the focus, which Return presses.
 bool frmTask::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyReturn) {
+    if (keyCode == platform::vbKeyReturn && !qobject_cast<QPushButton*>(focusWidget())) {
         keyCode = 0;
         cmdEnter->Press();
     } else if (keyCode == platform::vbKeyEscape) {
@@ -129,6 +127,18 @@ bool frmTask::Form_KeyDown(int& keyCode, int) {
         return false;
     }
     return true;
+}
+
+void frmTask::Form_QueryUnload(int&, platform::UnloadMode mode) {
+    leftByCloseBox_ = mode == platform::UnloadMode::ControlMenu;
+}
+
+// Left by its close box the window gives no answer: the waypoint keeps its
+// task, and its line names that task again rather than a name typed here
+// and dropped.
+void frmTask::Form_Unload(int& cancel) {
+    FlaggedWindow::Form_Unload(cancel);
+    if (leftByCloseBox_) ships::ShowWaypointTask();
 }
 
 void frmTask::MarkTaskLabel(int n, bool selected) {
@@ -146,26 +156,26 @@ int frmTask::SelectedRow() const {
 
 // --- the list ----------------------------------------------------------------------
 
-frmTask::Served frmTask::WaypointInHand() {
-    const auto& record = CurrentNotesAuto().WorkShipAuto;
-    const int aux = AuxWaypoint();
-    const std::int16_t task = aux >= 1 && aux <= kAutoWaypoints ? record.Task[AutoSlot(aux)] : 0;
-    return {CurrentRecords().CurrentShipId, static_cast<std::int16_t>(aux), task};
-}
-
+// The waypoint window showed a waypoint: the task selected so far is saved
+// (when the player changed it), and the waypoint's task becomes the
+// selection. The same task again stays as shown: what is typed stands.
 void frmTask::FollowWaypoint() {
-    if (served_ != WaypointInHand()) cmdRefresh->Press();
+    SaveSelectedTask();
+    const int task = TakeWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint());
+    if (task == Selected()) return;
+    if (Selected() > 0) MarkTaskLabel(Selected(), false);
+    Selected() = static_cast<std::int16_t>(task);
+    if (task > 0) cmdRefresh->Press();
 }
 
 // Every task's name from the file (a task never written gets its default
-// name, in memory only), then the task of the waypoint shown; the record
-// keeps a number no task has until the waypoint is edited.
+// name, in memory only), then the task of the waypoint shown; a number no
+// task has is none, and Enter or Cancel store 0 over it.
 void frmTask::cmdRefresh_Click() {
     const Session& session = CurrentSession();
     for (int n = 1; n <= kTaskCount; ++n) {
         taskl(n).SetCaption(FromAnsi(LoadListedTask(session.gameFolder, session.race, n).Name));
     }
-    served_ = WaypointInHand();
     Selected() = static_cast<std::int16_t>(TakeWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint()));
     if (Selected() > 0) Task() = LoadListedTask(session.gameFolder, session.race, Selected());
     for (int n = 1; n <= kTaskCount; ++n) MarkTaskLabel(n, n == Selected());
@@ -278,28 +288,27 @@ void frmTask::SaveSelectedTask() const {
     if (Selected() > 0 && Task() != LoadListedTask(session.gameFolder, session.race, Selected())) SaveTask(Selected());
 }
 
-// The waypoint takes the task chosen, none (0) when no task is chosen.
+// The waypoint takes the task chosen, and its line names it; with no task
+// chosen the waypoint holds none (0) and its line names none.
 void frmTask::cmdEnter_Click() {
     SaveSelectedTask();
     if (IsOpen(Screen::Waypoint) && AuxWaypoint() > 0) {
         SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), Selected());
-        ships::ShowWaypointTaskLine(WaypointTaskLine(Task()));
+        ships::ShowWaypointTaskLine(WaypointTaskLine(Selected() > 0 ? Task() : TaskRecord{}));
     }
     Unload();
 }
 
-// Takes the task off the waypoint; edits not saved yet are dropped.
-void frmTask::cmdNoTask_Click() {
+// Takes the task off the waypoint; edits not saved yet are dropped. (The
+// close box leaves without either: the waypoint and the library as they
+// were.)
+void frmTask::cmdCancel_Click() {
     if (IsOpen(Screen::Waypoint) && AuxWaypoint() >= 1) {
         SetWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint(), 0);
         ships::ShowWaypointTaskLine("");
     }
     Unload();
 }
-
-// Leaves the waypoint's task, and the library, as they were; edits not
-// saved yet are dropped.
-void frmTask::cmdCancel_Click() { Unload(); }
 
 // --- the window's operations ---------------------------------------------------------
 
@@ -308,8 +317,12 @@ namespace tools {
 void ShowTaskWindow() {
     VK_OVERRIDABLE(ShowTaskWindow);
     MarkOpen(Screen::Task);
-    frmTask::Default().Show();
+    frmTask& window = frmTask::Default();
+    window.Show();
     RefreshTaskWindow();
+    // Opened on a waypoint without a task, the window has the focus on
+    // Enter (not on Refresh, the first button), so that Return answers.
+    if (!window.txtTask->isVisibleTo(&window)) window.cmdEnter->setFocus();
 }
 
 void RefreshTaskWindow() {

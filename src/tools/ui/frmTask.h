@@ -1,8 +1,8 @@
 // The "Auto Task Programming" window: the race's ten cargo tasks, the one
 // picked edited row by row (how much of each cargo to beam up from or down
 // to the planet of arrival); Enter puts the task on the automatic waypoint
-// the waypoint window shows, No Task takes it off, and Cancel (Escape, the
-// close box) leaves the waypoint and the library as they were saved.
+// the waypoint window shows, Cancel (Escape) takes it off, and the close box
+// leaves the waypoint and the library as they were saved.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +28,6 @@ public:
     platform::TextBox* numBeam;
     platform::CommandButton* cmdRefresh;
     platform::CommandButton* cmdEnter;
-    platform::CommandButton* cmdNoTask;
     platform::CommandButton* cmdCancel;
 
     // Follows the waypoint window (tools::FollowWaypointTask).
@@ -37,6 +36,8 @@ public:
 protected:
     void Form_Activate() override;
     bool Form_KeyDown(int& keyCode, int shift) override;
+    void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
+    void Form_Unload(int& cancel) override;
 
 private:
     void BuildControls();
@@ -50,7 +51,6 @@ private:
     void Direction_Click(bool beamUp);
     void numBeam_Change();
     void cmdEnter_Click();
-    void cmdNoTask_Click();
     void cmdCancel_Click();
 
     void MarkTaskLabel(int n, bool selected);
@@ -59,15 +59,7 @@ private:
     int SelectedRow() const;  // 0: none
     void SaveSelectedTask() const;
 
-    // The automatic waypoint whose task the window took at its last refresh.
-    struct Served {
-        std::int16_t ship = 0;
-        std::int16_t aux = 0;
-        std::int16_t task = 0;  // as the record held it
-        bool operator==(const Served&) const = default;
-    };
-    static Served WaypointInHand();
-    Served served_;
+    bool leftByCloseBox_ = false;
 };
 
 }  // namespace vk

@@ -16,10 +16,10 @@ void UnloadAutoCommands();
 void ShowTaskWindow();
 // The open task window shows the task selected now.
 void RefreshTaskWindow();
-// The open task window follows the waypoint window: moved to another
-// automatic waypoint (or another ship, or the waypoint's task changed by
-// another order), it takes that waypoint's task as a fresh refresh does;
-// on the same one it keeps what is typed. It saves nothing either way.
+// The open task window follows the waypoint window showing an automatic
+// waypoint: it saves the task selected so far when the player changed it
+// (a task looked at writes nothing), then takes that waypoint's task (none
+// for a number no task has) as its selection; the same task stays as typed.
 void FollowWaypointTask();
 // Unloads the task window and marks it not loaded.
 void UnloadTaskWindow();

@@ -4,8 +4,8 @@
 // waypoints as they were, in the working records and, once the ship screen
 // has written them, byte for byte in the race's files. So does each dialog
 // the window opens (coordinates, mission and its ship, friendly code, the
-// task window) left by every way or answered with no change, and a refresh
-// while the task window holds typed amounts. Only a waypoint the player
+// task window) left by every way that gives no order or answered with no
+// change, and a refresh while the task window is looked at. Only a waypoint the player
 // places moves onto a planet or ship. The automatic waypoints hold what a
 // look might tidy: missions, codes with characters the window shows as "A",
 // repeat choices other than 0 and 1, a coordinate below 0, a task number no
@@ -34,6 +34,7 @@
 #include "ships/ui/frmXY.h"
 #include "ships/ship_orders.h"
 #include "shell/ui/common_dialogs.h"
+#include "tools/task_library.h"
 #include "tools/ui/frmTask.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
@@ -175,6 +176,7 @@ struct Look {
     std::function<void(frmWayPoint&, int slot)> act;
     bool mainViewOnly = false;  // elsewhere the same key gives an order
     bool autoViewOnly = false;  // the control is there only in the automatic view
+    bool taskHeldOnly = false;  // where the waypoint holds a task of the library (over another number it stores 0)
 };
 
 std::function<void(frmWayPoint&, int)> Key(char c) {
@@ -254,10 +256,9 @@ std::function<void(frmWayPoint&, int)> TargetPromptClosed(int mission) {
     };
 }
 
+// Cancel and Escape take the task off the waypoint: they are edits (below).
 const std::vector<Exit<frmTask>>& TaskExits() {
     static const std::vector<Exit<frmTask>> exits{
-        {"Cancel", [](frmTask& d) { d.cmdCancel->click(); }},
-        {"Escape", EscapeKey<frmTask>},
         {"the close box", CloseBox<frmTask>},
     };
     return exits;
@@ -276,15 +277,18 @@ const Refresh kRefreshes[] = {
      }},
 };
 
-// The task window opened on the waypoint shown, an amount typed in its
-// row when it shows a task, and the waypoint window refreshed.
-void TypeAmountAndRefresh(frmWayPoint& w, int slot, const Refresh& refresh) {
+// The task window opened on the waypoint shown, when it shows a task a row
+// chosen and its amount typed again as it stands, and the waypoint window
+// refreshed.
+void RetypeAmountAndRefresh(frmWayPoint& w, int slot, const Refresh& refresh) {
     w.cmdTask->click();
     ASSERT_TRUE(frmTask::IsLoaded());
     frmTask& task = frmTask::Default();
     if (task.numBeam->isVisibleTo(&task)) {
-        task.numBeam->setFocus();
-        test::TypeChar(task, '7');
+        task.optE(3).click();
+        const std::string shown = task.numBeam->Text().toStdString();
+        task.numBeam->selectAll();
+        for (const char c : shown) test::TypeChar(task, c);
     }
     refresh.go(w, slot);
     ASSERT_TRUE(frmTask::IsLoaded()) << "the task window stays open";
@@ -318,10 +322,10 @@ void AddDialogLooks(std::vector<Look>& looks) {
                              go(frmTask::Default());
                          }, false, true});
         for (const Refresh& refresh : kRefreshes) {
-            looks.push_back({std::string("an amount typed in its task window, ") + refresh.name + ", left by " +
-                                 exit.name,
+            looks.push_back({std::string("an amount typed as it stands in its task window, ") + refresh.name +
+                                 ", left by " + exit.name,
                              [go = exit.go, &refresh](frmWayPoint& w, int slot) {
-                                 TypeAmountAndRefresh(w, slot, refresh);
+                                 RetypeAmountAndRefresh(w, slot, refresh);
                                  if (frmTask::IsLoaded()) go(frmTask::Default());
                              },
                              false, true});
@@ -331,7 +335,7 @@ void AddDialogLooks(std::vector<Look>& looks) {
                          w.cmdTask->click();
                          ASSERT_TRUE(frmTask::IsLoaded());
                          test::PressKey(frmTask::Default(), Qt::Key_Return);
-                     }, false, true});
+                     }, false, true, true});
 }
 
 const std::vector<Look>& Looks() {
@@ -559,8 +563,14 @@ const std::vector<Edit>& Edits() {
              });
          },
          [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = kWrittenTask; }},
-        {"its task taken off by No Task", 1,
-         [](frmWayPoint& w) { InTaskWindow(w, [](frmTask& t) { t.cmdNoTask->click(); }); },
+        {"its task taken off by Cancel", 1,
+         [](frmWayPoint& w) { InTaskWindow(w, [](frmTask& t) { t.cmdCancel->click(); }); },
+         [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = 0; }},
+        {"its task taken off by Escape", 3,
+         [](frmWayPoint& w) { InTaskWindow(w, [](frmTask& t) { test::PressKey(t, Qt::Key_Escape); }); },
+         [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = 0; }},
+        {"no task entered over task 12", 2,
+         [](frmWayPoint& w) { InTaskWindow(w, [](frmTask& t) { test::PressKey(t, Qt::Key_Return); }); },
          [](ShipAutoRecord& r, std::size_t i) { r.Task[i] = 0; }},
     };
     return edits;
@@ -632,6 +642,7 @@ TEST_F(WaypointLooks, NoLookInEitherViewChangesTheShipOrItsAutomaticWaypoints) {
     for (const View& view : kViews) {
         for (const Look& look : Looks()) {
             if ((look.mainViewOnly && view.slot != 0) || (look.autoViewOnly && view.slot == 0)) continue;
+            if (look.taskHeldOnly && TakeWaypointTask(LooksAutoRecord(), view.slot) == 0) continue;
             for (const Leave& leave : kLeaves) {
                 ExpectLookChangesNothing(view, look, leave);
                 if (HasFatalFailure()) return;

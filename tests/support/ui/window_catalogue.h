@@ -799,7 +799,8 @@ inline const std::vector<WindowEntry>& WindowCatalogue() {
                      waypoints.optAW(1).click();
                      waypoints.cmdTask->click();
                  },
-                 {"esc", "box", "cmdCancel"}, "the task of the first automatic waypoint"),
+                 // Cancel and Escape take the task off the waypoint: orders, not ways of looking.
+                 {"box", "cmdEnter"}, "the task of the first automatic waypoint"),
         Modeless("frmINFO", [] { ShipScreenOn(kDemoTorpedoShip).cmdInfo->click(); }, {"box", "cmdClose", "g"}),
         Modeless("frmVScan", [] {
                      frmShip& ship = ShipScreenOn(kDemoTorpedoShip);

@@ -1,7 +1,8 @@
 // The task window opened from the waypoint window's Task button, driven as a
 // player drives it: picking a task, naming it, the rows, the direction and
-// the amount box, Enter (Return), No Task and Cancel (Escape), and the
-// waypoint window switching waypoints while it is open.
+// the amount box, Enter (Return), Cancel (Escape) and the close box, Return
+// on a focused button, and the waypoint window switching waypoints while it
+// is open (what the player changed saved, a look writing nothing).
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -10,9 +11,11 @@
 #include "ships/cargo_fixture.h"
 #include "ships/ui/frmWayPoint.h"
 #include "ships/ui/ship_screen_ops.h"
+#include "ships/ship_orders.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/notes_auto.h"
+#include "store/record_access.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -30,6 +33,22 @@ void TypeInTask(QWidget& control, Qt::Key key, const QString& text) {
 }
 
 QColor TextColour(const QWidget& widget) { return widget.palette().color(QPalette::WindowText); }
+
+// What the player types over the whole of a box: the box clicked into, its
+// text selected, the keys typed.
+void TypeOver(platform::TextBox& box, const std::string& text) {
+    box.setFocus(Qt::MouseFocusReason);
+    box.selectAll();
+    for (const char c : text) test::TypeChar(*box.window(), c);
+}
+
+// The captions of the buttons the window shows.
+std::vector<std::string> ShownButtons(const QWidget& window) {
+    std::vector<std::string> captions;
+    for (const auto* button : window.findChildren<platform::CommandButton*>())
+        if (button->isVisibleTo(&window)) captions.push_back(button->text().toStdString());
+    return captions;
+}
 
 class TaskWindowTest : public ::testing::Test {
 protected:
@@ -58,6 +77,20 @@ protected:
     }
 
     static std::int16_t WaypointTask(int aux) { return CurrentNotesAuto().WorkShipAuto.Task[static_cast<std::size_t>(aux - 1)]; }
+    static std::int16_t& HeldTask(int aux) { return CurrentNotesAuto().WorkShipAuto.Task[static_cast<std::size_t>(aux - 1)]; }
+    // The task of automatic waypoint `aux` as the ship's file holds it once
+    // the ship is written.
+    static std::int16_t WrittenTask(int aux) {
+        WriteShownShip();
+        const ShipAutoRecord written = ReadShipAuto(CurrentRecords().slots[DataSlot::Auto], test::kLoner);
+        return written.Task[static_cast<std::size_t>(aux - 1)];
+    }
+    Bytes Library() const { return test::ReadFile(race_->game() / "TASK3.DAT"); }
+    // Every window closed and the ship current again, for a table's next case.
+    void NextCase() {
+        test::UnloadAllWindows();
+        race_->selectShip(test::kLoner);
+    }
     static std::string TaskLine() { return frmWayPoint::Default().lblTask->Caption().toStdString(); }
     TaskRecord StoredTask(int n) const { return LoadTask(race_->game(), kTaskRace, n); }
 
@@ -71,6 +104,7 @@ TEST_F(TaskWindowTest, ATaskNamedAndFilledGoesOnTheWaypointWithReturn) {
     EXPECT_EQ(Trim(platform::ToAnsi(task.taskl(4).Caption())), "Task  4");
     EXPECT_FALSE(task.txtTask->isVisibleTo(&task)) << "no task chosen yet";
     EXPECT_FALSE(task.panNum->isVisibleTo(&task));
+    EXPECT_EQ(ShownButtons(task), (std::vector<std::string>{"Refresh", "&Enter", "&Cancel"}));
 
     Q_EMIT task.taskl(2).Click();
     EXPECT_TRUE(task.txtTask->isVisibleTo(&task) && task.panNum->isVisibleTo(&task) && task.panUpDown->isVisibleTo(&task));
@@ -143,7 +177,7 @@ TEST_F(TaskWindowTest, TheAmountBoxKeepsItsLimitsAndTheDirectionItsSign) {
     EXPECT_EQ(task.numBeam->Text(), "32000");
 }
 
-TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstEscapeKeepsTheTaskAndNoTaskTakesItOff) {
+TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndTheCloseBoxLeavesAllAsItWas) {
     frmTask& task = OpenFromWaypoint(2);
     Q_EMIT task.taskl(2).Click();
     task.optE(7).click();
@@ -156,9 +190,10 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstEscapeKeepsTheTaskAndNoTa
     test::ProcessEvents();
     ASSERT_EQ(WaypointTask(2), 7);
 
-    // Opened again, it shows the waypoint's task; Escape is Cancel, which
-    // leaves the waypoint its task.
+    // Opened again, it shows the waypoint's task; the close box leaves the
+    // waypoint its task and the library as saved.
     const std::string line = TaskLine();
+    const Bytes library = Library();
     frmWayPoint::Default().cmdTask->Press();
     frmTask& again = frmTask::Default();
     EXPECT_EQ(again.txtTask->Text(), "Task  7");
@@ -166,21 +201,78 @@ TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstEscapeKeepsTheTaskAndNoTa
     EXPECT_EQ(again.lblE(7).Caption(), "99");
     again.optE(7).click();
     EXPECT_EQ(again.numBeam->Text(), "99");
-    again.numBeam->SetText("5");
-    TypeInTask(*again.numBeam, Qt::Key_Escape, "\x1b");
+    TypeOver(*again.numBeam, "5");
+    TypeOver(*again.txtTask, "Gone");
+    again.close();
     test::ProcessEvents();
     EXPECT_FALSE(frmTask::IsLoaded());
+    EXPECT_EQ(OpenState(Screen::Task), ScreenState::Unloaded);
     EXPECT_EQ(WaypointTask(2), 7);
-    EXPECT_EQ(TaskLine(), line);
-    EXPECT_EQ(StoredTask(7).Amounts[6], 99) << "edits since the last save are dropped";
+    EXPECT_EQ(Trim(TaskLine()), Trim(line)) << "the line names the waypoint's task, not the name typed";
+    EXPECT_TRUE(Library() == library) << "edits since the last save are dropped";
+}
 
-    // No Task takes the task off the waypoint.
-    frmWayPoint::Default().cmdTask->Press();
-    frmTask::Default().cmdNoTask->Press();
-    test::ProcessEvents();
-    EXPECT_FALSE(frmTask::IsLoaded());
-    EXPECT_EQ(WaypointTask(2), 0);
-    EXPECT_EQ(TaskLine(), "");
+// Cancel takes the task off the waypoint, and Escape is Cancel wherever the
+// focus is; what was typed since the last save is dropped.
+TEST_F(TaskWindowTest, CancelAndEscapeTakeTheTaskOffTheWaypoint) {
+    const std::pair<const char*, std::function<void(frmTask&)>> ways[] = {
+        {"Cancel clicked", [](frmTask& t) { t.cmdCancel->click(); }},
+        {"Escape in the amount box", [](frmTask& t) { test::PressKey(t, Qt::Key_Escape); }},
+        {"Escape on the focused Enter", [](frmTask& t) {
+             t.cmdEnter->setFocus(Qt::TabFocusReason);
+             test::PressKey(t, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        HeldTask(2) = 6;
+        frmTask& task = OpenFromWaypoint(2);
+        const Bytes library = Library();
+        ASSERT_EQ(task.txtTask->Text(), "Task  6");
+        task.optE(4).click();
+        TypeOver(*task.numBeam, "33");
+        ASSERT_EQ(CurrentNotesAuto().WorkTask.Amounts[3], 33);
+        leave(task);
+        test::ProcessEvents();
+        EXPECT_FALSE(frmTask::IsLoaded());
+        EXPECT_EQ(OpenState(Screen::Task), ScreenState::Unloaded);
+        EXPECT_EQ(WaypointTask(2), 0);
+        EXPECT_EQ(TaskLine(), "");
+        EXPECT_EQ(WrittenTask(2), 0);
+        EXPECT_TRUE(Library() == library) << "what was typed is dropped";
+    }
+}
+
+// Return presses the button with the focus; elsewhere it is Enter.
+TEST_F(TaskWindowTest, ReturnPressesTheFocusedButtonElseEnter) {
+    struct Case {
+        const char* focus;  // a button's name, or the amount box
+        bool stays;
+        std::int16_t waypointTask;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"cmdCancel", false, 0, ""},
+        {"cmdEnter", false, 6, "Task: Task  6"},
+        {"cmdRefresh", true, 5, "Task: Task  5"},
+        {"numBeam", false, 6, "Task: Task  6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        HeldTask(3) = 5;
+        frmTask& task = OpenFromWaypoint(3);
+        Q_EMIT task.taskl(6).Click();  // chosen, not entered yet
+        task.findChild<QWidget*>(QString::fromLatin1(c.focus))->setFocus(Qt::TabFocusReason);
+        test::PressKey(task, Qt::Key_Return);
+        test::ProcessEvents();
+        EXPECT_EQ(frmTask::IsLoaded(), c.stays);
+        EXPECT_EQ(WaypointTask(3), c.waypointTask);
+        EXPECT_EQ(Trim(TaskLine()), c.line);
+        if (c.stays) {
+            EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 5) << "refreshed: the waypoint's task";
+        }
+        NextCase();
+    }
 }
 
 // A switch of direction made by the window itself runs the direction's
@@ -205,42 +297,126 @@ TEST_F(TaskWindowTest, TheWindowsOwnDirectionSwitchRunsTheDirectionHandler) {
     EXPECT_EQ(task.focusWidget(), task.numBeam);
 }
 
-// Enter with no task chosen leaves the waypoint without a task; over a
-// number no task has, which reads as none, it stores nothing.
-TEST_F(TaskWindowTest, EnterWithNoTaskChosenLeavesTheWaypointWithoutATask) {
-    CurrentNotesAuto().WorkShipAuto.Task[3] = -3;
-    const ShipAutoRecord before = CurrentNotesAuto().WorkShipAuto;
-    frmTask& task = OpenFromWaypoint(4);
-    ASSERT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
-    test::PressKey(task, Qt::Key_Return);
-    test::ProcessEvents();
-    EXPECT_FALSE(frmTask::IsLoaded());
-    EXPECT_EQ(WaypointTask(4), -3);
-    EXPECT_EQ(CurrentNotesAuto().WorkShipAuto, before);
-    EXPECT_EQ(TaskLine(), "Task: " + PadText("", 30)) << "Enter names no task";
+// A waypoint holding a number no task has shows no task, and Enter with no
+// task chosen stores none (0) there.
+TEST_F(TaskWindowTest, EnterWithNoTaskChosenStoresNoneOverANumberNoTaskHas) {
+    for (const std::int16_t held : {std::int16_t{12}, std::int16_t{11}, std::int16_t{-3}}) {
+        SCOPED_TRACE(held);
+        HeldTask(4) = held;
+        frmTask& task = OpenFromWaypoint(4);
+        EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+        EXPECT_FALSE(task.txtTask->isVisibleTo(&task)) << "no task shown";
+        for (int n = 1; n <= 10; ++n) EXPECT_EQ(task.taskl(n).frameStyle(), QFrame::Box | QFrame::Plain) << n;
+        test::PressKey(task, Qt::Key_Return);
+        test::ProcessEvents();
+        EXPECT_FALSE(frmTask::IsLoaded());
+        EXPECT_EQ(WaypointTask(4), 0);
+        EXPECT_EQ(WrittenTask(4), 0);
+        EXPECT_EQ(TaskLine(), "Task: " + PadText("", 30)) << "Enter names no task";
+        NextCase();
+    }
 }
 
-// A refresh of the waypoint window keeps what is typed in the task window
-// and saves nothing; moved to another waypoint, the task window takes that
-// waypoint's task and what was typed is dropped, not saved.
-TEST_F(TaskWindowTest, ARefreshOfTheWaypointWindowKeepsWhatIsTypedAndSavesNothing) {
-    CurrentNotesAuto().WorkShipAuto.Task[0] = 2;
-    frmTask& task = OpenFromWaypoint(1);
-    const Bytes library = test::ReadFile(race_->game() / "TASK3.DAT");
-    task.optE(3).click();
-    TypeInTask(*task.numBeam, Qt::Key_5, "5");
-    ASSERT_EQ(task.numBeam->Text(), "5");
-    UpdateWaypointWindow();  // as the ship screen does after an order
-    EXPECT_EQ(task.numBeam->Text(), "5");
-    EXPECT_EQ(task.lblE(3).Caption(), "5");
-    EXPECT_EQ(CurrentNotesAuto().WorkTask.Amounts[2], 5);
-    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "nothing saved";
+// Whenever the waypoint window shows a waypoint while the task window is
+// open, the task the player changed there is saved first, then the shown
+// waypoint's task is taken: the amount or name typed stands in the library
+// and comes back with its waypoint.
+TEST_F(TaskWindowTest, WhatThePlayerChangedIsSavedWhenTheWaypointWindowMovesOn) {
+    struct Case {
+        const char* name;
+        std::function<void(frmTask&)> change;
+        std::function<void()> refresh;
+        std::function<void(const TaskRecord& stored)> check;
+    };
+    const auto amount77 = [](frmTask& t) {
+        t.optE(3).click();
+        TypeOver(*t.numBeam, "77");
+    };
+    const auto awayAndBack = [] {
+        frmWayPoint::Default().optAW(2).click();
+        frmWayPoint::Default().optAW(1).click();
+    };
+    const Case cases[] = {
+        {"77 in a row, waypoint 2 and back to 1", amount77, awayAndBack,
+         [](const TaskRecord& stored) { EXPECT_EQ(stored.Amounts[2], 77); }},
+        {"77 in a row, the ship screen's refresh", amount77, [] { UpdateWaypointWindow(); },
+         [](const TaskRecord& stored) { EXPECT_EQ(stored.Amounts[2], 77); }},
+        {"a name typed, waypoint 2 and back to 1", [](frmTask& t) { TypeOver(*t.txtTask, "Ore run"); }, awayAndBack,
+         [](const TaskRecord& stored) { EXPECT_EQ(stored.Name, PadText("Ore run", 30)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldTask(1) = 2;
+        HeldTask(2) = 0;
+        frmTask& task = OpenFromWaypoint(1);
+        c.change(task);
+        c.refresh();
+        ASSERT_TRUE(frmTask::IsLoaded());
+        c.check(StoredTask(2));
+        EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 2);
+        task.optE(3).click();
+        c.check(CurrentNotesAuto().WorkTask);
+        EXPECT_EQ(task.lblE(3).Caption(), QString::number(CurrentNotesAuto().WorkTask.Amounts[2]));
+        EXPECT_EQ(task.txtTask->Text().toStdString(), Trim(CurrentNotesAuto().WorkTask.Name));
+        NextCase();
+        ASSERT_TRUE(SaveTask(race_->game(), kTaskRace, 2, TaskRecord{PadText("Task  2", 30), {}}));
+    }
+}
 
-    frmWayPoint::Default().optAW(2).SetValue(true);  // a waypoint without a task
-    EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
-    frmWayPoint::Default().optAW(1).SetValue(true);
-    EXPECT_EQ(task.lblE(3).Caption(), "0") << "task 2 as the library holds it";
-    EXPECT_TRUE(test::ReadFile(race_->game() / "TASK3.DAT") == library) << "what was typed is not saved";
+// 55 typed in waypoint 1's task, waypoint 2 picked and Enter pressed: the
+// 55 is saved, and waypoint 2 gets (and its line names) the task it shows.
+TEST_F(TaskWindowTest, EnterOnTheNextWaypointAfterTypingSavesWhatWasTyped) {
+    const std::pair<std::int16_t, const char*> nextHolds[] = {{0, "Task:"}, {5, "Task: Task  5"}};
+    for (const auto& [held, line] : nextHolds) {
+        SCOPED_TRACE(held);
+        HeldTask(1) = 2;
+        HeldTask(2) = held;
+        frmTask& task = OpenFromWaypoint(1);
+        task.optE(6).click();
+        TypeOver(*task.numBeam, "55");
+        frmWayPoint::Default().optAW(2).click();
+        EXPECT_EQ(StoredTask(2).Amounts[5], 55) << "saved as the waypoint window moved on";
+        test::PressKey(task, Qt::Key_Return);
+        test::ProcessEvents();
+        EXPECT_FALSE(frmTask::IsLoaded());
+        EXPECT_EQ(StoredTask(2).Amounts[5], 55);
+        EXPECT_EQ(WaypointTask(2), held);
+        EXPECT_EQ(WaypointTask(1), 2);
+        EXPECT_EQ(Trim(TaskLine()), line);
+        NextCase();
+        ASSERT_TRUE(SaveTask(race_->game(), kTaskRace, 2, TaskRecord{PadText("Task  2", 30), {}}));
+    }
+}
+
+// A look writes nothing: the task window open while the waypoint window
+// switches waypoints and is refreshed, rows clicked and an amount typed as
+// it stands, then closed by its box: the task file as it was, byte for byte.
+// The library holds task 1 alone: task 4, never written, is listed by its
+// default name, which is not saved either.
+TEST_F(TaskWindowTest, LookingWhileTheWaypointWindowMovesOnWritesNothing) {
+    TaskRecord first;
+    first.Name = PadText("Ore run", first.Name.size());
+    first.Amounts = {0, 0, -20, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(SaveTask(race_->game(), kTaskRace, 1, first));
+    HeldTask(1) = 1;
+    HeldTask(3) = 4;
+    frmTask& task = OpenFromWaypoint(1);
+    EXPECT_EQ(Trim(platform::ToAnsi(task.taskl(4).Caption())), "Task  4");
+    const Bytes library = Library();
+    task.optE(3).click();
+    TypeOver(*task.numBeam, "20");
+    for (const int aux : {2, 3, 1, 3}) {
+        frmWayPoint::Default().optAW(aux).click();
+        task.optE(aux).click();
+    }
+    UpdateWaypointWindow();
+    frmWayPoint::Default().optMain->click();
+    EXPECT_TRUE(frmTask::IsLoaded());
+    task.close();
+    test::ProcessEvents();
+    EXPECT_TRUE(Library() == library) << "nothing saved";
+    EXPECT_EQ(WaypointTask(1), 1);
+    EXPECT_EQ(WaypointTask(3), 4);
 }
 
 TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
