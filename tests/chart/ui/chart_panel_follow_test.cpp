@@ -60,10 +60,10 @@ protected:
 
 TEST_F(ChartPanelFollows, AWarpGivenOnTheShipScreenShowsOnTheLinesOfTheShipClicked) {
     frmChartPan& panel = PanelOnShipSeven();
-    ASSERT_EQ(panel.lblSpeed->Caption(), " Warp:  5");
+    ASSERT_EQ(panel.lblSpeed->Caption().toStdString(), " Warp:  5");
 
     WarpOnTheShipScreen(2);
-    EXPECT_EQ(panel.lblSpeed->Caption(), " Warp:  2");
+    EXPECT_EQ(panel.lblSpeed->Caption().toStdString(), " Warp:  2");
     const std::vector<std::string> followed = Lines(panel);
     EXPECT_EQ(followed, LinesOfAFreshLook(panel));
 }
@@ -78,7 +78,7 @@ TEST_F(ChartPanelFollows, APanelHiddenWhileTheOrderWasGivenShowsItWhenShownAgain
     chart::ShowStarChart();
     test::ProcessEvents();
     ASSERT_TRUE(panel.isVisible());
-    EXPECT_EQ(panel.lblSpeed->Caption(), " Warp:  3");
+    EXPECT_EQ(panel.lblSpeed->Caption().toStdString(), " Warp:  3");
 }
 
 // A panel that has described nothing yet stays empty after an order.
