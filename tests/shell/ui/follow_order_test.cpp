@@ -115,24 +115,34 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
+// The watching window and the order window shown side by side, on an
+// object that outlives them.
 class FollowOrderTest : public ::testing::Test {
 protected:
     void SetUp() override { test::ResetProgramState(); }
     void TearDown() override { test::ResetProgramState(); }
+
+    void ShowBoth() {
+        test::ResetProgramState();
+        object = Shown{};
+        watching = new WatchingWindow(object);
+        order = new OrderWindow;
+        watching->Show();
+        order->Show();
+    }
+
+    Shown object;
+    WatchingWindow* watching = nullptr;  // unloaded (and deleted) by the reset
+    OrderWindow* order = nullptr;
 };
 
-// Each row on fresh windows: the watching window and the order window shown
-// side by side, the player's steps in the watching one, the object changed
-// by the order, which the player gives with a click in the other window.
+// Each row on fresh windows: the player's steps in the watching window, the
+// object changed by the order, which the player gives with a click in the
+// other window.
 TEST_F(FollowOrderTest, EveryOpenWindowShowsItsObjectAgainAndKeepsWhatThePlayerTypes) {
     for (const Case& row : Cases()) {
         SCOPED_TRACE(row.name);
-        test::ResetProgramState();
-        Shown object;
-        auto* watching = new WatchingWindow(object);
-        auto* order = new OrderWindow;
-        watching->Show();
-        order->Show();
+        ShowBoth();
         row.before(*watching);
         object = {QStringLiteral("XYZ"), QStringLiteral("A new note")};
         ClickOn(*order->cmdOrder);
@@ -145,11 +155,7 @@ TEST_F(FollowOrderTest, EveryOpenWindowShowsItsObjectAgainAndKeepsWhatThePlayerT
 // The text put back stays the player's typing: with the focus moved on, a
 // second order elsewhere still leaves it in the box.
 TEST_F(FollowOrderTest, TextPutBackStaysTypedThroughTheNextOrder) {
-    Shown object;
-    auto* watching = new WatchingWindow(object);
-    auto* order = new OrderWindow;
-    watching->Show();
-    order->Show();
+    ShowBoth();
     TypeOver(*watching->txtCode, "12");
     ClickOn(*watching->cmdOK);
     for (const char* code : {"XYZ", "QRS"}) {
