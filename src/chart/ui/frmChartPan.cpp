@@ -651,8 +651,13 @@ void frmChartPan::cmdStats_Click() {
     ShowDescription(DescribeSelection(ProgramChartScene(Layers()), CurrentChart().view, ProgramDescribeSources()));
 }
 
+void frmChartPan::ShowAgain() {
+    if (described_) cmdStats_Click();
+}
+
 void frmChartPan::ShowDescription(const ObjectDescription& d) {
     description_ = d;
+    described_ = true;
     const std::pair<platform::Label*, const std::string*> lines[] = {
         {lblXY, &d.lblXY},       {lblOBJ, &d.lblOBJ},     {lblClass, &d.lblClass}, {lblID, &d.lblID},
         {lblSpeed, &d.lblSpeed}, {lblInfo1, &d.lblInfo1}, {lblInfo2, &d.lblInfo2}, {lblInfo3, &d.lblInfo3},
@@ -827,6 +832,7 @@ void ShowStarChart() {
         frmChartPan& panel = frmChartPan::Default();
         frmChart::Default().Show();
         panel.Show();
+        panel.ShowAgain();  // orders given while it was hidden
     }
     Shell().ChartRedrawPending = 1;
 }

@@ -70,6 +70,10 @@ public:
     ChartLayers Layers() const;
     // The description last shown (tests read it).
     const ObjectDescription& Description() const { return description_; }
+    // After an order given anywhere: the selected object's lines as a fresh
+    // look at it shows them (its warp, fuel, course, note), once the panel
+    // has described one.
+    void ShowAgain() override;
 
     void cbZoom_Change();
     void chkLayer_Click();
@@ -136,6 +140,7 @@ private:
     QTimer growCheck_;
     int growRetries_ = 0;
     ObjectDescription description_;
+    bool described_ = false;
 };
 
 }  // namespace vk

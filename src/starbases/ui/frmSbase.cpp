@@ -658,7 +658,8 @@ void frmSbase::PicMap_MouseDown(int button, int, int x, int y) {
     if ((button & 4) != 0) PressIfEnabled(cmdX);
 }
 
-// The code typed becomes the planet's; cancelled, it stays.
+// The code typed becomes the planet's; cancelled, it stays. Either way the
+// open windows follow (the planet screen shows the code).
 void frmSbase::lblFcode_Click() {
     PlanetRecord& planet = Records().WorkPlanet;
     if (const auto code = ships::AskFriendlyCode(ships::CodeFor::Starbase, planet.FriendlyCode, this))
@@ -671,6 +672,7 @@ void frmSbase::lblFcode_Click() {
     }
     AssignMinefieldCodes();
     if (IsOpen(Screen::Chart)) chart::BlueMap();
+    shell::FollowOrder();
 }
 
 }  // namespace vk

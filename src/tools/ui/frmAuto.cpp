@@ -264,13 +264,21 @@ void frmAuto::ShowGauge(int id) {
     gag->repaint();
 }
 
-// The open windows follow what the batch did, also when it stopped: a batch
-// over the ships may leave another ship current, which they then show.
-void frmAuto::Report(const BatchOutcome& outcome) {
-    ships::MakeShipCurrent(CurrentRecords().CurrentShipId);
+// The open windows follow what the batch did, also when it stopped, each on
+// the object it shows (a note stays on its ship). Only a batch that left
+// another ship current makes that one current through the switch routine,
+// which the ship windows follow.
+BatchOutcome frmAuto::RunBatch(const std::function<BatchOutcome(AutomationRace&)>& batch) {
+    const std::int16_t shipBefore = CurrentRecords().CurrentShipId;
+    AutomationRace race = LoadedAutomationRace();
+    const BatchOutcome outcome = batch(race);
+    const std::int16_t ship = CurrentRecords().CurrentShipId;
+    if (ship != shipBefore) ships::MakeShipCurrent(ship);
+    RequestChartRedraw();
     shell::FollowOrder();
-    if (outcome.complete) return;
-    platform::MsgBox(platform::FromAnsi(outcome.problem), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    if (!outcome.complete)
+        platform::MsgBox(platform::FromAnsi(outcome.problem), platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    return outcome;
 }
 
 void frmAuto::cmdStart_Click() {
@@ -278,16 +286,12 @@ void frmAuto::cmdStart_Click() {
     const BatchProgress progress = [this](int id) { ShowGauge(id); };
     if (Checked(*chkShip)) {
         CloseObjectWindows(true);
-        AutomationRace race = LoadedAutomationRace();
-        const BatchOutcome outcome = RunShipAutoTasks(race, progress);
-        Report(outcome);
-        if (!outcome.complete) return;
+        if (!RunBatch([&](AutomationRace& race) { return RunShipAutoTasks(race, progress); }).complete) return;
     }
     if (Checked(*chkPlanet)) {
         CloseObjectWindows(false);
-        AutomationRace race = LoadedAutomationRace();
         const BuildKinds kinds{Checked(*chkMine), Checked(*chkFactory), Checked(*chkDefense)};
-        Report(AutoBuildStructures(race, kinds, PlanetRuleMaxima, progress));
+        RunBatch([&](AutomationRace& race) { return AutoBuildStructures(race, kinds, PlanetRuleMaxima, progress); });
         ShowGauge(0);
     }
 }
@@ -297,8 +301,7 @@ void frmAuto::Goals_Click(int mode) {
     const DisabledWhile disabled(*this);
     CloseObjectWindows(false);
     const BuildGoals goals{GoalValue(TextOf(*numMine)), GoalValue(TextOf(*numFactory)), GoalValue(TextOf(*numDefense))};
-    AutomationRace race = LoadedAutomationRace();
-    Report(ApplyBuildGoals(race, static_cast<GoalMode>(mode), goals));
+    RunBatch([&](AutomationRace& race) { return ApplyBuildGoals(race, static_cast<GoalMode>(mode), goals); });
 }
 
 // Both: the natives first, then the colonists.
@@ -313,10 +316,7 @@ void frmAuto::Tax_Click(bool natives, bool colonists) {
         if (mode == TaxMode::Natives ? !natives : !colonists) continue;
         PlaySoundEffect(kTaxSound);
         CloseObjectWindows(false);
-        AutomationRace race = LoadedAutomationRace();
-        const BatchOutcome outcome = ApplyAutoTax(race, mode, *rule);
-        Report(outcome);
-        if (!outcome.complete) return;
+        if (!RunBatch([&](AutomationRace& race) { return ApplyAutoTax(race, mode, *rule); }).complete) return;
     }
 }
 
@@ -324,22 +324,23 @@ void frmAuto::cmdPFcode_Click() {
     const auto typed = ships::AskFriendlyCode(ships::CodeFor::AutoCommands, kCodeDialogDefault, this);
     if (!typed) return;
     CloseObjectWindows(false);
-    AutomationRace race = LoadedAutomationRace();
-    Report(ChangePlanetFcodes(race, {NewFriendlyCode(*typed, kPlanetCodeFiller), Checked(*chkEXS)}));
+    RunBatch([&](AutomationRace& race) {
+        return ChangePlanetFcodes(race, {NewFriendlyCode(*typed, kPlanetCodeFiller), Checked(*chkEXS)});
+    });
 }
 
 void frmAuto::cmdSFcode_Click() {
     CloseObjectWindows(true);
     const auto typed = ships::AskFriendlyCode(ships::CodeFor::AutoCommands, kCodeDialogDefault, this);
     if (!typed) return;
-    AutomationRace race = LoadedAutomationRace();
-    Report(ChangeShipFcodes(race, {NewFriendlyCode(*typed, kShipCodeFiller), Checked(*chkEXS), Checked(*chkEXN)}));
+    RunBatch([&](AutomationRace& race) {
+        return ChangeShipFcodes(race, {NewFriendlyCode(*typed, kShipCodeFiller), Checked(*chkEXS), Checked(*chkEXN)});
+    });
 }
 
 void frmAuto::Command1_Click() {
     CloseObjectWindows(true);
-    AutomationRace race = LoadedAutomationRace();
-    Report(ZeroWarpAllShips(race));
+    RunBatch(ZeroWarpAllShips);
 }
 
 // --- the window's operations --------------------------------------------------------

@@ -6,6 +6,8 @@
 // batch reads it. Every opening starts from the design values.
 #pragma once
 
+#include <functional>
+
 #include "platform/controls.h"
 #include "shell/ui/flagged_window.h"
 #include "tools/automation_frame.h"
@@ -84,8 +86,9 @@ private:
 
     void CloseObjectWindows(bool withShipScreen);
     void ShowGauge(int id);
-    // Says so when a batch stopped at a write that failed.
-    static void Report(const BatchOutcome& outcome);
+    // Runs a batch over the loaded race; the open windows then follow what
+    // it did, and a batch that stopped at a write that failed says so.
+    static BatchOutcome RunBatch(const std::function<BatchOutcome(AutomationRace&)>& batch);
 };
 
 }  // namespace vk

@@ -10,12 +10,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "chart/chart_view.h"
+#include "chart/ui/frmPickOBJ.h"
 #include "messages/ui/frmNote.h"
 #include "messages/ui/frmSendMess.h"
+#include "messages/ui/message_ops.h"
 #include "planets/picture_loaders.h"
 #include "planets/ui/frmBuild.h"
 #include "planets/ui/frmMDetect.h"
@@ -81,6 +85,12 @@ struct Watched {
     std::function<std::int16_t()> object;
     std::function<void(std::int16_t)> reopen;
     test::SnapshotOptions options{};
+    // How it is opened where the catalogue's opening is not its object's
+    // (the chart clicked on an object, a note window put on another note).
+    std::function<void()> open{};
+    // For a window that keeps the object it was put on (a note window): the
+    // current object of that kind, which it follows (see ObjectAfter).
+    std::function<std::int16_t()> current{};
 };
 
 // Opened fresh on the current object, with that object made current first
@@ -102,6 +112,27 @@ std::function<void(std::int16_t)> AsCatalogued(const char* form) {
 }
 
 std::int16_t Whole() { return 0; }
+
+// The ship clicked on the chart among the objects at the home planet: its
+// line picked in the map-object picker.
+void ClickChartOnShip(std::int16_t ship) {
+    test::WhenFormShown(
+        "frmPickOBJ",
+        [ship](platform::Form& window) {
+            frmPickOBJ& picker = static_cast<frmPickOBJ&>(window);
+            test::ActivateWindow(picker);  // its activation fills the list
+            const QString line = QStringLiteral("s%1").arg(ship, 3, 10, QLatin1Char('0'));
+            int found = -1;
+            for (int row = 0; row < picker.lstOBJ->ListCount(); ++row)
+                if (picker.lstOBJ->List(row).startsWith(line)) found = row;
+            if (found < 0) ADD_FAILURE() << "the picker offers no line of ship " << ship;
+            picker.lstOBJ->SetListIndex(found);
+            picker.cmdOK->click();
+        },
+        true);
+    ClickChartOnHome();
+}
+
 
 // The line of a ship chosen in the fleet window, as the player clicks it.
 void ChooseFleetLine(frmFleet& fleet, std::int16_t ship) {
@@ -134,6 +165,20 @@ const Watched kTaskWindow{"frmTask", CurrentShip, OnCurrentShip([] {
                               waypoints.cmdTask->click();
                           })};
 
+// The note windows on another planet's and another ship's note than the
+// current ones, as the finder's and the chart panel's note buttons open
+// them; opened after every window whose opening shows the ship or planet
+// screen again, which would put them back on the current object's note.
+const std::vector<Watched>& NoteWindows() {
+    static const std::vector<Watched> windows{
+        {"frmNote", [] { return frmNote::Default().PlanetId; }, [](std::int16_t planet) { messages::ShowNoteWindow(planet); },
+         {}, [] { messages::ShowNoteWindow(kNatives); }, CurrentPlanet},
+        {"frmNoteS", [] { return frmNoteS::Default().ShipId; }, [](std::int16_t ship) { messages::ShowShipNoteWindow(ship); },
+         {}, [] { messages::ShowShipNoteWindow(test::DemoShip(test::kDemoCarrier)); }, CurrentShip},
+    };
+    return windows;
+}
+
 const std::vector<Watched>& WatchedWindows() {
     static const std::vector<Watched> windows{
         {"frmShip", CurrentShip, OnCurrentShip([] { ShipScreenHere(); })},
@@ -141,10 +186,8 @@ const std::vector<Watched>& WatchedWindows() {
         {"frmSbase", CurrentPlanet, OnCurrentPlanet([] { FromRace('b'); })},
         {"frmBuild", CurrentPlanet, OnCurrentPlanet([] { FromPlanetScreen('j'); })},
         {"frmSurvey", CurrentPlanet, OnCurrentPlanet([] { FromPlanetScreen('q'); })},
-        {"frmNote", CurrentPlanet, OnCurrentPlanet([] { FromPlanetScreen('\''); })},
         {"frmMDetect", [] { return frmMDetect::Default().DetectPlanetId; },
          [](std::int16_t planet) { planets::ShowMineralDetection(planet); }},
-        {"frmNoteS", CurrentShip, OnCurrentShip([] { TypeChar(ShipScreenHere(), '\''); })},
         {"frmINFO", CurrentShip, OnCurrentShip([] { ShipScreenHere().cmdInfo->click(); })},
         // Its object is the current ship's waypoint it shows: the main one
         // (0) or an automatic one (1..6).
@@ -155,7 +198,9 @@ const std::vector<Watched>& WatchedWindows() {
          }},
         {"frmVScan", [] { return frmVScan::Default().ScannedShipId; },
          [](std::int16_t ship) { ships::ShowVisualScan(ship); }},
-        {"frmChartPan", Whole, AsCatalogued("frmChartPan")},
+        // Its object is the ship clicked on the chart (the Lancer).
+        {"frmChartPan", [] { return static_cast<std::int16_t>(CurrentChart().view.SelectedShipId); },
+         ClickChartOnShip, {}, [] { ClickChartOnShip(kLancer); }},
         {"frmChart", Whole, AsCatalogued("frmChart"), {.pictures = false}},
         {"frmFind", Whole, AsCatalogued("frmFind")},
         {"frmReadMess", Whole, AsCatalogued("frmReadMess")},
@@ -414,6 +459,11 @@ const std::vector<Order>& Orders() {
          }},
         {"starbase screen: mission", "frmSbase", [] { BaseScreen().cbPrimOrder->SetListIndex(2); }},
         {"starbase screen: supplies sold", "frmSbase", [] { TypeChar(BaseScreen(), '$'); }},
+        {"starbase screen: friendly code", "frmSbase",
+         [] {
+             AnswerCode("q9z");
+             TypeChar(BaseScreen(), 'f');
+         }},
         {"starbase screen: recycle", "frmSbase",
          [] {
              frmSbase& base = BaseScreen();
@@ -496,10 +546,14 @@ const std::vector<Order>& Orders() {
 
 // --- the table ---------------------------------------------------------------------------
 
-// The watched windows opened, each as the catalogue opens it; each is still
-// open once all are (else the table would not compare it).
+// The watched windows opened, each as the catalogue opens it or on its
+// object; each is still open once all are (else the table would not compare
+// it).
 void OpenWatchedWindows(const std::vector<Watched>& windows) {
-    for (const Watched& watched : windows) test::Visit(test::CatalogueEntry(watched.form), [](platform::Form&) {});
+    for (const Watched& watched : windows) {
+        if (watched.open) watched.open();
+        else test::Visit(test::CatalogueEntry(watched.form), [](platform::Form&) {});
+    }
     for (const Watched& watched : windows)
         EXPECT_NE(test::ShownForm(watched.form), nullptr) << watched.form << " was closed by the openings after it";
 }
@@ -514,6 +568,39 @@ struct Followed {
     std::int16_t object;
     test::WindowSnapshot shown;
 };
+
+// What each open window that keeps its object showed before the order, and
+// the current object of its kind then.
+struct Kept {
+    std::int16_t object;
+    std::int16_t current;
+};
+using KeptObjects = std::map<std::string, Kept>;
+
+KeptObjects KeptBefore(const std::vector<Watched>& windows) {
+    KeptObjects kept;
+    for (const Watched& watched : windows)
+        if (watched.current && test::ShownForm(watched.form)) kept[watched.form] = {watched.object(), watched.current()};
+    return kept;
+}
+
+// The windows that show no planet and no ship.
+bool ShowsNoObject(const Order& order) {
+    const std::string giver = order.giver;
+    return giver == "frmAuto" || giver == "frmSendMess" || giver == "frmNote" || giver == "frmNoteS";
+}
+
+// The object a watched window is on after the order. A note window follows
+// every change of the current object of its kind, and the screens of that
+// kind (their showing and refresh load the current object's note): an order
+// given in a window that shows no object stays on the note it showed unless
+// it left another object current.
+std::int16_t ObjectAfter(const Order& order, const Watched& watched, const KeptObjects& kept) {
+    const auto before = kept.find(watched.form);
+    if (before == kept.end() || !ShowsNoObject(order)) return watched.object();
+    const std::int16_t current = watched.current();
+    return current == before->second.current ? before->second.object : current;
+}
 
 // Whether the chart's redraw is waited for: its panel shows a distance the
 // redraw measures; the other windows do not show what it draws (the chart's
@@ -539,14 +626,14 @@ Chart ChartOf(const Watched& watched) {
 }
 
 // What each watched window still open shows.
-std::vector<Followed> FollowedWindows(const Order& order, const std::vector<Watched>& windows) {
+std::vector<Followed> FollowedWindows(const Order& order, const std::vector<Watched>& windows, const KeptObjects& kept) {
     TimersSettled(Chart::Waited);
     std::vector<Followed> followed;
     for (const Watched& watched : windows) {
         if (watched.form == std::string(order.giver)) continue;
         platform::Form* window = test::ShownForm(watched.form);
         if (!window) continue;  // the order closed it, as its window closes it
-        followed.push_back({&watched, watched.object(), test::SnapshotOf(*window, watched.options)});
+        followed.push_back({&watched, ObjectAfter(order, watched, kept), test::SnapshotOf(*window, watched.options)});
     }
     return followed;
 }
@@ -619,11 +706,13 @@ std::string RunName(const ::testing::TestParamInfo<TableRun>& info) {
 // The watched windows of a run, opened in this order: with a ship composed,
 // its build order window just before the fleet window, and after the fleet
 // window (whose opening passes through the ship picker) the task window, else
-// the hyperjump list, so that no other opening closes them.
+// the hyperjump list, so that no other opening closes them; the note windows
+// last.
 std::vector<Watched> WindowsOf(const TableRun& run) {
     std::vector<Watched> windows = WatchedWindows();
     if (run.composing) windows.insert(windows.end() - 1, kComposing);
     windows.push_back(run.composing ? kTaskWindow : kHyperjumpList);
+    windows.insert(windows.end(), NoteWindows().begin(), NoteWindows().end());
     return windows;
 }
 
@@ -647,11 +736,12 @@ TEST_P(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) {
         if (order.before) order.before();
         test::ProcessEvents();
         const test::FolderFiles before = demo.OrdersInForce();
+        const KeptObjects kept = KeptBefore(windows);
         order.give();
         test::ProcessEvents();
         test::CancelPendingSteps();
         EXPECT_TRUE(demo.OrdersInForce() != before) << "the order was not given";
-        for (const Followed& window : FollowedWindows(order, windows)) Compare(order, window);
+        for (const Followed& window : FollowedWindows(order, windows, kept)) Compare(order, window);
     }
     EXPECT_GT(given, 0) << "the group gives no order";
 }

@@ -25,6 +25,7 @@
 #include "platform/ansi_text.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
+#include "ships/ui/frmFcode.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/base_fixture.h"
 #include "starbases/build_workspace.h"
@@ -363,6 +364,26 @@ TEST_F(BaseScreenFigures, TheStructuresWindowsSaleAndUndoShowOnTheScreen) {
         starbases::RefreshBaseScreen();
         EXPECT_EQ(followed, Captions(screen));
     }
+}
+
+// The planet's friendly code given on the starbase screen ("f", the code
+// typed over the one shown, Return): the open planet screen shows it at once.
+TEST_F(BaseScreenFigures, TheCodeGivenOnTheStarbaseScreenShowsOnThePlanetScreen) {
+    Unload();
+    Load(true);
+    if (HasFatalFailure()) return;
+    const std::string before = Planet().FriendlyCode;
+    test::WhenShown<frmFcode>([](frmFcode& dialog) {
+        test::ActivateWindow(dialog);
+        test::PressKey(dialog, Qt::Key_End);
+        test::PressKey(dialog, Qt::Key_Home, Qt::ShiftModifier);
+        for (char c : std::string("q9z")) test::TypeChar(dialog, c);
+        test::PressKey(dialog, Qt::Key_Return);
+    });
+    test::TypeChar(frmSbase::Default(), 'f');
+    test::ProcessEvents();
+    ASSERT_NE(Planet().FriendlyCode, before) << "the code was given";
+    EXPECT_EQ(frmPlanet::Default().lblFcode->Caption().toStdString(), " " + Planet().FriendlyCode);
 }
 
 TEST_F(BaseScreenFigures, EveryFigureIsTheRecordsAfterEachOrder) {

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "messages/ui/frmNote.h"
+#include "messages/ui/message_ops.h"
 #include "planets/planet_selection.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/message_box.h"
@@ -411,6 +413,39 @@ TEST_F(AutoWindowTest, ClosingAsksTheOpenChartToRedraw) {
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
     MarkUnloaded(Screen::Chart);
     (void)w;
+}
+
+// Ship 120 and planet 20 current, the note windows open on ship 7 and on
+// planet 30: after every batch of the window both still show those notes,
+// and the current ship and planet are those of before.
+TEST_F(AutoWindowTest, EveryBatchLeavesTheNoteWindowsOnTheirNotes) {
+    auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
+        return std::optional<std::string>("abc");
+    });
+    ASSERT_TRUE(ships::MakeShipCurrent(120));
+    ASSERT_TRUE(planets::MakePlanetCurrent(20));
+    messages::ShowShipNoteWindow(7);
+    messages::ShowNoteWindow(30);
+    frmAuto& w = Open();
+    w.optGreat->click();
+    const std::pair<int, platform::CommandButton*> batches[] = {
+        {0, w.cmdStart},     {0, w.cmdPFcode},       {0, w.cmdSFcode},  {0, w.Command1},
+        {1, w.cmdSetZero},   {1, w.cmdSetALL},       {1, w.cmdAutoSellON}, {1, w.cmdAutoSellOFF},
+        {2, w.cmdColonists}, {2, w.cmdNatives},      {2, w.bBot},
+    };
+    for (const auto& [page, button] : batches) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        w.SSTab1->SetTab(page);
+        button->click();
+        test::ProcessEvents();
+        ASSERT_TRUE(frmNoteS::IsLoaded() && frmNoteS::Default().isVisible());
+        ASSERT_TRUE(frmNote::IsLoaded() && frmNote::Default().isVisible());
+        EXPECT_EQ(frmNoteS::Default().ShipId, 7);
+        EXPECT_EQ(frmNoteS::Default().Caption().toStdString(), "Ship: ID  7");
+        EXPECT_EQ(frmNote::Default().PlanetId, 30);
+        EXPECT_EQ(CurrentRecords().CurrentShipId, 120);
+        EXPECT_EQ(CurrentRecords().CurrentPlanetId, 20);
+    }
 }
 
 }  // namespace
