@@ -277,9 +277,9 @@ void ListBox::SetItemData(int index, std::int32_t value) {
     if (QListWidgetItem* row = item(index)) row->setData(Qt::UserRole, value);
 }
 
-ComboBox::ComboBox(QWidget* parent, const QString& name, bool dropDownList) : QComboBox(parent) {
+ComboBox::ComboBox(QWidget* parent, const QString& name, ComboEntry entry) : QComboBox(parent) {
     Name(this, name);
-    setEditable(!dropDownList);
+    setEditable(entry == ComboEntry::Typed);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) Q_EMIT Click();

@@ -181,11 +181,15 @@ private:
     bool focusArriving_ = false;
 };
 
-// Combo box; editable unless made a drop-down list.
+// What a combo box takes: only a choice from its list, or also a value the
+// player types.
+enum class ComboEntry { ListOnly, Typed };
+
+// Combo box; a list of fixed choices unless made one the player types into.
 class ComboBox : public QComboBox, public Control {
     Q_OBJECT
 public:
-    ComboBox(QWidget* parent, const QString& name, bool dropDownList = false);
+    ComboBox(QWidget* parent, const QString& name, ComboEntry entry = ComboEntry::ListOnly);
     void AddItem(const QString& text, int index = -1);
     void RemoveItem(int index) { removeItem(index); }
     void Clear() { clear(); }

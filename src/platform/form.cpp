@@ -169,7 +169,7 @@ public:
         if (IsFocusKey(static_cast<QKeyEvent&>(*event))) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         auto* form = widget ? qobject_cast<Form*>(widget->window()) : nullptr;
-        if (!form) return false;
+        if (!form) return widget && DispatchAtOpenList(*widget, static_cast<QKeyEvent&>(*event));
         // Only the first receiver: a key that travels on to the parents is not raised again.
         QWidget* first = form->focusWidget() ? form->focusWidget() : form;
         if (widget != first) return false;
@@ -177,6 +177,24 @@ public:
     }
 
 private:
+    // A character typed while a combo box's list is dropped open is typed
+    // at the box as far as its window's key maps go (the system keeps the
+    // focus on the box there): a key the window acts on is that act alone
+    // and closes the list. The keys that move in the open list, choose and
+    // close it stay the list's, as do the characters no handler takes.
+    bool DispatchAtOpenList(QWidget& widget, const QKeyEvent& event) {
+        QWidget& popup = *widget.window();
+        auto* box = popup.windowType() == Qt::Popup ? qobject_cast<QComboBox*>(popup.parentWidget()) : nullptr;
+        auto* form = box ? qobject_cast<Form*>(box->window()) : nullptr;
+        const int typed = KeyAsciiOf(event);
+        if (!form || typed < ' ' || typed == 127) return false;
+        if (&widget != (popup.focusWidget() ? popup.focusWidget() : &popup)) return false;
+        QPointer<QComboBox> list(box);
+        if (!Dispatch(*form, *box, event)) return false;
+        if (list) list->hidePopup();
+        return true;
+    }
+
     bool Dispatch(Form& formRef, QWidget& widgetRef, const QKeyEvent& event) {
         QPointer<Form> form(&formRef);
         QPointer<QWidget> widget(&widgetRef);

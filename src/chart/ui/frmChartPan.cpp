@@ -214,7 +214,7 @@ void frmChartPan::BuildLayout() {
     auto* lower = new QGridLayout(VSE2);
     lower->setContentsMargins(2, 2, 2, 2);
     lblZoomFactor = new Label(VSE2, QStringLiteral("lblZoomFactor"), QStringLiteral("Zoom"));
-    cbZoom = new ComboBox(VSE2, QStringLiteral("cbZoom"));
+    cbZoom = new ComboBox(VSE2, QStringLiteral("cbZoom"), ComboEntry::Typed);
     for (auto zoom : kChartZooms) cbZoom->AddItem(QString::fromStdString(ZoomText(zoom)));
     cbZoom->SetText(QStringLiteral("1.00"));
     MarkNumberBox(*cbZoom);

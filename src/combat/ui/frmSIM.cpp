@@ -91,9 +91,9 @@ void frmSIM::BuildSide(int n, int left) {
 // The weapon choices and the number boxes of one ship.
 void frmSIM::BuildShipBoxes(int n, QWidget* panel) {
     SideControls& c = side(n);
-    c.cmbBeam = new ComboBox(panel, Numbered("cmbBeam", n), true);
+    c.cmbBeam = new ComboBox(panel, Numbered("cmbBeam", n));
     c.cmbBeam->setGeometry(4, 4, panel->width() - 8, 24);
-    c.cmbTorp = new ComboBox(panel, Numbered("cmbTorp", n), true);
+    c.cmbTorp = new ComboBox(panel, Numbered("cmbTorp", n));
     c.cmbTorp->setGeometry(4, 32, panel->width() - 8, 24);
     const bool one = n == 1;
     const struct {

@@ -315,7 +315,7 @@ void frmPlanet::BuildButtons() {
     checkShipRace = new platform::CheckBox(f, "checkShipRace", "Show all  |  Ships in orbit :  0");
     checkShipRace->setGeometry(6, 50, 328, 20);
     checkShipRace->SetValue(1);
-    cbShips = new platform::ComboBox(f, "cbShips", true);
+    cbShips = new platform::ComboBox(f, "cbShips");
     cbShips->setGeometry(6, 72, 328, 24);
     cmdUNDOSELL = MakeButton(f, "cmdUNDOSELL", "Undo Sell", nullptr, 6, 100, 76, 26);
     cmdUNDOSELL->setVisible(false);

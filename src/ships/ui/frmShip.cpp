@@ -232,9 +232,9 @@ void frmShip::BuildControls() {
     lblFcode = ValueLabel(f, "lblFcode", 244, 36, 60);
     lblFcode->setToolTip("Click to change Friendly Code.");
     TitleLabel(f, "lblEnemyTitle", "Primary enemy:", 6, 58, 100);
-    cbEnemy = new platform::ComboBox(f, "cbEnemy", true);
+    cbEnemy = new platform::ComboBox(f, "cbEnemy");
     cbEnemy->setGeometry(110, 56, 150, std::max(22, cbEnemy->minimumSizeHint().height()));
-    cbWarp = new platform::ComboBox(f, "cbWarp", true);
+    cbWarp = new platform::ComboBox(f, "cbWarp");
     for (int w = 0; w <= 9; ++w) {
         cbWarp->AddItem(QStringLiteral("Warp %1").arg(w));
         cbWarp->SetItemData(w, w);

@@ -289,12 +289,12 @@ void frmSbase::BuildControls() {
     {
         auto* grid = GridOf(frOrders);
         QWidget* f = frOrders;
-        cbFixRecycle = new platform::ComboBox(f, "cbFixRecycle", true);
+        cbFixRecycle = new platform::ComboBox(f, "cbFixRecycle");
         for (std::string_view entry : kShipyardEntries) cbFixRecycle->AddItem(QString::fromLatin1(entry));
         cbFixRecycle->SetListIndex(-1);
         lblFixRecycle = ValueLabel(f, "lblFixRecycle", "Fix/Crew");
         lblShipname = ValueLabel(f, "lblShipname", "Xxxxxxxxxxxxxxxxxxxx");
-        cbPrimOrder = new platform::ComboBox(f, "cbPrimOrder", true);
+        cbPrimOrder = new platform::ComboBox(f, "cbPrimOrder");
         cbBuildNew = TextButton(f, "cbBuildNew", "New Ship");
         cmdLoadTorp = TextButton(f, "cmdLoadTorp", "&Load Torps/Fighters", "Load torps or fighters onto starship");
         cmdBuildTorp = TextButton(f, "cmdBuildTorp", "&Build T. / F.", "Build torpedoes and fighters");

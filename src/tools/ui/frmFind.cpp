@@ -89,7 +89,8 @@ void frmFind::BuildControls() {
 
     Frame3D3 = new Frame(this, "Frame3D3", "Find Special");
     Frame3D3->setGeometry(156, 8, 336, 60);
-    cmbFind = new ComboBox(Frame3D3, "cmbFind", true);
+    cmbFind = new ComboBox(Frame3D3, "cmbFind");
+    cmbFind->KeyPress = [](int& keyAscii) { keyAscii = 0; };  // only a listed line is chosen, never by a letter
     cmbFind->setGeometry(8, 24, 250, 26);
     cmdOK = new CommandButton(Frame3D3, "cmdOK", "&OK");
     cmdOK->setGeometry(266, 22, 62, 30);

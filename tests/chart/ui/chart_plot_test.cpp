@@ -1,7 +1,10 @@
 // The resource plot window driven as a player (the panel's "Plot Data", the
 // window's buttons, OK) over a loaded fixture race: the mineral rings use
-// the source the window shows chosen; and race after race, the chart of the
-// next race shows nothing of what the race before left on its chart.
+// the source the window shows chosen; the window's keys act wherever the
+// focus is; and race after race, the chart of the next race shows nothing of
+// what the race before left on its chart.
+#include <QAbstractItemView>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -16,6 +19,7 @@
 #include "chart/ui/chart_fixture.h"
 #include "shell/ui/exit_sequence.h"
 #include "store/preferences.h"
+#include "support/ui/help_recorder.h"
 
 namespace vk {
 namespace {
@@ -131,6 +135,70 @@ TEST_F(ChartPlotTest, MineralRingsUseTheSourceTheWindowShowsChosen) {
             EXPECT_EQ(CurrentChart().plot.PlotValue[static_cast<std::size_t>(planet)], kMinedNeutronium) << planet;
             EXPECT_EQ(RingsAround(planet), 3) << "planet " << planet;
         }
+    }
+}
+
+// The player's clicks and keys in the plot window.
+using PlotStep = std::function<void(frmPlotMineral&)>;
+
+PlotStep ClickInto(QWidget* (*control)(frmPlotMineral&)) {
+    return [control](frmPlotMineral& plot) { QTest::mouseClick(control(plot), Qt::LeftButton); };
+}
+QWidget* ChartList(frmPlotMineral& plot) { return plot.cbCharts; }
+QWidget* StepBox(frmPlotMineral& plot) { return plot.fieldIncrement; }
+
+// A line of the chart list, dropped open, chosen with the cursor keys and Return.
+PlotStep ChooseLine(const char* line) {
+    return [line](frmPlotMineral& plot) {
+        ASSERT_TRUE(test::WaitFor([&] { return plot.cbCharts->view()->isVisible(); })) << "the list is not dropped open";
+        const int row = plot.cbCharts->findText(QString::fromLatin1(line));
+        for (int down = plot.cbCharts->ListIndex(); down < row; ++down) test::PressKey(plot, Qt::Key_Down);
+        test::PressKey(plot, Qt::Key_Return);
+    };
+}
+
+PlotStep Type(char key) {
+    return [key](frmPlotMineral& plot) { test::TypeChar(plot, key); };
+}
+
+// "o" presses OK and "h" Help wherever the focus is: in a list clicked
+// (dropped open or after a line was chosen), in the step box after keys
+// typed at the list. The list keeps its choice; OK plots it.
+TEST_F(ChartPlotTest, OAndHPressTheirButtonsWhateverHasTheFocus) {
+    struct Case {
+        const char* name;
+        std::vector<PlotStep> steps;  // the last one closes the window
+        std::vector<std::int32_t> helpTopics;
+        std::int16_t radius;  // of each planet's circle: neutronium 600 or supplies 125, step 50
+    };
+    const Case cases[] = {
+        {"o at the list clicked open", {ClickInto(ChartList), Type('o')}, {}, 12},
+        {"h, then o, at the list clicked open", {ClickInto(ChartList), Type('h'), Type('o')}, {84}, 12},
+        {"o at the list after a line was chosen", {ClickInto(ChartList), ChooseLine("Supplies"), Type('o')}, {}, 2},
+        {"o at the step box after h at the list",
+         {ClickInto(ChartList), Type('h'), ClickInto(StepBox), Type('o')}, {84}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CurrentChart().plot = {};
+        test::HelpTopicRecorder help;
+        auto& panel = OpenChartAndPanel();
+        bool acted = false;
+        test::WhenShown<frmPlotMineral>([&](frmPlotMineral& plot) {
+            QPointer<frmPlotMineral> window(&plot);
+            for (const PlotStep& step : c.steps) {
+                if (!window) break;
+                step(*window);
+            }
+            acted = true;
+        });
+        test::TypeChar(panel, 't');
+        ASSERT_TRUE(acted) << "the plot window never came up";
+        EXPECT_FALSE(frmPlotMineral::IsLoaded()) << "o closes the window";
+        EXPECT_EQ(help.topics, c.helpTopics);
+        const auto& circles = CurrentChart().plot.dataPlot;
+        EXPECT_EQ(circles.size(), std::size(kOwnPlanets)) << "nothing was plotted";
+        for (const auto& circle : circles) EXPECT_EQ(circle.radius, c.radius);
     }
 }
 

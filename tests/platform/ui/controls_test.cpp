@@ -289,7 +289,7 @@ TEST(Lists, ItemsIndexesAndData) {
     EXPECT_EQ(list.List(0), "Second");
     EXPECT_EQ(list.List(5), "");
 
-    ComboBox combo(&parent, "cmbZoom", true);
+    ComboBox combo(&parent, "cmbZoom");
     combo.AddItem("0.25");
     combo.AddItem("4.00");
     combo.SetText("4.00");

@@ -43,9 +43,9 @@ std::vector<Kind> Kinds() {
             return box;
         };
     };
-    const auto combo = [](bool dropDownList) {
-        return [dropDownList](QWidget& window) -> QWidget* {
-            auto* box = new ComboBox(&window, QStringLiteral("cboKind"), dropDownList);
+    const auto combo = [](ComboEntry entry) {
+        return [entry](QWidget& window) -> QWidget* {
+            auto* box = new ComboBox(&window, QStringLiteral("cboKind"), entry);
             box->AddItem(QStringLiteral("Alpha"));
             box->AddItem(QStringLiteral("Beta"));
             return box;
@@ -78,8 +78,8 @@ std::vector<Kind> Kinds() {
         {"list without lines", list(false, false)},
         {"list without a chosen line", list(true, false)},
         {"list with a chosen line", list(true, true)},
-        {"drop-down list", combo(true)},
-        {"combo box", combo(false)},
+        {"drop-down list", combo(ComboEntry::ListOnly)},
+        {"combo box", combo(ComboEntry::Typed)},
         {"text box", [](QWidget& w) -> QWidget* { return new TextBox(&w, "txtKind", "Some text"); }},
         {"multi-line text box",
          [](QWidget& w) -> QWidget* {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -378,21 +379,24 @@ TEST_F(FormTest, AKeyTheWindowActsOnNeverReachesTheFocusedControl) {
 
 // A window whose key maps act on every key they see (the presses of Shift,
 // Control and Alt themselves aside), beside a control of each kind that
-// holds text: what reaches a control is what the dispatch gives it before
-// any key map.
+// holds text and a list of fixed choices: what reaches a control is what
+// the dispatch gives it before any key map.
 class frmGreedy : public FormClass<frmGreedy> {
 public:
     frmGreedy() : FormClass("frmGreedy") {
         KeyPreview = true;
         txtLine = new TextBox(this, "txtLine");
         txtLines = new MultiLineTextBox(this, "txtLines");
-        cbText = new ComboBox(this, "cbText");
+        cbText = new ComboBox(this, "cbText", ComboEntry::Typed);
+        cbList = new ComboBox(this, "cbList");
+        for (const char* choice : {"Alpha", "Kappa", "Omega"}) cbList->AddItem(QString::fromLatin1(choice));
+        cbList->SetListIndex(2);
         numBox = new TextBox(this, "numBox");
         MarkNumberBox(*numBox);
         txtShown = new TextBox(this, "txtShown");
         txtShown->setReadOnly(true);
         int top = 10;
-        for (QWidget* control : std::initializer_list<QWidget*>{txtLine, txtLines, cbText, numBox, txtShown}) {
+        for (QWidget* control : std::initializer_list<QWidget*>{txtLine, txtLines, cbText, cbList, numBox, txtShown}) {
             control->setGeometry(10, top, 160, 24);
             top += 30;
         }
@@ -400,6 +404,7 @@ public:
     TextBox* txtLine;
     MultiLineTextBox* txtLines;
     ComboBox* cbText;  // editable
+    ComboBox* cbList;  // "Omega" chosen of "Alpha", "Kappa", "Omega"
     TextBox* numBox;
     TextBox* txtShown;  // read-only
     std::vector<std::string> acted;
@@ -428,7 +433,9 @@ std::string TextOf(const QWidget& control) {
 // Delete, the characters it types) reach it while it has the focus, though
 // the window's key maps would act on every key; a number box leaves letters
 // to the window. Every other key (Page Down, Escape, Return, F2, Alt with a
-// letter) and every key at a read-only box are the window's.
+// letter) and every key at a read-only box or a list of fixed choices are
+// the window's (the list would take a letter as a search, Home as its first
+// line).
 TEST_F(FormTest, AFocusedTextBoxTakesTheKeysThatEditItsText) {
     using test::Char;
     using test::NamedKey;
@@ -458,6 +465,8 @@ TEST_F(FormTest, AFocusedTextBoxTakesTheKeysThatEditItsText) {
         {"number box", form.numBox, numberEdits, "-1.5", {}},
         {"letters at a number box", form.numBox, {Char('k'), Char('X')}, "-1.5", {"down 75", "down 88"}},
         {"read-only text box", form.txtShown, {NamedKey(Qt::Key_Home), Char('a')}, "", {"down 36", "down 65"}},
+        {"list of fixed choices", form.cbList, {Char('k'), NamedKey(Qt::Key_Home), Char('a')}, "Omega",
+         {"down 75", "down 36", "down 65"}},
     };
     form.Show();
     ASSERT_TRUE(test::ActivateWindow(form));
@@ -475,6 +484,37 @@ TEST_F(FormTest, AFocusedTextBoxTakesTheKeysThatEditItsText) {
         EXPECT_EQ(TextOf(control), row.typed) << "the window's keys never reach the box";
         EXPECT_EQ(form.acted, windowActs);
     }
+    form.Unload();
+    ProcessEvents();
+}
+
+// While a list of fixed choices is dropped open, a character typed there
+// reaches the window's key maps as at the list: the window acts on it and the
+// list closes, keeping its choice. The keys of the open list itself (its
+// cursor keys, Escape) stay the list's.
+TEST_F(FormTest, AListDroppedOpenLeavesTheCharactersToTheWindow) {
+    frmGreedy& form = frmGreedy::Default();
+    form.Show();
+    ASSERT_TRUE(test::ActivateWindow(form));
+    QAbstractItemView& open = *form.cbList->view();
+    const auto dropOpen = [&] {
+        QTest::mouseClick(form.cbList, Qt::LeftButton);
+        return WaitFor([&] { return open.isVisible(); });
+    };
+    ASSERT_TRUE(dropOpen());
+    form.acted.clear();
+    test::PressKey(form, Qt::Key_Up);
+    test::TypeChar(form, 'k');
+    EXPECT_EQ(form.acted, std::vector<std::string>{"down 75"});
+    EXPECT_TRUE(WaitFor([&] { return !open.isVisible(); })) << "the window's act closes the list";
+    EXPECT_EQ(form.cbList->Text(), "Omega");
+
+    ASSERT_TRUE(dropOpen());
+    form.acted.clear();
+    test::PressKey(form, Qt::Key_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !open.isVisible(); }));
+    EXPECT_TRUE(form.acted.empty()) << "Escape closes the open list alone";
+    EXPECT_TRUE(form.isVisible());
     form.Unload();
     ProcessEvents();
 }

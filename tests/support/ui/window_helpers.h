@@ -201,10 +201,11 @@ inline bool ActivateWindow(QWidget& window, int milliseconds = 10000) {
 }
 
 // Where the system delivers the player's key: the focused widget of the
-// active window, else the window itself; null when the window cannot be
-// made active.
+// active window, else the window itself (while a list is dropped open, of
+// the list's popup); null when the window cannot be made active.
 inline QWidget* KeyTarget(QWidget& window) {
     if (!ActivateWindow(window)) return nullptr;
+    if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
     QWidget* focus = QApplication::focusWidget();
     return focus && focus->window() == &window ? focus : &window;
 }

@@ -155,6 +155,16 @@ TEST_F(FindWindowTest, OpensOnAllShipsInIdOrderWithTheShipFilters) {
     EXPECT_EQ(find.FilterNumber(), kFilterAll);
 }
 
+// The filter list takes no typed character: a letter that is none of the
+// window's keys chooses no line (as a search would choose "Warp zero").
+TEST_F(FindWindowTest, TheFilterListTakesNoTypedCharacters) {
+    frmFind& find = Open();
+    for (const char typed : {'w', 'W', 'e', '1'}) TypeCharInFind(*find.cmbFind, typed);
+    EXPECT_EQ(find.cmbFind->ListIndex(), -1);
+    EXPECT_EQ(find.cmbFind->Text().toStdString(), "");
+    EXPECT_TRUE(find.isVisible());
+}
+
 TEST_F(FindWindowTest, AnOwnerOrOrderChangeRepeatsTheLastSearch) {
     frmFind& find = Open();
     ChooseFilter(find, kWarpZero);
