@@ -191,7 +191,13 @@ WaypointLock frmWayPoint::Lock() const {
     return WaypointLock::None;
 }
 
+// A refresh of the course: the main view drawn, and the hyperjump list closed.
 void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
+    DrawMainWaypoint(mode);
+    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
+}
+
+void frmWayPoint::DrawMainWaypoint(std::int16_t mode) {
     const WaypointMapLabels labels =
         DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
@@ -200,7 +206,6 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
     for (int k = 1; k <= kAutoWaypoints; ++k)
         SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
     SetText(*lblXY, labels.xy);
-    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
 void frmWayPoint::ShowAutoWaypoint(AutoWaypointDraw draw) {
@@ -242,10 +247,7 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
         lblXY->setVisible(true);
         return;
     }
-    // What the slot holds as the window shows it; a look stores none of it.
-    const ShipAutoRecord record = ShownAutoWaypoint(Auto(), k);
-    const std::size_t i = AutoSlot(k);
-    const MapPoint centre = AutoMapCentre(record, k, MainWaypoint());
+    const MapPoint centre = AutoMapCentre(ShownAutoWaypoint(Auto(), k), k, MainWaypoint());
     state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
     state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
     panAUX->setEnabled(true);
@@ -254,6 +256,15 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     cmdMainXY->setEnabled(false);
     cmdMainXY->setVisible(false);
     lblXY->setVisible(false);
+    ShowAutoSlot(k, TaskWindow::Follows);
+}
+
+// The figures of automatic waypoint k, drawn around the map's centre as it
+// stands. An open task window follows the waypoint only when told to.
+void frmWayPoint::ShowAutoSlot(std::int16_t k, TaskWindow task) {
+    // What the slot holds as the window shows it; a look stores none of it.
+    const ShipAutoRecord record = ShownAutoWaypoint(Auto(), k);
+    const std::size_t i = AutoSlot(k);
     {
         NoLoop guard(*chkOnOff);
         chkOnOff->SetValue(record.On[i] == 1 ? 1 : 0);
@@ -268,7 +279,7 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     const bool target = record.Mission[i] == 7 || (record.Mission[i] == 8 && record.MissionTarget[i] >= 1);
     lblAuxMission->setVisible(target);
     if (target) SetText(*lblAuxMission, "Ship ID Number: " + SignedText(record.MissionTarget[i]));
-    ShowAutoTask(k);
+    if (task == TaskWindow::Follows || !IsOpen(Screen::Task)) ShowAutoTask(k);
     NoLoop popGuard(*optPOP), delGuard(*optDEL);
     (record.PopDelete[i] == 1 ? optPOP : optDEL)->SetValue(true);
 }
@@ -434,8 +445,14 @@ void frmWayPoint::cmdHyper_Click() {
 // The view shown again for the current ship: the window's own waypoint number.
 void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
 
+// Only the figures are drawn anew: the hyperjump list stays open, the map
+// stays where the player scrolled it, and an open task window keeps the
+// task the player is working on.
 void frmWayPoint::ShowAgain() {
-    if (IsOpen(Screen::Waypoint)) ShowWaypointSlot(CurrentWaypointState().AuxIndex);
+    if (!IsOpen(Screen::Waypoint)) return;
+    const std::int16_t k = CurrentWaypointState().AuxIndex;
+    if (k < 1) DrawMainWaypoint(1);
+    else ShowAutoSlot(k, TaskWindow::Stays);
 }
 
 void frmWayPoint::cmdClose_Click() {

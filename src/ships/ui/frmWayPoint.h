@@ -83,7 +83,8 @@ public:
     // A mouse button on the map, in pixels.
     void Form_MouseDown(int button, int shift, double x, double y);
     // The current ship's waypoint it shows (the main one or an automatic
-    // one), again as the records hold it; nothing snaps.
+    // one), again as the records hold it, where the player looks at it;
+    // nothing snaps.
     void ShowAgain() override;
 
 protected:
@@ -94,6 +95,10 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    enum class TaskWindow { Follows, Stays };
+    // The main view drawn and labelled, the hyperjump list left as it is.
+    void DrawMainWaypoint(std::int16_t mode);
+    void ShowAutoSlot(std::int16_t k, TaskWindow task);
     void AfterMainWaypointChange();
     void ShowPlanetAt(MapPoint point);
     void SetOnOffLamp(bool on);
