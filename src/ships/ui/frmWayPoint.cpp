@@ -247,9 +247,7 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
         lblXY->setVisible(true);
         return;
     }
-    const MapPoint centre = AutoMapCentre(ShownAutoWaypoint(Auto(), k), k, MainWaypoint());
-    state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
-    state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
+    CentreAutoMap(k);
     panAUX->setEnabled(true);
     panAUX->setVisible(true);
     Timer1->SetEnabled(true);
@@ -257,6 +255,16 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     cmdMainXY->setVisible(false);
     lblXY->setVisible(false);
     ShowAutoSlot(k, TaskWindow::Follows);
+}
+
+// The map of automatic waypoint k centred on the waypoint, or on the point
+// its leg starts from, as a fresh showing centres it.
+void frmWayPoint::CentreAutoMap(std::int16_t k) {
+    auto& state = CurrentWaypointState();
+    const MapPoint centre = AutoMapCentre(ShownAutoWaypoint(Auto(), k), k, MainWaypoint());
+    state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
+    state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
+    mapMoved_ = false;
 }
 
 // The figures of automatic waypoint k, drawn around the map's centre as it
@@ -376,6 +384,7 @@ void frmWayPoint::cmdXY_Click() {
         auto& state = CurrentWaypointState();
         state.WaypointMapCenterX = static_cast<std::int16_t>(typed->x);
         state.WaypointMapCenterY = static_cast<std::int16_t>(typed->y);
+        mapMoved_ = true;
     }
     ShowAutoWaypoint();
     ShowPlanetAt(ShownAutoPoint(Auto(), k));
@@ -445,14 +454,19 @@ void frmWayPoint::cmdHyper_Click() {
 // The view shown again for the current ship: the window's own waypoint number.
 void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
 
-// Only the figures are drawn anew: the hyperjump list stays open, the map
-// stays where the player scrolled it, and an open task window keeps the
-// task the player is working on.
+// Only the figures are drawn anew: the hyperjump list stays open, a map
+// the player moved stays where it is (another is centred as a fresh showing
+// centres it), and an open task window keeps the task the player is working
+// on.
 void frmWayPoint::ShowAgain() {
     if (!IsOpen(Screen::Waypoint)) return;
     const std::int16_t k = CurrentWaypointState().AuxIndex;
-    if (k < 1) DrawMainWaypoint(1);
-    else ShowAutoSlot(k, TaskWindow::Stays);
+    if (k < 1) {
+        DrawMainWaypoint(1);
+        return;
+    }
+    if (!mapMoved_) CentreAutoMap(k);
+    ShowAutoSlot(k, TaskWindow::Stays);
 }
 
 void frmWayPoint::cmdClose_Click() {
@@ -499,6 +513,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
     if ((button & 2) != 0 && state.AuxIndex >= 1) {
         state.WaypointMapCenterX = static_cast<std::int16_t>(state.WaypointMapCenterX + x - 200);
         state.WaypointMapCenterY = static_cast<std::int16_t>(state.WaypointMapCenterY + 200 - y);
+        mapMoved_ = true;
         ShowAutoWaypoint();
     }
 }

@@ -98,6 +98,7 @@ private:
     enum class TaskWindow { Follows, Stays };
     // The main view drawn and labelled, the hyperjump list left as it is.
     void DrawMainWaypoint(std::int16_t mode);
+    void CentreAutoMap(std::int16_t k);
     void ShowAutoSlot(std::int16_t k, TaskWindow task);
     void AfterMainWaypointChange();
     void ShowPlanetAt(MapPoint point);
@@ -115,6 +116,9 @@ private:
     QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
+    // The automatic view's map centred by the player (a right click, a typed
+    // point) since the window last centred it.
+    bool mapMoved_ = false;
     bool taskLibraryReported_ = false;
 };
 

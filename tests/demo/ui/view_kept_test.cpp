@@ -65,7 +65,9 @@ void RightClick(platform::PictureBox& map, QPoint at) {
     QApplication::sendEvent(&map, &press);
 }
 
+// The row scrolled into sight and clicked.
 void ClickRow(QListWidget& list, int row) {
+    list.scrollToItem(list.item(row));
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
 }
 
@@ -148,12 +150,10 @@ const std::vector<ViewRow>& Rows() {
              OpenDropDown(*ShipScreenOn(test::kDemoTorpedoShip).cbWarp, 2);
          },
          kColonistTax, [] { return DropDownView(*frmShip::Default().cbWarp); }},
-        {"the fleet window's list on the scout",
+        {"the fleet window's list on its last ship",
          [] {
              frmFleet& fleet = FleetWindow();
-             for (int row = 1; row < fleet.lstShip->ListCount(); ++row)
-                 if (fleet.lstShip->List(row).startsWith(QStringLiteral("ID %1 ").arg(test::DemoShip(test::kDemoScout))))
-                     ClickRow(*fleet.lstShip, row);
+             ClickRow(*fleet.lstShip, fleet.lstShip->ListCount() - 1);
          },
          kWarp, [] { return ListView(*frmFleet::Default().lstShip); }},
         {"the planet screen's ships in orbit open, a line down",
