@@ -80,11 +80,18 @@ protected:
         EXPECT_EQ(std::string(CurrentRecords().WorkShip.FriendlyCode), "HYP") << "the code was not given";
     }
 
+    // The waypoint window from the ship screen ("o"), and its hyperjump list ("h").
+    static void OpenHyperjumpList(frmShip& screen) {
+        test::TypeChar(screen, 'o');
+        test::TypeChar(frmWayPoint::Default(), 'h');
+    }
+
     platform::HandClock hand_;  // the automatic waypoint's cross blinks only when told
 };
 
 // The row of planet 10 clicked in the hyperjump list, as the player clicks it.
 int ClickHomePlanetRow(frmHyper& hyper) {
+    EXPECT_TRUE(test::ActivateWindow(hyper));
     EXPECT_TRUE(test::WaitFor([&] { return hyper.lstPlanet->ListCount() > 0; }));
     for (int row = 0; row < hyper.lstPlanet->ListCount(); ++row) {
         if (!hyper.lstPlanet->List(row).startsWith("(010) ")) continue;
@@ -103,11 +110,9 @@ int ClickHomePlanetRow(frmHyper& hyper) {
 TEST_F(WaypointViewKept, TheHyperjumpListStaysOpenWithItsPlanetThroughShipScreenOrders) {
     CargoRace race(LonerBeforeAJump());
     frmShip& screen = ShipScreen();
-    test::TypeChar(screen, 'o');
-    test::TypeChar(frmWayPoint::Default(), 'h');
+    OpenHyperjumpList(screen);
     ASSERT_TRUE(frmHyper::IsLoaded());
     frmHyper& hyper = frmHyper::Default();
-    ASSERT_TRUE(test::ActivateWindow(hyper));
     const int row = ClickHomePlanetRow(hyper);
     ASSERT_GE(row, 0);
     ASSERT_EQ(hyper.lstPlanet->ListIndex(), row);
@@ -135,10 +140,8 @@ TEST_F(WaypointViewKept, TheHyperjumpListStaysOpenWithItsPlanetThroughShipScreen
 TEST_F(WaypointViewKept, ACourseSetOnTheShipScreenStillClosesTheHyperjumpList) {
     CargoRace race(LonerBeforeAJump());
     frmShip& screen = ShipScreen();
-    test::TypeChar(screen, 'o');
-    test::TypeChar(frmWayPoint::Default(), 'h');
+    OpenHyperjumpList(screen);
     ASSERT_TRUE(frmHyper::IsLoaded());
-    ASSERT_TRUE(test::ActivateWindow(frmHyper::Default()));
     ClickHomePlanetRow(frmHyper::Default());
     platform::PictureBox& map = *screen.PicMap;
     QTest::mouseClick(&map, Qt::MiddleButton, Qt::NoModifier, map.rect().center() + QPoint(30, -20));
