@@ -248,7 +248,8 @@ void frmFleet::FillFleetList(CodeBox codeBox) {
         // The same lines stay where the player scrolled them.
         platform::NoLoop quiet(*lstShip);
         std::vector<platform::ListLine> lines{{FromAnsi(FleetHeaderLine(columns))}};
-        for (const FleetMember& m : members) lines.push_back({FromAnsi(FleetShipLine(m.ship, CurrentSpecTables(), columns))});
+        for (const FleetMember& m : members)
+            lines.push_back({FromAnsi(FleetShipLine(m.ship, CurrentSpecTables(), columns))});
         platform::FillLines(*lstShip, lines);
         if (line > 0) lstShip->SetListIndex(line);
     }

@@ -61,14 +61,16 @@ std::string MapView(platform::PictureBox& map) { return test::window_snapshot::D
 // --- how the player gets there ---------------------------------------------------------------
 
 void RightClick(platform::PictureBox& map, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&map, &press);
 }
 
 // The row scrolled into sight and clicked.
 void ClickRow(QListWidget& list, int row) {
     list.scrollToItem(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
+    const QPoint centre = list.visualItemRect(list.item(row)).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
 }
 
 // The drop-down list opened by a click, then the player's arrow keys going
@@ -115,8 +117,8 @@ const std::vector<ViewRow>& Rows() {
          [] {
              TypeChar(WaypointWindow(), 'h');
              QListWidget& list = *static_cast<frmHyper&>(Shown("frmHyper")).lstPlanet;
-             test::WaitFor([&] { return list.count() > 0; });
-             if (list.count() > 0) ClickRow(list, list.count() / 2);
+             ASSERT_TRUE(test::WaitFor([&] { return list.count() > 0; })) << "no planet in hyperjump range";
+             ClickRow(list, list.count() / 2);
          },
          kWarp,
          [] {
@@ -135,11 +137,11 @@ const std::vector<ViewRow>& Rows() {
              return "waypoint " + Number(state.AuxIndex) + " around " + Number(state.WaypointMapCenterX) + "," +
                     Number(state.WaypointMapCenterY) + ": " + MapView(*frmWayPoint::Default().picMap);
          }},
-        {"the ship screen's pick map moved 50 light years north",
+        {"the ship screen's pick map moved north",
          [] {
              PlanetScreenOn(test::kDemoHome);
              frmShip& ship = ShipScreenOn(test::kDemoTorpedoShip);
-             ship.cmdX->click();
+             QTest::mouseClick(ship.cmdX, Qt::LeftButton);
              platform::PictureBox& map = *ship.PicMap;
              RightClick(map, map.rect().center() - QPoint(0, 50));
          },

@@ -42,7 +42,8 @@ test::Universe LonerBeforeAJump() {
 }
 
 void RightClick(platform::PictureBox& map, QPoint at) {
-    QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, map.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&map, &press);
 }
 
@@ -96,7 +97,8 @@ int ClickHomePlanetRow(frmHyper& hyper) {
     for (int row = 0; row < hyper.lstPlanet->ListCount(); ++row) {
         if (!hyper.lstPlanet->List(row).startsWith("(010) ")) continue;
         QListWidget& list = *hyper.lstPlanet;
-        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(list.item(row)).center());
+        const QPoint centre = list.visualItemRect(list.item(row)).center();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, centre);
         return row;
     }
     ADD_FAILURE() << "planet 10 is not in the hyperjump list";
@@ -176,7 +178,8 @@ TEST_F(WaypointViewKept, AScrolledAutomaticWaypointMapStaysWhereItWasScrolledTo)
     ASSERT_TRUE(test::ActivateWindow(waypoints));
     QTest::mouseClick(&waypoints.optAW(2), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
     QTest::mouseClick(&waypoints.optAW(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, opened.WaypointMapCenterX) << "choosing the waypoint centres it";
+    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, opened.WaypointMapCenterX)
+        << "choosing the waypoint centres it";
 }
 
 }  // namespace waypoint_view_kept_test
