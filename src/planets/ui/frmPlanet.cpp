@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/qt_chart_canvas.h"
@@ -17,6 +18,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/fit.h"
+#include "platform/list_lines.h"
 #include "platform/main_loop_queue.h"
 #include "platform/message_box.h"
 #include "platform/units.h"
@@ -409,14 +411,13 @@ void frmPlanet::ShowView(const PlanetScreenView& v) {
     lblName->repaint();
 }
 
+// The same ships in orbit keep the line the player chose and an open list;
+// other ships are listed with none chosen.
 void frmPlanet::ShowShipList(const ShipList& list) {
     platform::NoLoop quiet(*cbShips);
-    cbShips->Clear();
-    for (const ShipListEntry& entry : list.entries) {
-        cbShips->AddItem(platform::FromAnsi(entry.text));
-        cbShips->SetItemData(cbShips->ListCount() - 1, entry.id);
-    }
-    cbShips->SetListIndex(-1);
+    std::vector<platform::ListLine> lines;
+    for (const ShipListEntry& entry : list.entries) lines.push_back({platform::FromAnsi(entry.text), entry.id});
+    if (platform::FillLines(*cbShips, lines)) cbShips->SetListIndex(-1);
     checkShipRace->SetCaption(platform::FromAnsi(list.caption));
 }
 

@@ -4,10 +4,12 @@
 #include <QFont>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "chart/ui/chart_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
+#include "platform/list_lines.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
@@ -243,11 +245,12 @@ void frmFleet::FillFleetList(CodeBox codeBox) {
         if (FleetOrder[i] == SelectedShip) line = static_cast<int>(i) + 1;
     if (line < 0 && !FleetOrder.empty()) line = 1;
     {
+        // The same lines stay where the player scrolled them.
         platform::NoLoop quiet(*lstShip);
-        lstShip->Clear();
-        lstShip->AddItem(FromAnsi(FleetHeaderLine(columns)));
+        std::vector<platform::ListLine> lines{{FromAnsi(FleetHeaderLine(columns))}};
         for (const FleetMember& m : members)
-            lstShip->AddItem(FromAnsi(FleetShipLine(m.ship, CurrentSpecTables(), columns)));
+            lines.push_back({FromAnsi(FleetShipLine(m.ship, CurrentSpecTables(), columns))});
+        platform::FillLines(*lstShip, lines);
         if (line > 0) lstShip->SetListIndex(line);
     }
     if (line < 0) {

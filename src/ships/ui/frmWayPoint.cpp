@@ -191,7 +191,13 @@ WaypointLock frmWayPoint::Lock() const {
     return WaypointLock::None;
 }
 
+// A refresh of the course: the main view drawn, and the hyperjump list closed.
 void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
+    DrawMainWaypoint(mode);
+    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
+}
+
+void frmWayPoint::DrawMainWaypoint(std::int16_t mode) {
     const WaypointMapLabels labels =
         DrawMap([&](ChartCanvas& canvas) { return vk::UpdateWaypointInfo(mode, Lock(), optMain->Value(), canvas); });
     lblOBJNAME->setVisible(labels.objectName.has_value());
@@ -200,7 +206,6 @@ void frmWayPoint::ShowMainWaypoint(std::int16_t mode) {
     for (int k = 1; k <= kAutoWaypoints; ++k)
         SetForeColor(optAW(k), Colour(labels.autoCaptionColour[static_cast<std::size_t>(k)]));
     SetText(*lblXY, labels.xy);
-    if (frmHyper::IsLoaded() && frmHyper::Default().isVisible()) frmHyper::UnloadDefault();
 }
 
 void frmWayPoint::ShowAutoWaypoint(AutoWaypointDraw draw) {
@@ -242,18 +247,32 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
         lblXY->setVisible(true);
         return;
     }
-    // What the slot holds as the window shows it; a look stores none of it.
-    const ShipAutoRecord record = ShownAutoWaypoint(Auto(), k);
-    const std::size_t i = AutoSlot(k);
-    const MapPoint centre = AutoMapCentre(record, k, MainWaypoint());
-    state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
-    state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
+    CentreAutoMap(k);
     panAUX->setEnabled(true);
     panAUX->setVisible(true);
     Timer1->SetEnabled(true);
     cmdMainXY->setEnabled(false);
     cmdMainXY->setVisible(false);
     lblXY->setVisible(false);
+    ShowAutoSlot(k, TaskWindow::Follows);
+}
+
+// The map of automatic waypoint k centred on the waypoint, or on the point
+// its leg starts from, as a fresh showing centres it.
+void frmWayPoint::CentreAutoMap(std::int16_t k) {
+    auto& state = CurrentWaypointState();
+    const MapPoint centre = AutoMapCentre(ShownAutoWaypoint(Auto(), k), k, MainWaypoint());
+    state.WaypointMapCenterX = static_cast<std::int16_t>(centre.x);
+    state.WaypointMapCenterY = static_cast<std::int16_t>(centre.y);
+    mapMoved_ = false;
+}
+
+// The figures of automatic waypoint k, drawn around the map's centre as it
+// stands. An open task window follows the waypoint only when told to.
+void frmWayPoint::ShowAutoSlot(std::int16_t k, TaskWindow task) {
+    // What the slot holds as the window shows it; a look stores none of it.
+    const ShipAutoRecord record = ShownAutoWaypoint(Auto(), k);
+    const std::size_t i = AutoSlot(k);
     {
         NoLoop guard(*chkOnOff);
         chkOnOff->SetValue(record.On[i] == 1 ? 1 : 0);
@@ -268,7 +287,7 @@ void frmWayPoint::ShowWaypointSlot(std::int16_t k) {
     const bool target = record.Mission[i] == 7 || (record.Mission[i] == 8 && record.MissionTarget[i] >= 1);
     lblAuxMission->setVisible(target);
     if (target) SetText(*lblAuxMission, "Ship ID Number: " + SignedText(record.MissionTarget[i]));
-    ShowAutoTask(k);
+    if (task == TaskWindow::Follows || !IsOpen(Screen::Task)) ShowAutoTask(k);
     NoLoop popGuard(*optPOP), delGuard(*optDEL);
     (record.PopDelete[i] == 1 ? optPOP : optDEL)->SetValue(true);
 }
@@ -365,6 +384,7 @@ void frmWayPoint::cmdXY_Click() {
         auto& state = CurrentWaypointState();
         state.WaypointMapCenterX = static_cast<std::int16_t>(typed->x);
         state.WaypointMapCenterY = static_cast<std::int16_t>(typed->y);
+        mapMoved_ = true;
     }
     ShowAutoWaypoint();
     ShowPlanetAt(ShownAutoPoint(Auto(), k));
@@ -434,8 +454,19 @@ void frmWayPoint::cmdHyper_Click() {
 // The view shown again for the current ship: the window's own waypoint number.
 void frmWayPoint::cmdUpdateScroll_Click() { ShowWaypointSlot(CurrentWaypointState().AuxIndex); }
 
+// Only the figures are drawn anew: the hyperjump list stays open, a map
+// the player moved stays where it is (another is centred as a fresh showing
+// centres it), and an open task window keeps the task the player is working
+// on.
 void frmWayPoint::ShowAgain() {
-    if (IsOpen(Screen::Waypoint)) ShowWaypointSlot(CurrentWaypointState().AuxIndex);
+    if (!IsOpen(Screen::Waypoint)) return;
+    const std::int16_t k = CurrentWaypointState().AuxIndex;
+    if (k < 1) {
+        DrawMainWaypoint(1);
+        return;
+    }
+    if (!mapMoved_) CentreAutoMap(k);
+    ShowAutoSlot(k, TaskWindow::Stays);
 }
 
 void frmWayPoint::cmdClose_Click() {
@@ -482,6 +513,7 @@ void frmWayPoint::Form_MouseDown(int button, int, double mx, double my) {
     if ((button & 2) != 0 && state.AuxIndex >= 1) {
         state.WaypointMapCenterX = static_cast<std::int16_t>(state.WaypointMapCenterX + x - 200);
         state.WaypointMapCenterY = static_cast<std::int16_t>(state.WaypointMapCenterY + 200 - y);
+        mapMoved_ = true;
         ShowAutoWaypoint();
     }
 }

@@ -83,7 +83,8 @@ public:
     // A mouse button on the map, in pixels.
     void Form_MouseDown(int button, int shift, double x, double y);
     // The current ship's waypoint it shows (the main one or an automatic
-    // one), again as the records hold it; nothing snaps.
+    // one), again as the records hold it, where the player looks at it;
+    // nothing snaps.
     void ShowAgain() override;
     // The task line of automatic waypoint k (and the selected task), as an
     // open task window edits it or the library holds it.
@@ -97,6 +98,11 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
+    enum class TaskWindow { Follows, Stays };
+    // The main view drawn and labelled, the hyperjump list left as it is.
+    void DrawMainWaypoint(std::int16_t mode);
+    void CentreAutoMap(std::int16_t k);
+    void ShowAutoSlot(std::int16_t k, TaskWindow task);
     void AfterMainWaypointChange();
     void ShowPlanetAt(MapPoint point);
     void SetOnOffLamp(bool on);
@@ -112,6 +118,9 @@ private:
     QImage map_;
     int blinkPhase_ = 0;
     bool keyBusy_ = false;
+    // The automatic view's map centred by the player (a right click, a typed
+    // point) since the window last centred it.
+    bool mapMoved_ = false;
     bool taskLibraryReported_ = false;
 };
 

@@ -149,6 +149,11 @@ void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {
             break;
         default: return;
     }
+    DrawShipPickMap(map);
+}
+
+void DrawShipPickMap(platform::PictureBox& map) {
+    const ShipMapState& state = CurrentShipMap();
     DrawOnMap(map, [&](ChartCanvas& canvas) {
         DrawPickMap(canvas, CurrentRaceTables(), CurrentPlayer(), state.PickCentreX, state.PickCentreY);
     });

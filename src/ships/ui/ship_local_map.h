@@ -26,5 +26,7 @@ void ShipMapLockOnMarker(platform::PictureBox& map);
 // DrawShipLocalMap: mode 0 starts the pick map on the current ship, 1 picks
 // the own ship nearest (x, y), 2 re-centres on (x, y); other modes nothing.
 void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y);
+// The ship-pick map around its centre as it stands.
+void DrawShipPickMap(platform::PictureBox& map);
 
 }  // namespace vk

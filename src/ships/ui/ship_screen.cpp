@@ -219,7 +219,8 @@ void ShowShipCargo() {
 }
 
 // The working ship as a fresh opening shows it (cargo, mass, fuel and time
-// included), without the hyperjump offer and without a warp order.
+// included), without the hyperjump offer and without a warp order. A ship
+// pick under way keeps its map where the player moved it.
 void frmShip::ShowAgain() {
     const RecordState& records = CurrentRecords();
     const ShipRecord& ship = records.WorkShip;
@@ -231,7 +232,8 @@ void frmShip::ShowAgain() {
     platform::NoLoop quietEnemy(*cbEnemy);
     ShowWorkShipPanel(*this);
     ShowWorkShipNavigation(*this);
-    ships::DrawShipScanMap();
+    if (CurrentShipMap().PickMode == 1) DrawShipPickMap(*PicMap);
+    else ships::DrawShipScanMap();
     setButtonLoadTorps(LoadingPlanet(ship, CurrentRaceTables().planets, CurrentPlayer()) != 0);
 }
 

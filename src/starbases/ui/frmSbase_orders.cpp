@@ -4,8 +4,12 @@
 // and the summary of the base's ship build order.
 #include <QPixmap>
 
+#include <string>
+#include <vector>
+
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/list_lines.h"
 #include "platform/message_box.h"
 #include "planets/planet_selection.h"
 #include "shell/screen_openers.h"
@@ -222,10 +226,12 @@ void frmSbase::ChooseShipyardShip(ShipyardChoice choice) {
     SetText(lblShipname, labels.shipName);
 }
 
+// The list the player may hold open stays as it is; the base's order is chosen.
 void frmSbase::loadBaseMissions() {
     platform::NoLoop quiet(*cbPrimOrder);
-    cbPrimOrder->Clear();
-    for (const std::string& name : BaseMissionList()) cbPrimOrder->AddItem(FromAnsi(name));
+    std::vector<platform::ListLine> lines;
+    for (const std::string& name : BaseMissionList()) lines.push_back({FromAnsi(name)});
+    platform::FillLines(*cbPrimOrder, lines);
     cbPrimOrder->SetListIndex(BaseMissionIndex(Records().WorkBase));
 }
 
