@@ -52,7 +52,7 @@ TEST(ListLines, AListFilledWithItsOwnLinesKeepsItsLineAndScroll) {
 
 TEST(ListLines, AnOpenDropDownFilledWithItsOwnLinesStaysOnThePlayersLine) {
     QWidget window;
-    auto* box = new ComboBox(&window, "cbLines", true);
+    auto* box = new ComboBox(&window, "cbLines");
     FillLines(*box, Lines(10));
     box->SetListIndex(2);
     window.show();
