@@ -15,6 +15,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/auto_press.h"
+#include "platform/c_numbers.h"
 #include "platform/form.h"
 #include "platform/desktop_help.h"
 #include "platform/display_check.h"
@@ -188,6 +189,7 @@ int main(int argc, char** argv) {
     // Before Qt makes its first D-Bus connection.
     vk::platform::StartNoSessionBus();
     QApplication app(argc, argv);
+    vk::platform::UseCNumbers();
     QApplication::setApplicationName(QStringLiteral("vorkand"));
     QApplication::setQuitOnLastWindowClosed(false);
     // Watched before anything is made that the end must clean up (the

@@ -4,10 +4,11 @@ set -euo pipefail
 # clang with its sanitizer runtimes builds the sanitizer build; lld links.
 # dbus-x11 (dbus-launch, as on a desktop) lets the test that the program
 # starts no session bus where none runs catch one started; libxcb1-dev gives
-# the screenshot tests the window manager's close box.
+# the screenshot tests the window manager's close box. locales has the
+# sources from which the tests build a decimal-comma locale (localedef).
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev clang
           libclang-rt-dev lld xvfb xauth x11-utils openbox libsdl2-mixer-dev timgm6mb-soundfont
-          dbus-x11 libxcb1-dev)
+          dbus-x11 libxcb1-dev locales)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -2,11 +2,10 @@
 #include "chart/resource_plot.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <stdexcept>
 
 #include "chart/chart_draw.h"
+#include "store/number_text.h"
 
 namespace vk {
 
@@ -90,16 +89,9 @@ std::int16_t CalculateRadius(std::int32_t value, std::int32_t step) {
 PlotStep ReadPlotStep(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-    std::size_t end = 0;
-    if (end < text.size() && (text[end] == '-' || text[end] == '+')) ++end;
-    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.')) ++end;
-    double value = 0;
-    try {
-        value = end > 0 ? std::stod(std::string(text.substr(0, end))) : 0;
-    } catch (const std::exception&) {
-        value = 0;
-    }
-    PlotStep result{RoundEven(value), {}};
+    // A step too large to hold reads as none.
+    const double value = LeadingDecimalValue(text, ExponentPart::Stop).value_or(0);
+    PlotStep result{std::isfinite(value) ? RoundEven(value) : 0, {}};
     if (result.step < 1) result.error = "The increment step must be a whole number of 1 or more; nothing was plotted.";
     return result;
 }

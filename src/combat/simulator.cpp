@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 
 #include "combat/numbers16.h"
 #include "store/number_text.h"
@@ -106,23 +104,9 @@ std::int16_t& SimBoxField(SimInputs& in, SimBox box) {
 }
 
 double SimBoxNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    const std::size_t start = i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    const std::size_t digitsStart = i;
-    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-    bool anyDigit = i > digitsStart;
-    if (i < text.size() && text[i] == '.') {
-        ++i;
-        const std::size_t fraction = i;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
-        anyDigit = anyDigit || i > fraction;
-    }
-    if (!anyDigit) return 0;
-    // A long run of digits reads as a large number; strtod saturates it.
-    const std::string number(text.substr(start, i - start));
-    return std::strtod(number.c_str(), nullptr);
+    text.remove_prefix(std::min(text.find_first_not_of(" \t"), text.size()));
+    // A long run of digits reads as a large number, or as an infinity.
+    return LeadingDecimalValue(text, ExponentPart::Stop).value_or(0);
 }
 
 SimBoxValue CheckSimBox(SimBox box, std::string_view text) {

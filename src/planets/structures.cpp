@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -20,52 +19,6 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The length of the run of digits at `at`.
-std::size_t Digits(std::string_view text, std::size_t at) {
-    std::size_t end = at;
-    while (end < text.size() && IsDigit(text[end])) ++end;
-    return end - at;
-}
-
-// The power of ten of the first significant digit of an unsigned number
-// that reads as one ("123" 3, "0.01" -1, "5e7" 8), held within a million
-// either way; a number of no significant digit gives 0.
-long long PlaceOfFirstDigit(std::string_view number) {
-    constexpr long long kBound = 1'000'000;
-    const std::size_t e = number.find_first_of("eE");
-    const std::string_view mantissa = number.substr(0, e);
-    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
-    const std::size_t first = mantissa.find_first_of("123456789");
-    if (first == std::string_view::npos) return 0;
-    long long place = first < point ? static_cast<long long>(point - first) : -static_cast<long long>(first - point - 1);
-    if (e != std::string_view::npos) {
-        std::string_view exponent = number.substr(e + 1);
-        const bool down = !exponent.empty() && exponent.front() == '-';
-        if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) exponent.remove_prefix(1);
-        long long shift = kBound;
-        const auto [end, error] = std::from_chars(exponent.data(), exponent.data() + exponent.size(), shift);
-        if (error != std::errc() || shift > kBound) shift = kBound;
-        place += down ? -shift : shift;
-    }
-    return std::clamp(place, -kBound, kBound);
-}
-
-// The value of a text that reads as a number; one too large to hold is
-// an infinity of its sign, one too small to hold is 0.
-double NumberOf(std::string_view text) {
-    text = Trimmed(text);
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        value = PlaceOfFirstDigit(text) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
-        return 0;
-    }
-    return negative ? -value : value;
-}
 
 ChartColor BandColourOf(std::int16_t change) { return ChartColor::Console(BandColour(ForecastBand(change))); }
 
@@ -193,27 +146,7 @@ BuildForecastView DescribeBuildForecast(const PlanetRecord& planet, std::int16_t
 
 // --- automatic build goals ---------------------------------------------------------------------
 
-bool ReadsAsNumber(std::string_view text) {
-    text = Trimmed(text);
-    std::size_t at = 0;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-    const std::size_t whole = Digits(text, at);
-    at += whole;
-    std::size_t fraction = 0;
-    if (at < text.size() && text[at] == '.') {
-        fraction = Digits(text, at + 1);
-        at += 1 + fraction;
-    }
-    if (whole + fraction == 0) return false;
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        std::size_t e = at + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-        const std::size_t exponent = Digits(text, e);
-        if (exponent == 0) return false;
-        at = e + exponent;
-    }
-    return at == text.size();
-}
+bool ReadsAsNumber(std::string_view text) { return DecimalValue(Trimmed(text)).has_value(); }
 
 bool IsNumberInTheMaking(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -225,7 +158,8 @@ bool IsNumberInTheMaking(std::string_view text) {
 std::string TypedGoalText(std::string_view text) { return IsNumberInTheMaking(text) ? std::string(text) : "0"; }
 
 std::int16_t GoalFromText(std::string_view text) {
-    const double value = ReadsAsNumber(text) ? NumberOf(text) : 0.0;
+    // One too large to hold is an infinity and so the highest goal.
+    const double value = DecimalValue(Trimmed(text)).value_or(0);
     return RoundToInt16(std::clamp(value, 0.0, static_cast<double>(kGoalMaximum)));
 }
 

@@ -11,6 +11,7 @@
 #include "ships/cargo_transfer.h"
 #include "store/bytes.h"
 #include "store/files.h"
+#include "store/number_text.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -94,20 +95,11 @@ namespace {
 
 constexpr double kWholeNumberBound = 1e9;
 
-// The number a box holds: an optional sign, then digits or a point, read as
-// strtod reads them; a number too large for a double is infinite with its
-// sign, however many digits it has. Nothing for an empty text or one that
-// is no number ("inf" and "nan" are none).
-std::optional<double> NumberInBox(std::string_view text) {
-    const std::string trimmed = Trim(text);
-    const std::size_t body = !trimmed.empty() && (trimmed[0] == '+' || trimmed[0] == '-') ? 1 : 0;
-    if (body >= trimmed.size() || (std::isdigit(static_cast<unsigned char>(trimmed[body])) == 0 && trimmed[body] != '.'))
-        return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(trimmed.c_str(), &end);
-    if (end != trimmed.c_str() + trimmed.size() || std::isnan(value)) return std::nullopt;
-    return value;
-}
+// The number a box holds: a decimal number between blanks; a number too
+// large for a double is infinite with its sign, however many digits it has.
+// Nothing for an empty text or one that is no number ("inf", "nan" and a
+// hexadecimal number are none).
+std::optional<double> NumberInBox(std::string_view text) { return DecimalValue(Trim(text)); }
 
 }  // namespace
 

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <charconv>
 #include <array>
 #include <cstdint>
 #include <utility>
 
 #include "store/bytes.h"
 #include "store/files.h"
+#include "store/number_text.h"
 #include "store/session.h"
 
 namespace vk {
@@ -140,19 +140,11 @@ double LeadingReal(std::string_view text) {
         sign();
         if (digits()) end = i;
     }
-    // from_chars reads the same whatever the locale of the process.
-    std::string number = compact.substr(compact[0] == '+' ? 1 : 0, end - (compact[0] == '+' ? 1 : 0));
+    std::string number = compact.substr(0, end);
     for (char& c : number) {
-        if (c == 'D' || c == 'd' || c == 'e') c = 'E';
+        if (c == 'D' || c == 'd') c = 'E';
     }
-    double value = 0;
-    const auto [rest, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        const bool tiny = number.find("E-") != std::string::npos;
-        const double size = tiny ? 0.0 : HUGE_VAL;
-        return number[0] == '-' ? -size : size;
-    }
-    return value;
+    return DecimalValue(number).value_or(0);
 }
 
 std::int16_t ConfigNumber16(std::string_view valueText) {

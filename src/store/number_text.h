@@ -2,11 +2,16 @@
 // before the digits), the plain form (no blank), the thousands form (the
 // Str form with "," between groups of three digits), real numbers with up
 // to fifteen significant digits and no zero before the point, the 16-bit
-// rounding the screens use, and distances in light years.
+// rounding the screens use, distances in light years, and the reading of
+// decimal numbers typed or stored as text, the same whatever the locale of
+// the process.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace vk {
 
@@ -36,5 +41,21 @@ struct LightYearDistance {
     std::string text;
 };
 LightYearDistance DistanceInLightYears(std::int64_t dx, std::int64_t dy);
+
+// A decimal number: an optional sign, digits with at most one point among
+// them (at least one digit), then, where an exponent is read, "e" or "E"
+// with an optional sign and digits. A point is a point and nothing else,
+// whatever the locale of the process says.
+enum class ExponentPart { Read, Stop };
+// The value of `text` when it is one decimal number as a whole, rounded to
+// the nearest double as the C library reads it in the "C" locale: a value
+// too large to hold is an infinity of its sign, one too small a zero of its
+// sign. Nothing for any other text: blanks, a hexadecimal number, "inf" and
+// "nan" are none.
+std::optional<double> DecimalValue(std::string_view text);
+// The value of the longest decimal number at the start of `text` (an "e"
+// without digits after it is not part of it); nothing when it starts with
+// none.
+std::optional<double> LeadingDecimalValue(std::string_view text, ExponentPart exponent);
 
 }  // namespace vk

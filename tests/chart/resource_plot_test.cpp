@@ -4,9 +4,11 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "chart/resource_plot.h"
 #include "chart/scene_fixture.h"
+#include "support/comma_locale.h"
 
 namespace vk {
 namespace resource_plot_test {
@@ -157,10 +159,19 @@ TEST(ResourcePlot, RadiusStepAndControls) {
     EXPECT_FALSE(ReadPlotStep("-5").error.empty());
     EXPECT_FALSE(ReadPlotStep("abc").error.empty());
     EXPECT_EQ(ReadPlotStep("0.6").step, 1);
+    EXPECT_EQ(ReadPlotStep("2.5 ly").step, 2);
+    EXPECT_EQ(ReadPlotStep("12,5").step, 12);
     EXPECT_EQ(PlotControlsFor("Molybdanium"), (PlotControlStates{true, true, false, false}));
     EXPECT_EQ(PlotControlsFor("Native type"), (PlotControlStates{false, false, true, false}));
     EXPECT_EQ(PlotControlsFor("Native government"), (PlotControlStates{false, false, false, true}));
     EXPECT_EQ(PlotControlsFor("Credits"), (PlotControlStates{false, true, false, false}));
+}
+
+TEST(ResourcePlot, StepReadAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
+        const PlotStep step = ReadPlotStep(text);
+        return std::pair{step.step, step.error};
+    });
 }
 
 TEST(ResourcePlot, DataPlotCirclesSitOnThePlanetsAndStayUntilTheNextPlot) {

@@ -2,9 +2,13 @@
 // battles it builds, replayed by the player.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "combat/combat_player.h"
 #include "combat/simulator.h"
 #include "support/battle_output.h"
+#include "support/comma_locale.h"
 #include "support/vcr_builder.h"
 
 namespace vk {
@@ -65,6 +69,13 @@ TEST(SimBoxes, EngineKeysAndNumbers) {
     EXPECT_EQ(SimBoxNumber("+3"), 3);
     EXPECT_EQ(SimBoxNumber("."), 0);
     EXPECT_EQ(SimBoxNumber(""), 0);
+}
+
+TEST(SimBoxes, NumbersReadAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
+        const SimBoxValue shield = CheckSimBox(SimBox::Shield1, text), crew = CheckSimBox(SimBox::Crew1, text);
+        return std::tuple{SimBoxNumber(text), shield.value, shield.rewrite, crew.value, crew.rewrite};
+    });
 }
 
 TEST(SimHulls, LinesAndTheNumberReadBack) {

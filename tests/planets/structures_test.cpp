@@ -6,8 +6,10 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "planets/structures.h"
+#include "support/comma_locale.h"
 
 namespace vk {
 namespace {
@@ -263,6 +265,12 @@ TEST(GoalBoxes, TheCommitClampsAndRoundsHalvesToEven) {
         {"1e-99999999999999999999", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(GoalFromText(c.typed), c.goal) << '"' << c.typed << '"';
+}
+
+TEST(GoalBoxes, GoalsReadAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
+        return std::tuple{ReadsAsNumber(text), TypedGoalText(text), GoalFromText(text)};
+    });
 }
 
 TEST(StructuresTexts, MoneySuppliesAndId) {

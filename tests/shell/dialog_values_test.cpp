@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "store/gen_record.h"
 #include "store/host_settings.h"
+#include "support/comma_locale.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -41,6 +45,12 @@ TEST(DialogValuesTest, NumberTexts) {
         EXPECT_EQ(LimitNumberText(c.text), c.limited) << c.text;
         EXPECT_EQ(DialogNumberOf(c.text), c.value) << c.text;
     }
+}
+
+TEST(DialogValuesTest, NumberTextsReadAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
+        return std::tuple{IsNumberText(text), NumberBoxText(text), LimitNumberText(text), DialogNumberOf(text)};
+    });
 }
 
 TEST(DialogValuesTest, NewPasswordGoesIntoTheStatusFile) {

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "ships/cargo_fixture.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
 #include "store/config.h"
 #include "store/map_objects.h"
+#include "support/comma_locale.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -62,7 +65,7 @@ TEST(WaypointLimits, OffsetsCoordinatesAndTypedNumbers) {
     const std::pair<const char*, std::optional<std::int64_t>> texts[] = {
         {"12", 12}, {" 7 ", 7}, {"12.5", 12}, {"13.5", 14}, {"-5", -5}, {"", std::nullopt}, {"abc", std::nullopt},
         {"1e99", std::nullopt}, {"9999999999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"+7", 7}, {"-.5", 0}, {"+-5", std::nullopt}, {".", std::nullopt}};
+        {"+7", 7}, {"-.5", 0}, {"+-5", std::nullopt}, {".", std::nullopt}, {"0x10", std::nullopt}, {"12,5", std::nullopt}};
     for (auto [in, out] : texts) EXPECT_EQ(ParseWholeNumber(in), out) << in;
     EXPECT_EQ(SnapDistance(3, 4), 5);
     EXPECT_EQ(RoundHalfEven(2.5), 2);
@@ -102,8 +105,15 @@ TEST(WaypointLimits, TypedCoordinatesOfAnyLength) {
         {"nan", 0},
         {"+-5", 0},
         {".", 0},
+        {"0x10", 0},
+        {"12,5", 0},
     };
     for (const auto& [in, out] : rows) EXPECT_EQ(TypedCoordinate(in), out) << in.substr(0, 45);
+}
+
+TEST(WaypointLimits, TypedNumbersReadAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale(
+        [](const std::string& text) { return std::pair{ParseWholeNumber(text), TypedCoordinate(text)}; });
 }
 
 TEST(Hyperjump, TheBandAndItsCorners) {

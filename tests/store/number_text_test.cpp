@@ -1,10 +1,17 @@
 // The number texts of the screens: Str, plain and thousands forms, real
-// numbers, the 16-bit rounding and distances in light years.
+// numbers, the 16-bit rounding, distances in light years, and decimal
+// numbers read the same whatever the locale.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <tuple>
 
+#include "store/config.h"
 #include "store/number_text.h"
+#include "support/comma_locale.h"
 
 namespace vk {
 namespace {
@@ -56,6 +63,78 @@ TEST(NumberText, DistancesInLightYears) {
     EXPECT_EQ(far.whole, 100000);
     EXPECT_EQ(far.text, "100000.00 Light Years");
     EXPECT_EQ(DistanceInLightYears(2, 3).hundredths, 361);  // 3.6056
+}
+
+// As strtod reads them in the "C" locale, but hexadecimal numbers,
+// infinities and not-a-number are none, and a leading blank ends the number.
+TEST(NumberText, DecimalNumbers) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const std::string tooLarge = "1" + std::string(400, '0');
+    const std::string tooSmall = "0." + std::string(400, '0') + "1";
+    struct Row {
+        std::string text;
+        std::optional<double> whole;    // DecimalValue
+        std::optional<double> leading;  // LeadingDecimalValue, exponent read
+        std::optional<double> noExponent;
+    };
+    const Row rows[] = {
+        {"12.5", 12.5, 12.5, 12.5},
+        {"+7", 7, 7, 7},
+        {"-2.25", -2.25, -2.25, -2.25},
+        {".5", 0.5, 0.5, 0.5},
+        {"5.", 5, 5, 5},
+        {"0.1", 0.1, 0.1, 0.1},
+        {"1e3", 1000, 1000, 1},
+        {"1.5E-2", 0.015, 0.015, 1.5},
+        {"2e+2", 200, 200, 2},
+        {"1e", std::nullopt, 1, 1},
+        {"1e+", std::nullopt, 1, 1},
+        {"1.2.3", std::nullopt, 1.2, 1.2},
+        {"12,5", std::nullopt, 12, 12},
+        {"0x10", std::nullopt, 0, 0},
+        {"0x1p3", std::nullopt, 0, 0},
+        {"inf", std::nullopt, std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt, std::nullopt},
+        {"infinity", std::nullopt, std::nullopt, std::nullopt},
+        {" 1", std::nullopt, std::nullopt, std::nullopt},
+        {"1 ", std::nullopt, 1, 1},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt, std::nullopt},
+        {"+.", std::nullopt, std::nullopt, std::nullopt},
+        {"+-5", std::nullopt, std::nullopt, std::nullopt},
+        {"1e999", kInfinity, kInfinity, 1},
+        {"-1e999", -kInfinity, -kInfinity, -1},
+        {"1e99999999999999999999999", kInfinity, kInfinity, 1},
+        {"1e-999", 0, 0, 1},
+        {"1e-99999999999999999999999", 0, 0, 1},
+        {tooLarge, kInfinity, kInfinity, kInfinity},
+        {"-" + tooLarge, -kInfinity, -kInfinity, -kInfinity},
+        {tooSmall, 0, 0, 0},
+        {tooLarge + "e-500", 1e-100, 1e-100, kInfinity},    // the digits too many, the exponent takes them back
+        {tooSmall + "e500", 1e99, 1e99, 0},
+        {"1" + std::string(400, '0') + "e-800", 0, 0, kInfinity},
+        {tooLarge + "e-50", kInfinity, kInfinity, kInfinity},
+        {"4e-324", 4.9406564584124654e-324, 4.9406564584124654e-324, 4},  // the smallest double there is
+        {"1.7976931348623159e308", kInfinity, kInfinity, 1.7976931348623159},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("the text \"" + row.text.substr(0, 40) + "\"");
+        EXPECT_EQ(DecimalValue(row.text), row.whole);
+        EXPECT_EQ(LeadingDecimalValue(row.text, ExponentPart::Read), row.leading);
+        EXPECT_EQ(LeadingDecimalValue(row.text, ExponentPart::Stop), row.noExponent);
+    }
+    EXPECT_TRUE(std::signbit(*DecimalValue("-0")));
+    EXPECT_TRUE(std::signbit(*DecimalValue("-1e-999")));
+}
+
+// A player whose locale writes a decimal comma reads and sees numbers as
+// everybody else: a point is the point and "12,5" is no 12.5.
+TEST(NumberText, ReadAndWrittenAlikeUnderADecimalCommaLocale) {
+    test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
+        const auto value = DecimalValue(text);
+        return std::tuple{value, LeadingDecimalValue(text, ExponentPart::Stop), LeadingReal(text),
+                          ConfigNumber16(text), RealStrForm(value.value_or(0.25))};
+    });
 }
 
 }  // namespace

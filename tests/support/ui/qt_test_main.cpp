@@ -1,6 +1,6 @@
 // Entry point of the window tests: one offscreen QApplication for all tests,
-// a home folder of their own, and no D-Bus session bus started where none
-// runs.
+// a home folder of their own, no D-Bus session bus started where none runs,
+// and the C library's numbers as the program has them.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/c_numbers.h"
 #include "platform/session_bus.h"
 #include "support/temp_dir.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     const TestHome home;
     vk::platform::StartNoSessionBus();
     QApplication app(argc, argv);
+    vk::platform::UseCNumbers();
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
