@@ -631,6 +631,7 @@ void Form::Show(ShowMode mode) {
     if (unloaded_) return;
     PlaceOverOpener();
     KeepFrameOnScreen();
+    activation_.Shown(*this);
     if (mode == ShowMode::Modeless || modalLoop_) {
         show();
         raise();
@@ -652,7 +653,10 @@ void Form::Show(ShowMode mode) {
     setWindowModality(Qt::NonModal);
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide() {
+    activation_.Closing(*this);
+    hide();
+}
 
 bool Form::Unload(UnloadMode mode) {
     if (unloaded_) return true;
@@ -661,6 +665,7 @@ bool Form::Unload(UnloadMode mode) {
     if (cancel) return false;
     Form_Unload(cancel);
     if (cancel) return false;
+    activation_.Closing(*this);
     unloaded_ = true;
     CloseChildDialogs(*this);
     hide();
@@ -677,6 +682,7 @@ void Form::EndModalLoop() {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        activation_.Activated();
         if (keepOnScreen_) KeepFrameOnScreen();
         else KeepDecorationOnScreen();
         if (!unloaded_) Form_Activate();
