@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmapCache>
@@ -40,8 +41,18 @@ std::vector<Form*>& FormList() {
 }
 
 // Deletes an unloaded window from the event loop, once no handler lets
-// events run: its own code may wait below a pump or a nested loop.
+// events run: its own code may wait below a pump or a nested loop. One that
+// still has the system's focus while another window's activation is coming
+// waits for that activation: the system holds on to the window that had the
+// focus until the new one's activation handlers, which may let events run,
+// have returned.
 void DeleteWhenNoHandlerRunsEvents(Form* form) {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus == form->windowHandle() && ActivationComingToAnother(*form)) {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form,
+                         [form] { DeleteWhenNoHandlerRunsEvents(form); }, Qt::SingleShotConnection);
+        return;
+    }
     if (!HandlerRunsEvents()) {
         form->deleteLater();
         return;

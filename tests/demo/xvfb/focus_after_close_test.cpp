@@ -4,12 +4,10 @@
 // and back into the question or window, and closes it by its key (Return,
 // Escape). The window the player came from is then active, and the next key
 // goes to it, never to the other program.
-#include <QApplication>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
 
 #include "platform/form.h"
 #include "ships/ui/frmFleet.h"
@@ -59,17 +57,6 @@ const Case kCases[] = {
     {"a planet's note", "frmNote", "frmPlanet", false, [] { catalogue::FromPlanetScreen('\''); }, "seen", Qt::Key_Escape},
 };
 
-// Which window the next key goes to, in words.
-std::string KeysGoTo(const test::OtherProgram& other) {
-    const xcb_window_t focus = test::InputFocus();
-    if (focus == other.window()) return "the other program";
-    for (platform::Form* form : platform::LoadedForms())
-        if (form->isVisible() && test::XWindowOf(*form) == focus) return form->objectName().toStdString();
-    const QWidget* active = QApplication::activeWindow();
-    return "X window " + std::to_string(focus) + " (active here: " +
-           (active ? active->objectName().toStdString() : "none") + ")";
-}
-
 // The player types into the window, clicks into the other program and back
 // into the window, and presses the key that closes it.
 void TypeLeaveComeBackAndClose(platform::Form& window, const Case& c, test::OtherProgram& other) {
@@ -101,9 +88,7 @@ TEST(FocusAfterClose, TheWindowThePlayerCameFromIsActiveAfterAQuestionOrWindowLe
         EXPECT_EQ(test::ShownForm(c.window), nullptr) << c.window << " is still shown";
         platform::Form* from = test::ShownForm(c.cameFrom);
         ASSERT_NE(from, nullptr) << c.cameFrom << " is not shown";
-        EXPECT_TRUE(test::WaitFor([&] {
-            return QApplication::activeWindow() == from && test::HoldsTheFocus(test::XWindowOf(*from));
-        })) << "the keys go to " << KeysGoTo(other);
+        EXPECT_TRUE(test::KeysGoTo(*from)) << "the keys go to " << other.WhereKeysGo();
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <string>
 
 #include "platform/controls.h"
 #include "platform/escape_close.h"
@@ -61,24 +60,6 @@ protected:
     }
 };
 
-// Which window the next key goes to, in words.
-std::string KeysGoTo(const test::OtherProgram& other) {
-    const xcb_window_t focus = test::InputFocus();
-    if (focus == other.window()) return "the other program";
-    for (Form* form : platform::LoadedForms())
-        if (form->isVisible() && test::XWindowOf(*form) == focus) return form->objectName().toStdString();
-    const QWidget* active = QApplication::activeWindow();
-    return "X window " + std::to_string(focus) + " (active here: " +
-           (active ? active->objectName().toStdString() : "none") + ")";
-}
-
-// The program's and the X server's keys both go to the window.
-bool KeysGoToWindow(QWidget& window) {
-    return test::WaitFor([&] {
-        return QApplication::activeWindow() == &window && test::HoldsTheFocus(test::XWindowOf(window));
-    });
-}
-
 // The player types into the window, clicks into the other program and back
 // into the window, then presses the key that closes it.
 void TypeLeaveComeBackAndClose(Form& window, test::OtherProgram& other, Qt::Key closing) {
@@ -130,7 +111,7 @@ TEST(ActivationReturn, AClosedQuestionOrWindowLeavesTheWindowThePlayerCameFromAc
             frmSideWindow::Default().Show();
             TypeLeaveComeBackAndClose(frmSideWindow::Default(), other, c.key);
         }
-        EXPECT_TRUE(KeysGoToWindow(start)) << "the keys go to " << KeysGoTo(other);
+        EXPECT_TRUE(test::KeysGoTo(start)) << "the keys go to " << other.WhereKeysGo();
         UnloadAll();
     }
 }
@@ -151,7 +132,7 @@ TEST(ActivationReturn, WhenTheWindowThePlayerCameFromIsGoneTheOneItCameFromIsAct
     });
     frmQuestion::Default().Show(ShowMode::Modal);
     EXPECT_EQ(frmQuestion::Default().answer, QStringLiteral("x"));
-    EXPECT_TRUE(KeysGoToWindow(start)) << "the keys go to " << KeysGoTo(other);
+    EXPECT_TRUE(test::KeysGoTo(start)) << "the keys go to " << other.WhereKeysGo();
     UnloadAll();
 }
 
@@ -172,7 +153,7 @@ TEST(ActivationReturn, AWindowBroughtForwardBeforeTheActiveOneHidesStaysActive) 
     ASSERT_TRUE(test::ClickIntoWindow(question));
     side.Show();
     question.Hide();
-    EXPECT_TRUE(KeysGoToWindow(side)) << "the keys go to " << KeysGoTo(other);
+    EXPECT_TRUE(test::KeysGoTo(side)) << "the keys go to " << other.WhereKeysGo();
     UnloadAll();
 }
 
@@ -188,7 +169,7 @@ TEST(ActivationReturn, AWindowClosingByItselfTakesNothingFromTheOtherProgram) {
     QTimer::singleShot(0, [] { frmSideWindow::UnloadDefault(); });
     test::WaitFor([] { return !frmSideWindow::IsLoaded(); });
     EXPECT_FALSE(test::WaitFor([&] { return !test::HoldsTheFocus(other.window()); }, 2000))
-        << "the keys go to " << KeysGoTo(other);
+        << "the keys go to " << other.WhereKeysGo();
     UnloadAll();
 }
 

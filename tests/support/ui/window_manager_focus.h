@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/form.h"
 #include "support/ui/window_helpers.h"
 #include "support/ui/window_manager_close.h"
 
@@ -136,12 +137,17 @@ inline bool HoldsTheFocus(xcb_window_t window) {
     return window != XCB_NONE && InputFocus() == window && ManagersActiveWindow() == window;
 }
 
+// Waits until the program's keys and the X server's both go to the window.
+inline bool KeysGoTo(QWidget& window) {
+    return WaitFor([&] { return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window)); });
+}
+
 // Makes our window the active one through the window manager, as the
 // player's click on it does, and waits until the program and the X server
 // both have it so.
 inline bool ClickIntoWindow(QWidget& window) {
     ActivateByWindowManager(XWindowOf(window));
-    return WaitFor([&] { return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window)); });
+    return KeysGoTo(window);
 }
 
 // Another program's window on the display: an xmessage of its own process,
@@ -176,6 +182,18 @@ public:
         if (WaitFor([&] { return HoldsTheFocus(window_) && QApplication::activeWindow() == nullptr; })) return true;
         ADD_FAILURE() << "the other program's window never became active";
         return false;
+    }
+
+    // Which window the next key goes to, in words: this program, a window of
+    // ours by name, else the X window's number.
+    std::string WhereKeysGo() const {
+        const xcb_window_t focus = InputFocus();
+        if (focus == window_) return "the other program";
+        for (platform::Form* form : platform::LoadedForms())
+            if (form->isVisible() && XWindowOf(*form) == focus) return form->objectName().toStdString();
+        const QWidget* active = QApplication::activeWindow();
+        return "X window " + std::to_string(focus) + " (active here: " +
+               (active ? active->objectName().toStdString() : "none") + ")";
     }
 
 private:
