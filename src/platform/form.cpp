@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPixmapCache>
@@ -40,8 +41,18 @@ std::vector<Form*>& FormList() {
 }
 
 // Deletes an unloaded window from the event loop, once no handler lets
-// events run: its own code may wait below a pump or a nested loop.
+// events run: its own code may wait below a pump or a nested loop. One that
+// still has the system's focus while another window's activation is coming
+// waits for that activation: the system holds on to the window that had the
+// focus until the new one's activation handlers, which may let events run,
+// have returned.
 void DeleteWhenNoHandlerRunsEvents(Form* form) {
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus && focus == form->windowHandle() && ActivationComingToAnother(*form)) {
+        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form,
+                         [form] { DeleteWhenNoHandlerRunsEvents(form); }, Qt::SingleShotConnection);
+        return;
+    }
     if (!HandlerRunsEvents()) {
         form->deleteLater();
         return;
@@ -649,6 +660,7 @@ void Form::Show(ShowMode mode) {
     if (unloaded_) return;
     PlaceOverOpener();
     KeepFrameOnScreen();
+    activation_.Shown(*this);
     if (mode == ShowMode::Modeless || modalLoop_) {
         show();
         raise();
@@ -670,7 +682,10 @@ void Form::Show(ShowMode mode) {
     setWindowModality(Qt::NonModal);
 }
 
-void Form::Hide() { hide(); }
+void Form::Hide() {
+    activation_.Closing(*this);
+    hide();
+}
 
 bool Form::Unload(UnloadMode mode) {
     if (unloaded_) return true;
@@ -679,6 +694,7 @@ bool Form::Unload(UnloadMode mode) {
     if (cancel) return false;
     Form_Unload(cancel);
     if (cancel) return false;
+    activation_.Closing(*this);
     unloaded_ = true;
     CloseChildDialogs(*this);
     hide();
@@ -695,6 +711,7 @@ void Form::EndModalLoop() {
 bool Form::event(QEvent* event) {
     switch (event->type()) {
     case QEvent::WindowActivate:
+        activation_.Activated();
         if (keepOnScreen_) KeepFrameOnScreen();
         else KeepDecorationOnScreen();
         if (!unloaded_) Form_Activate();

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/activation_return.h"
 #include "platform/main_loop_queue.h"
 
 class QEventLoop;
@@ -93,6 +94,8 @@ public:
     // An unloaded window is not shown again.
     // A window that was never given a place opens over the window that was
     // active (its opener); every window opens with its frame on the screen.
+    // Hidden or unloaded by the player, it leaves the window the player came
+    // from active (activation_return.h).
     void Show(ShowMode mode = ShowMode::Modeless);
     void Hide();
     bool IsModalShowing() const { return modalLoop_ != nullptr; }
@@ -150,6 +153,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class ActivationReturn;
+
     void EndModalLoop();
     void ApplyOuterSize();
     void PlaceOverOpener();
@@ -175,6 +180,7 @@ private:
     int outerWidth_ = -1;
     int outerHeight_ = -1;
 
+    ActivationReturn activation_;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
     bool unloaded_ = false;
