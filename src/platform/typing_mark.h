@@ -13,6 +13,7 @@ class QWidget;
 
 namespace vk::platform {
 
+// A box that keeps the mark.
 class TypingBox {
 public:
     virtual ~TypingBox() = default;
