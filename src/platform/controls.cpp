@@ -215,12 +215,30 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
 
 TextBox::TextBox(QWidget* parent, const QString& name, const QString& text) : QLineEdit(text, parent) {
     Name(this, name);
+    connect(this, &QLineEdit::textChanged, this, [this] { TextChanged(); });
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+bool TextBox::event(QEvent* event) {
+    const Handling handling(*this, *event);
+    return QLineEdit::event(event);
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlainTextEdit(parent) {
     Name(this, name);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] { TextChanged(); });
     connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+}
+
+bool MultiLineTextBox::event(QEvent* event) {
+    const Handling handling(*this, *event);
+    return QPlainTextEdit::event(event);
+}
+
+// The mouse's input (a click, a drop, the context menu) arrives at the viewport.
+bool MultiLineTextBox::viewportEvent(QEvent* event) {
+    const Handling handling(*this, *event);
+    return QPlainTextEdit::viewportEvent(event);
 }
 
 ListBox::ListBox(QWidget* parent, const QString& name) : QListWidget(parent) {
@@ -285,6 +303,17 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, ComboEntry entry) : QCo
         if (index >= 0) Q_EMIT Click();
     });
     connect(this, &QComboBox::editTextChanged, this, &ComboBox::Change);
+    connect(this, &QComboBox::editTextChanged, this, [this] { TextChanged(); });
+}
+
+// The keys typed into the line come to the box, which hands them on.
+bool ComboBox::event(QEvent* event) {
+    const Handling handling(*this, *event);
+    return QComboBox::event(event);
+}
+
+void ComboBox::SetLineModified() {
+    if (lineEdit()) lineEdit()->setModified(true);
 }
 
 void ComboBox::AddItem(const QString& text, int index) {

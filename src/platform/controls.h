@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "platform/control.h"
+#include "platform/typing_mark.h"
 
 namespace vk::platform {
 
@@ -125,8 +126,9 @@ private:
 };
 
 // Single-line text box. Change is raised on every change of the text, by
-// the player or by code.
-class TextBox : public QLineEdit, public Control {
+// the player or by code. It keeps the mark of text the player typed
+// (typing_mark.h).
+class TextBox : public QLineEdit, public Control, public TypingBox {
     Q_OBJECT
 public:
     TextBox(QWidget* parent, const QString& name, const QString& text = {});
@@ -140,9 +142,15 @@ public:
     void SelectAll() { selectAll(); }
 Q_SIGNALS:
     void Change();
+
+protected:
+    bool event(QEvent* event) override;
+    bool LineModified() const override { return isModified(); }
+    void SetLineModified() override { setModified(true); }
 };
 
-class MultiLineTextBox : public QPlainTextEdit, public Control {
+// Text box of several lines; Change and the typing mark as the text box's.
+class MultiLineTextBox : public QPlainTextEdit, public Control, public TypingBox {
     Q_OBJECT
 public:
     MultiLineTextBox(QWidget* parent, const QString& name);
@@ -150,6 +158,12 @@ public:
     void SetText(const QString& text) { setPlainText(text); }
 Q_SIGNALS:
     void Change();
+
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool LineModified() const override { return true; }
+    void SetLineModified() override {}
 };
 
 // List box. ListIndex is -1 when nothing is chosen. Click is raised when the
@@ -186,7 +200,7 @@ private:
 enum class ComboEntry { ListOnly, Typed };
 
 // Combo box; a list of fixed choices unless made one the player types into.
-class ComboBox : public QComboBox, public Control {
+class ComboBox : public QComboBox, public Control, public TypingBox {
     Q_OBJECT
 public:
     ComboBox(QWidget* parent, const QString& name, ComboEntry entry = ComboEntry::ListOnly);
@@ -204,6 +218,12 @@ public:
 Q_SIGNALS:
     void Click();
     void Change();
+
+protected:
+    // An editable box keeps the mark of text the player typed into its line.
+    bool event(QEvent* event) override;
+    bool LineModified() const override { return lineEdit() && lineEdit()->isModified(); }
+    void SetLineModified() override;
 };
 
 // Check box: Value 0 unchecked, 1 checked, 2 grey. Click is raised when the

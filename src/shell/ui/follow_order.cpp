@@ -10,46 +10,49 @@
 
 #include "platform/form.h"
 #include "platform/operations.h"
+#include "platform/typing_mark.h"
 #include "shell/ui/shell_ops.h"
 
 namespace vk::shell {
 namespace {
 
-// A box the player is typing into: the one with the window's focus, or one
-// whose text the player changed since the window last put its own there.
-bool BeingTyped(const QWidget& box, bool changedByPlayer) {
-    return changedByPlayer || box.window()->focusWidget() == &box;
-}
+// A box the player is typing into: one the player edited since its window
+// last put its own text there (typing_mark.h), wherever the focus is. A box
+// the player only entered shows what a fresh opening shows.
+bool BeingTyped(const QWidget& box) { return platform::HoldsTypedText(box); }
 
 // The text of every box of a window that the player is typing into, put
 // back after the window showed its object again (without raising the box's
-// change event: putting it back is no edit).
+// change event: putting it back is no edit) and marked as typed again.
 class TypedText {
 public:
     explicit TypedText(const platform::Form& window) {
         for (QLineEdit* box : window.findChildren<QLineEdit*>())
-            if (BeingTyped(*box, box->isModified())) lines_.push_back({box, box->text(), box->cursorPosition()});
+            if (BeingTyped(*box)) lines_.push_back({box, box->text(), box->cursorPosition()});
         for (QPlainTextEdit* box : window.findChildren<QPlainTextEdit*>())
-            if (BeingTyped(*box, box->document()->isModified()))
-                texts_.push_back({box, box->toPlainText(), box->textCursor().position()});
+            if (BeingTyped(*box)) texts_.push_back({box, box->toPlainText(), box->textCursor().position()});
     }
 
     void PutBack() const {
         for (const Typed<QLineEdit>& typed : lines_) {
-            if (!typed.box || typed.box->text() == typed.text) continue;
-            const QSignalBlocker quiet(typed.box);
-            typed.box->setText(typed.text);
-            typed.box->setModified(true);
-            typed.box->setCursorPosition(typed.cursor);
+            if (!typed.box) continue;
+            if (typed.box->text() != typed.text) {
+                const QSignalBlocker quiet(typed.box);
+                typed.box->setText(typed.text);
+                typed.box->setCursorPosition(typed.cursor);
+            }
+            platform::MarkTypedText(*typed.box);
         }
         for (const Typed<QPlainTextEdit>& typed : texts_) {
-            if (!typed.box || typed.box->toPlainText() == typed.text) continue;
-            const QSignalBlocker quiet(typed.box);
-            typed.box->setPlainText(typed.text);
-            typed.box->document()->setModified(true);
-            QTextCursor cursor = typed.box->textCursor();
-            cursor.setPosition(static_cast<int>(std::min<qsizetype>(typed.cursor, typed.text.size())));
-            typed.box->setTextCursor(cursor);
+            if (!typed.box) continue;
+            if (typed.box->toPlainText() != typed.text) {
+                const QSignalBlocker quiet(typed.box);
+                typed.box->setPlainText(typed.text);
+                QTextCursor cursor = typed.box->textCursor();
+                cursor.setPosition(static_cast<int>(std::min<qsizetype>(typed.cursor, typed.text.size())));
+                typed.box->setTextCursor(cursor);
+            }
+            platform::MarkTypedText(*typed.box);
         }
     }
 

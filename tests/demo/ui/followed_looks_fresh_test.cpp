@@ -4,7 +4,10 @@
 // list and drawing. For each order of the table the demo race is loaded, the
 // windows that show an object are opened (as the player opens them), the
 // order is given as the player gives it; then each window still open is
-// snapshot, left, opened fresh on the object it showed and compared.
+// snapshot, left, opened fresh on the object it showed and compared. In the
+// runs without a ship composed the player has clicked into a text box of
+// some of the windows and typed nothing there: they too show what a fresh
+// opening shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -207,8 +210,10 @@ const std::vector<Watched>& WatchedWindows() {
         {"frmSendMess", Whole, AsCatalogued("frmSendMess")},
         {"frmAuto", Whole, AsCatalogued("frmAuto")},
         // Last: opened again away from its place, it needs a ship of the
-        // fleet made current first.
-        {"frmFleet", [] { return frmFleet::Default().SelectedShip; }, FleetOnLineOf},
+        // fleet made current first. On the Lancer's line, whose code the
+        // ship screen gives.
+        {"frmFleet", [] { return frmFleet::Default().SelectedShip; }, FleetOnLineOf, {},
+         [] { FleetOnLineOf(kLancer); }},
     };
     return windows;
 }
@@ -544,6 +549,36 @@ const std::vector<Order>& Orders() {
     return orders;
 }
 
+// --- the boxes entered --------------------------------------------------------------------
+
+// A text box of a watched window that the player clicked into, typing
+// nothing: the focus there keeps no text of the window's.
+struct EnteredBox {
+    const char* form;
+    const char* box;
+};
+constexpr EnteredBox kEnteredBoxes[] = {
+    {"frmFleet", "txtFcode"},
+    {"frmBuild", "numMine"},
+};
+
+// Each box entered, as the player clicks into it, in the windows other than
+// the one that gives the order (whose keys would go to the box).
+void EnterBoxes(const Order& order) {
+    for (const EnteredBox& entered : kEnteredBoxes) {
+        if (entered.form == std::string(order.giver)) continue;
+        platform::Form* window = test::ShownForm(entered.form);
+        QWidget* box = window ? window->findChild<QWidget*>(QLatin1String(entered.box)) : nullptr;
+        if (!box) {
+            ADD_FAILURE() << entered.form << " " << entered.box << " is not shown to be clicked into";
+            continue;
+        }
+        test::ActivateWindow(*window);
+        QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(4, box->height() / 2));
+        EXPECT_EQ(window->focusWidget(), box) << entered.form << " " << entered.box << " took no focus";
+    }
+}
+
 // --- the table ---------------------------------------------------------------------------
 
 // The watched windows opened, each as the catalogue opens it or on its
@@ -734,6 +769,7 @@ TEST_P(FollowedLooksFresh, EveryOpenWindowShowsWhatAFreshOpeningShows) {
         demo.Load();
         OpenWatchedWindows(windows);
         if (order.before) order.before();
+        if (!run.composing) EnterBoxes(order);
         test::ProcessEvents();
         const test::FolderFiles before = demo.OrdersInForce();
         const KeptObjects kept = KeptBefore(windows);

@@ -3,7 +3,9 @@
 // the characters; into a number box a sign taken back too, a number being
 // typed that stands), another program's window becomes active and this one
 // again (and, for a window that is not modal, another window of the
-// program's own: the race window), and Enter acts on what was typed.
+// program's own: the race window), and Enter acts on what was typed. What
+// was typed counts as the player's throughout (typing_mark.h), also where the
+// window rewrote it as it was typed, so that an order elsewhere leaves it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include "combat/ui/frmSIM.h"
 #include "platform/controls.h"
 #include "platform/text_entry.h"
+#include "platform/typing_mark.h"
 #include "shell/ui/common_dialogs.h"
 #include "shell/ui/frmRace.h"
 #include "ships/ui/frmFleet.h"
@@ -136,18 +139,30 @@ struct OwnRule {
     const char* box;
     const char* typed;
     const char* why;
+    bool windowsValue = false;  // the window takes each key as a value it shows: the text is its own
 };
 constexpr OwnRule kOwnRules[] = {
-    {"frmSIM", "txtEngine1", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9"},
-    {"frmSIM", "txtEngine2", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9"},
+    {"frmSIM", "txtEngine1", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
+    {"frmSIM", "txtEngine2", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
     {"frmChartPan", "cbZoom", "0.03", "the zoom typed is completed from its list: \"1\" becomes \"1.00\""},
 };
 
-std::string Expected(const platform::Form& window, const QWidget& box) {
+const OwnRule* OwnRuleOf(const platform::Form& window, const QWidget& box) {
     for (const OwnRule& row : kOwnRules)
-        if (window.objectName() == QLatin1String(row.form) && box.objectName() == QLatin1String(row.box))
-            return row.typed;
-    return kTyped;
+        if (window.objectName() == QLatin1String(row.form) && box.objectName() == QLatin1String(row.box)) return &row;
+    return nullptr;
+}
+
+std::string Expected(const platform::Form& window, const QWidget& box) {
+    const OwnRule* rule = OwnRuleOf(window, box);
+    return rule ? rule->typed : kTyped;
+}
+
+// Whether the box's text counts as the player's typing once typed, also
+// where the window rewrote it as it was typed.
+bool CountsTyped(const platform::Form& window, const QWidget& box) {
+    const OwnRule* rule = OwnRuleOf(window, box);
+    return !rule || !rule->windowsValue;
 }
 
 // --- reaching a box ----------------------------------------------------------------------
@@ -265,6 +280,8 @@ bool TypeAwayAndEnter(platform::Form& windowRef, QWidget& boxRef, QWidget& other
     for (const test::Press& press : KeysFor(*box)) test::Send(*window, press);
     const std::string typed = TextOf(*box);
     EXPECT_EQ(typed, Expected(*window, *box)) << "the box's editing keys reach it";
+    const bool countsTyped = CountsTyped(*window, *box);
+    EXPECT_EQ(platform::HoldsTypedText(*box), countsTyped) << "what the window rewrote as it was typed counts as typed";
 
     for (QWidget* away : WindowsAway(*window, otherProgram)) {
         SCOPED_TRACE("away to " + away->objectName().toStdString());
@@ -275,6 +292,7 @@ bool TypeAwayAndEnter(platform::Form& windowRef, QWidget& boxRef, QWidget& other
             return StillShown(window);
         }
         EXPECT_EQ(TextOf(*box), typed) << "what was typed stands";
+        EXPECT_EQ(platform::HoldsTypedText(*box), countsTyped) << "and counts as typed";
         EXPECT_EQ(QApplication::focusWidget(), box.data()) << "the box keeps the focus";
         EXPECT_FALSE(HasSelection(*box)) << "nothing selected, to be typed over by the next key";
     }

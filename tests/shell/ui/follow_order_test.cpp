@@ -1,7 +1,9 @@
 // The one routine through which the open windows follow an order: after an
 // order given in one window, every other open window shows its object again
-// as its opening would, and the text the player is typing stays in its box,
-// whether the focus is still in the box or has moved on to a button.
+// as its opening would, and the text the player typed stays in its box (also
+// as its window rewrote it while it was typed), whether the focus is still in
+// the box or has moved on to a button. A box the player only entered, and one
+// whose typed text the window took, shows what a fresh opening shows.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -20,23 +22,31 @@
 namespace vk {
 namespace follow_order_test {
 
-// What the watching window's object holds; its opening shows it.
+// What the watching window's object holds; its opening shows it, and Return
+// in the code box gives the code typed.
 struct Shown {
     QString code = QStringLiteral("ABC");
     QString note = QStringLiteral("An old note");
 };
 
+constexpr int kNoteLength = 12;
+
 // A window that shows an object's code in a box and its note in a note box,
 // each time it is shown again as at its opening; its button only takes the
-// focus.
+// focus. While the player types, it rewrites what was typed: the code in
+// capitals, the note cut to its length. Return in the code box gives the
+// code to the object and shows it as stored.
 class WatchingWindow : public platform::Form {
 public:
-    explicit WatchingWindow(const Shown& object) : Form(QStringLiteral("frmWatching")), object_(object) {
+    explicit WatchingWindow(Shown& object) : Form(QStringLiteral("frmWatching")), object_(object) {
         auto* layout = new QVBoxLayout(this);
         txtCode = new platform::TextBox(this, QStringLiteral("txtCode"));
         txtNote = new platform::MultiLineTextBox(this, QStringLiteral("txtNote"));
         cmdOK = new platform::CommandButton(this, QStringLiteral("cmdOK"), QStringLiteral("OK"));
         for (QWidget* control : std::initializer_list<QWidget*>{txtCode, txtNote, cmdOK}) layout->addWidget(control);
+        connect(txtCode, &platform::TextBox::Change, this, [this] { txtCode_Change(); });
+        connect(txtNote, &platform::MultiLineTextBox::Change, this, [this] { txtNote_Change(); });
+        txtCode->KeyPress = [this](int& keyAscii) { txtCode_KeyPress(keyAscii); };
         Load();
         ShowAgain();
     }
@@ -51,7 +61,23 @@ public:
     platform::CommandButton* cmdOK;
 
 private:
-    const Shown& object_;
+    void txtCode_Change() {
+        const QString upper = txtCode->Text().toUpper();
+        if (upper != txtCode->Text()) txtCode->SetText(upper);
+    }
+    void txtNote_Change() {
+        if (txtNote->Text().size() <= kNoteLength) return;
+        txtNote->SetText(txtNote->Text().left(kNoteLength));
+        txtNote->moveCursor(QTextCursor::End);
+    }
+    void txtCode_KeyPress(int& keyAscii) {
+        if (keyAscii != '\r') return;
+        keyAscii = 0;
+        object_.code = txtCode->Text();
+        ShowAgain();
+    }
+
+    Shown& object_;
 };
 
 // A window whose button gives an order: the open windows then follow it.
@@ -97,6 +123,34 @@ const std::vector<Case>& Cases() {
     static const std::vector<Case> cases{
         {"nothing typed, the focus on the button: the window shows its object as it is now",
          [](WatchingWindow& w) { ClickOn(*w.cmdOK); }, "XYZ", "A new note"},
+        {"nothing typed, the code box clicked into: it shows the code as it is now",
+         [](WatchingWindow& w) { ClickOn(*w.txtCode); }, "XYZ", "A new note"},
+        {"nothing typed, the note box entered by Shift+Tab from the button: it shows the note as it is now",
+         [](WatchingWindow& w) {
+             ClickOn(*w.cmdOK);
+             test::PressKey(w, Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         "XYZ", "A new note"},
+        {"the code typed and given with Return, the focus still in its box: the window took it",
+         [](WatchingWindow& w) {
+             TypeOver(*w.txtCode, "12");
+             test::PressKey(w, Qt::Key_Return);
+         },
+         "XYZ", "A new note"},
+        {"the code typed and rewritten by the window as typed, the focus still in its box",
+         [](WatchingWindow& w) { TypeOver(*w.txtCode, "ab"); }, "AB", "A new note"},
+        {"the code typed and rewritten by the window as typed, then the focus moved on to the button",
+         [](WatchingWindow& w) {
+             TypeOver(*w.txtCode, "ab");
+             ClickOn(*w.cmdOK);
+         },
+         "AB", "A new note"},
+        {"the note typed past its length and cut by the window, then the focus moved on to the button",
+         [](WatchingWindow& w) {
+             TypeOver(*w.txtNote, "typed too long");
+             ClickOn(*w.cmdOK);
+         },
+         "XYZ", "typed too lo"},
         {"the code typed, the focus still in its box",
          [](WatchingWindow& w) { TypeOver(*w.txtCode, "12"); }, "12", "A new note"},
         {"the code typed, then the focus moved on to the button",
