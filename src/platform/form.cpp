@@ -379,6 +379,11 @@ Form::~Form() {
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
 }
 
+bool Form::ReturnPressesFocusedButton() const {
+    const auto* button = qobject_cast<const QPushButton*>(focusWidget());
+    return button && button->isEnabled();
+}
+
 void CloseOnEscape(Form& form) { form.setProperty(kEscapeClosesProperty, true); }
 
 bool IsTextEntry(const QWidget& widget) {

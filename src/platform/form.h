@@ -120,6 +120,11 @@ public:
     // empty.
     virtual void ShowAgain() {}
 
+    // Whether the focus is on a button: Return presses it once the window's
+    // key maps leave the key alone, so a window whose Return acts elsewhere
+    // (its OK) leaves Return on a button with the focus to that button.
+    bool ReturnPressesFocusedButton() const;
+
     // The key handling of the window, as the keyboard filter calls it: true
     // when the window acted on the key.
     bool RaiseKeyDown(int& keyCode, int shift) { return Form_KeyDown(keyCode, shift); }

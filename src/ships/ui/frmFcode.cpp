@@ -88,8 +88,9 @@ void frmFcode::Place() {
     Move(left, top);
 }
 
+// Return is Enter in the code box; a button with the focus takes it itself.
 bool frmFcode::Form_KeyPress(int& keyAscii) {
-    if (keyAscii == 13) {
+    if (keyAscii == 13 && !ReturnPressesFocusedButton()) {
         keyAscii = 0;
         cmdEnter->Press();
         return true;

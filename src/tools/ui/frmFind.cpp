@@ -187,6 +187,7 @@ void frmFind::cmdClose_Click() {
     Hide();
 }
 
+// Return runs OK, except on a button with the focus, which Return presses.
 bool frmFind::Form_KeyDown(int& keyCode, int) {
     if (keyCode == platform::vbKeyHome) {
         keyCode = 0;  // not a move in the list or box with the focus
@@ -194,7 +195,7 @@ bool frmFind::Form_KeyDown(int& keyCode, int) {
     } else if (keyCode == platform::vbKeyEscape) {
         keyCode = 0;
         cmdClose->Press();
-    } else if (keyCode == platform::vbKeyReturn) {
+    } else if (keyCode == platform::vbKeyReturn && !ReturnPressesFocusedButton()) {
         keyCode = 0;
         cmdOK->Press();
     } else {

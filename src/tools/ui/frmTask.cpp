@@ -117,7 +117,7 @@ void frmTask::Form_Activate() {
 // Escape is Cancel wherever the focus is; Return is Enter, except on a
 // button with the focus, which Return presses.
 bool frmTask::Form_KeyDown(int& keyCode, int) {
-    if (keyCode == platform::vbKeyReturn && !qobject_cast<QPushButton*>(focusWidget())) {
+    if (keyCode == platform::vbKeyReturn && !ReturnPressesFocusedButton()) {
         keyCode = 0;
         cmdEnter->Press();
     } else if (keyCode == platform::vbKeyEscape) {

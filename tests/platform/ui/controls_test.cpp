@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCursor>
+#include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+
+#include <utility>
 
 #include "platform/ansi_text.h"
 #include "platform/clipboard.h"
@@ -394,6 +398,36 @@ TEST(MessageBoxes, ButtonSetsAndScriptedAnswers) {
     ASSERT_EQ(script.requests().size(), 2u);
     EXPECT_EQ(script.requests()[0].title, "Leave");
     EXPECT_EQ(script.requests()[0].icon, MsgIcon::Question);
+}
+
+// The caption of the button with the focus; empty when no button has it.
+QString FocusedButtonCaption() {
+    const auto* button = qobject_cast<const QAbstractButton*>(QApplication::focusWidget());
+    return button ? button->text() : QString();
+}
+
+// In a message box Return answers with the button that has the focus, the
+// default one or another the player moved the focus to by Tab.
+TEST(MessageBoxes, ReturnAnswersWithTheButtonThatHasTheFocus) {
+    const std::pair<MsgAnswer, QString> buttons[] = {
+        {MsgAnswer::Yes, "&Yes"}, {MsgAnswer::No, "&No"}, {MsgAnswer::Cancel, "Cancel"}};
+    for (const auto& [answer, caption] : buttons) {
+        SCOPED_TRACE(caption.toStdString());
+        bool answeredByReturn = false;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&, caption = caption] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            step.stop();
+            for (int tab = 0; tab < 6 && FocusedButtonCaption() != caption; ++tab) test::PressKey(*box, Qt::Key_Tab);
+            test::PressKey(*box, Qt::Key_Return);
+            answeredByReturn = !box->isVisible();
+            if (box->isVisible()) box->reject();
+        });
+        step.start(5);
+        EXPECT_EQ(MsgBox("Leave?", MsgButtons::YesNoCancel, MsgIcon::Question, "Leave", 1), answer);
+        EXPECT_TRUE(answeredByReturn);
+    }
 }
 
 }  // namespace

@@ -154,6 +154,23 @@ TEST_F(FormTest, MinimisingRaisesResize) {
     EXPECT_GE(std::count(frmProbe::log.begin(), frmProbe::log.end(), "resize"), 1);
 }
 
+// Return that the window's key maps leave alone presses the button with the
+// focus, and only that: in a text box it presses nothing.
+TEST_F(FormTest, ReturnPressesTheButtonWithTheFocus) {
+    frmProbe& form = frmProbe::Default();
+    form.Show();
+    form.txtInput->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(form.ReturnPressesFocusedButton());
+    test::PressKey(form, Qt::Key_Return);
+    ASSERT_TRUE(frmProbe::IsLoaded()) << "Return in the text box pressed OK";
+
+    test::PressKey(form, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.cmdOK);
+    EXPECT_TRUE(form.ReturnPressesFocusedButton());
+    test::PressKey(form, Qt::Key_Return);
+    EXPECT_FALSE(frmProbe::IsLoaded()) << "OK unloads the window";
+}
+
 TEST_F(FormTest, ModalShowReturnsWhenTheWindowUnloads) {
     PressWhenShown("frmProbe", "cmdOK");
     frmProbe::Default().Show(ShowMode::Modal);

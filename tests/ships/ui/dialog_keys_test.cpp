@@ -38,6 +38,7 @@ struct Press {
 };
 const Press kReturn{Qt::Key_Return, QStringLiteral("\r")};
 const Press kEscape{Qt::Key_Escape, QStringLiteral("\x1b")};
+const Press kTab{Qt::Key_Tab, QStringLiteral("\t")};
 Press Typed(char c) { return {Qt::Key_unknown, QString(QLatin1Char(c))}; }
 
 std::string Shown(const std::optional<std::string>& text) { return text ? "\"" + *text + "\"" : "nothing"; }
@@ -141,6 +142,12 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          {kEscape}, "closed"},
         {"friendly code: Return", "frmFcode",
          [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kReturn}, "\"abc\""},
+        {"friendly code: Return on the focused Cancel", "frmFcode",
+         [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kTab, kTab, kReturn},
+         "nothing"},
+        {"friendly code: Return on the focused Help", "frmFcode",
+         [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kTab, kReturn},
+         "nothing", true},
         {"friendly code: Escape types a blank", "frmFcode",
          [] { return Shown(ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr)); }, {kEscape}, "nothing",
          true},

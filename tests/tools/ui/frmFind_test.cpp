@@ -193,6 +193,35 @@ TEST_F(FindWindowTest, AnOwnerOrOrderChangeRepeatsTheLastSearch) {
     EXPECT_EQ(Lines(*find.lstObjSort), ExpectedAll(FindKind::Ships, OwnerFilter::MyRace, true));
 }
 
+// Return presses the button with the focus; elsewhere (the filter list, a
+// result list) it runs OK.
+TEST_F(FindWindowTest, ReturnPressesTheFocusedButtonElseOK) {
+    struct Case {
+        const char* focus;
+        bool searched;  // the chosen filter ran
+        bool shown;     // the window stays
+    };
+    const Case cases[] = {
+        {"cmbFind", true, true},
+        {"lstObject", true, true},
+        {"cmdOK", true, true},
+        {"cmdClose", false, false},
+        {"cmdMap", false, true},  // nothing picked: no chart
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.focus);
+        frmFind& find = Open();
+        ChooseFilter(find, kWarpZero);
+        find.findChild<QWidget*>(QString::fromLatin1(c.focus))->setFocus(Qt::TabFocusReason);
+        test::PressKey(find, Qt::Key_Return);
+        test::ProcessEvents();
+        EXPECT_EQ(find.FilterNumber(), c.searched ? kWarpZero : kFilterAll);
+        EXPECT_EQ(find.isVisible(), c.shown);
+        EXPECT_NE(OpenState(Screen::Chart), ScreenState::Open);
+        test::UnloadAllWindows();
+    }
+}
+
 TEST_F(FindWindowTest, APickedLineGivesItsIdWhateverTheNameHolds) {
     frmFind& find = Open();
     for (const bool byName : {false, true}) {
