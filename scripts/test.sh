@@ -9,6 +9,13 @@ bash scripts/install-deps.sh
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 
+# Says how long each stage took, so that a slow stage shows in the log.
+stage_start=$SECONDS
+stage_done() {
+  echo "test.sh: $1 took $((SECONDS - stage_start)) s (the whole run so far: $SECONDS s)"
+  stage_start=$SECONDS
+}
+
 # Builds a configured folder. The test programs are compiled in unity batches
 # (CMakeLists.txt): should two test files of one batch declare the same
 # file-local name, the batch fails to compile. The build then says so and is
@@ -27,6 +34,7 @@ build() {
 # (the fallback below, and ccache builds): checked first, in about 5 minutes
 # of processor time.
 bash scripts/check-headers.sh "$jobs"
+stage_done "the header check"
 
 # The plain build reads the sources through a path below a folder named "ui",
 # so that a configure that depended on where the clone lies would fail here.
@@ -39,12 +47,16 @@ ln -sfn ../.. build/ui/vorkand
 cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
 build build/test
+stage_done "the plain build"
 ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
+stage_done "the plain build's tests"
 
 cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
 build build/test-asan
+stage_done "the sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600
+stage_done "the sanitizer build's tests"
