@@ -58,11 +58,6 @@ void ActivationReturn::Closing(Form& window) const {
     target->activateWindow();
 }
 
-bool ActivationComingToAnother(const Form& window) {
-    const Form* asked = AskedActive();
-    return asked && asked != &window;
-}
-
 // Down the chain of the windows the player came from, then the window the
 // player worked in last.
 Form* ActivationReturn::ReturnTarget(const Form& closing) const {

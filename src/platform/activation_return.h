@@ -37,8 +37,4 @@ private:
     std::uint64_t lastActive_ = 0;  // the program's count of activations when it was last made active
 };
 
-// Whether the program asked for a window other than `window` to be active
-// and that activation has not come yet.
-bool ActivationComingToAnother(const Form& window);
-
 }  // namespace vk::platform

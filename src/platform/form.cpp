@@ -41,18 +41,8 @@ std::vector<Form*>& FormList() {
 }
 
 // Deletes an unloaded window from the event loop, once no handler lets
-// events run: its own code may wait below a pump or a nested loop. One that
-// still has the system's focus while another window's activation is coming
-// waits for that activation: the system holds on to the window that had the
-// focus until the new one's activation handlers, which may let events run,
-// have returned.
+// events run: its own code may wait below a pump or a nested loop.
 void DeleteWhenNoHandlerRunsEvents(Form* form) {
-    const QWindow* focus = QGuiApplication::focusWindow();
-    if (focus && focus == form->windowHandle() && ActivationComingToAnother(*form)) {
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, form,
-                         [form] { DeleteWhenNoHandlerRunsEvents(form); }, Qt::SingleShotConnection);
-        return;
-    }
     if (!HandlerRunsEvents()) {
         form->deleteLater();
         return;
@@ -61,6 +51,35 @@ void DeleteWhenNoHandlerRunsEvents(Form* form) {
         if (form) form->deleteLater();
     });
 }
+
+// Qt hands an activation from window to window by plain pointers to the
+// windows it activates and deactivates, running each one's activation
+// handlers in turn. A handler that lets events run there (the chart panel's
+// redraw pumps) must not let a window those pointers name be deleted below
+// it: a window whose deletion comes up meanwhile is deleted once the last
+// activation handler has returned.
+class ActivationHandlerScope {
+public:
+    ActivationHandlerScope() { ++depth_; }
+    ~ActivationHandlerScope() {
+        if (--depth_ > 0) return;
+        for (const QPointer<Form>& form : std::exchange(waiting_, {}))
+            if (form) form->deleteLater();
+    }
+    ActivationHandlerScope(const ActivationHandlerScope&) = delete;
+    ActivationHandlerScope& operator=(const ActivationHandlerScope&) = delete;
+
+    // Keeps the window's deletion for later when an activation handler runs.
+    static bool KeepsDeletionOf(Form& form) {
+        if (depth_ == 0) return false;
+        waiting_.emplace_back(&form);
+        return true;
+    }
+
+private:
+    static inline int depth_ = 0;
+    static inline std::vector<QPointer<Form>> waiting_;
+};
 
 // Ends the loops of the dialogs (message boxes among them) whose parent is
 // the window: they go with it.
@@ -715,14 +734,21 @@ void Form::EndModalLoop() {
 
 bool Form::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::WindowActivate:
+    case QEvent::WindowActivate: {
         activation_.Activated();
         if (keepOnScreen_) KeepFrameOnScreen();
         else KeepDecorationOnScreen();
+        ActivationHandlerScope handler;
         if (!unloaded_) Form_Activate();
         break;
-    case QEvent::WindowDeactivate:
+    }
+    case QEvent::WindowDeactivate: {
+        ActivationHandlerScope handler;
         if (!unloaded_) Form_Deactivate();
+        break;
+    }
+    case QEvent::DeferredDelete:
+        if (ActivationHandlerScope::KeepsDeletionOf(*this)) return true;
         break;
     case QEvent::Move:
     case QEvent::Resize:
