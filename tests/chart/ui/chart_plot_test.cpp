@@ -142,7 +142,11 @@ TEST_F(ChartPlotTest, MineralRingsUseTheSourceTheWindowShowsChosen) {
 using PlotStep = std::function<void(frmPlotMineral&)>;
 
 PlotStep ClickInto(QWidget* (*control)(frmPlotMineral&)) {
-    return [control](frmPlotMineral& plot) { QTest::mouseClick(control(plot), Qt::LeftButton); };
+    // The player's click makes the window the active one first.
+    return [control](frmPlotMineral& plot) {
+        ASSERT_TRUE(test::ActivateWindow(plot));
+        QTest::mouseClick(control(plot), Qt::LeftButton);
+    };
 }
 QWidget* ChartList(frmPlotMineral& plot) { return plot.cbCharts; }
 QWidget* StepBox(frmPlotMineral& plot) { return plot.fieldIncrement; }
