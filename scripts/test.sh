@@ -7,6 +7,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
+# Twice as many test programs as processors run at once: several tests wait
+# in real time (a button held down, a sound played to its end), and their
+# processor goes to the others meanwhile; every wait of a test has a
+# deadline meant for a loaded machine.
+test_jobs=$((jobs * 2))
 export QT_QPA_PLATFORM=offscreen
 
 # Says how long each stage took, so that a slow stage shows in the log.
@@ -48,7 +53,7 @@ cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
 build build/test
 stage_done "the plain build"
-ctest --test-dir build/test --output-on-failure -j"$jobs" --timeout 300
+ctest --test-dir build/test --output-on-failure -j"$test_jobs" --timeout 300
 stage_done "the plain build's tests"
 
 cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
@@ -58,5 +63,5 @@ stage_done "the sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600
+ctest --test-dir build/test-asan --output-on-failure -j"$test_jobs" --timeout 600
 stage_done "the sanitizer build's tests"
