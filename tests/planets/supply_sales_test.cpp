@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
 
-PlanetRecord Planet(std::int32_t supplies, std::int32_t money, std::int32_t clans = 1000) {
+PlanetRecord SupplyPlanet(std::int32_t supplies, std::int32_t money, std::int32_t clans = 1000) {
     PlanetRecord p;
     p.Id = 7;
     p.Supplies = supplies;
@@ -28,7 +28,7 @@ TEST(SupplySale, SellsAllButAHundred) {
     };
     for (const Case c : {Case{250, 150}, Case{101, 1}, Case{100, 100}, Case{1, 1}, Case{0, 0}, Case{-5, 0}}) {
         EXPECT_EQ(SupplySaleAmount(c.supplies), c.sold) << c.supplies;
-        PlanetRecord p = Planet(c.supplies, 40);
+        PlanetRecord p = SupplyPlanet(c.supplies, 40);
         std::int32_t sold = 3;
         EXPECT_EQ(SellAllSupplies(p, sold, nullptr), c.sold);
         EXPECT_EQ(p.Supplies, c.supplies - c.sold);
@@ -38,7 +38,7 @@ TEST(SupplySale, SellsAllButAHundred) {
 }
 
 TEST(SupplySale, TwoSalesOf250LeaveNothingAndTheOpenOrderGetsTheMoneyToo) {
-    PlanetRecord p = Planet(250, 0);
+    PlanetRecord p = SupplyPlanet(250, 0);
     std::int32_t sold = 0;
     std::int32_t workspace = 500;
     EXPECT_EQ(SellAllSupplies(p, sold, &workspace), 150);
@@ -52,14 +52,14 @@ TEST(SupplySale, TwoSalesOf250LeaveNothingAndTheOpenOrderGetsTheMoneyToo) {
 }
 
 TEST(SupplySale, NeverPassesThe32BitRange) {
-    PlanetRecord p = Planet(1000, kMost - 5);
+    PlanetRecord p = SupplyPlanet(1000, kMost - 5);
     std::int32_t sold = 0;
     EXPECT_EQ(SellAllSupplies(p, sold, nullptr), 5);
     EXPECT_EQ(p.Megacredits, kMost);
     EXPECT_EQ(p.Supplies, 995);
     EXPECT_EQ(SellAllSupplies(p, sold, nullptr), 0);
 
-    PlanetRecord q = Planet(kMost - 2, 50);
+    PlanetRecord q = SupplyPlanet(kMost - 2, 50);
     sold = 10;
     EXPECT_EQ(UndoSupplySale(q, sold, false), 2);
     EXPECT_EQ(q.Supplies, kMost);
@@ -68,7 +68,7 @@ TEST(SupplySale, NeverPassesThe32BitRange) {
 }
 
 TEST(SupplySaleUndo, TakesBackWhatTheMoneyStillCovers) {
-    PlanetRecord p = Planet(250, 0);
+    PlanetRecord p = SupplyPlanet(250, 0);
     std::int32_t sold = 0;
     SellAllSupplies(p, sold, nullptr);
     ASSERT_EQ(sold, 150);
@@ -87,7 +87,7 @@ TEST(SupplySaleUndo, TakesBackWhatTheMoneyStillCovers) {
 }
 
 TEST(SupplySaleUndo, IsRefusedWhileAShipIsBeingBuilt) {
-    PlanetRecord p = Planet(0, 300);
+    PlanetRecord p = SupplyPlanet(0, 300);
     const PlanetRecord before = p;
     std::int32_t sold = 200;
     EXPECT_EQ(UndoSupplySale(p, sold, true), std::nullopt);
@@ -121,7 +121,7 @@ TEST(CaptionOrders, BuyOneUnitPerClickUntilTheFirstThatCannotBePaid) {
     };
     for (const Case& c : cases) {
         // One below the maximum with the price and one supply: the last one is bought, then nothing.
-        PlanetRecord p = Planet(1, c.price, c.clans);
+        PlanetRecord p = SupplyPlanet(1, c.price, c.clans);
         p.*c.count = static_cast<std::int16_t>(c.most - 1);
         EXPECT_TRUE(ApplyCaptionOrder(p, c.order));
         EXPECT_EQ(p.*c.count, c.most);
@@ -134,7 +134,7 @@ TEST(CaptionOrders, BuyOneUnitPerClickUntilTheFirstThatCannotBePaid) {
         EXPECT_EQ(rich, atMaximum);
 
         // Money for exactly three: three clicks buy, the fourth does nothing.
-        PlanetRecord q = Planet(50, 3 * c.price + c.price - 1, c.clans);
+        PlanetRecord q = SupplyPlanet(50, 3 * c.price + c.price - 1, c.clans);
         for (int i = 0; i < 3; ++i) EXPECT_TRUE(ApplyCaptionOrder(q, c.order));
         const PlanetRecord broke = q;
         EXPECT_FALSE(ApplyCaptionOrder(q, c.order));
@@ -143,23 +143,23 @@ TEST(CaptionOrders, BuyOneUnitPerClickUntilTheFirstThatCannotBePaid) {
         EXPECT_EQ(q.Supplies, 47);
 
         // Money but no supplies: nothing.
-        PlanetRecord dry = Planet(0, 1000, c.clans);
+        PlanetRecord dry = SupplyPlanet(0, 1000, c.clans);
         EXPECT_FALSE(ApplyCaptionOrder(dry, c.order));
         EXPECT_EQ(dry.*c.count, 0);
     }
 }
 
 TEST(CaptionOrders, TheSmallSaleSellsTenAndIsNoUndoableSale) {
-    PlanetRecord p = Planet(25, 5);
+    PlanetRecord p = SupplyPlanet(25, 5);
     EXPECT_TRUE(ApplyCaptionOrder(p, CaptionOrder::SmallSale));
     EXPECT_EQ(p.Supplies, 15);
     EXPECT_EQ(p.Megacredits, 15);
     EXPECT_TRUE(ApplyCaptionOrder(p, CaptionOrder::SmallSale));
-    PlanetRecord nine = Planet(9, 5);
+    PlanetRecord nine = SupplyPlanet(9, 5);
     const PlanetRecord before = nine;
     EXPECT_FALSE(ApplyCaptionOrder(nine, CaptionOrder::SmallSale));
     EXPECT_EQ(nine, before);
-    PlanetRecord full = Planet(50, kMost - 9);
+    PlanetRecord full = SupplyPlanet(50, kMost - 9);
     EXPECT_FALSE(ApplyCaptionOrder(full, CaptionOrder::SmallSale));  // ten more would pass the range
     EXPECT_FALSE(ApplyCaptionOrder(p, CaptionOrder::None));
 }

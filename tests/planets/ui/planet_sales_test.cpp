@@ -31,7 +31,7 @@ namespace vk {
 namespace {
 
 constexpr int kSalesRace = 3;
-constexpr std::int16_t kHome = 10;  // has a starbase
+constexpr std::int16_t kPlanetWithBase = 10;  // has a starbase
 constexpr std::int16_t kColony = 30;
 
 class PlanetSalesTest : public ::testing::Test {
@@ -182,7 +182,7 @@ TEST_F(PlanetSalesTest, FactoriesAndTheSmallSaleByCaption) {
 }
 
 TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltPaysIntoTheOrderAndUndoWaitsForItsClose) {
-    frmPlanet& screen = OpenWith(kHome, 300, 1000);
+    frmPlanet& screen = OpenWith(kPlanetWithBase, 300, 1000);
     starbases::ShowShipBuildOrder();
     ASSERT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open);
     BuildWorkspace& workspace = CurrentShipBuildOrder().workspace();
@@ -200,13 +200,13 @@ TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltPaysIntoTheOrderAndUndoWait
         EXPECT_EQ(box.requests()[0].prompt, "Can not undo sell while you\rare building a ship");
         EXPECT_EQ(box.requests()[0].icon, platform::MsgIcon::Exclamation);
     }
-    EXPECT_EQ(test::PlanetScreenDriver::SuppliesSold(kHome), 200);
+    EXPECT_EQ(test::PlanetScreenDriver::SuppliesSold(kPlanetWithBase), 200);
     EXPECT_EQ(Work().Supplies, 100);
 
     starbases::CloseBuildOrderWindow();  // the order's commit keeps the sale
-    EXPECT_EQ(driver->Stored(kHome).megacredits, 900);
+    EXPECT_EQ(driver->Stored(kPlanetWithBase).megacredits, 900);
     screen.cmdUNDOSELL->Press();
-    const test::StoredPlanetFields stored = driver->Stored(kHome);
+    const test::StoredPlanetFields stored = driver->Stored(kPlanetWithBase);
     EXPECT_EQ(stored.megacredits, 700);
     EXPECT_EQ(stored.supplies, 300);
     EXPECT_TRUE(stored.checksumMatches);
@@ -216,8 +216,8 @@ TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltPaysIntoTheOrderAndUndoWait
 // money: after the screen's sale by "$", this screen, the mineral report and
 // the starbase screen show what the workspace holds, not the planet record.
 TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltShowsTheOrdersMoneyOnEveryWindow) {
-    frmPlanet& screen = OpenWith(kHome, 300, 1000);
-    planets::ShowMineralDetection(kHome);
+    frmPlanet& screen = OpenWith(kPlanetWithBase, 300, 1000);
+    planets::ShowMineralDetection(kPlanetWithBase);
     starbases::ShowBaseScreen();
     starbases::ShowShipBuildOrder();
     test::ProcessEvents();
@@ -241,7 +241,7 @@ TEST_F(PlanetSalesTest, SellAllWhileAShipIsBeingBuiltShowsTheOrdersMoneyOnEveryW
 }
 
 TEST_F(PlanetSalesTest, APurchaseClosesTheShipBuildOrderFirstSoItIsPaidOnce) {
-    OpenWith(kHome, 50, 1000);
+    OpenWith(kPlanetWithBase, 50, 1000);
     for (int caption : {0, 1, 2, 7}) {
         starbases::ShowShipBuildOrder();
         ASSERT_EQ(OpenState(Screen::BuildOrder), ScreenState::Open) << caption;
@@ -251,11 +251,11 @@ TEST_F(PlanetSalesTest, APurchaseClosesTheShipBuildOrderFirstSoItIsPaidOnce) {
         EXPECT_EQ(OpenState(Screen::BuildOrder), ScreenState::Unloaded) << caption;
         const std::int32_t change = caption == 0 ? -4 : caption == 1 ? -3 : caption == 2 ? -10 : 10;
         EXPECT_EQ(Work().Megacredits, before - 100 + change) << caption;
-        EXPECT_EQ(driver->Stored(kHome).megacredits, before - 100 + change) << caption;
+        EXPECT_EQ(driver->Stored(kPlanetWithBase).megacredits, before - 100 + change) << caption;
         starbases::CloseBuildOrderWindow();  // nothing left to commit
-        EXPECT_EQ(driver->Stored(kHome).megacredits, before - 100 + change) << caption;
+        EXPECT_EQ(driver->Stored(kPlanetWithBase).megacredits, before - 100 + change) << caption;
     }
-    const test::StoredPlanetFields stored = driver->Stored(kHome);
+    const test::StoredPlanetFields stored = driver->Stored(kPlanetWithBase);
     EXPECT_EQ(stored.mines, 11);
     EXPECT_EQ(stored.factories, 21);
     EXPECT_EQ(stored.defense, 1);
@@ -278,7 +278,7 @@ TEST_F(PlanetSalesTest, TheSaleSoundPlaysWhenThereIsSomethingToSellOrMoneyToTake
 }
 
 TEST_F(PlanetSalesTest, TheStarbaseScreenFollowsEverySaleAndUndo) {
-    frmPlanet& screen = OpenWith(kHome, 150, 0);
+    frmPlanet& screen = OpenWith(kPlanetWithBase, 150, 0);
     int updates = 0;
     auto tech = test::Override(&starbases::UpdateBaseTech, [&] { ++updates; });
     screen.cmdSellAll->Press();
