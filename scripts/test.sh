@@ -7,10 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
-# Twice as many test programs as processors run at once: several tests wait
-# in real time (a button held down, a sound played to its end), and their
-# processor goes to the others meanwhile; every wait of a test has a
-# deadline meant for a loaded machine.
+# The plain build runs twice as many test programs as processors at once:
+# several tests wait in real time (a button held down, a sound played to its
+# end), and their processor goes to the others meanwhile; every wait of a
+# test has a deadline meant for a loaded machine. The sanitizer build's tests
+# run one a processor: theirs spend much of their time in the system's
+# memory work, which more at once only slows.
 test_jobs=$((jobs * 2))
 export QT_QPA_PLATFORM=offscreen
 
@@ -63,5 +65,5 @@ stage_done "the sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build/test-asan --output-on-failure -j"$test_jobs" --timeout 600
+ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600
 stage_done "the sanitizer build's tests"
