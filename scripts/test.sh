@@ -38,7 +38,7 @@ build() {
 }
 
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): checked first, in about 5 minutes
+# (the fallback below, and ccache builds): checked first, in about 10 minutes
 # of processor time.
 bash scripts/check-headers.sh "$jobs"
 stage_done "the header check"
