@@ -13,6 +13,7 @@
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
+#include "store/records.h"
 #include "store/session.h"
 #include "store/temporary_files.h"
 #include "turns/staged_files.h"
@@ -120,6 +121,18 @@ private:
     }
     bool checkDamage(std::initializer_list<ResultSection> sections) {
         return damagedIn(sections) ? refuse(damageLine()) : true;
+    }
+    // An own planet or starbase whose number no planet has could never be
+    // checked again when the race's turn is made: the result is refused,
+    // naming the record, with a warning for the player.
+    bool refuseNumber(std::string_view kind, int id, int highest) {
+        const std::string held =
+            RaceFileName("PLAYER", race_, ".RST") + " holds " + std::string(kind) + " " + std::to_string(id);
+        if (in_.warn) {
+            in_.warn(held + "; " + std::string(kind) + "s are numbered 1 to " + std::to_string(highest) +
+                     ". Nothing of it was unpacked.");
+        }
+        return refuse("ERROR! : " + held);
     }
 
     void storeSum(RecordKind kind, int id, std::int32_t sum) {
@@ -231,8 +244,10 @@ bool Planner::planets() {
     std::int64_t sum = 0;
     for (int i = 0; i < run.count; ++i) {
         const auto record = file_.record(run, i);
+        const int id = GetInt16(record, 3);
+        if (id < 1 || id > kMaxPlanetId) return refuseNumber("planet", id, kMaxPlanetId);
         const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(RecordKind::Planet, GetInt16(record, 3), recordSum);
+        storeSum(RecordKind::Planet, id, recordSum);
         sum += recordSum;
     }
     if (sum != file_.gen.planetRecordsSum) {
@@ -251,8 +266,10 @@ bool Planner::starbases() {
     std::int64_t sum = 0;
     for (int i = 0; i < run.count; ++i) {
         const auto record = file_.record(run, i);
+        const int id = GetInt16(record, 1);
+        if (id < 1 || id > kMaxStarbaseId) return refuseNumber("starbase", id, kMaxStarbaseId);
         const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(RecordKind::Starbase, GetInt16(record, 1), recordSum);
+        storeSum(RecordKind::Starbase, id, recordSum);
         sum += recordSum;
     }
     if (sum != file_.gen.starbaseRecordsSum) {

@@ -3,9 +3,10 @@
 //
 // The whole result is read and checked first and every output file is built
 // in memory; the files are then written to temporary files and renamed into
-// place together. A damaged result, or one whose game status names another
-// player, changes nothing: the log says why, the result file stays and
-// INIT.TMP keeps its flag. Before the first rename the run checks that it can
+// place together. A damaged result, one whose game status names another
+// player, or one with an own planet or starbase numbered outside 1..500,
+// changes nothing: the log says why, the result file stays and INIT.TMP
+// keeps its flag. Before the first rename the run checks that it can
 // finish (every target replaceable, INIT.TMP writable, the result deletable).
 // Only after every file is in place is the result file deleted, and INIT.TMP
 // is set last.

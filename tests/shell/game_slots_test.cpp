@@ -32,25 +32,37 @@ TEST(GameSlotsTest, AFreshProgramFolderGetsWorkFoldersAndTheDefaultTable) {
     EXPECT_EQ(test::ReadFile(dir / "GAMESTAT.DAT").size(), 5u);
 }
 
+// Each slot, the first and the last too, is written at its own place and read
+// back; the other slots keep their records.
 TEST(GameSlotsTest, SavingWritesOneRecordAndTheSlotNumberAt1650) {
-    test::TempDir dir;
-    ASSERT_FALSE(InitGameSlots(dir.path()).has_value());
-    GameSlotRecord record = ReadSlotRecord(dir.path(), 5);
-    record.RacePlayed[2] = kRacePlayed;
-    record.ResultFolder = PadText("/games/results", 80);
-    record.TurnFolder = PadText("/games/turns", 80);
-    record.GameName = PadText("Nebula", 20);
-    record.LocalGameFlag = 1;
-    ASSERT_TRUE(WriteSlotRecord(dir.path(), 5, record));
-    const Bytes table = test::ReadFile(dir / "GAMESTAT.DAT");
-    ASSERT_EQ(table.size(), 1651u);
-    EXPECT_EQ(GetByte(table, 1649), 0);
-    EXPECT_EQ(GetInt16(table, 1650), 5);
-    EXPECT_EQ(ReadSlotRecord(dir.path(), 5), record);
-    EXPECT_TRUE(ReadSlotRecord(dir.path(), 5).plays(3));
-    EXPECT_FALSE(ReadSlotRecord(dir.path(), 5).plays(4));
-    EXPECT_EQ(ReadSlotRecord(dir.path(), 4), DefaultSlotRecord(4));
-    EXPECT_EQ(DecodeSlotRecord(EncodeSlotRecord(record)), record);
+    for (const int slot : {1, 5, 8}) {
+        SCOPED_TRACE(slot);
+        test::TempDir dir;
+        ASSERT_FALSE(InitGameSlots(dir.path()).has_value());
+        GameSlotRecord record = ReadSlotRecord(dir.path(), slot);
+        EXPECT_EQ(record, DefaultSlotRecord(slot));
+        record.RacePlayed[2] = kRacePlayed;
+        record.ResultFolder = PadText("/games/results" + std::to_string(slot), 80);
+        record.TurnFolder = PadText("/games/turns", 80);
+        record.GameName = PadText("Nebula " + std::to_string(slot), 20);
+        record.LocalGameFlag = 1;
+        ASSERT_TRUE(WriteSlotRecord(dir.path(), slot, record));
+        const Bytes table = test::ReadFile(dir / "GAMESTAT.DAT");
+        ASSERT_EQ(table.size(), 1651u);
+        const std::size_t at = 206u * static_cast<std::size_t>(slot - 1);
+        EXPECT_EQ(GetText(table, at + 185, 20), record.GameName);
+        EXPECT_EQ(GetByte(table, 1649), 0);
+        EXPECT_EQ(GetInt16(table, 1650), slot);
+        EXPECT_EQ(ReadSlotRecord(dir.path(), slot), record);
+        EXPECT_EQ(ReadSlotNames(dir.path())[static_cast<std::size_t>(slot - 1)], "Nebula " + std::to_string(slot));
+        EXPECT_TRUE(ReadSlotRecord(dir.path(), slot).plays(3));
+        EXPECT_FALSE(ReadSlotRecord(dir.path(), slot).plays(4));
+        for (int other = 1; other <= 8; ++other) {
+            if (other == slot) continue;
+            EXPECT_EQ(ReadSlotRecord(dir.path(), other), DefaultSlotRecord(other)) << other;
+        }
+        EXPECT_EQ(DecodeSlotRecord(EncodeSlotRecord(record)), record);
+    }
 }
 
 TEST(GameSlotsTest, DamagedTablesReadAsWhatTheyHold) {

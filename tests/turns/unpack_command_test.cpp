@@ -93,6 +93,56 @@ TEST_F(UnpackCommandTest, ResultWithAShipIdAbove999IsAnsweredWithATurn) {
     for (const auto& command : turn->commands) EXPECT_NE(command.id, 1200);
 }
 
+// A result of race 3 whose own planet or starbase has a number no planet has
+// (its sums right) is refused with the record named, nothing unpacked and the
+// result kept; race 4 beside it unpacks and gets its turn, and race 3 is left
+// without a current turn rather than stopping the compile.
+TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRacesGetTheirTurns) {
+    struct Case {
+        bool starbase;
+        int id;
+        const char* named;
+    };
+    const Case cases[] = {{false, 600, "planet 600"}, {false, 0, "planet 0"}, {true, 600, "starbase 600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const std::filesystem::path folder = dir.makeDir(c.named);
+        program = dir.makeDir(std::string(c.named) + "/program");
+        results = dir.makeDir(std::string(c.named) + "/results");
+        game = dir.makeDir(std::string(c.named) + "/game");
+        const std::filesystem::path turns = dir.makeDir(std::string(c.named) + "/turns");
+        test::ResultSpec bad = test::FullResultSpec(3, 2, 1, 1, 1);
+        auto& records = c.starbase ? bad.starbases : bad.planets;
+        records.push_back(c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
+        const Bytes badBytes = test::BuildResult(bad).bytes;
+        test::WriteFile(results / "PLAYER3.RST", badBytes);
+        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(RaceFourResult()).bytes);
+
+        const auto gameBefore = test::SnapshotFolder(game);
+        const CommandRun refused = RunTurnkit(args("3"), folder);
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_NE(refused.err.find(std::string("turnkit unpack: ERROR! : PLAYER3.RST holds ") + c.named + "\n"),
+                  std::string::npos)
+            << refused.err;
+        EXPECT_EQ(test::ChangedFiles(gameBefore, test::SnapshotFolder(game)), std::vector<std::string>{});
+        EXPECT_TRUE(test::ReadFile(results / "PLAYER3.RST") == badBytes) << "the result file kept";
+
+        const CommandRun unpacked = RunTurnkit(args("4"), folder);
+        ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        for (const int race : {3, 4}) {
+            const CommandRun compiled =
+                RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(), "--turns",
+                            turns.string(), "--race", std::to_string(race)},
+                           folder);
+            EXPECT_EQ(compiled.exitCode, race == 4 ? 0 : 1) << race << ": " << compiled.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(turns / "PLAYER3.TRN"));
+        const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"));
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(turn->race, 4);
+    }
+}
+
 // A result that sees more foreign ships than the race's contact table holds
 // (up to every ship id of the game) unpacks with all of them and is answered
 // with a turn.

@@ -390,6 +390,51 @@ TEST_F(UnpackTest, ResultOfAnotherRaceIsRefused) {
     }
 }
 
+// An own planet or starbase whose number no planet has, the host's sums
+// right: refused with a line and a warning naming the record, the previous
+// turn's files and the result file as they were.
+TEST_F(UnpackTest, PlanetOrStarbaseWithANumberNoPlanetHasIsRefused) {
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());  // the previous turn
+    struct Case {
+        bool starbase;
+        int id;
+        std::string line;
+        std::string warning;
+    };
+    const std::string planets = "; planets are numbered 1 to 500. Nothing of it was unpacked.";
+    const std::string starbases = "; starbases are numbered 1 to 500. Nothing of it was unpacked.";
+    const Case cases[] = {
+        {false, 600, "ERROR! : PLAYER3.RST holds planet 600", "PLAYER3.RST holds planet 600" + planets},
+        {false, 0, "ERROR! : PLAYER3.RST holds planet 0", "PLAYER3.RST holds planet 0" + planets},
+        {false, 501, "ERROR! : PLAYER3.RST holds planet 501", "PLAYER3.RST holds planet 501" + planets},
+        {false, -1, "ERROR! : PLAYER3.RST holds planet -1", "PLAYER3.RST holds planet -1" + planets},
+        {true, 600, "ERROR! : PLAYER3.RST holds starbase 600", "PLAYER3.RST holds starbase 600" + starbases},
+        {true, 0, "ERROR! : PLAYER3.RST holds starbase 0", "PLAYER3.RST holds starbase 0" + starbases},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ResultSpec next = test::FullResultSpec(12, 8, 6, 9, 2);
+        next.turnNumber = 13;
+        auto& records = c.starbase ? next.starbases : next.planets;
+        records.insert(records.begin() + 2,
+                       c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
+        putResult(BuildResult(next).bytes);
+        const auto before = test::SnapshotFolder(dir.path());
+        warnings.clear();
+        beeps = 0;
+        const UnpackOutcome out = unpack();
+        EXPECT_EQ(out.status, UnpackStatus::Damaged);
+        EXPECT_EQ(out.reason, c.line);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
+        EXPECT_LE(lines.back().size(), UnpackLogLines::kCutWidth);
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+    }
+}
+
 TEST_F(UnpackTest, ExistingFilesAreReplacedWhateverTheirCase) {
     test::WriteFile(work / "ship3.dat", Bytes(3, 1));
     putResult(BuildResult(RichSpec()).bytes);

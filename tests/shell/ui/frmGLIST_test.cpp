@@ -416,6 +416,63 @@ TEST_F(GameListWindow, UnpackRunsBetweenTheHooksAndGivesTheWindowBack) {
     EXPECT_TRUE(boxes.requests().empty());
 }
 
+// Race 3's result holds an own planet or starbase whose number no planet
+// has (its sums right), race 5's is sound: the unpack shows a warning naming
+// the record and leaves race 3 as it was, its result in the folder, and race
+// 5 is unpacked.
+TEST_F(GameListWindow, UnpackRefusesAResultWithAPlanetNumberNoPlanetHasAndUnpacksTheOtherRace) {
+    struct Case {
+        bool starbase;
+        int id;
+        const char* named;
+    };
+    const Case cases[] = {{false, 600, "planet 600"}, {true, 600, "starbase 600"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        test::ResetProgramState();
+        CurrentSession().programFolder = dir.makeDir(std::string("program of ") + c.named);
+        test::ScriptedMsgBox boxes({});
+        test::RunRecorder shown;  // the reset took the fixture's hooks away
+        prepareSlot1();
+        GameSlotRecord record = ReadSlotRecord(program(), 1);
+        record.RacePlayed[4] = kRacePlayed;
+        ASSERT_TRUE(WriteSlotRecord(program(), 1, record));
+        test::ResultSpec bad = test::FullResultSpec(3, 2, 1, 1, 1);
+        bad.timestamp = kStamp;
+        auto& records = c.starbase ? bad.starbases : bad.planets;
+        records.push_back(c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
+        const Bytes badBytes = test::BuildResult(bad).bytes;
+        test::WriteFile(results / "PLAYER3.RST", badBytes);
+        test::ResultSpec good = test::FullResultSpec(3, 2, 1, 1, 1);
+        good.player = 5;
+        good.timestamp = kStamp;
+        test::WriteFile(results / "PLAYER5.RST", test::BuildResult(good).bytes);
+
+        frmGLIST& form = open();
+        form.cmdGame(1).Press();
+        ASSERT_EQ(form.lblStatus->Caption(), "RST File(s) Found");
+        form.cmdUnpack->Press();
+
+        EXPECT_EQ(shown.warnings.size(), 1u);
+        for (const std::string& warning : shown.warnings) {
+            EXPECT_EQ(warning.rfind(std::string("PLAYER3.RST holds ") + c.named + ";", 0), 0u) << warning;
+        }
+        const fs::path work = program() / "KRWORK1";
+        for (const auto& [name, bytes] : test::SnapshotFolder(work)) {
+            EXPECT_EQ(name.find("3."), std::string::npos) << name;
+        }
+        EXPECT_EQ(test::ReadFile(results / "PLAYER3.RST"), badBytes);
+        EXPECT_TRUE(fs::exists(GenFilePath(work, 5)));
+        EXPECT_FALSE(fs::exists(results / "PLAYER5.RST"));
+        EXPECT_EQ(ReadUnpackedFlags(work), (UnpackedFlags{0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}));
+        EXPECT_TRUE(form.isEnabled());
+        EXPECT_TRUE(form.cmdPlay->isVisibleTo(&form));
+        EXPECT_TRUE(boxes.requests().empty());
+        frmGLIST::UnloadDefault();
+        ProcessEvents();
+    }
+}
+
 // The close box of the game list, or of the race list that started the
 // unpack, pressed while the unpack lets events run: the unpack runs whole
 // with its windows standing, and the program is left as their Exit leaves
