@@ -2,13 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
 
 #include "store/settings.h"
+#include "store/spec_tables.h"
 
 namespace vk {
 namespace {
 
-std::int64_t Number(const HostSettingKey& k) { return ProgramSettings().number(k.key, k.fallback); }
+// The start-up check's specification sum: a sum of bytes, 32 bits unsigned.
+constexpr HostSettingKey kSpecFileSum{kSpecFileSumKey, kBuiltInSpecFileSum, 0, 4294967295LL};
+
+// The setting's value when it is given and within the values its key takes.
+std::optional<std::int64_t> Ranged(const Settings& settings, const HostSettingKey& k) {
+    const auto text = settings.get(k.key);
+    const auto v = text ? ReadSettingsNumber(*text) : std::nullopt;
+    if (!v || *v < k.low || *v > k.high) return std::nullopt;
+    return v;
+}
+
+std::int64_t Number(const HostSettingKey& k) { return Ranged(ProgramSettings(), k).value_or(k.fallback); }
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -17,42 +31,55 @@ int HexDigit(char c) {
     return -1;
 }
 
+// The hex digits of a text, blanks left out; nullopt when it holds anything else.
+std::optional<std::string> HexDigits(const std::string& hex) {
+    std::string digits;
+    for (const char c : hex) {
+        if (c == ' ') continue;
+        if (HexDigit(c) < 0) return std::nullopt;
+        digits += c;
+    }
+    return digits;
+}
+
+std::string Quoted(const char* key, const std::string& text) { return std::string(key) + " \"" + text + "\""; }
+
+std::string NumberProblem(const Settings& settings, const HostSettingKey& k) {
+    const auto text = settings.get(k.key);
+    if (!text || Ranged(settings, k)) return {};
+    return Quoted(k.key, *text) + ", not a whole number from " + std::to_string(k.low) + " to " + std::to_string(k.high);
+}
+
+// A block's text reads when it is whole bytes of hex digits, no more than the block holds.
+std::string HexProblem(const Settings& settings, const char* key, std::size_t size) {
+    const auto text = settings.get(key);
+    const auto digits = text ? HexDigits(*text) : std::nullopt;
+    if (!text || (digits && digits->size() % 2 == 0 && digits->size() <= 2 * size)) return {};
+    return Quoted(key, *text) + ", not pairs of hex digits for at most " + std::to_string(size) + " bytes";
+}
+
 }  // namespace
 
-int HostMessageTextShift() {
-    // A shift outside 0..255 cannot be undone; fall back to the default.
-    const auto v = Number(kMessageTextShiftKey);
-    return (v >= 0 && v <= 255) ? static_cast<int>(v) : static_cast<int>(kMessageTextShiftKey.fallback);
-}
+int HostMessageTextShift() { return static_cast<int>(Number(kMessageTextShiftKey)); }
 
 std::int32_t HostTurnSumStart() {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Number(kTurnSumStartKey)));
 }
 
-std::int32_t HostTurnSumMultiplier() {
-    // The product with a character code must fit in 16 bits.
-    const auto v = Number(kTurnSumMultiplierKey);
-    return (v >= 0 && v <= 128) ? static_cast<std::int32_t>(v) : static_cast<std::int32_t>(kTurnSumMultiplierKey.fallback);
-}
+std::int32_t HostTurnSumMultiplier() { return static_cast<std::int32_t>(Number(kTurnSumMultiplierKey)); }
 
 Bytes HexBlock(const std::string& hex, std::size_t size) {
     Bytes out(size, 0);
-    std::string digits;
-    for (char c : hex) {
-        if (c == ' ') continue;
-        if (HexDigit(c) < 0) return out;
-        digits += c;
-    }
+    const auto given = HexDigits(hex);
+    if (!given) return out;
+    const std::string& digits = *given;
     for (std::size_t i = 0; i < size && 2 * i + 1 < digits.size(); ++i) {
         out[i] = static_cast<std::uint8_t>(HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1]));
     }
     return out;
 }
 
-int HostPasswordOffset() {
-    const auto v = Number(kPasswordOffsetKey);
-    return (v >= 0 && v <= 255) ? static_cast<int>(v) : static_cast<int>(kPasswordOffsetKey.fallback);
-}
+int HostPasswordOffset() { return static_cast<int>(Number(kPasswordOffsetKey)); }
 
 std::string StoredPasswordForm(std::string_view typed, int offset) {
     std::string stored(typed.substr(0, std::min<std::size_t>(typed.size(), 10)));
@@ -70,15 +97,25 @@ Bytes HostContactNameKey() {
     Bytes key(kContactNameKeySize);
     for (std::size_t j = 1; j <= key.size(); ++j) key[j - 1] = static_cast<std::uint8_t>((j * 37 + 11) & 0x7F);
     const std::string hex = ProgramSettings().text(kContactNameKeyKey, "");
-    std::size_t digits = 0;
-    for (const char c : hex) {
-        if (c == ' ') continue;
-        if (HexDigit(c) < 0) return key;  // not hex: the built-in key
-        ++digits;
-    }
+    const auto digits = HexDigits(hex);
+    if (!digits) return key;  // not hex: the built-in key
     const Bytes given = HexBlock(hex, kContactNameKeySize);
-    std::copy(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(std::min(digits / 2, key.size())), key.begin());
+    std::copy(given.begin(), given.begin() + static_cast<std::ptrdiff_t>(std::min(digits->size() / 2, key.size())),
+              key.begin());
     return key;
+}
+
+std::string SettingsValueProblem(const Settings& settings) {
+    for (const HostSettingKey& k :
+         {kMessageTextShiftKey, kTurnSumStartKey, kTurnSumMultiplierKey, kPasswordOffsetKey, kSpecFileSum}) {
+        if (std::string problem = NumberProblem(settings, k); !problem.empty()) return problem;
+    }
+    const std::pair<const char*, std::size_t> blocks[] = {
+        {kTurnBlockAKey, kTurnBlockASize}, {kTurnBlockBKey, kTurnBlockBSize}, {kContactNameKeyKey, kContactNameKeySize}};
+    for (const auto& [key, size] : blocks) {
+        if (std::string problem = HexProblem(settings, key, size); !problem.empty()) return problem;
+    }
+    return {};
 }
 
 }  // namespace vk

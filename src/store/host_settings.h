@@ -11,22 +11,28 @@
 
 namespace vk {
 
-// One numeric host setting: its key and built-in default.
+class Settings;
+
+// One numeric host setting: its key, built-in default and the values it takes.
 struct HostSettingKey {
     const char* key;
     std::int64_t fallback;
+    std::int64_t low;
+    std::int64_t high;
 };
 
-// Offset added to every character code of a stored or sent message text.
-inline constexpr HostSettingKey kMessageTextShiftKey{"host.message_text_shift", 13};
-// The turn file sum: start value and the multiplier of the timestamp characters.
-inline constexpr HostSettingKey kTurnSumStartKey{"host.turn_sum_start", 667};
-inline constexpr HostSettingKey kTurnSumMultiplierKey{"host.turn_sum_multiplier", 13};
+// Offset added to every character code of a stored or sent message text (a
+// shift outside 0..255 could not be undone).
+inline constexpr HostSettingKey kMessageTextShiftKey{"host.message_text_shift", 13, 0, 255};
+// The turn file sum: start value (32 bits, signed or not) and the multiplier
+// of the timestamp characters (its product with a character fits in 16 bits).
+inline constexpr HostSettingKey kTurnSumStartKey{"host.turn_sum_start", 667, -2147483648LL, 4294967295LL};
+inline constexpr HostSettingKey kTurnSumMultiplierKey{"host.turn_sum_multiplier", 13, 0, 128};
 
 // The new-password transform: each of the ten stored characters (the typed
 // password cut or zero-padded to ten) is the typed code plus this offset,
 // modulo 256.
-inline constexpr HostSettingKey kPasswordOffsetKey{"host.password_offset", 0};
+inline constexpr HostSettingKey kPasswordOffsetKey{"host.password_offset", 0, 0, 255};
 
 // The turn trailer's two fixed blocks, written as hex digits; shorter texts
 // are padded with zero bytes, an empty text gives all zeros (the default).
@@ -35,7 +41,9 @@ inline constexpr const char* kTurnBlockBKey = "host.turn_block_b";
 inline constexpr std::size_t kTurnBlockASize = 208;
 inline constexpr std::size_t kTurnBlockBSize = 204;
 
-// The values as the program settings give them (ProgramSettings()).
+// The values as the program settings give them (ProgramSettings()); a value
+// that cannot be read as its key takes it gives the default (the settings
+// file's loading refuses such a value, SettingsValueProblem).
 int HostMessageTextShift();
 std::int32_t HostTurnSumStart();
 std::int32_t HostTurnSumMultiplier();
@@ -59,5 +67,11 @@ Bytes HexBlock(const std::string& hex, std::size_t size);
 inline constexpr const char* kContactNameKeyKey = "host.contact_name_key";
 inline constexpr std::size_t kContactNameKeySize = 20;
 Bytes HostContactNameKey();
+
+// Why a value of the settings that the program reads (the host values above
+// and the specification sum) cannot be read as its key takes it: its key
+// and text and what the key takes. Empty when every value can be read or is
+// absent.
+std::string SettingsValueProblem(const Settings& settings);
 
 }  // namespace vk

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 
-#include "store/bytes.h"
 #include "store/files.h"
+#include "store/host_settings.h"
 
 namespace vk {
 namespace {
@@ -13,6 +14,14 @@ namespace {
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
+}
+
+// The text without the blanks, tabs and NULs around it.
+std::string_view TrimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks(" \t\0", 3);
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 }  // namespace
@@ -30,17 +39,25 @@ std::string Settings::text(const std::string& key, const std::string& fallback) 
 std::int64_t Settings::number(const std::string& key, std::int64_t fallback) const {
     const auto v = get(key);
     if (!v) return fallback;
-    std::int64_t out = 0;
-    const char* first = v->data();
-    const char* last = v->data() + v->size();
+    return ReadSettingsNumber(*v).value_or(fallback);
+}
+
+std::optional<std::int64_t> ReadSettingsNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
     int base = 10;
-    if (v->size() > 2 && (*v)[0] == '0' && ((*v)[1] == 'x' || (*v)[1] == 'X')) {
-        first += 2;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
         base = 16;
     }
-    auto [ptr, ec] = std::from_chars(first, last, out, base);
-    if (ec != std::errc() || ptr != last) return fallback;
-    return out;
+    // Unsigned, so that no second sign is taken; the magnitude then checked.
+    std::uint64_t magnitude = 0;
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    constexpr auto kMost = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
+    if (magnitude > kMost + (negative ? 1 : 0)) return std::nullopt;
+    if (!negative) return static_cast<std::int64_t>(magnitude);
+    return magnitude == kMost + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
 }
 
 Settings ParseSettingsText(std::string_view text) {
@@ -49,13 +66,14 @@ Settings ParseSettingsText(std::string_view text) {
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        std::string line = Trim(text.substr(start, end - start));
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
-        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        line = TrimBlanks(line.substr(0, line.find('#')));
+        if (line.empty() || line[0] == ';') continue;
         const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        values[Lower(Trim(line.substr(0, eq)))] = Trim(line.substr(eq + 1));
+        if (eq == std::string_view::npos) continue;
+        values[Lower(std::string(TrimBlanks(line.substr(0, eq))))] = std::string(TrimBlanks(line.substr(eq + 1)));
     }
     return Settings(values);
 }
@@ -64,7 +82,13 @@ Settings LoadSettings(const std::filesystem::path& programFolder, std::string* p
     const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
     if (read.unreadable() && problem) *problem = read.error;
     if (!read.bytes) return Settings{};
-    return ParseSettingsText(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
+    Settings settings =
+        ParseSettingsText(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
+    if (problem) {
+        if (const std::string value = SettingsValueProblem(settings); !value.empty())
+            *problem = std::string(kSettingsFileName) + " gives " + value;
+    }
+    return settings;
 }
 
 std::string UnreadableSettingsText(const std::string& problem) {

@@ -1,5 +1,5 @@
 // The program's own settings file, "vorkand.ini" in the program folder:
-// key=value lines ('#' starts a comment line). It holds the values the game
+// key=value lines ('#' starts a comment). It holds the values the game
 // files leave to this program and that a player may need to change to match
 // their host (checksum start values, text shifts, the specification sum).
 // Every key has a built-in default at the place that uses it; the keys are
@@ -24,7 +24,8 @@ public:
 
     std::optional<std::string> get(const std::string& key) const;
     std::string text(const std::string& key, const std::string& fallback) const;
-    // The value as a whole number; the fallback when missing or not a number.
+    // The value as a whole number (ReadSettingsNumber); the fallback when
+    // missing or not a number.
     std::int64_t number(const std::string& key, std::int64_t fallback) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
 
@@ -32,15 +33,23 @@ private:
     std::map<std::string, std::string> values_;  // keys compared in lower case
 };
 
+// A number as the settings file writes it: an optional sign ('+' or '-')
+// before decimal digits or "0x" and hex digits, nothing else; nullopt for any
+// other text and for a number beyond 64 bits.
+std::optional<std::int64_t> ReadSettingsNumber(std::string_view text);
+
 // The settings of a settings file's text: "key=value" lines (LF or CR LF
-// ended), blanks around both trimmed, keys in any case; lines starting with
-// '#' or ';' and lines without '=' are skipped; a later key wins.
+// ended), keys in any case; '#' starts a comment that runs to the line's end;
+// blanks and tabs around the key and the value are trimmed; lines starting
+// with ';' and lines without '=' are skipped; a later key wins.
 Settings ParseSettingsText(std::string_view text);
 
 // Reads the settings file of a folder; an absent file gives empty settings.
 // A file that stands there but cannot be read (a folder, a FIFO, too large,
 // no permission) gives empty settings too, and `problem` (when given) says
 // why, naming the file: the caller must not go on as if the defaults held.
+// So it does for a file whose value of a key the program reads cannot be
+// read as that key takes it (SettingsValueProblem), naming the key and text.
 Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
 // The whole message for a settings file that cannot be read.

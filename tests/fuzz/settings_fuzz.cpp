@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the reader of the program's settings file
 // "vorkand.ini": every key it finds reads back by any spelling of its case,
-// its value is trimmed, a number is either the value itself or the fallback,
-// and the text written back from what was read reads the same.
+// its value is trimmed of blanks and tabs and holds no comment, a number is
+// either the value itself or the fallback, and the text written back from
+// what was read reads the same.
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -47,6 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!value) continue;  // a comment line, or a key of blanks only
         Require(settings.get(Upper(key)) == value);
         Require(value->empty() || (value->front() != ' ' && value->back() != ' '));
+        Require(value->empty() || (value->front() != '\t' && value->back() != '\t'));
+        Require(value->find('#') == std::string::npos);
         const std::int64_t number = settings.number(key, -7);
         if (number != -7) Require(!value->empty());
         Require(settings.text(key, "fallback") == *value);

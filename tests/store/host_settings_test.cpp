@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "store/settings.h"
+#include "store/spec_tables.h"
+#include "support/temp_dir.h"
 
 namespace vk {
 namespace host_settings_test {
@@ -84,6 +87,91 @@ TEST_F(HostSettingsTest, RangedSettingsTakeEveryValueOfTheirRangeAndOnlyThose) {
         expect(HexForm(setting.high), setting.high);
         refused(HexForm(setting.high + 1));
     }
+}
+
+// A line of vorkand.ini as a player may write it: its value as the settings
+// file gives it (comment, blanks and tabs, a sign), or the start refused with
+// a problem naming the key and its text; never the default in its place.
+TEST_F(HostSettingsTest, ValuesReadAsTheFileWritesThemOrAreRefusedByKeyAndText) {
+    using Read = std::int64_t (*)();
+    const Read start = [] { return std::int64_t{HostTurnSumStart()}; };
+    const Read shift = [] { return std::int64_t{HostMessageTextShift()}; };
+    const Read multiplier = [] { return std::int64_t{HostTurnSumMultiplier()}; };
+    const Read offset = [] { return std::int64_t{HostPasswordOffset()}; };
+    const Read specSum = [] { return ExpectedSpecFileSum(); };
+    const Read blockA = [] { return std::int64_t{HostTurnBlockA()[1]}; };
+    struct Case {
+        std::string line;
+        Read read;
+        std::optional<std::int64_t> value;  // nullopt: refused
+        const char* key = nullptr;          // refused: the key and the text named
+        const char* text = nullptr;
+    };
+    const Case cases[] = {
+        {"host.turn_sum_start=+700", start, 700},
+        {"host.turn_sum_start=-5", start, -5},
+        {"host.turn_sum_start=700   # our host", start, 700},
+        {"host.turn_sum_start=700\t", start, 700},
+        {"host.turn_sum_start= 700 ", start, 700},
+        {"\tHOST.Turn_Sum_Start\t=\t+0x2bc\t#\tour host\r", start, 700},
+        {"host.turn_sum_start=4294967295", start, -1},
+        {"host.turn_sum_start=-2147483648", start, -2147483648LL},
+        {"# host.turn_sum_start=700", start, 667},
+        {"host.turn_sum_start=700.0", start, std::nullopt, "host.turn_sum_start", "700.0"},
+        {"host.turn_sum_start=abc", start, std::nullopt, "host.turn_sum_start", "abc"},
+        {"host.turn_sum_start=", start, std::nullopt, "host.turn_sum_start", ""},
+        {"host.turn_sum_start=   # later", start, std::nullopt, "host.turn_sum_start", ""},
+        {"host.turn_sum_start=7 00", start, std::nullopt, "host.turn_sum_start", "7 00"},
+        {"host.turn_sum_start=+-700", start, std::nullopt, "host.turn_sum_start", "+-700"},
+        {"host.turn_sum_start=0x", start, std::nullopt, "host.turn_sum_start", "0x"},
+        {"host.turn_sum_start=4294967296", start, std::nullopt, "host.turn_sum_start", "4294967296"},
+        {"host.turn_sum_start=-2147483649", start, std::nullopt, "host.turn_sum_start", "-2147483649"},
+        {"host.turn_sum_start=99999999999999999999", start, std::nullopt, "host.turn_sum_start", "99999999999999999999"},
+        {"host.turn_sum_start=-9223372036854775809", start, std::nullopt, "host.turn_sum_start", "-9223372036854775809"},
+        {"host.message_text_shift=+20", shift, 20},
+        {"host.message_text_shift=20 # ours", shift, 20},
+        {"host.message_text_shift=-5", shift, std::nullopt, "host.message_text_shift", "-5"},
+        {"host.message_text_shift=256", shift, std::nullopt, "host.message_text_shift", "256"},
+        {"host.message_text_shift=1.5", shift, std::nullopt, "host.message_text_shift", "1.5"},
+        {"host.turn_sum_multiplier=+128", multiplier, 128},
+        {"host.turn_sum_multiplier=129", multiplier, std::nullopt, "host.turn_sum_multiplier", "129"},
+        {"host.password_offset=+0x10", offset, 16},
+        {"host.password_offset=-1", offset, std::nullopt, "host.password_offset", "-1"},
+        {"spec_file_sum=+123 # ours", specSum, 123},
+        {"spec_file_sum=-123", specSum, std::nullopt, "spec_file_sum", "-123"},
+        {"spec_file_sum=abc", specSum, std::nullopt, "spec_file_sum", "abc"},
+        {"host.turn_block_a=01 ff # ours", blockA, 0xFF},
+        {"host.turn_block_a=zz", blockA, std::nullopt, "host.turn_block_a", "zz"},
+        {"host.turn_block_a=01f", blockA, std::nullopt, "host.turn_block_a", "01f"},
+        {"host.turn_block_a=" + std::string(418, '1'), blockA, std::nullopt, "host.turn_block_a", "1111"},
+        {"host.contact_name_key=0g", nullptr, std::nullopt, "host.contact_name_key", "0g"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        test::TempDir dir;
+        test::WriteFile(dir / kSettingsFileName, c.line + "\n");
+        std::string problem;
+        ProgramSettings() = LoadSettings(dir.path(), &problem);
+        if (c.value) {
+            EXPECT_EQ(problem, "");
+            EXPECT_EQ(c.read(), *c.value);
+            continue;
+        }
+        const std::string named = std::string(c.key) + " \"" + c.text;
+        EXPECT_NE(problem.find(named), std::string::npos) << problem;
+    }
+}
+
+// The whole message, as the start and the turn tools give it.
+TEST_F(HostSettingsTest, AValueThatCannotBeReadIsToldAsAnUnreadableFileIs) {
+    test::TempDir dir;
+    test::WriteFile(dir / kSettingsFileName, "host.turn_sum_start=667\nhost.turn_sum_start=700.0  # our host\n");
+    std::string problem;
+    LoadSettings(dir.path(), &problem);
+    EXPECT_EQ(UnreadableSettingsText(problem),
+              "The settings file cannot be read: vorkand.ini gives host.turn_sum_start \"700.0\", not a whole number "
+              "from -2147483648 to 4294967295. Its values for the host are unknown, so nothing is done; mend or "
+              "remove the file.");
 }
 
 TEST_F(HostSettingsTest, PasswordIsCutOrPaddedToTenAndShifted) {

@@ -138,6 +138,50 @@ TEST_F(OddFilesTest, TurnCompiler) {
              {"game/MT3.TXT"});
 }
 
+// A value of vorkand.ini that cannot be read as its key takes it stops the
+// unpacker and the compiler as an unreadable file does, naming the key and
+// the text, and changes nothing; a value with a sign, a comment or a tab
+// after it is the host's value.
+TEST_F(OddFilesTest, SettingsValuesThatCannotBeReadStopUnpackerAndCompiler) {
+    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(test::FullResultSpec(20, 10, 5, 5, 2)).bytes);
+    const fs::path work = dir.makeDir("root/work");
+    test::RaceFolderFixture fixture;
+    fixture.ships = {test::FixtureShip(5, 3)};
+    fixture.write(work);
+    const std::vector<std::vector<std::string>> commands = {
+        {TURNKIT_PATH, "unpack", "--program", program.string(), "--results", results.string(), "--game",
+         game.string(), "--race", "3"},
+        {TURNKIT_PATH, "maketurn", "--program", program.string(), "--game", work.string(), "--turns",
+         results.string(), "--race", "3"},
+    };
+    const std::pair<const char*, const char*> refused[] = {
+        {"host.turn_sum_start", "700.0"},  {"host.turn_sum_start", "abc"},
+        {"host.turn_sum_start", ""},       {"host.turn_sum_start", "4294967296"},
+        {"host.message_text_shift", "-5"}, {"host.message_text_shift", "99999999999999999999"},
+    };
+    for (const auto& [key, text] : refused) {
+        test::WriteFile(program / "vorkand.ini", std::string(key) + "=" + text + "   # our host\n");
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command[1] + " with " + key + "=" + text);
+            const auto before = test::SnapshotEntries(root);
+            const test::CommandRun run = test::RunCommand(command, scratch, 30);
+            EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+            const std::string named = std::string(key) + " \"" + text + "\"";
+            EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+            EXPECT_EQ(test::SnapshotEntries(root), before);
+        }
+    }
+    for (const char* text : {"+700   # our host", "700\t", " 0x2bc "}) {
+        SCOPED_TRACE(text);
+        test::WriteFile(program / "vorkand.ini", std::string("host.turn_sum_start=") + text + "\n");
+        ASSERT_EQ(test::RunCommand(commands[1], scratch, 30).exitCode, 0);
+        const Bytes file = test::ReadFile(results / "PLAYER3.TRN");
+        const auto turn = test::DecodeTurn(file);
+        ASSERT_TRUE(turn);
+        EXPECT_EQ(turn->sum, test::ComputeTurnSum(file, turn->trailerStart, turn->timestamp, 700, 13));
+    }
+}
+
 // A count word below 0 makes MESS353.DAT a damaged file: the compiler
 // refuses the race naming it and changes nothing but its log. Counts within
 // the file, 0 (no messages) and counts beyond the messages it holds (those

@@ -271,6 +271,36 @@ TEST_F(ProgramStartUp, AnUnreadableSettingsFileStopsTheStart) {
     }
 }
 
+// So does a value of the settings file that cannot be read as its key
+// takes it, naming the key and its text; a value written with a sign, a
+// comment and tabs is read (the start's check of the specification sum
+// passes only with the sum as written).
+TEST_F(ProgramStartUp, ASettingsValueThatCannotBeReadStopsTheStart) {
+    const std::string sum = std::string(kSpecFileSumKey) + "=+" + std::to_string(SpecFileCheckSum(folder));
+    const std::pair<std::string, std::string> refused[] = {
+        {"host.turn_sum_start=700.0   # our host", "host.turn_sum_start \"700.0\""},
+        {"host.message_text_shift=-5", "host.message_text_shift \"-5\""},
+        {std::string(kSpecFileSumKey) + "=abc", "spec_file_sum \"abc\""},
+    };
+    for (const auto& [line, named] : refused) {
+        SCOPED_TRACE(line);
+        test::WriteFile(folder / "vorkand.ini", sum + "\n" + line + "\n");
+        const auto before = test::SnapshotEntries(folder);
+        const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmErr.cmdBye"}));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
+        const std::string said = "fatal error: The settings file cannot be read: vorkand.ini gives " + named;
+        EXPECT_TRUE(result.output.contains(said)) << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains("shown frmMain"));
+        EXPECT_EQ(test::SnapshotEntries(folder), before);
+    }
+    test::WriteFile(folder / "vorkand.ini", "\t" + sum + "\t# ours\nhost.turn_sum_start=+700 # our host\n");
+    const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
+}
+
 TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
     for (const QStringList& way : {QStringList{"--test-press", "frmMain.cmdExit"}, QStringList{"--test-key", "frmMain.x"}}) {
         SCOPED_TRACE(way.join(' ').toStdString());
