@@ -89,9 +89,10 @@ std::int16_t CalculateRadius(std::int32_t value, std::int32_t step) {
 PlotStep ReadPlotStep(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
     text = first == std::string_view::npos ? std::string_view() : text.substr(first);
-    // A step too large to hold reads as none.
+    // A step beyond 32 bits, however many digits it has (an infinite one
+    // too), is the largest one.
     const double value = LeadingDecimalValue(text, ExponentPart::Stop).value_or(0);
-    PlotStep result{std::isfinite(value) ? RoundEven(value) : 0, {}};
+    PlotStep result{RoundEven(value), {}};
     if (result.step < 1) result.error = "The increment step must be a whole number of 1 or more; nothing was plotted.";
     return result;
 }

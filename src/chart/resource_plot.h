@@ -40,7 +40,8 @@ void ComputePlotValues(ResourcePlot& plot, const PlanetTable& planets, std::int1
 std::int16_t CalculateRadius(std::int32_t value, std::int32_t step);
 
 // The data plot's step from its text: leading and trailing blanks removed,
-// the leading number rounded; an error text when it is below 1.
+// the leading number rounded and held within 32 bits however large; an
+// error text when it is below 1.
 struct PlotStep {
     std::int32_t step = 0;
     std::string error;  // empty when the step is usable

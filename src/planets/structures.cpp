@@ -11,13 +11,6 @@
 namespace vk {
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 ChartColor BandColourOf(std::int16_t change) { return ChartColor::Console(BandColour(ForecastBand(change))); }
@@ -146,7 +139,7 @@ BuildForecastView DescribeBuildForecast(const PlanetRecord& planet, std::int16_t
 
 // --- automatic build goals ---------------------------------------------------------------------
 
-bool ReadsAsNumber(std::string_view text) { return DecimalValue(Trimmed(text)).has_value(); }
+bool ReadsAsNumber(std::string_view text) { return NumberInBox(text).has_value(); }
 
 bool IsNumberInTheMaking(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) {
@@ -158,9 +151,7 @@ bool IsNumberInTheMaking(std::string_view text) {
 std::string TypedGoalText(std::string_view text) { return IsNumberInTheMaking(text) ? std::string(text) : "0"; }
 
 std::int16_t GoalFromText(std::string_view text) {
-    // One too large to hold is an infinity and so the highest goal.
-    const double value = DecimalValue(Trimmed(text)).value_or(0);
-    return RoundToInt16(std::clamp(value, 0.0, static_cast<double>(kGoalMaximum)));
+    return static_cast<std::int16_t>(WholeNumberInBox(text, 0, kGoalMaximum).value_or(0));
 }
 
 }  // namespace vk

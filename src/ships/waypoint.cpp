@@ -91,28 +91,8 @@ std::int32_t ClampCoordinate(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, 0, kCoordinateLimit));
 }
 
-namespace {
-
-constexpr double kWholeNumberBound = 1e9;
-
-// The number a box holds: a decimal number between blanks; a number too
-// large for a double is infinite with its sign, however many digits it has.
-// Nothing for an empty text or one that is no number ("inf", "nan" and a
-// hexadecimal number are none).
-std::optional<double> NumberInBox(std::string_view text) { return DecimalValue(Trim(text)); }
-
-}  // namespace
-
-std::optional<std::int64_t> ParseWholeNumber(std::string_view text) {
-    const auto value = NumberInBox(text);
-    if (!value || std::abs(*value) > kWholeNumberBound) return std::nullopt;
-    return static_cast<std::int64_t>(RoundHalfEven(*value));
-}
-
 std::int32_t TypedCoordinate(std::string_view text) {
-    const auto value = NumberInBox(text);
-    if (!value) return 0;
-    return ClampCoordinate(static_cast<std::int64_t>(RoundHalfEven(std::clamp(*value, 0.0, double{kCoordinateLimit}))));
+    return static_cast<std::int32_t>(WholeNumberInBox(text, 0, kCoordinateLimit).value_or(0));
 }
 
 float HyperjumpDistance(std::int32_t dx, std::int32_t dy) {
@@ -160,7 +140,7 @@ std::string HyperjumpLine(std::int16_t planet, const std::string& name) {
 
 std::int16_t HyperjumpLinePlanet(std::string_view line) {
     if (line.size() < 4) return 0;
-    const auto number = ParseWholeNumber(line.substr(1, 3));
+    const auto number = WholeNumberInBox(line.substr(1, 3));
     return number && *number >= 1 && *number <= kMaxPlanetId ? static_cast<std::int16_t>(*number) : 0;
 }
 
@@ -187,7 +167,7 @@ std::int16_t PlanetListLinePlanet(std::string_view line) {
     const auto open = line.rfind('(');
     const auto close = line.rfind(')');
     if (open == std::string_view::npos || close == std::string_view::npos || close <= open + 1) return 0;
-    const auto number = ParseWholeNumber(line.substr(open + 1, close - open - 2));
+    const auto number = WholeNumberInBox(line.substr(open + 1, close - open - 2));
     return number && *number >= 1 && *number <= kMaxPlanetId ? static_cast<std::int16_t>(*number) : 0;
 }
 

@@ -50,9 +50,6 @@ inline constexpr std::int32_t kCoordinateLimit = 3500;
 std::int16_t ClampWaypointOffset(std::int32_t offset);
 // A typed coordinate limited to 0..3500.
 std::int32_t ClampCoordinate(std::int64_t value);
-// A whole number typed into a box: rounded half to even; nothing for an
-// empty or non-numeric text, nor for one beyond -10^9..10^9.
-std::optional<std::int64_t> ParseWholeNumber(std::string_view text);
 // A coordinate typed into a box: rounded half to even and limited to
 // 0..3500 however many digits it has; a box holding no number counts as 0.
 std::int32_t TypedCoordinate(std::string_view text);

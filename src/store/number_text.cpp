@@ -138,4 +138,28 @@ std::optional<double> LeadingDecimalValue(std::string_view text, ExponentPart ex
     return DecimalValue(text.substr(0, LeadingDecimalLength(text, exponent)));
 }
 
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view WithoutBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::optional<double> NumberInBox(std::string_view text) { return DecimalValue(WithoutBlanks(text)); }
+
+std::optional<std::int64_t> WholeNumberInBox(std::string_view text, std::int64_t lowest, std::int64_t highest) {
+    const auto value = NumberInBox(text);
+    if (!value) return std::nullopt;
+    // Held first, so that an infinity or a number past what a whole number
+    // holds has a value; the ends are whole, so rounding after holding gives
+    // what holding after rounding would.
+    const double held = std::clamp(*value, static_cast<double>(lowest), static_cast<double>(highest));
+    return static_cast<std::int64_t>(std::nearbyint(held));  // the default rounding: halves to even
+}
+
 }  // namespace vk

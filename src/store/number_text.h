@@ -58,4 +58,20 @@ std::optional<double> DecimalValue(std::string_view text);
 // none.
 std::optional<double> LeadingDecimalValue(std::string_view text, ExponentPart exponent);
 
+// The number a box holds: its text between blanks (spaces, tabs, line
+// ends) as one decimal number, one too large for a double infinite with its
+// sign. Nothing when the box holds no number, an empty one included.
+std::optional<double> NumberInBox(std::string_view text);
+
+// The widest range a box's whole number is read in, for a box whose own
+// check refuses what lies beyond its values (a planet number).
+inline constexpr std::int64_t kWholeNumberBound = 1'000'000'000;
+// The whole number a box that takes lowest..highest stands for: its number
+// rounded to the nearest whole one (a tie to the even one); a number beyond
+// the range, however many digits or however large its exponent, reads as the
+// nearer end of the range. Nothing when the box holds no number. The ends
+// lie within -2^53..2^53.
+std::optional<std::int64_t> WholeNumberInBox(std::string_view text, std::int64_t lowest = -kWholeNumberBound,
+                                             std::int64_t highest = kWholeNumberBound);
+
 }  // namespace vk

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "planets/planet_rules.h"
-#include "ships/waypoint.h"
+#include "store/number_text.h"
 
 namespace vk {
 namespace {
@@ -14,11 +14,10 @@ constexpr std::int64_t kHighestThreshold = 100;
 }  // namespace
 
 std::optional<TaxRule> ReadTaxRule(bool greaterThan, std::string_view threshold, std::string_view rate) {
-    const auto happy = ParseWholeNumber(threshold);
-    const auto set = ParseWholeNumber(rate);
+    const auto happy = WholeNumberInBox(threshold, kLowestThreshold, kHighestThreshold);
+    const auto set = WholeNumberInBox(rate, kMinimumTax, kMaximumTax);
     if (!happy || !set) return std::nullopt;
-    return TaxRule{greaterThan, static_cast<std::int16_t>(std::clamp(*happy, kLowestThreshold, kHighestThreshold)),
-                   ClampTax(static_cast<std::int32_t>(*set))};  // a typed number is at most 10^9
+    return TaxRule{greaterThan, static_cast<std::int16_t>(*happy), static_cast<std::int16_t>(*set)};
 }
 
 bool TaxRuleApplies(const TaxRule& rule, std::int16_t happiness) {

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "planets/planet_rules.h"
-#include "ships/waypoint.h"
+#include "store/number_text.h"
 
 namespace vk {
 
 std::int16_t GoalValue(std::string_view text) {
-    const auto number = ParseWholeNumber(text);
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(number.value_or(0), 0, kMaxBuildGoal));
+    return static_cast<std::int16_t>(WholeNumberInBox(text, 0, kMaxBuildGoal).value_or(0));
 }
 
 namespace {

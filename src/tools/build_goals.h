@@ -17,7 +17,7 @@ namespace vk {
 inline constexpr std::int16_t kMaxBuildGoal = 1000;
 
 // The goal a box gives: 0 for an empty or unreadable text, else the number
-// rounded (halves to even) and held to 0..1000.
+// rounded (halves to even) and held to 0..1000, however large.
 std::int16_t GoalValue(std::string_view text);
 
 // The modes of ApplyBuildGoals, by button.

@@ -5,6 +5,7 @@
 
 #include "store/bytes.h"
 #include "ships/waypoint.h"
+#include "store/number_text.h"
 
 namespace vk {
 
@@ -26,7 +27,7 @@ int AmountColour(std::int32_t amount) { return amount > 0 ? 10 : amount == 0 ? 1
 int DirectionColour(bool beamUp) { return beamUp ? 10 : 12; }
 
 AmountBox ReadAmountBox(std::string_view text) {
-    const auto number = ParseWholeNumber(text);
+    const auto number = WholeNumberInBox(text);
     if (!number) return {};
     const std::int64_t magnitude = std::llabs(*number);
     if (magnitude > kTaskAmountLimit) return {kTaskAmountLimit, std::to_string(kTaskAmountLimit)};

@@ -33,7 +33,8 @@ int DirectionColour(bool beamUp);
 
 // What the amount box holds: the whole number (rounded, halves to even)
 // without its sign, or nothing for a text that is not a number. A number
-// above 32000 is cut and `cutText` is the text the box then shows.
+// above 32000, however large, is cut and `cutText` is the text the box then
+// shows.
 struct AmountBox {
     std::optional<std::int32_t> magnitude;
     std::optional<std::string> cutText;

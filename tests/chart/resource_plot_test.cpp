@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -152,15 +154,22 @@ TEST(ResourcePlot, LevelsUnitsAndCaptions) {
 TEST(ResourcePlot, RadiusStepAndControls) {
     EXPECT_EQ(CalculateRadius(125, 50), 2);
     EXPECT_EQ(CalculateRadius(175, 50), 4);
-    EXPECT_EQ(ReadPlotStep(" 50 ").step, 50);
-    EXPECT_TRUE(ReadPlotStep("50").error.empty());
-    EXPECT_FALSE(ReadPlotStep("0").error.empty());
-    EXPECT_FALSE(ReadPlotStep("").error.empty());
-    EXPECT_FALSE(ReadPlotStep("-5").error.empty());
-    EXPECT_FALSE(ReadPlotStep("abc").error.empty());
-    EXPECT_EQ(ReadPlotStep("0.6").step, 1);
-    EXPECT_EQ(ReadPlotStep("2.5 ly").step, 2);
-    EXPECT_EQ(ReadPlotStep("12,5").step, 12);
+    // A step beyond 32 bits, however many digits it has, is the largest one.
+    constexpr std::int32_t kLargest = std::numeric_limits<std::int32_t>::max();
+    const std::string tooLarge = "1" + std::string(400, '0');
+    const std::pair<std::string, std::optional<std::int32_t>> steps[] = {  // nothing: refused
+        {" 50 ", 50},           {"50", 50},          {"0", std::nullopt},  {"", std::nullopt},
+        {"-5", std::nullopt},   {"abc", std::nullopt}, {"0.6", 1},         {"2.5 ly", 2},
+        {"12,5", 12},           {"99999999999", kLargest}, {tooLarge, kLargest}, {"-" + tooLarge, std::nullopt},
+    };
+    for (const auto& [text, step] : steps) {
+        SCOPED_TRACE(text.substr(0, 20));
+        const PlotStep read = ReadPlotStep(text);
+        EXPECT_EQ(read.error.empty(), step.has_value());
+        if (step) {
+            EXPECT_EQ(read.step, *step);
+        }
+    }
     EXPECT_EQ(PlotControlsFor("Molybdanium"), (PlotControlStates{true, true, false, false}));
     EXPECT_EQ(PlotControlsFor("Native type"), (PlotControlStates{false, false, true, false}));
     EXPECT_EQ(PlotControlsFor("Native government"), (PlotControlStates{false, false, false, true}));

@@ -57,16 +57,11 @@ TEST(WaypointSnap, NearestShipLeavesForeignShipsOnPlanetsOut) {
     EXPECT_EQ(NearestShip(ships, 5, planets, 3, {1000, 1000}, {1051, 1000}, true), 2);
 }
 
-TEST(WaypointLimits, OffsetsCoordinatesAndTypedNumbers) {
+TEST(WaypointLimits, OffsetsAndCoordinates) {
     const std::pair<int, int> offsets[] = {{-300, -250}, {-250, -250}, {0, 0}, {250, 250}, {251, 250}};
     for (auto [in, out] : offsets) EXPECT_EQ(ClampWaypointOffset(in), out) << in;
     const std::pair<int, int> coordinates[] = {{4000, 3500}, {3500, 3500}, {-5, 0}, {100, 100}};
     for (auto [in, out] : coordinates) EXPECT_EQ(ClampCoordinate(in), out) << in;
-    const std::pair<const char*, std::optional<std::int64_t>> texts[] = {
-        {"12", 12}, {" 7 ", 7}, {"12.5", 12}, {"13.5", 14}, {"-5", -5}, {"", std::nullopt}, {"abc", std::nullopt},
-        {"1e99", std::nullopt}, {"9999999999", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"+7", 7}, {"-.5", 0}, {"+-5", std::nullopt}, {".", std::nullopt}, {"0x10", std::nullopt}, {"12,5", std::nullopt}};
-    for (auto [in, out] : texts) EXPECT_EQ(ParseWholeNumber(in), out) << in;
     EXPECT_EQ(SnapDistance(3, 4), 5);
     EXPECT_EQ(RoundHalfEven(2.5), 2);
     EXPECT_EQ(RoundHalfEven(3.5), 4);
@@ -113,7 +108,7 @@ TEST(WaypointLimits, TypedCoordinatesOfAnyLength) {
 
 TEST(WaypointLimits, TypedNumbersReadAlikeUnderADecimalCommaLocale) {
     test::ExpectReadAlikeUnderCommaLocale(
-        [](const std::string& text) { return std::pair{ParseWholeNumber(text), TypedCoordinate(text)}; });
+        [](const std::string& text) { return TypedCoordinate(text); });
 }
 
 TEST(Hyperjump, TheBandAndItsCorners) {

@@ -127,13 +127,81 @@ TEST(NumberText, DecimalNumbers) {
     EXPECT_TRUE(std::signbit(*DecimalValue("-1e-999")));
 }
 
+// The number a box holds, and the whole number a box that takes a range
+// stands for: blanks around are the box's, a number beyond the range reads
+// as its nearer end however large (digits or exponent), a fraction rounds
+// half to even within the range; a box holding no number has none.
+TEST(NumberText, NumbersInBoxes) {
+    constexpr std::int64_t kBound = kWholeNumberBound;
+    const std::string nines40(40, '9');
+    const std::string tooLarge = "1" + std::string(400, '0');
+    struct Row {
+        std::string text;
+        std::optional<std::int64_t> goal;   // a box of 0..1000
+        std::optional<std::int64_t> happy;  // a box of -300..100
+        std::optional<std::int64_t> any;    // a box of -10^9..10^9
+    };
+    const Row rows[] = {
+        {"5000", 1000, 100, 5000},
+        {"1000", 1000, 100, 1000},
+        {"12", 12, 12, 12},
+        {"12.5", 12, 12, 12},
+        {"13.5", 14, 14, 14},
+        {"-.5", 0, 0, 0},
+        {"+7", 7, 7, 7},
+        {"-7", 0, -7, -7},
+        {"-299.5", 0, -300, -300},
+        {"100.5", 100, 100, 100},
+        {"1e3", 1000, 100, 1000},
+        {"1E+3", 1000, 100, 1000},
+        {"2.5e2", 250, 100, 250},
+        {"1e9", 1000, 100, kBound},
+        {"1000000000.4", 1000, 100, kBound},
+        {"1e10", 1000, 100, kBound},
+        {"1E10", 1000, 100, kBound},
+        {"99999999999", 1000, 100, kBound},
+        {"-99999999999", 0, -300, -kBound},
+        {"-1e10", 0, -300, -kBound},
+        {"+" + nines40, 1000, 100, kBound},
+        {"1e999", 1000, 100, kBound},
+        {"-1e999", 0, -300, -kBound},
+        {"1e99999999999999999999", 1000, 100, kBound},
+        {"1e-999", 0, 0, 0},
+        {tooLarge, 1000, 100, kBound},
+        {"-" + tooLarge, 0, -300, -kBound},
+        {" 42 ", 42, 42, 42},
+        {"\t1e10 ", 1000, 100, kBound},
+        {"  -99999999999\t", 0, -300, -kBound},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {"   ", std::nullopt, std::nullopt, std::nullopt},
+        {"abc", std::nullopt, std::nullopt, std::nullopt},
+        {"12abc", std::nullopt, std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt, std::nullopt},
+        {"-", std::nullopt, std::nullopt, std::nullopt},
+        {".", std::nullopt, std::nullopt, std::nullopt},
+        {"+-5", std::nullopt, std::nullopt, std::nullopt},
+        {"1 2", std::nullopt, std::nullopt, std::nullopt},
+        {"12,5", std::nullopt, std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("the text \"" + row.text.substr(0, 45) + "\"");
+        EXPECT_EQ(WholeNumberInBox(row.text, 0, 1000), row.goal);
+        EXPECT_EQ(WholeNumberInBox(row.text, -300, 100), row.happy);
+        EXPECT_EQ(WholeNumberInBox(row.text), row.any);
+        EXPECT_EQ(NumberInBox(row.text).has_value(), row.any.has_value());
+    }
+}
+
 // A player whose locale writes a decimal comma reads and sees numbers as
 // everybody else: a point is the point and "12,5" is no 12.5.
 TEST(NumberText, ReadAndWrittenAlikeUnderADecimalCommaLocale) {
     test::ExpectReadAlikeUnderCommaLocale([](const std::string& text) {
         const auto value = DecimalValue(text);
         return std::tuple{value, LeadingDecimalValue(text, ExponentPart::Stop), LeadingReal(text),
-                          ConfigNumber16(text), RealStrForm(value.value_or(0.25))};
+                          ConfigNumber16(text), RealStrForm(value.value_or(0.25)), WholeNumberInBox(text, -300, 100)};
     });
 }
 

@@ -174,7 +174,8 @@ TEST(BuildGoals, BoxesGiveWholeGoals) {
         int goal;
     };
     for (const Row& row : std::vector<Row>{{"", 0}, {"5000", 1000}, {"-7", 0}, {"12.5", 12},
-                                           {"13.5", 14}, {"abc", 0}, {" 42 ", 42}, {"4x", 0}}) {
+                                           {"13.5", 14}, {"abc", 0}, {" 42 ", 42}, {"4x", 0},
+                                           {"1e10", 1000}, {"99999999999", 1000}, {"-1e10", 0}}) {
         SCOPED_TRACE(row.text);
         EXPECT_EQ(GoalValue(row.text), row.goal);
     }
@@ -248,6 +249,10 @@ TEST(AutoTax, RuleFromTheBoxes) {
     EXPECT_EQ(ReadTaxRule(true, "-1000", "-5")->rate, 0);
     EXPECT_EQ(ReadTaxRule(true, "70.5", "6.5")->threshold, 70);
     EXPECT_EQ(ReadTaxRule(true, "70.5", "6.5")->rate, 6);
+    EXPECT_EQ(ReadTaxRule(false, "1e10", "99999999999")->threshold, 100);
+    EXPECT_EQ(ReadTaxRule(false, "1e10", "99999999999")->rate, 100);
+    EXPECT_EQ(ReadTaxRule(true, "-99999999999", "-1e10")->threshold, -300);
+    EXPECT_EQ(ReadTaxRule(true, "-99999999999", "-1e10")->rate, 0);
     EXPECT_FALSE(ReadTaxRule(true, "x", "7"));
     EXPECT_FALSE(ReadTaxRule(true, "70", ""));
 }

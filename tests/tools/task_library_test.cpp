@@ -39,6 +39,7 @@ TEST(TaskLibrary, AmountBoxRules) {
     const std::vector<Row> rows{
         {"12.5", 12, std::nullopt}, {"7.5", 8, std::nullopt},   {"40000", 32000, "32000"},
         {"-40000", 32000, "32000"}, {"32000", 32000, std::nullopt}, {"-20", 20, std::nullopt},
+        {"99999999999", 32000, "32000"}, {"-99999999999", 32000, "32000"}, {"1e10", 32000, "32000"},
         {"", std::nullopt, std::nullopt}, {"abc", std::nullopt, std::nullopt},
     };
     for (const auto& row : rows) {

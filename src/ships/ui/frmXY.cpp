@@ -13,6 +13,7 @@
 #include "ships/ui/frmWayPoint.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
+#include "store/number_text.h"
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
@@ -121,7 +122,7 @@ void frmXY::lstPlanet_Click() {
 }
 
 void frmXY::cmdLock_Click() {
-    const auto number = ParseWholeNumber(ToAnsi(numPlanet->Text()));
+    const auto number = WholeNumberInBox(ToAnsi(numPlanet->Text()));
     if (!number || *number < 1 || *number > kMaxPlanetId) return;
     for (int line = 0; line < lstPlanet->ListCount(); ++line) {
         if (PlanetListLinePlanet(ToAnsi(lstPlanet->List(line))) == *number) {

@@ -380,8 +380,8 @@ TEST_F(StructuresWindowTest, TheWindowsLettersInAGoalBoxBuyAndLeaveTheGoalAsType
 // A goal typed key by key into the cleared mines box: every key shows as
 // typed, a number half typed included ("-", "1e", "5-"), and only a letter
 // makes the text "0". Page Up stores the goal the text stands for (a
-// negative one 0, one above 900 900) and steps; back on the planet the box
-// shows the goal stored.
+// negative one 0, one above 900 900, however large) and steps; back on the
+// planet the box shows the goal stored.
 TEST_F(StructuresWindowTest, AGoalTypedKeyByKeyStandsAndPageUpStoresItsValue) {
     struct Case {
         const char* keys;
@@ -396,6 +396,9 @@ TEST_F(StructuresWindowTest, AGoalTypedKeyByKeyStandsAndPageUpStoresItsValue) {
         {"12.5", {"1", "12", "12.", "12.5"}, 12, "12"},
         {"13.5", {"1", "13", "13.", "13.5"}, 14, "14"},
         {"8x", {"8", "0"}, 0, "0"},
+        {"1e10", {"1", "1e", "1e1", "1e10"}, 900, "900"},
+        {"-1e10", {"-", "-1", "-1e", "-1e1", "-1e10"}, 0, "0"},
+        {"1e999", {"1", "1e", "1e9", "1e99", "1e999"}, 900, "900"},
     };
     Load();
     frmBuild& window = Open(20);

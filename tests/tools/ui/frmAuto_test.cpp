@@ -21,6 +21,7 @@
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
 #include "store/notes_auto.h"
+#include "store/notify.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "support/temp_dir.h"
@@ -349,6 +350,74 @@ TEST_F(AutoWindowTest, GoalsTypedKeyByKeyStandUntilTheyAreSet) {
     }
     w.cmdSetALL->Press();
     for (const auto id : kOwnPlanets) EXPECT_EQ(StoredGoals(id), (AutoBuildRecord{0, 0, 1000, 0})) << id;
+}
+
+namespace frmAuto_test {
+
+// What the player types over the whole of a box: the box clicked into, its
+// text selected, the keys typed.
+void TypeOver(platform::TextBox& box, const char* keys) {
+    box.setFocus(Qt::MouseFocusReason);
+    box.selectAll();
+    for (const char* key = keys; *key != 0; ++key) TypeChar(box, *key);
+}
+
+}  // namespace frmAuto_test
+
+// A goal beyond what its box takes, however large, reads as the nearer end
+// of 0..1000: 1e10 and eleven nines as 5000 do, far below 0 as 0.
+TEST_F(AutoWindowTest, AGoalBeyondItsBoxIsTheNearerLimit) {
+    ClosedWindows closed;
+    frmAuto& w = Open();
+    w.SSTab1->SetTab(1);
+    const std::pair<const char*, std::int16_t> typed[] = {
+        {"5000", 1000}, {"1e10", 1000}, {"99999999999", 1000}, {"1e999", 1000},
+        {"12", 12},     {"-1e10", 0},   {"-99999999999", 0},
+    };
+    for (const auto& [keys, goal] : typed) {
+        SCOPED_TRACE(keys);
+        frmAuto_test::TypeOver(*w.numFactory, keys);
+        ASSERT_EQ(w.numFactory->Text().toStdString(), keys);
+        w.cmdSetALL->Press();
+        for (const auto id : kOwnPlanets) EXPECT_EQ(StoredGoals(id).FactoriesGoal, goal) << id;
+    }
+}
+
+// A threshold or a rate beyond what its box takes (-300..100, 0..100),
+// however large, reads as the nearer end, and the run acts on it without a
+// beep. Every own planet is at 90 points.
+TEST_F(AutoWindowTest, ATaxBoxBeyondItsRangeIsTheNearerLimit) {
+    ClosedWindows closed;
+    int beeps = 0;
+    NotifyHooks counting;
+    counting.beep = [&] { ++beeps; };
+    const NotifyHooks previous = SetNotifyHooks(counting);
+    frmAuto& w = Open();
+    w.SSTab1->SetTab(2);
+    struct Row {
+        bool greater;
+        const char* threshold;
+        const char* rate;
+        std::int16_t tax;  // every own planet's colonist tax after the run
+    };
+    const Row rows[] = {
+        {false, "500", "9", 9},          {false, "1e10", "8", 8}, {false, "99999999999", "7", 7},
+        {true, "-1e10", "6", 6},         {true, "-99999999999", "5", 5},
+        {true, "1e10", "4", 5},          // 90 is not above 100
+        {true, "50", "1e10", 100},       {true, "50", "-99999999999", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.threshold) + " " + row.rate);
+        (row.greater ? w.optGreat : w.optLess)->click();
+        frmAuto_test::TypeOver(*w.numHappy, row.threshold);
+        frmAuto_test::TypeOver(*w.numSet, row.rate);
+        ASSERT_EQ(w.numHappy->Text().toStdString(), row.threshold);
+        ASSERT_EQ(w.numSet->Text().toStdString(), row.rate);
+        w.cmdColonists->Press();
+        EXPECT_EQ(beeps, 0);
+        for (const auto id : kOwnPlanets) EXPECT_EQ(StoredPlanet(id).ColonistTax, row.tax) << id;
+    }
+    SetNotifyHooks(previous);
 }
 
 TEST_F(AutoWindowTest, GlobalCodesAskFirstForPlanetsAndCloseFirstForShips) {

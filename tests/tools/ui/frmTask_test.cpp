@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ansi_text.h"
+#include "platform/clipboard.h"
 #include "platform/console_colors.h"
 #include "ships/cargo_fixture.h"
 #include "ships/ui/frmWayPoint.h"
@@ -175,6 +176,39 @@ TEST_F(TaskWindowTest, TheAmountBoxKeepsItsLimitsAndTheDirectionItsSign) {
     task.optE(5).click();
     EXPECT_TRUE(task.optBeamDown->Value()) << "row 5 beams down";
     EXPECT_EQ(task.numBeam->Text(), "32000");
+}
+
+namespace frmTask_test {
+
+// What the player pastes over the whole of a box: the box clicked into, its
+// text selected, the system's paste key.
+void PasteOver(platform::TextBox& box, const QString& text) {
+    box.setFocus(Qt::MouseFocusReason);
+    box.selectAll();
+    platform::SetClipboardText(text);
+    test::PressKey(*box.window(), Qt::Key_Insert, Qt::ShiftModifier);
+}
+
+}  // namespace frmTask_test
+
+// An amount pasted whole beyond 32000, however large and with either sign,
+// is cut to 32000 as 40000 is. (Typed key by key, the box is cut at its
+// fifth digit already.)
+TEST_F(TaskWindowTest, AnAmountOfAnySizeBeyondTheLimitIsCutToIt) {
+    frmTask& task = OpenFromWaypoint(1);
+    Q_EMIT task.taskl(1).Click();
+    task.optE(5).click();
+    task.optBeamDown->click();
+    const auto amount = [] { return CurrentNotesAuto().WorkTask.Amounts[4]; };
+    for (const char* text : {"40000", "99999999999", "-99999999999", "1e10", "1e999", " 99999999999 "}) {
+        SCOPED_TRACE(text);
+        TypeOver(*task.numBeam, "100");
+        ASSERT_EQ(amount(), -100);
+        frmTask_test::PasteOver(*task.numBeam, QString::fromLatin1(text));
+        EXPECT_EQ(task.numBeam->Text(), "32000");
+        EXPECT_EQ(amount(), -32000);
+        EXPECT_EQ(task.lblE(5).Caption(), "32000");
+    }
 }
 
 TEST_F(TaskWindowTest, ChoosingAnotherTaskSavesTheFirstAndTheCloseBoxLeavesAllAsItWas) {
