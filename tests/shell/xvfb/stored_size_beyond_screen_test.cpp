@@ -3,15 +3,18 @@
 // where nothing but the program itself keeps a window on the screen: the
 // race window shows at once, as wide as the screen and as high as stored,
 // its whole frame on the screen. (This program runs under a window manager;
-// the program under test gets an X server of its own without one.)
+// the program under test gets an X server of its own without one.) Left,
+// the race stores the size shown.
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/startup.h"
 #include "store/preferences.h"
@@ -102,41 +105,69 @@ std::optional<WindowOnDisplay> ViewableWindow(const QString& display, const QStr
     return std::nullopt;
 }
 
-TEST(StoredSizeBeyondTheScreen, TheRaceWindowShowsFittedWithoutAWindowManager) {
-    const BareDisplay display;
-    ASSERT_FALSE(display.Name().isEmpty()) << "the X server of the test did not start";
-    test::TempDir dir;
-    const fs::path program = dir / "program", results = dir.makeDir("results"), turns = dir.makeDir("turns");
-    ASSERT_NO_FATAL_FAILURE(test::MakeSlotOneWithAResult(program, results, turns, "12-02-202609:30:00"));
-    Preferences stored;
-    constexpr std::int32_t kStoredHeight = 9000;  // 600 pixels
-    stored.WindowPlacement[kSlotRace] = {0, 0, 2000000, kStoredHeight, kWindowNormal};
-    fs::create_directories(program / "KRWORK1");
-    test::WriteFile(program / "KRWORK1" / PreferencesFileName(1), PackPreferences(stored));
+constexpr std::int32_t kStoredHeight = 9000;  // 600 pixels
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DISPLAY"), display.Name());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
-    QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program.string()),
-                          QStringLiteral("--test-trace")};
-    for (const char* press : {"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
-                              "frmRacePick.cmdRace"}) {
-        arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
+// Slot 1 of a program folder plays race 1, whose race window was stored
+// 2,000,000 twips wide; the program runs on the bare display to the race
+// window, pressing `more` as it goes.
+class StoredSizeBeyondTheScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(display_.Name().isEmpty()) << "the X server of the test did not start";
+        ASSERT_NO_FATAL_FAILURE(
+            test::MakeSlotOneWithAResult(program_, dir_.makeDir("results"), dir_.makeDir("turns"), "12-02-202609:30:00"));
+        Preferences stored;
+        stored.WindowPlacement[kSlotRace] = {0, 0, 2000000, kStoredHeight, kWindowNormal};
+        fs::create_directories(game_);
+        test::WriteFile(game_ / PreferencesFileName(1), PackPreferences(stored));
     }
-    test::RunningChild run(QStringLiteral(VORKAND_PATH), arguments, test::WithRuntimeFolder(env, dir / "run"));
-    ASSERT_TRUE(run.WaitForOutput("shown frmRace\n", 1, kReachRaceWindowMs)) << run.output();
 
+    std::unique_ptr<test::RunningChild> RunToTheRaceWindow(const std::vector<const char*>& more) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_.Name());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+        QStringList arguments{QStringLiteral("--program-folder"), QString::fromStdString(program_.string()),
+                              QStringLiteral("--test-trace")};
+        std::vector<const char*> presses{"frmMain.cmdStart", "frmGLIST.cmdGame", "frmGLIST.cmdUnpack", "frmGLIST.cmdPlay",
+                                         "frmRacePick.cmdRace"};
+        presses.insert(presses.end(), more.begin(), more.end());
+        for (const char* press : presses) arguments << QStringLiteral("--test-press") << QString::fromLatin1(press);
+        auto run = std::make_unique<test::RunningChild>(QStringLiteral(VORKAND_PATH), arguments,
+                                                        test::WithRuntimeFolder(env, dir_ / "run"));
+        EXPECT_TRUE(run->WaitForOutput("shown frmRace\n", 1, kReachRaceWindowMs)) << run->output();
+        return run;
+    }
+
+    BareDisplay display_;
+    test::TempDir dir_;
+    const fs::path program_ = dir_ / "program";
+    const fs::path game_ = program_ / "KRWORK1";
+};
+
+TEST_F(StoredSizeBeyondTheScreen, TheRaceWindowShowsFittedWithoutAWindowManager) {
+    const auto run = RunToTheRaceWindow({});
+    ASSERT_FALSE(HasFailure());
     const QString caption = QString::fromStdString(VersionText());
     std::optional<WindowOnDisplay> shown;
-    ASSERT_TRUE(run.WaitUntil([&] { return (shown = ViewableWindow(display.Name(), caption)).has_value(); }, kShowMs))
-        << "the race window never showed\n" << run.output();
+    ASSERT_TRUE(run->WaitUntil([&] { return (shown = ViewableWindow(display_.Name(), caption)).has_value(); }, kShowMs))
+        << "the race window never showed\n" << run->output();
     EXPECT_EQ(shown->width, kScreenWidth) << "a stored width beyond the screen takes the screen's";
     EXPECT_EQ(shown->height, kStoredHeight / 15) << "a stored height that fits is kept";
     EXPECT_GE(shown->x, 0);
     EXPECT_GE(shown->y, 0);
     EXPECT_LE(shown->x + shown->width, kScreenWidth);
     EXPECT_LE(shown->y + shown->height, kScreenHeight);
+}
+
+// Back leaves the race: its preference file then holds the size shown.
+TEST_F(StoredSizeBeyondTheScreen, LeavingTheRaceStoresTheSizeShown) {
+    const auto run = RunToTheRaceWindow({"frmRace.cmdBack"});
+    ASSERT_TRUE(run->WaitForOutput("shown frmRacePick\n", 2, kReachRaceWindowMs)) << run->output();
+    Preferences read;
+    ReadPreferenceBytes(read, test::ReadFile(game_ / PreferencesFileName(1)));
+    EXPECT_EQ(read.WindowPlacement[kSlotRace], (WindowSlot{0, 0, kScreenWidth * 15, kStoredHeight, kWindowNormal}))
+        << read.WindowPlacement[kSlotRace].Width << " x " << read.WindowPlacement[kSlotRace].Height;
 }
 
 }  // namespace stored_size_beyond_screen_test
