@@ -46,14 +46,14 @@ WindowSlot SlotOnScreen(const platform::Form& form, const WindowSlot& slot, bool
 // when that is normal it moves to the slot's Left and Top and takes the
 // slot's Height and Width when the Width is above 100, else presses its
 // cmdNorm button (its default size); place and size fitted to the screen
-// (SlotOnScreen). With markScreenOpening, PickedId is
-// -999 while the size is set and 0 afterwards.
+// (SlotOnScreen). With markScreenOpening, PickedId is -999 while the size is
+// set and 0 afterwards.
 void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening = false);
 // Places a screen the player can resize: its state becomes the slot's; when
 // that is normal it moves to the slot's Left and Top and takes either the
-// stored size (with `sizing` raised meanwhile, so the screen's own resize
-// handler leaves it alone) or, for a slot never sized, its default size
-// (cmdNorm).
+// stored size fitted to the screen (with `sizing` raised meanwhile, so the
+// screen's own resize handler leaves it alone) or, for a slot never sized,
+// its default size (cmdNorm).
 struct ScreenSizeTaken {
     bool stored = false;   // the slot's Height and Width were set
     bool changed = false;  // ... and differ from the size the window had
