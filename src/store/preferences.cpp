@@ -194,6 +194,15 @@ void CheckWindowGeometry(WindowPlacementTable& slots, std::int32_t maxLeft, std:
     for (int s = 1; s < kWindowSlotCount; ++s) CheckSlotGeometry(slots[s], maxLeft, maxTop);
 }
 
+WindowSlot FitToArea(WindowSlot slot, const ScreenArea& area) {
+    if (area.width <= 0 || area.height <= 0) return slot;
+    slot.Width = std::min(slot.Width, area.width);
+    slot.Height = std::min(slot.Height, area.height);
+    slot.Left = std::clamp(slot.Left, area.left, area.left + area.width - std::max(slot.Width, 0));
+    slot.Top = std::clamp(slot.Top, area.top, area.top + area.height - std::max(slot.Height, 0));
+    return slot;
+}
+
 std::string LoadPreferences(Preferences& prefs, const std::filesystem::path& gameFolder, int race, ScreenTwips screen) {
     Bytes data;
     std::string problem;

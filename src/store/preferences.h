@@ -120,6 +120,21 @@ struct ScreenTwips {
     std::int32_t height = 0;
 };
 
+// The part of a screen windows may take (the screen less its panels), in
+// twips.
+struct ScreenArea {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// A window's Left, Top, Width and Height fitted to the area: a width or
+// height larger than the area's becomes the area's, and the place moves just
+// as far as the whole window needs to lie inside the area. What fits is kept,
+// and so is the state. An empty area changes nothing.
+WindowSlot FitToArea(WindowSlot slot, const ScreenArea& area);
+
 // The file part of the preference step of the race load: opens the race's
 // preference file (created empty when missing), reads it, applies all
 // checks. The window part (popup help, backgrounds, timer, placing four

@@ -213,6 +213,36 @@ TEST(BattleEnd, NobodyWinsAfterStep2001) {
     EXPECT_EQ(b.x(Side::Left), 305);
 }
 
+// A side is beaten once its damage reaches its maximum (100, 151 for the
+// sturdy race kind), not only beyond it: the first step's end test ends the
+// battle then; one point below, the battle goes on.
+TEST(BattleEnd, ASideAtExactlyItsMaximumDamageIsBeaten) {
+    const CombatRules rules = test::TestCombatRules();
+    struct Case {
+        Side side;
+        std::int16_t owner;
+        std::int16_t damage;
+        bool over;
+    };
+    const Case cases[] = {
+        {Side::Left, 1, 100, true},   {Side::Left, 1, 99, false},
+        {Side::Left, kSturdyRaceKind, 151, true}, {Side::Left, kSturdyRaceKind, 150, false},
+        {Side::Right, 1, 100, true},  {Side::Right, 1, 99, false},
+        {Side::Right, kSturdyRaceKind, 151, true}, {Side::Right, kSturdyRaceKind, 150, false},
+    };
+    for (const Case& c : cases) {
+        const VcrSideBuilder tested = VcrSideBuilder().owner(c.owner).damage(c.damage);
+        const VcrSideBuilder other = VcrSideBuilder().owner(c.owner == 1 ? 3 : 1);
+        Battle b(c.side == Side::Left ? test::ShipBattleRecord(3, tested, other) : test::ShipBattleRecord(3, other, tested),
+                 rules);
+        b.runTo(1);
+        const std::string what = std::string(c.side == Side::Left ? "side 1" : "side 2") + " at damage " +
+                                 std::to_string(c.damage) + " of race kind " + std::to_string(c.owner);
+        EXPECT_EQ(b.state.BattleRunning, c.over ? 0 : 1) << what;
+        EXPECT_EQ(b.state.StepCount, 1) << what;
+    }
+}
+
 class EventCounter : public CombatObserver {
 public:
     void onCombatEvent(const CombatEvent& e) override { ends += e.kind == CombatEventKind::Ended; }

@@ -304,6 +304,35 @@ TEST(WindowGeometry, SlotsOutsideTheScreenOrOfOddSizeAreReset) {
     }
 }
 
+// A stored place and size fitted to the screen's room (here 1,500 twips of
+// panel at the top of a 1920 x 1200 pixel screen): what is larger than the
+// room takes the room, a place off it moves just onto it, what fits stays.
+TEST(WindowGeometry, FitToTheScreensRoom) {
+    const ScreenArea area{0, 1500, 28800, 16500};
+    struct Case {
+        WindowSlot stored;
+        WindowSlot fitted;
+    };
+    const Case cases[] = {
+        {{1500, 3000, 12000, 9000, 0}, {1500, 3000, 12000, 9000, 0}},              // fits as stored
+        {{0, 1500, 28800, 16500, 0}, {0, 1500, 28800, 16500, 0}},                  // the whole room
+        {{0, 0, 2000000, 9000, 0}, {0, 1500, 28800, 9000, 0}},                     // far too wide
+        {{600, 2000, 9000, 2000000, 0}, {600, 1500, 9000, 16500, 0}},              // far too high
+        {{300, 300, 2000000, 2000000, 2}, {0, 1500, 28800, 16500, 2}},             // both; the state kept
+        {{-4500, -600, 6000, 4500, 0}, {0, 1500, 6000, 4500, 0}},                  // a negative place
+        {{27000, 15000, 6000, 4500, 0}, {22800, 13500, 6000, 4500, 0}},            // beyond the right and bottom
+        {{40000, 30000, 6000, 4500, 0}, {22800, 13500, 6000, 4500, 0}},            // beyond the screen
+        {{25000, 3000, 9000, 4500, 0}, {19800, 3000, 9000, 4500, 0}},              // reaching over the right edge
+        {{4500, 4500, 0, 0, 0}, {4500, 4500, 0, 0, 0}},                            // never sized
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FitToArea(c.stored, area), c.fitted) << c.stored.Left << "," << c.stored.Top << " "
+                                                        << c.stored.Width << "x" << c.stored.Height;
+    }
+    const WindowSlot odd{-4500, 99999, 2000000, 2000000, 0};
+    EXPECT_EQ(FitToArea(odd, ScreenArea{}), odd) << "no screen: nothing to fit to";
+}
+
 TEST(WindowGeometry, LoadChecksAgainstTheScreen) {
     TempDir dir;
     test::WriteFile(dir / "pref2.dat", FileWith(692, {{5 + 4 * 16, 4, 1920 * 15 - 499}, {5 + 4 * 16 + 4, 4, 100},

@@ -130,12 +130,14 @@ void frmChart::Form_Load() {
     TrappedStep("Chart Load 1", [&] { StartChartView(CurrentChart().view, ChartCentreX(), ChartCentreY()); });
     TrappedStep("Chart Load 1", [&] {
         frButtons->hide();
-        const WindowSlot slot = CurrentPreferences().WindowPlacement[kSlotChart];
-        SetState(static_cast<platform::WindowState>(std::clamp<int>(slot.State, 0, 2)));
+        const WindowSlot& stored = CurrentPreferences().WindowPlacement[kSlotChart];
+        SetState(static_cast<platform::WindowState>(std::clamp<int>(stored.State, 0, 2)));
         if (State() != platform::WindowState::Normal) return;
+        const bool sized = stored.Width > 100 && stored.Height > 100;
+        const WindowSlot slot = SlotOnScreen(*this, stored, sized);
         Shell().Dialog.PickedId = kPlacingMarker;
         Move(slot.Left, slot.Top);
-        if (slot.Width > 100 && slot.Height > 100) {
+        if (sized) {
             SetHeight(slot.Height);
             SetWidth(slot.Width);
         }

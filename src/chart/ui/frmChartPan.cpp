@@ -260,7 +260,8 @@ void frmChartPan::Form_Load() {
     PanelLoading = true;
     SkipResizeRedraw = true;
     auto& prefs = CurrentPreferences();
-    const WindowSlot slot = prefs.WindowPlacement[kSlotChartPan];
+    const WindowSlot& stored = prefs.WindowPlacement[kSlotChartPan];
+    const WindowSlot slot = SlotOnScreen(*this, stored, stored.Width > 50);
     if (State() == platform::WindowState::Normal) {
         Move(std::max(slot.Left, 0), std::max(slot.Top, 0));
         if (slot.Width > 50) {

@@ -281,7 +281,7 @@ void frmMDetect::GrowToFit() {
 void frmMDetect::Form_Load() {
     const WindowSlot& slot = CurrentPreferences().WindowPlacement[kSlotMDetect];
     SetState(static_cast<platform::WindowState>(std::clamp<int>(slot.State, 0, 2)));
-    if (State() == platform::WindowState::Normal && slot != WindowSlot{}) Move(slot.Left, slot.Top);
+    if (State() == platform::WindowState::Normal && slot != WindowSlot{}) RestoreWindowPosition(*this, slot);
     cmdResize->Press();
 }
 

@@ -221,7 +221,7 @@ void frmRace::Form_Load() {
     if (slot.State != kWindowNormal) {
         SetState(platform::WindowState::Maximized);
     } else {
-        Move(slot.Left, slot.Top);
+        RestoreWindowPosition(*this, slot);
     }
     const auto& folder = CurrentSession().programFolder;
     cmdTALLYX->setVisible(FindCompanionTool(folder, kToolTallyx).has_value());

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/console_colors.h"
+#include "platform/fit.h"
 #include "platform/units.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/frmbutbar.h"
@@ -76,9 +78,28 @@ void UnloadScreenWindow(Screen screen) {
     if (platform::Form* form = LoadedScreenWindow(screen)) form->Unload();
 }
 
-void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening) {
-    form.SetState(StateOf(slot));
+WindowSlot SlotOnScreen(const platform::Form& form, const WindowSlot& slot, bool withSize) {
+    const std::optional<QRect> room = platform::ScreenRoom(form);
+    if (!room) return slot;
+    const ScreenArea area{platform::PixelsToTwips(room->x()), platform::PixelsToTwips(room->y()),
+                          platform::PixelsToTwips(room->width()), platform::PixelsToTwips(room->height())};
+    WindowSlot taken = slot;
+    if (!withSize) {
+        taken.Width = form.Width();
+        taken.Height = form.Height();
+    }
+    WindowSlot fitted = FitToArea(taken, area);
+    if (!withSize) {
+        fitted.Width = slot.Width;
+        fitted.Height = slot.Height;
+    }
+    return fitted;
+}
+
+void PlaceWindow(platform::Form& form, const WindowSlot& stored, bool markScreenOpening) {
+    form.SetState(StateOf(stored));
     if (form.State() != platform::WindowState::Normal) return;
+    const WindowSlot slot = SlotOnScreen(form, stored, stored.Width > 100);
     form.Move(slot.Left, slot.Top);
     if (slot.Width > 100) {
         if (markScreenOpening) Shell().Dialog.PickedId = kPickedIdScreenOpening;
@@ -90,9 +111,10 @@ void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOp
     }
 }
 
-ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& slot, std::int16_t& sizing) {
-    form.SetState(StateOf(slot));
+ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& stored, std::int16_t& sizing) {
+    form.SetState(StateOf(stored));
     if (form.State() != platform::WindowState::Normal) return {};
+    const WindowSlot slot = SlotOnScreen(form, stored, stored.Width > 100);
     form.Move(slot.Left, slot.Top);
     if (slot.Width <= 100) {
         PressNormalSize(form);
@@ -106,7 +128,10 @@ ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& slot,
     return {true, changed};
 }
 
-void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot) { form.Move(slot.Left, slot.Top); }
+void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot) {
+    const WindowSlot placed = SlotOnScreen(form, slot, false);
+    form.Move(placed.Left, placed.Top);
+}
 
 void StoreWindowPosition(const platform::Form& form, WindowSlot& slot) {
     slot.Left = form.Left();

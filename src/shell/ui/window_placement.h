@@ -34,23 +34,32 @@ platform::Form* LoadedScreenWindow(Screen screen);
 void HideScreenWindow(Screen screen);
 void UnloadScreenWindow(Screen screen);
 
+// A stored placement as a window takes it: its place, and with `withSize`
+// its Width and Height, fitted to the room the window's screen leaves for
+// windows, before the window shows (a window manager fits a window only once
+// it is shown, and a display without one never does); without `withSize` the
+// place is fitted with the window's present size. Unchanged where the
+// display has no real screen (platform::ScreenRoom).
+WindowSlot SlotOnScreen(const platform::Form& form, const WindowSlot& slot, bool withSize);
+
 // Places a window that keeps its size: its state becomes the slot's; only
 // when that is normal it moves to the slot's Left and Top and takes the
 // slot's Height and Width when the Width is above 100, else presses its
-// cmdNorm button (its default size). With markScreenOpening, PickedId is
-// -999 while the size is set and 0 afterwards.
+// cmdNorm button (its default size); place and size fitted to the screen
+// (SlotOnScreen). With markScreenOpening, PickedId is -999 while the size is
+// set and 0 afterwards.
 void PlaceWindow(platform::Form& form, const WindowSlot& slot, bool markScreenOpening = false);
 // Places a screen the player can resize: its state becomes the slot's; when
 // that is normal it moves to the slot's Left and Top and takes either the
-// stored size (with `sizing` raised meanwhile, so the screen's own resize
-// handler leaves it alone) or, for a slot never sized, its default size
-// (cmdNorm).
+// stored size fitted to the screen (with `sizing` raised meanwhile, so the
+// screen's own resize handler leaves it alone) or, for a slot never sized,
+// its default size (cmdNorm).
 struct ScreenSizeTaken {
     bool stored = false;   // the slot's Height and Width were set
     bool changed = false;  // ... and differ from the size the window had
 };
 ScreenSizeTaken PlaceSizableScreen(platform::Form& form, const WindowSlot& slot, std::int16_t& sizing);
-// Position-only windows: Left and Top from the slot.
+// Position-only windows: Left and Top from the slot, fitted to the screen.
 void RestoreWindowPosition(platform::Form& form, const WindowSlot& slot);
 // Stores Left and Top.
 void StoreWindowPosition(const platform::Form& form, WindowSlot& slot);

@@ -3,12 +3,17 @@
 // or a planet battle run with its keys and played by the player.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "combat/battle.h"
 #include "combat/combat_rules.h"
+#include "combat/simulator.h"
 #include "combat/ui/combat_window_fixture.h"
 #include "shell/shell_state.h"
 #include "store/race_kinds.h"
 #include "store/spec_tables.h"
+#include "support/ui/list_clicks.h"
 
 namespace vk {
 namespace {
@@ -99,6 +104,37 @@ TEST_F(SimWindowTest, ChosenHullRaceAndWeaponsFillTheInputs) {
     EXPECT_EQ(w.Inputs().side.Right.Owner, 8);
     EXPECT_EQ(w.Inputs().side.Left.BeamType, 3);
     EXPECT_EQ(w.Inputs().side.Right.TorpType, 5);
+}
+
+// Two different hulls clicked in the two ship lists: each side's boxes show
+// its own hull's crew, beams, launchers and ammunition, whichever side was
+// chosen last, and each side's inputs hold them.
+TEST_F(SimWindowTest, EachSideShowsItsOwnHull) {
+    frmSIM& w = OpenSimulator();
+    struct Chosen {
+        int side;
+        int line;  // hull line + 1
+        SimBox crew, beams, launchers, ammo;
+    };
+    const Chosen first{1, 6, SimBox::Crew1, SimBox::Beam1, SimBox::Torp1, SimBox::Fish1};
+    const Chosen second{2, 8, SimBox::Crew2, SimBox::Beam2, SimBox::Torp2, SimBox::Fish2};
+    const auto hullOf = [](const Chosen& c) -> const HullSpec& { return HullSpecOf(CurrentSpecTables(), c.line + 1); };
+    ASSERT_NE(hullOf(first).Crew, hullOf(second).Crew);
+    for (const auto& order : {std::array{first, second}, std::array{second, first}}) {
+        for (const Chosen& c : order) test::ClickListLine(*w.side(c.side).lstShips, c.line);
+        for (const Chosen& c : order) {
+            const SimHullTexts texts = HullBoxTexts(hullOf(c));
+            const std::string what = "side " + std::to_string(c.side) + ", chosen " +
+                                     (&c == &order[0] ? "first" : "last");
+            EXPECT_EQ(Text(w, c.crew), texts.crew) << what;
+            EXPECT_EQ(Text(w, c.beams), texts.beams) << what;
+            EXPECT_EQ(Text(w, c.launchers), texts.launchers) << what;
+            EXPECT_EQ(Text(w, c.ammo), texts.ammo) << what;
+            const VcrSide& side = c.side == 1 ? w.Inputs().side.Left : w.Inputs().side.Right;
+            EXPECT_EQ(side.Crew, std::min<int>(hullOf(c).Crew, 9000)) << what;
+            EXPECT_EQ(c.side == 1 ? w.Inputs().HullLeft : w.Inputs().HullRight, c.line + 1) << what;
+        }
+    }
 }
 
 // "r" runs the simulation: the simulator hides and the player plays the
