@@ -179,6 +179,10 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limi
 // something other than a regular file stands there (refused without blocking
 // on a FIFO or a device), with `openError` set when it is no readable archive.
 zip_t* OpenArchive(const fs::path& path, int& openError, std::string& problem) {
+    // The entry is looked at first: a folder, a FIFO or a dangling link is
+    // refused without being opened. The open does not block all the same, as
+    // the entry may have been swapped since the look.
+    if (problem = OddEntryProblem(path); !problem.empty()) return nullptr;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     struct stat st{};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
