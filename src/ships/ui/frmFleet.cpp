@@ -397,6 +397,7 @@ void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
     if (!ships::MakeShipCurrent(SelectedShip)) return;
     ships::ShowShipScreen();
+    ships::SelectMainWaypoint();
     frmShip::Default().Show();
 }
 
