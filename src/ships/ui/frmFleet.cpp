@@ -341,10 +341,13 @@ void frmFleet::cmdEnemy_Click() {
     ShowOrderGiven();
 }
 
+// The question opens on the ship's warp, which typing replaces: left by
+// Escape or its close box, or entered as it stands, it changes nothing.
 void frmFleet::cmdWarp_Click() {
-    if (SelectedShip == 0) return;
-    // Closed without an answer, the dialog changes no warp.
-    const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt).value_or(-1));
+    if (SelectedShip == 0 || !IsOwn(SelectedShip)) return;
+    ReadShip2(RecordOf(SelectedShip));
+    const std::int16_t shown = CurrentRecords().WorkShip2.Warp;
+    const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt, shown).value_or(-1), shown);
     if (!warp) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     ShowOrderGiven();
