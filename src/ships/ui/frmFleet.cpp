@@ -315,7 +315,7 @@ void frmFleet::cmdMission_Click() {
             return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to Tow"
                                                                 : "Enter Ship ID to Intercept");
         });
-        if (!choice) return;
+        if (!choice || IsNoMissionChange(*choice)) return;
         const MissionAnswer& answer = choice->answer;
         const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {

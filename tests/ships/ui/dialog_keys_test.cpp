@@ -164,7 +164,11 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
         {"coordinates: Escape is Cancel", "frmXY",
          [] { return ships::AskCoordinates() ? "a point" : "nothing"; }, {Typed('1'), kEscape}, "nothing"},
         {"mission: Escape chooses nothing", "frmMIssion",
-         [] { return std::to_string(ships::AskMission().mission); }, {kEscape}, "0"},
+         [] {
+             const auto answer = ships::AskMission();
+             return answer ? "mission " + std::to_string(answer->mission) : "nothing";
+         },
+         {kEscape}, "nothing"},
         {"primary enemy: Escape chooses nothing", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
          {kEscape}, "nothing"},
         {"primary enemy: another key chooses none", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
