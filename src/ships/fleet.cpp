@@ -130,8 +130,8 @@ bool ApplyFleetInterceptTarget(ShipRecord& ship, std::int16_t typed, ShipTable& 
     return false;
 }
 
-std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer) {
-    if (answer < 0 || answer > kHighestWarp) return std::nullopt;
+std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer, std::int16_t shown) {
+    if (answer < 0 || answer > kHighestWarp || answer == shown) return std::nullopt;
     return static_cast<std::int16_t>(answer);
 }
 

@@ -67,9 +67,10 @@ std::optional<std::string> ApplyFleetTowTarget(ShipRecord& ship, std::int16_t ty
 // too); true when set. Without one the mission falls back to 0.
 bool ApplyFleetInterceptTarget(ShipRecord& ship, std::int16_t typed, ShipTable& ships);
 
-// The warp asked for: the number answered when it is 0..9; nothing (no
-// change) for any other answer.
-std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer);
+// The warp to give, asked for with the ship's warp `shown`: the number
+// answered when it is 0..9 and another warp; nothing (no change) for the
+// warp shown or any other answer.
+std::optional<std::int16_t> FleetWarpAnswer(std::int32_t answer, std::int16_t shown);
 
 // The waypoint offset of a ship that is to head for (x, y), kept in the
 // ship table as well.

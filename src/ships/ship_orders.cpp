@@ -95,14 +95,17 @@ MissionTarget TargetAskedFor(std::int16_t mission) {
 }
 
 std::optional<MissionChoice> ChooseMission(
-    const MissionAnswer& answer, const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget) {
-    if (answer.mission <= 0) return std::nullopt;  // "No Change to Mission"
-    const MissionTarget asked = TargetAskedFor(answer.mission);
-    if (asked == MissionTarget::None) return MissionChoice{answer};
+    const std::optional<MissionAnswer>& answer,
+    const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget) {
+    if (!answer) return std::nullopt;
+    const MissionTarget asked = TargetAskedFor(answer->mission);
+    if (asked == MissionTarget::None) return MissionChoice{*answer};
     const std::optional<std::int16_t> target = askTarget(asked);
     if (!target) return std::nullopt;
-    return MissionChoice{answer, *target};
+    return MissionChoice{*answer, *target};
 }
+
+bool IsNoMissionChange(const MissionChoice& choice) { return choice.answer.mission <= 0; }
 
 MissionFollowUp ApplyMissionAnswer(ShipRecord& ship, const MissionAnswer& answer) {
     const std::int16_t m = answer.mission;

@@ -57,8 +57,8 @@ void SetShipName(ShipRecord& ship, std::string_view name);
 // nothing, not even the case a host stored it in).
 void SetShipFriendlyCode(ShipRecord& ship, std::string_view code);
 
-// The mission dialog's answer: the mission (0 = no change), and for an
-// extended mission its intercept and tow numbers.
+// The mission dialog's answer: the mission (0 for "No Change to Mission"),
+// and for an extended mission its intercept and tow numbers.
 struct MissionAnswer {
     std::int16_t mission = 0;
     std::int16_t intercept = 0;
@@ -79,12 +79,18 @@ struct MissionChoice {
 
 // The player's mission choice, for every window that gives a mission: the
 // dialog's answer and then, for a tow or an intercept, the ship that
-// `askTarget` asks for. Nothing when nothing was chosen: "No Change to
-// Mission" (the dialog closed too), or the question for the ship left
-// without an answer (not asked again); the mission and its targets stay
-// as they were then.
+// `askTarget` asks for. "No Change to Mission" is the choice of mission 0,
+// which asks for no ship; what it means is the window's. Nothing when
+// nothing was chosen: the dialog left (`answer` empty), or the question for
+// the ship left without an answer; the mission and its targets stay as
+// they were then.
 std::optional<MissionChoice> ChooseMission(
-    const MissionAnswer& answer, const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget);
+    const std::optional<MissionAnswer>& answer,
+    const std::function<std::optional<std::int16_t>(MissionTarget asked)>& askTarget);
+
+// "No Change to Mission" was chosen: on the ship screen and in the fleet
+// window it leaves the ship's mission and its targets as they are.
+bool IsNoMissionChange(const MissionChoice& choice);
 
 // What the mission change still needs after the answer is taken.
 enum class MissionFollowUp { None, PickTowTarget, AskInterceptTarget };

@@ -118,7 +118,8 @@ std::string AutoTargetWarning(std::int32_t target, std::int16_t currentShip, boo
 std::int16_t ExtendedMissionTarget(std::int16_t intercept, std::int16_t tow);
 // What an automatic waypoint takes from a mission chosen (1..15, or 20..999
 // extended) with, for a tow (7) or an intercept (8), the ship typed: a
-// refused ship leaves no mission, and a warning.
+// refused ship leaves no mission, and a warning; "No Change to Mission"
+// (0) leaves no mission and no target.
 struct AutoMission {
     std::int16_t mission = 0;
     std::int16_t target = 0;

@@ -191,12 +191,14 @@ TEST(FleetMission, ATowTargetSharesBothCoordinates) {
     }
 }
 
-TEST(FleetWarp, OnlyAWarpOfZeroToNineIsTaken) {
+// Asked with warp 5 shown: another warp of 0..9 is taken, the warp shown
+// (Escape, or Enter without typing) changes nothing.
+TEST(FleetWarp, OnlyAnotherWarpOfZeroToNineIsTaken) {
     const std::pair<std::int32_t, std::optional<std::int16_t>> cases[] = {
-        {0, 0}, {1, 1}, {9, 9}, {-1, std::nullopt}, {10, std::nullopt}, {137, std::nullopt},
+        {0, 0}, {1, 1}, {9, 9}, {5, std::nullopt}, {-1, std::nullopt}, {10, std::nullopt}, {137, std::nullopt},
         {2000, std::nullopt}, {-32000, std::nullopt}, {32000, std::nullopt}, {-666, std::nullopt},
     };
-    for (const auto& [answer, warp] : cases) EXPECT_EQ(FleetWarpAnswer(answer), warp) << answer;
+    for (const auto& [answer, warp] : cases) EXPECT_EQ(FleetWarpAnswer(answer, 5), warp) << answer;
 }
 
 TEST(FleetCode, TheBoxHandsOverThreeCharactersAndNoControlCharacter) {

@@ -101,8 +101,10 @@ TEST(MissionAnswer, NoChangeKeepsMissionAndTargets) {
 }
 
 // The whole choice: a tow or an intercept asks for its ship, other missions
-// ask nothing; "No change", or the ship's question left, is no choice.
+// ask nothing; "No change" is the choice of mission 0; the dialog left, or
+// the ship's question left, is no choice.
 TEST(MissionTargets, ChoiceAsksForTheShipAndIsNothingWhenLeft) {
+    constexpr std::int16_t kLeft = -1;  // the dialog left by Escape or its close box
     struct Case {
         std::int16_t mission;
         std::optional<std::int16_t> given;  // the answer to the ship's question
@@ -110,7 +112,8 @@ TEST(MissionTargets, ChoiceAsksForTheShipAndIsNothingWhenLeft) {
         std::optional<std::int16_t> chosenTarget;  // nothing: no choice
     };
     const Case cases[] = {
-        {0, 42, MissionTarget::None, std::nullopt},
+        {kLeft, 42, MissionTarget::None, std::nullopt},
+        {0, 42, MissionTarget::None, 0},
         {5, 42, MissionTarget::None, 0},
         {25, 42, MissionTarget::None, 0},
         {7, 42, MissionTarget::Tow, 42},
@@ -120,7 +123,9 @@ TEST(MissionTargets, ChoiceAsksForTheShipAndIsNothingWhenLeft) {
     };
     for (const Case& c : cases) {
         MissionTarget asked = MissionTarget::None;
-        const auto choice = ChooseMission({c.mission, 3, 4}, [&](MissionTarget question) {
+        const std::optional<MissionAnswer> answer =
+            c.mission == kLeft ? std::nullopt : std::optional(MissionAnswer{c.mission, 3, 4});
+        const auto choice = ChooseMission(answer, [&](MissionTarget question) {
             asked = question;
             return c.given;
         });
@@ -129,6 +134,7 @@ TEST(MissionTargets, ChoiceAsksForTheShipAndIsNothingWhenLeft) {
         if (!choice) continue;
         EXPECT_EQ(choice->target, *c.chosenTarget) << c.mission;
         EXPECT_EQ(choice->answer.mission, c.mission);
+        EXPECT_EQ(IsNoMissionChange(*choice), c.mission == 0);
         EXPECT_EQ(choice->answer.intercept, 3);
         EXPECT_EQ(choice->answer.tow, 4);
     }

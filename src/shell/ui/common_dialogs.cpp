@@ -55,12 +55,14 @@ frmGetInt::frmGetInt() : FormClass(QStringLiteral("frmGetInt")) {
 
 void frmGetInt::Form_Load() { SetCaption(QStringLiteral("Enter Data")); }
 
-// Each question starts from "0" in the box, which has the focus. Only as the
-// dialog opens: what the player typed stands while another window is active.
+// Each question starts from the number shown (mostly "0"), selected in the
+// box, which has the focus: typing replaces it. Only as the dialog opens:
+// what the player typed stands while another window is active.
 void frmGetInt::StartQuestion() {
     lblText->SetCaption(FromAnsi(Prompt));
-    number->SetText(QStringLiteral("0"));
+    number->SetText(QString::number(Shown));
     number->setFocus();
+    number->SelectAll();
 }
 
 void frmGetInt::number_Change() { SetNumberText(*number, NumberBoxText(ToAnsi(number->Text()))); }
@@ -209,10 +211,11 @@ bool frmNewPass::WriteNewPassword() {
 
 namespace shell {
 
-std::optional<std::int16_t> AskNumber(std::string_view prompt) {
-    VK_OVERRIDABLE(AskNumber, prompt);
+std::optional<std::int16_t> AskNumber(std::string_view prompt, std::int16_t shown) {
+    VK_OVERRIDABLE(AskNumber, prompt, shown);
     frmGetInt& dialog = frmGetInt::Default();
     dialog.Prompt = std::string(prompt);
+    dialog.Shown = shown;
     dialog.Answer.reset();
     dialog.StartQuestion();
     dialog.Show(ShowMode::Modal);

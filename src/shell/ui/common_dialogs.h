@@ -22,9 +22,10 @@ public:
     platform::CommandButton* cmdEnter;
 
     std::string Prompt;                   // single-byte text
+    std::int16_t Shown = 0;               // the number the box opens on
     std::optional<std::int16_t> Answer;   // set by Enter (and Return or Escape in the box)
 
-    // Shows Prompt with "0" in the box, as the dialog opens for a question.
+    // Shows Prompt with Shown selected in the box, as the dialog opens for a question.
     void StartQuestion();
     void number_Change();
     void number_KeyPress(int& keyAscii);

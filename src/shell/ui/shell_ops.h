@@ -26,9 +26,11 @@ void StartPictureTimer();
 // put into the race window's link box, empties the box and runs the command.
 void ProcessPastedCommand();
 
-// The number dialog ("Enter Data"): the number typed, held within
-// -32000..32000; nothing when it was closed without an answer.
-std::optional<std::int16_t> AskNumber(std::string_view prompt);
+// The number dialog ("Enter Data"), opening on `shown`, selected so that
+// typing replaces it: the number typed (or shown, when Enter or Escape comes
+// first), held within -32000..32000; nothing when it was closed without an
+// answer.
+std::optional<std::int16_t> AskNumber(std::string_view prompt, std::int16_t shown = 0);
 // The text dialog: the text typed (at most maxLength characters typed, 0 =
 // any); nothing when it was cancelled or closed. Texts are single-byte.
 std::optional<std::string> AskText(std::string_view prompt, std::string_view shown, int maxLength);

@@ -315,7 +315,7 @@ void frmFleet::cmdMission_Click() {
             return shell::AskNumber(asked == MissionTarget::Tow ? "Enter Ship ID to Tow"
                                                                 : "Enter Ship ID to Intercept");
         });
-        if (!choice) return;
+        if (!choice || IsNoMissionChange(*choice)) return;
         const MissionAnswer& answer = choice->answer;
         const auto followUp = ApplyFleetMission(ship, answer.mission, answer.intercept, answer.tow);
         if (followUp == FleetMissionFollowUp::AskTowTarget) {
@@ -341,10 +341,13 @@ void frmFleet::cmdEnemy_Click() {
     ShowOrderGiven();
 }
 
+// The question opens on the ship's warp, which typing replaces: left by
+// Escape or its close box, or entered as it stands, it changes nothing.
 void frmFleet::cmdWarp_Click() {
-    if (SelectedShip == 0) return;
-    // Closed without an answer, the dialog changes no warp.
-    const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt).value_or(-1));
+    if (SelectedShip == 0 || !IsOwn(SelectedShip)) return;
+    ReadShip2(RecordOf(SelectedShip));
+    const std::int16_t shown = CurrentRecords().WorkShip2.Warp;
+    const auto warp = FleetWarpAnswer(shell::AskNumber(kWarpPrompt, shown).value_or(-1), shown);
     if (!warp) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) { SetShipWarp(ship, *warp); });
     ShowOrderGiven();
@@ -397,6 +400,7 @@ void frmFleet::cmdShip_Click() {
     if (SelectedShip == 0 || SelectedShip == CurrentRecords().CurrentShipId) return;
     if (!ships::MakeShipCurrent(SelectedShip)) return;
     ships::ShowShipScreen();
+    ships::SelectMainWaypoint();
     frmShip::Default().Show();
 }
 

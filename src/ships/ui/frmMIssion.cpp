@@ -144,7 +144,7 @@ void frmMIssion::LoadExtendedMissions() {
 }
 
 void frmMIssion::cmdMission_Click(int index) {
-    Answer = {static_cast<std::int16_t>(index), 0, 0};
+    Answer = MissionAnswer{static_cast<std::int16_t>(index), 0, 0};
     Hide();
 }
 
@@ -153,7 +153,7 @@ void frmMIssion::cmdOK_Click() {
     numMission1->SetText(QString::number(m.MissionNumber));
     numMission2->SetText(QString::number(m.InterceptNumber));
     numMission3->SetText(QString::number(m.TowNumber));
-    Answer = {m.MissionNumber, m.InterceptNumber, m.TowNumber};
+    Answer = MissionAnswer{m.MissionNumber, m.InterceptNumber, m.TowNumber};
     Hide();
 }
 
@@ -189,13 +189,13 @@ void frmMIssion::KeepNumeric(platform::TextBox* field) {
 
 namespace ships {
 
-// Closed without a choice the answer is "no change".
-MissionAnswer AskMission() {
+// Left by Escape or its close box, the dialog answers nothing.
+std::optional<MissionAnswer> AskMission() {
     VK_OVERRIDABLE(AskMission);
     frmMIssion& dialog = frmMIssion::Default();
-    dialog.Answer = {};
+    dialog.Answer.reset();
     dialog.Show(platform::ShowMode::Modal);
-    return frmMIssion::IsLoaded() ? frmMIssion::Default().Answer : MissionAnswer{};
+    return frmMIssion::IsLoaded() ? frmMIssion::Default().Answer : std::nullopt;
 }
 
 const operations::Registration kFrmMIssionOperations{VK_OPERATION(AskMission)};

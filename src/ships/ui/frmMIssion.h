@@ -4,6 +4,7 @@
 // (ship_screen_ops.h), which returns the choice; the dialog writes no record.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/controls.h"
@@ -32,7 +33,7 @@ public:
     platform::Label* ledIntercept;
     platform::Label* ledTow;
 
-    MissionAnswer Answer;  // 0: no change
+    std::optional<MissionAnswer> Answer;  // nothing while no button was pressed; mission 0: "No Change to Mission"
 
     void cmdMission_Click(int index);
     void cmdOK_Click();

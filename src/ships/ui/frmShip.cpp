@@ -767,7 +767,7 @@ void frmShip::ChangeShipMission() {
         return towed != 0 ? std::optional(towed) : std::nullopt;
     };
     const auto choice = ChooseMission(ships::AskMission(), askTarget);
-    if (!choice) return;
+    if (!choice || IsNoMissionChange(*choice)) return;
     ShipRecord& ship = Records().WorkShip;
     switch (ApplyMissionAnswer(ship, choice->answer)) {
         case MissionFollowUp::PickTowTarget: {

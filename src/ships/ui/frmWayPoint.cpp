@@ -391,8 +391,9 @@ void frmWayPoint::cmdXY_Click() {
 }
 
 // A tow or intercept mission asks for its ship; a refused ship leaves no
-// mission. The dialog closed, "No Change to Mission", or the ship's prompt
-// closed, store nothing: the waypoint keeps its mission.
+// mission, and so does "No Change to Mission": it takes the mission and its
+// target off the waypoint. The dialog left, or the ship's prompt closed,
+// store nothing: the waypoint keeps its mission.
 void frmWayPoint::cmdMission_Click() {
     const std::int16_t ship = CurrentRecords().CurrentShipId, k = CurrentWaypointState().AuxIndex;
     const auto choice = ChooseMission(ships::AskMission(), [&](MissionTarget asked) -> std::optional<std::int16_t> {

@@ -101,8 +101,10 @@ void ShowTransferList();
 void ClosePlanetTransporter();
 
 // --- dialogs -----------------------------------------------------------------
-// The mission dialog for WorkShip: 0 = no change (also when it is closed).
-MissionAnswer AskMission();
+// The mission dialog for WorkShip: the mission picked, mission 0 for "No
+// Change to Mission" (what it means is the caller's); nothing when the
+// dialog was left by Escape or its close box.
+std::optional<MissionAnswer> AskMission();
 // The friendly-code dialog, placed beside the window that asks; the code
 // typed (blank-padded to three characters, but as typed for the automation
 // window), or nothing when it was cancelled or closed.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -102,9 +103,10 @@ TEST(WindowSeam, AReplacementHoldsForItsScopeAndNests) {
     EXPECT_EQ(operations::OverrideOf(&ships::UpdateWaypointInfo), nullptr) << "the owner's function again";
 
     auto answer = test::Override(&ships::AskMission, [] { return MissionAnswer{9, 1, 2}; });
-    const MissionAnswer asked = ships::AskMission();
-    EXPECT_EQ(asked.mission, 9);
-    EXPECT_EQ(asked.tow, 2);
+    const std::optional<MissionAnswer> asked = ships::AskMission();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(asked->mission, 9);
+    EXPECT_EQ(asked->tow, 2);
     test::ResetProgramState();
     EXPECT_EQ(operations::OverrideOf(&ships::AskMission), nullptr) << "a fresh program state has no replacement";
 }

@@ -130,6 +130,10 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
          {Typed('4'), Typed('2'), kReturn}, "42"},
         {"number: Escape answers as Return", "frmGetInt", [] { return Shown(shell::AskNumber("How many?")); },
          {Typed('7'), kEscape}, "7"},
+        {"number: typing replaces the number shown", "frmGetInt", [] { return Shown(shell::AskNumber("Warp?", 5)); },
+         {Typed('7'), kReturn}, "7"},
+        {"number: Escape answers the number shown", "frmGetInt", [] { return Shown(shell::AskNumber("Warp?", 5)); },
+         {kEscape}, "5"},
         {"text: Return", "frmGetStr", [] { return Shown(shell::AskText("Name?", "Nomad", 20)); },
          {kReturn}, "\"Nomad\""},
         {"text: Escape is Cancel", "frmGetStr", [] { return Shown(shell::AskText("Name?", "Nomad", 20)); },
@@ -160,7 +164,11 @@ TEST_F(DialogKeys, ReturnAndEscapeThroughEachDialog) {
         {"coordinates: Escape is Cancel", "frmXY",
          [] { return ships::AskCoordinates() ? "a point" : "nothing"; }, {Typed('1'), kEscape}, "nothing"},
         {"mission: Escape chooses nothing", "frmMIssion",
-         [] { return std::to_string(ships::AskMission().mission); }, {kEscape}, "0"},
+         [] {
+             const auto answer = ships::AskMission();
+             return answer ? "mission " + std::to_string(answer->mission) : "nothing";
+         },
+         {kEscape}, "nothing"},
         {"primary enemy: Escape chooses nothing", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },
          {kEscape}, "nothing"},
         {"primary enemy: another key chooses none", "frmPEnemy", [] { return Shown(ships::AskPrimaryEnemy()); },

@@ -262,7 +262,7 @@ protected:
 
         const Answers& a = order.answers;
         auto missions = test::Override(&ships::AskMission, [&a] { return a.mission; });
-        auto numbers = test::Override(&shell::AskNumber, [&a](std::string_view) { return a.number; });
+        auto numbers = test::Override(&shell::AskNumber, [&a](std::string_view, std::int16_t) { return a.number; });
         auto enemies = test::Override(&ships::AskPrimaryEnemy, [&a] { return std::optional<std::int16_t>(a.enemy); });
         auto points = test::Override(&ships::AskCoordinates, [this] {
             return std::optional<MapPoint>(MapPoint{home_.X + 30, home_.Y + 40});

@@ -141,7 +141,7 @@ TEST_F(FleetWindowTest, TheWarpButtonAsksForTheWarpAndWritesOnlyZeroToNine) {
     Select(fleet, 8);
     std::string prompt;
     for (const Case& c : cases) {
-        auto number = test::Override(&shell::AskNumber, [&](std::string_view asked) {
+        auto number = test::Override(&shell::AskNumber, [&](std::string_view asked, std::int16_t) {
             prompt = std::string(asked);
             return c.answer;
         });
@@ -178,12 +178,54 @@ TEST_F(FleetWindowTest, TheNumberDialogAnswersOnEnterOnly) {
     ExpectCurrentShipKept();
 }
 
+// The warp question opens on the selected ship's warp (5), selected, so that
+// typing replaces it: Escape or Enter without typing gives no order (the
+// ship file stays as it was, byte for byte); a warp typed is given.
+TEST_F(FleetWindowTest, TheWarpQuestionOpensOnTheShipsWarpAndLeftUntypedChangesNothing) {
+    struct Case {
+        const char* what;
+        const char* typed;
+        Qt::Key last;
+        std::int16_t warp;
+    };
+    const Case cases[] = {
+        {"Escape", "", Qt::Key_Escape, 5},
+        {"Enter", "", Qt::Key_Return, 5},
+        {"7 typed, Enter", "7", Qt::Key_Return, 7},  // the last: the warp is 7 then
+    };
+    const auto shipFile = [this] { return test::ReadFile(loaded->gameFolder() / test::DataFileName("SHIP", kRace)); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFleet& fleet = Open(7);
+        Select(fleet, 8);
+        ASSERT_EQ(Stored(8).Warp, 5);
+        const Bytes before = shipFile();
+        QString shown, selected;
+        test::WhenModal<frmGetInt>(
+            [](frmGetInt& dialog) { return dialog.lblText->Caption() == "Enter Warp Factor (0-9)"; },
+            [&](frmGetInt& dialog) {
+                shown = dialog.number->Text();
+                selected = dialog.number->selectedText();
+                for (const char* t = c.typed; *t != '\0'; ++t) test::TypeChar(dialog, *t);
+                test::PressKey(dialog, c.last);
+            });
+        Key(fleet, 'w');
+        EXPECT_EQ(shown.toStdString(), "5");
+        EXPECT_EQ(selected.toStdString(), "5") << "typing does not replace the warp shown";
+        EXPECT_EQ(Stored(8).Warp, c.warp);
+        if (c.warp == 5) {
+            EXPECT_TRUE(shipFile() == before) << "a record was written";
+        }
+        ExpectCurrentShipKept();
+    }
+}
+
 TEST_F(FleetWindowTest, MissionsWithTowAndInterceptTargets) {
     frmFleet& fleet = Open(7);
     Select(fleet, 9);
     std::int16_t mission = 7, typed = 10;
     auto missions = test::Override(&ships::AskMission, [&] { return MissionAnswer{mission, 0, 0}; });
-    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view) { return std::optional<std::int16_t>(typed); });
+    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view, std::int16_t) { return std::optional<std::int16_t>(typed); });
     fleet.cmdMission->Press();
     EXPECT_EQ(Stored(9).Mission, 7);
     EXPECT_EQ(Stored(9).TowTarget, 10);

@@ -307,7 +307,7 @@ TEST_F(ShipScreenTest, TowAndInterceptGoThroughThePickerAndTheNumberDialog) {
     EXPECT_EQ(Text(screen.lblIdTargetMision), "7");
 
     chosenMission = 8;
-    auto number = test::Override(&shell::AskNumber, [](std::string_view prompt) {
+    auto number = test::Override(&shell::AskNumber, [](std::string_view prompt, std::int16_t) {
         EXPECT_EQ(prompt, "Enter Ship ID to Intercept");
         return std::optional<std::int16_t>(120);
     });

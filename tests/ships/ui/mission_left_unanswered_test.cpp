@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ansi_text.h"
 #include "ships/ui/frmMIssion.h"
+#include "ships/ui/frmWayPoint.h"
 #include "store/notes_auto.h"
+#include "store/rule_tables.h"
 #include "store/session.h"
 #include "support/ui/race_records.h"
 #include "support/ui/window_catalogue.h"
@@ -74,6 +77,7 @@ TEST(MissionLeftUnanswered, LeavesTheMissionAndItsTargetsAsTheyWere) {
         {"frmFleet", kTow, "frmGetInt", "box"},
         {"frmFleet", kIntercept, "frmGetInt", "box"},
         {"frmWayPoint", kNoMission, "frmMIssion", "esc"},
+        {"frmWayPoint", kNoMission, "frmMIssion", "box"},
         {"frmWayPoint", kTow, "frmGetInt", "box"},
         {"frmWayPoint", kIntercept, "frmGetInt", "box"},
     };
@@ -102,6 +106,46 @@ TEST(MissionLeftUnanswered, LeavesTheMissionAndItsTargetsAsTheyWere) {
         // there is none yet: a default, no record of the player's.
         if (!before.count(TaskLibrary())) after.erase(TaskLibrary());
         EXPECT_EQ(test::FileDifferences(before, after), "");
+    }
+}
+
+// "No Change to Mission" pressed: the ship screen and the fleet window
+// leave the mission and its targets as they were; the automatic waypoint
+// (intercepting the carrier) loses its mission and its target, and nothing
+// else changes.
+TEST(MissionLeftUnanswered, NoChangeToMissionKeepsTheShipsMissionAndTakesTheWaypointsOff) {
+    struct NoChange {
+        std::string window;
+        bool waypointCleared;
+    };
+    const NoChange cases[] = {{"frmShip", false}, {"frmFleet", false}, {"frmWayPoint", true}};
+    test::DemoRace demo;
+    for (const NoChange& c : cases) {
+        SCOPED_TRACE(c.window);
+        demo.Load(MissionsWithTargets());
+        Open(c.window);
+        const test::FolderFiles before = demo.OrdersInForce();
+        test::WorkingRecords expected = test::CurrentWorkingRecords();
+        ASSERT_EQ(expected.shipAuto.Mission[0], kIntercept);
+        ASSERT_GE(expected.shipAuto.MissionTarget[0], 1);
+        if (c.waypointCleared) expected.shipAuto.Mission[0] = expected.shipAuto.MissionTarget[0] = 0;
+        bool pressed = false;
+        test::WhenFormShown("frmMIssion", [&pressed](platform::Form&) {
+            pressed = true;
+            frmMIssion::Default().cmdMission(0).click();
+        }, true);
+        AskMission(c.window);
+        test::ProcessEvents();
+        test::CancelPendingSteps();
+        EXPECT_TRUE(pressed) << "the mission dialog was never shown";
+        test::FolderFiles after = demo.OrdersInForce();
+        if (!before.count(TaskLibrary())) after.erase(TaskLibrary());
+        EXPECT_EQ(test::FileDifferences(test::OrdersInForce(before, expected), after), "");
+        if (c.waypointCleared) {
+            frmWayPoint& waypoints = frmWayPoint::Default();
+            EXPECT_EQ(platform::ToAnsi(waypoints.lblMIssion->Caption()), ShipMissionNameShort(0) + " ");
+            EXPECT_FALSE(waypoints.lblAuxMission->isVisibleTo(&waypoints)) << "the target still shown";
+        }
     }
 }
 

@@ -1108,7 +1108,7 @@ void Sequence::MainCourseTyped(frmWayPoint& window) {
 }
 
 // An automatic waypoint shown, then one of its orders: on or off, moved by
-// an arrow without a lock, its mission ("No Change to Mission" keeps it),
+// an arrow without a lock, its mission ("No Change to Mission" takes it off),
 // code or typed point, repeat or delete, cleared, or all of them cleared.
 void Sequence::AutomaticWaypointStep(frmWayPoint& window) {
     const std::int16_t id = Current();
@@ -1157,7 +1157,7 @@ void Sequence::AutomaticWaypointStep(frmWayPoint& window) {
             });
             Click(window.cmdMission);
             Log(" its mission " + std::to_string(m));
-            if (m == 0) return;  // "No Change to Mission"
+            // "No Change to Mission" (0) takes the mission off.
             automation.Mission[i] = static_cast<std::int16_t>(m);
             automation.MissionTarget[i] = 0;
             return;

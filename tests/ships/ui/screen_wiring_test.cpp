@@ -168,7 +168,7 @@ TEST_F(ScreenWiringTest, AnInterceptOrderRedrawsTheChartOnlyWhileItShowsWaypoint
     chart::ShowStarChart();
     frmShip& screen = test::OpenShipScreen();
     auto mission = test::Override(&ships::AskMission, [] { return MissionAnswer{8, 0, 0}; });
-    auto number = test::Override(&shell::AskNumber, [](std::string_view) { return std::optional<std::int16_t>(5); });
+    auto number = test::Override(&shell::AskNumber, [](std::string_view, std::int16_t) { return std::optional<std::int16_t>(5); });
     for (const int layer : {0, 1}) {
         SCOPED_TRACE(layer);
         frmChartPan::Default().chkWayPoint->SetValue(layer);

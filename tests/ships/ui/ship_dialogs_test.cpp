@@ -111,9 +111,10 @@ TEST_F(ShipDialogsTest, MissionButtonsFollowTheShipAndTheRaceKind) {
     EXPECT_FALSE(dialog.IsExtendedOpen());
 
     dialog.cmdMission(4).Press();
-    EXPECT_EQ(dialog.Answer.mission, 4);
-    EXPECT_EQ(dialog.Answer.intercept, 0);  // a standard mission has no arguments
-    EXPECT_EQ(dialog.Answer.tow, 0);
+    ASSERT_TRUE(dialog.Answer.has_value());
+    EXPECT_EQ(dialog.Answer->mission, 4);
+    EXPECT_EQ(dialog.Answer->intercept, 0);  // a standard mission has no arguments
+    EXPECT_EQ(dialog.Answer->tow, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -157,9 +158,10 @@ TEST_F(ShipDialogsTest, ExtendedMissionsFromTheFileWithClamps) {
         dialog.numMission2->SetText(c.intercept);
         dialog.numMission3->SetText(c.tow);
         dialog.cmdOK->Press();
-        EXPECT_EQ(dialog.Answer.mission, c.picked) << c.mission;
-        EXPECT_EQ(dialog.Answer.intercept, c.number);
-        EXPECT_EQ(dialog.Answer.tow, c.number2);
+        ASSERT_TRUE(dialog.Answer.has_value()) << c.mission;
+        EXPECT_EQ(dialog.Answer->mission, c.picked) << c.mission;
+        EXPECT_EQ(dialog.Answer->intercept, c.number);
+        EXPECT_EQ(dialog.Answer->tow, c.number2);
         EXPECT_EQ(dialog.numMission1->Text(), QString::number(c.picked));
         EXPECT_FALSE(dialog.isVisible());
     }

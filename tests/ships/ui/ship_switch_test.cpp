@@ -12,12 +12,17 @@
 // the waypoint window afterwards goes to the ship it shows.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+#include <QtTest/QTest>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/message_box.h"
 #include "shell/shell_state.h"
+#include "ships/ui/frmFleet.h"
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmJettison.h"
 #include "ships/ui/frmPTrans.h"
@@ -161,6 +166,55 @@ TEST_F(ShipSwitchTest, AHyperjumpListBuiltForOneShipSetsNoCourseOfAnother) {
     WriteShownShip();
     EXPECT_EQ(Stored(kTarget), start.target);
     EXPECT_EQ(Stored(kLeft), start.left);
+}
+
+// The target's line clicked in the fleet window, then "s", as the player
+// shows the ship from the fleet.
+void ShowShipFromTheFleet(std::int16_t target) {
+    frmFleet& fleet = frmFleet::Default();
+    ASSERT_TRUE(test::ActivateWindow(fleet));
+    QListWidget& list = *fleet.lstShip;
+    for (std::size_t i = 0; i < fleet.FleetOrder.size(); ++i) {
+        if (fleet.FleetOrder[i] != target) continue;
+        QListWidgetItem* line = list.item(static_cast<int>(i) + 1);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, list.visualItemRect(line).center());
+    }
+    ASSERT_EQ(fleet.SelectedShip, target);
+    test::TypeChar(fleet, 's');
+}
+
+// The waypoint window shown on an automatic waypoint of the ship left turns
+// to the new ship's main waypoint whichever other window makes it current:
+// the fleet window's "s", the chart panel's, finder's and message reader's
+// jumps, the planet and starbase screens' ship buttons and the ship
+// screen's scan-map pick.
+TEST_F(ShipSwitchTest, AnotherWindowsSwitchShowsTheMainWaypoint) {
+    struct Way {
+        std::string name;
+        std::function<void(std::int16_t)> go;
+    };
+    std::vector<Way> ways = {{"the fleet window's s", ShowShipFromTheFleet}};
+    for (const char* name : {"the chart panel's ship jump", "the finder's ship button", "the message reader's ship jump",
+                             "the planet screen's ship button", "the starbase screen's ship button",
+                             "the ship screen's scan-map pick"})
+        ways.push_back({name, test::ship_switch_fixture::ShipSwitchNamed(name).go});
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Unload();
+        Load();
+        if (HasFatalFailure()) return;
+        OpenShipWindows(WaypointView::Auto1);
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(CurrentWaypointState().AuxIndex, 1);
+        way.go(kTarget);
+        test::ProcessEvents();
+        ASSERT_EQ(CurrentRecords().CurrentShipId, kTarget);
+        ASSERT_TRUE(frmWayPoint::IsLoaded() && frmWayPoint::Default().isVisible());
+        frmWayPoint& waypoints = frmWayPoint::Default();
+        EXPECT_EQ(CurrentWaypointState().AuxIndex, 0);
+        EXPECT_TRUE(waypoints.optMain->Value()) << "the main waypoint is not chosen";
+        EXPECT_FALSE(waypoints.panAUX->isVisibleTo(&waypoints)) << "the automatic waypoint is still shown";
+    }
 }
 
 }  // namespace ship_switch_test

@@ -5,7 +5,8 @@
 // has written them, byte for byte in the race's files. So does each dialog
 // the window opens (coordinates, mission and its ship, friendly code, the
 // task window) left by every way that gives no order or answered with no
-// change, and a refresh while the task window is looked at. Only a waypoint the player
+// change (but "No Change to Mission", which takes the automatic waypoint's
+// mission off), and a refresh while the task window is looked at. Only a waypoint the player
 // places moves onto a planet or ship. The automatic waypoints hold what a
 // look might tidy: missions, codes with characters the window shows as "A",
 // repeat choices other than 0 and 1, a coordinate below 0, a task number no
@@ -241,7 +242,6 @@ const std::vector<Exit<frmMIssion>>& MissionExits() {
     static const std::vector<Exit<frmMIssion>> exits{
         {"closed", CloseBox<frmMIssion>},
         {"left by Escape", EscapeKey<frmMIssion>},
-        {"answered No Change to Mission", [](frmMIssion& d) { d.cmdMission(0).click(); }},
     };
     return exits;
 }

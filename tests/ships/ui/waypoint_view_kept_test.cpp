@@ -1,6 +1,7 @@
 // What the player looks at in the waypoint window stays through orders given
 // on the ship screen: the hyperjump list stays open with the planet chosen
-// in it, and an automatic waypoint's map stays where it was scrolled to.
+// in it, and an automatic waypoint's map stays where it was scrolled to or
+// centred on a typed point.
 // Only the window's own refreshes (a new course, a ship switch) change them.
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <QMouseEvent>
 #include <QtTest/QTest>
 
+#include <functional>
 #include <string>
 
 #include "ships/cargo_fixture.h"
@@ -15,6 +17,7 @@
 #include "ships/ui/frmHyper.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/frmWayPoint.h"
+#include "ships/ui/frmXY.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/waypoint_map.h"
 #include "store/notes_auto.h"
@@ -151,35 +154,70 @@ TEST_F(WaypointViewKept, ACourseSetOnTheShipScreenStillClosesTheHyperjumpList) {
     EXPECT_FALSE(frmHyper::IsLoaded());
 }
 
+// A point typed into the coordinate dialog of the automatic waypoint shown
+// ("Enter (x,y)"): X, Return, Y, Return, and Return on Enter.
+void TypeAutoPoint(frmWayPoint& waypoints, int x, int y) {
+    test::WhenShown<frmXY>([x, y](frmXY& dialog) {
+        for (const std::string& number : {std::to_string(x), std::to_string(y)}) {
+            for (char c : number) test::TypeChar(dialog, c);
+            test::PressKey(dialog, Qt::Key_Return);
+        }
+        test::PressKey(dialog, Qt::Key_Return);
+    });
+    QTest::mouseClick(waypoints.cmdXY, Qt::LeftButton);
+}
+
+// How the player moved the automatic waypoint's map, and the centre it has then.
+struct MapMove {
+    const char* what;
+    std::function<void(frmWayPoint&)> move;
+    std::function<MapPoint(const WaypointWindowState& opened)> centre;
+};
+
 // The automatic waypoint's map scrolled 100 light years east by a right
-// click stays there, drawn as it was, through a warp given on the ship
-// screen; choosing the waypoint again centres it anew.
-TEST_F(WaypointViewKept, AScrolledAutomaticWaypointMapStaysWhereItWasScrolledTo) {
-    CargoRace race(LonerBeforeAJump());
-    frmShip& screen = ShipScreen();
-    test::TypeChar(screen, 'o');
-    frmWayPoint& waypoints = frmWayPoint::Default();
-    ASSERT_TRUE(test::ActivateWindow(waypoints));
-    QTest::mouseClick(&waypoints.optAW(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    ASSERT_EQ(CurrentWaypointState().AuxIndex, 1);
-    const WaypointWindowState opened = CurrentWaypointState();
-    RightClick(*waypoints.picMap, {300, 200});
-    const WaypointWindowState scrolled = CurrentWaypointState();
-    ASSERT_EQ(scrolled.WaypointMapCenterX, opened.WaypointMapCenterX + 100);
-    const QImage shown = waypoints.picMap->Picture();
+// click, or centred on a point typed for the waypoint (inside 701..3999 or
+// not, where a fresh showing would centre it on the main waypoint), stays
+// there, drawn as it was, through a warp given on the ship screen;
+// choosing the waypoint again centres it anew.
+TEST_F(WaypointViewKept, AMovedAutomaticWaypointMapStaysWhereItWasMoved) {
+    const MapMove moves[] = {
+        {"scrolled 100 light years east", [](frmWayPoint& w) { RightClick(*w.picMap, {300, 200}); },
+         [](const WaypointWindowState& o) { return MapPoint{o.WaypointMapCenterX + 100, o.WaypointMapCenterY}; }},
+        {"typed at 500, 2000", [](frmWayPoint& w) { TypeAutoPoint(w, 500, 2000); },
+         [](const WaypointWindowState&) { return MapPoint{500, 2000}; }},
+        {"typed at 2000, 650", [](frmWayPoint& w) { TypeAutoPoint(w, 2000, 650); },
+         [](const WaypointWindowState&) { return MapPoint{2000, 650}; }},
+    };
+    for (const MapMove& m : moves) {
+        SCOPED_TRACE(m.what);
+        test::ResetProgramState();
+        CargoRace race(LonerBeforeAJump());
+        frmShip& screen = ShipScreen();
+        test::TypeChar(screen, 'o');
+        frmWayPoint& waypoints = frmWayPoint::Default();
+        ASSERT_TRUE(test::ActivateWindow(waypoints));
+        QTest::mouseClick(&waypoints.optAW(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        ASSERT_EQ(CurrentWaypointState().AuxIndex, 1);
+        const WaypointWindowState opened = CurrentWaypointState();
+        m.move(waypoints);
+        const MapPoint moved = m.centre(opened);
+        ASSERT_EQ(CurrentWaypointState().WaypointMapCenterX, moved.x);
+        ASSERT_EQ(CurrentWaypointState().WaypointMapCenterY, moved.y);
+        const QImage shown = waypoints.picMap->Picture();
 
-    RaiseWarp(screen);
-    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, scrolled.WaypointMapCenterX) << "the map jumped back";
-    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterY, scrolled.WaypointMapCenterY);
-    EXPECT_TRUE(waypoints.picMap->Picture() == shown) << "the map is drawn around another point";
-    EXPECT_EQ(CurrentWaypointState().AuxIndex, 1);
-    EXPECT_TRUE(waypoints.panAUX->isVisible());
+        RaiseWarp(screen);
+        EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, moved.x) << "the map jumped back";
+        EXPECT_EQ(CurrentWaypointState().WaypointMapCenterY, moved.y);
+        EXPECT_TRUE(waypoints.picMap->Picture() == shown) << "the map is drawn around another point";
+        EXPECT_EQ(CurrentWaypointState().AuxIndex, 1);
+        EXPECT_TRUE(waypoints.panAUX->isVisible());
 
-    ASSERT_TRUE(test::ActivateWindow(waypoints));
-    QTest::mouseClick(&waypoints.optAW(2), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    QTest::mouseClick(&waypoints.optAW(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
-    EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, opened.WaypointMapCenterX)
-        << "choosing the waypoint centres it";
+        ASSERT_TRUE(test::ActivateWindow(waypoints));
+        QTest::mouseClick(&waypoints.optAW(2), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        QTest::mouseClick(&waypoints.optAW(1), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        EXPECT_EQ(CurrentWaypointState().WaypointMapCenterX, opened.WaypointMapCenterX)
+            << "choosing the waypoint centres it";
+    }
 }
 
 }  // namespace waypoint_view_kept_test

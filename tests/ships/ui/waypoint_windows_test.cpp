@@ -198,7 +198,7 @@ TEST_F(WaypointWindows, AutomaticWaypointsTakeOnOffPositionMissionAndRepeatChoic
     auto navigation = test::Override(&ships::ShowShipNavigation, [] {});
     std::int16_t mission = 7, target = 5;
     auto missions = test::Override(&ships::AskMission, [&] { return MissionAnswer{mission, 0, target}; });
-    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view) { return std::optional<std::int16_t>(target); });
+    auto numbers = test::Override(&shell::AskNumber, [&](std::string_view, std::int16_t) { return std::optional<std::int16_t>(target); });
     OpenWaypointWindow();
     frmWayPoint& w = frmWayPoint::Default();
     ASSERT_TRUE(test::WaitFor([&] { return !test::ReadFile(race.game() / "TASK3.DAT").empty(); }));
