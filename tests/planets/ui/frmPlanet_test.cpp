@@ -4,6 +4,7 @@
 // planets with wrap, and carries its orders into the files and the turn.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -237,6 +238,87 @@ TEST_F(PlanetScreenTest, ItsShipListFollowsAShipRenamedOnTheShipScreen) {
                 << "the ship list after the order, against a fresh opening";
             EXPECT_TRUE(frmShip::UnloadDefault());
         }
+    }
+}
+
+// The player's pick of the first ship in the list of ships in orbit, by the
+// arrow key to the focused list, or by keys in the list opened by a click.
+void PickFirstShipByKey(frmPlanet& screen) {
+    screen.cbShips->setFocus(Qt::TabFocusReason);
+    test::PressKey(screen, Qt::Key_Down);
+}
+void PickFirstShipInOpenList(frmPlanet& screen) {
+    ASSERT_TRUE(test::ActivateWindow(screen));
+    QTest::mouseClick(screen.cbShips, Qt::LeftButton, Qt::NoModifier, screen.cbShips->rect().center());
+    ASSERT_TRUE(test::WaitFor([&] { return screen.cbShips->view()->isVisible(); }));
+    test::PressKey(screen, Qt::Key_Home);
+    test::PressKey(screen, Qt::Key_Return);
+}
+
+// The ship the player picks in orbit opens the ship screen, which computes
+// its mass anew: the orders given afterwards in other windows show that
+// mass in the ship's line and keep the ship picked, as they keep it when no
+// line changes.
+TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWindows) {
+    struct Pick {
+        const char* name;
+        void (*pick)(frmPlanet&);
+    };
+    const Pick picks[] = {
+        {"Down to the focused list", PickFirstShipByKey},
+        {"Home and Return in the list opened by a click", PickFirstShipInOpenList},
+    };
+    struct Order {
+        const char* name;
+        void (*give)();
+    };
+    const Order orders[] = {
+        {"the ship screen's friendly code", [] { test::TypeChar(frmShip::Default(), 'f'); }},
+        {"the starbase screen's friendly code",
+         [] {
+             starbases::ShowBaseScreen();
+             QTest::mouseClick(frmSbase::Default().lblFcode, Qt::LeftButton);
+         }},
+    };
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        TearDown();
+        SetUp();
+        auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
+            return std::optional<std::string>("XYZ");
+        });
+        test::Universe universe = test::Universe::Small(kPlanetRace);
+        const auto p10 = universe.planetPosition(10);
+        universe.addShip(6, p10.X, p10.Y, 15);
+        universe.setPosition(6, {p10.X, p10.Y, kPlanetRace, 150});
+        Load(universe);
+        CurrentPreferences().LastPlanetShown = 10;
+        frmPlanet& screen = Open();
+        ASSERT_EQ(Current(), 10);
+        platform::ComboBox& list = *screen.cbShips;
+        ASSERT_EQ(list.ListCount(), 2);
+        ASSERT_EQ(list.ListIndex(), -1);
+        const QString firstLine = list.List(0);
+
+        pick.pick(screen);
+        test::ProcessEvents();
+        ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the first ship in the list";
+        ASSERT_TRUE(IsOpen(Screen::Ship));
+        for (const Order& order : orders) {
+            const std::vector<QString> lines{list.List(0), list.List(1)};
+            order.give();
+            test::ProcessEvents();
+            EXPECT_EQ(list.ListIndex(), 0) << order.name;
+            EXPECT_EQ(list.ItemData(0), 5) << order.name;
+            if (&order != &orders[0]) {
+                EXPECT_EQ((std::vector<QString>{list.List(0), list.List(1)}), lines) << order.name << ": no line changed";
+            }
+        }
+        EXPECT_NE(list.List(0), firstLine) << "the ship's line shows the mass the ship screen computed";
+        EXPECT_EQ(CurrentRecords().WorkPlanet.FriendlyCode, "XYZ") << "the orders were given";
+        EXPECT_EQ(CurrentRecords().WorkShip.FriendlyCode, "XYZ");
+        frmSbase::UnloadDefault();
+        frmShip::UnloadDefault();
     }
 }
 
