@@ -1,6 +1,7 @@
 #include "ships/ui/ship_screen.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "chart/chart_view.h"
 #include "chart/ui/chart_ops.h"
@@ -203,6 +204,13 @@ void ShowWorkShipPanel(frmShip& screen) {
                                         ShipMissionName(records.WorkShip.Mission), note == 1));
 }
 
+// The masses the ship table lists, by ship id.
+std::vector<std::int16_t> ListedMasses() {
+    std::vector<std::int16_t> masses;
+    for (const ShipEntry& ship : CurrentRaceTables().ships) masses.push_back(ship.Mass);
+    return masses;
+}
+
 // The navigation panel of the working ship; its mass goes into the ship table.
 void ShowWorkShipNavigation(frmShip& screen) {
     const ShipRecord& ship = CurrentRecords().WorkShip;
@@ -241,6 +249,7 @@ namespace ships {
 
 void ShowShipScreen() {
     VK_OVERRIDABLE(ShowShipScreen);
+    const std::vector<std::int16_t> listed = ListedMasses();
     PlaySoundEffectWait(2);
     auto& dialog = Shell().Dialog;
     dialog.PickedId = kPickedIdScreenOpening;
@@ -259,6 +268,9 @@ void ShowShipScreen() {
     DrawShipScanMap();
     ShowShipNavigation();
     if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+    // The opening computed the ship's mass anew: the windows that list it
+    // (the ships in orbit of the planet screen) show it at once.
+    if (ListedMasses() != listed) shell::FollowOrder();
 }
 
 platform::Form& LoadShipScreen() {

@@ -25,6 +25,7 @@
 #include "store/session.h"
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -256,9 +257,8 @@ void PickFirstShipInOpenList(frmPlanet& screen) {
 }
 
 // The ship the player picks in orbit opens the ship screen, which computes
-// its mass anew: the orders given afterwards in other windows show that
-// mass in the ship's line and keep the ship picked, as they keep it when no
-// line changes.
+// its mass anew: the ship's line shows that mass at once and the ship stays
+// picked, then and through the orders given afterwards in other windows.
 TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWindows) {
     struct Pick {
         const char* name;
@@ -298,28 +298,52 @@ TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWind
         platform::ComboBox& list = *screen.cbShips;
         ASSERT_EQ(list.ListCount(), 2);
         ASSERT_EQ(list.ListIndex(), -1);
-        const QString firstLine = list.List(0);
+        const auto lines = [&list] { return std::vector<std::string>{list.List(0).toStdString(), list.List(1).toStdString()}; };
+        const std::vector<std::string> listed = lines();
 
         pick.pick(screen);
         test::ProcessEvents();
         ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the first ship in the list";
         ASSERT_TRUE(IsOpen(Screen::Ship));
+        const std::vector<std::string> opened = lines();
+        EXPECT_NE(opened[0], listed[0]) << "the ship's line shows the mass the ship screen computed";
+        EXPECT_EQ(opened[1], listed[1]);
+        EXPECT_EQ(list.ListIndex(), 0) << "the ship screen's opening";
         for (const Order& order : orders) {
-            const std::vector<QString> lines{list.List(0), list.List(1)};
             order.give();
             test::ProcessEvents();
             EXPECT_EQ(list.ListIndex(), 0) << order.name;
             EXPECT_EQ(list.ItemData(0), 5) << order.name;
-            if (&order != &orders[0]) {
-                EXPECT_EQ((std::vector<QString>{list.List(0), list.List(1)}), lines) << order.name << ": no line changed";
-            }
+            EXPECT_EQ(lines(), opened) << order.name << ": as shown since the opening";
         }
-        EXPECT_NE(list.List(0), firstLine) << "the ship's line shows the mass the ship screen computed";
         EXPECT_EQ(CurrentRecords().WorkPlanet.FriendlyCode, "XYZ") << "the orders were given";
         EXPECT_EQ(CurrentRecords().WorkShip.FriendlyCode, "XYZ");
         frmSbase::UnloadDefault();
         frmShip::UnloadDefault();
     }
+}
+
+// The ship screen opened by the race window on a ship in orbit: the open
+// planet screen lists the mass the opening computed for it at once, as its
+// fresh opening lists it.
+TEST_F(PlanetScreenTest, ItsShipListShowsTheMassTheShipScreenComputesAsItOpens) {
+    Load();
+    CurrentPreferences().LastPlanetShown = 10;
+    frmPlanet& screen = Open();
+    ASSERT_EQ(Current(), 10);
+    ASSERT_EQ(screen.cbShips->ListCount(), 1);
+    const test::WindowSnapshot before = ShipListShown(screen);
+    CurrentRecords().CurrentShipId = 5;  // in orbit of planet 10
+    frmRace::Default().cmdShip->Press();
+    test::ProcessEvents();
+    ASSERT_TRUE(IsOpen(Screen::Ship));
+    const test::WindowSnapshot followed = ShipListShown(screen);
+    EXPECT_NE(followed, before) << "the mass computed shows";
+    screen.cmdClose->click();
+    Open();
+    EXPECT_EQ(test::SnapshotDifferences(ShipListShown(screen), followed), "")
+        << "the ship list after the opening, against a fresh opening";
+    EXPECT_TRUE(frmShip::UnloadDefault());
 }
 
 TEST_F(PlanetScreenTest, ShowsTheLastPlanetShownAndItsNativesAndShips) {
