@@ -211,6 +211,12 @@ std::vector<std::int16_t> ListedMasses() {
     return masses;
 }
 
+// The ship screen computed a ship's mass anew: the windows that list it
+// (the ships in orbit of the planet screen) show it at once.
+void FollowMassesComputed(const std::vector<std::int16_t>& listed) {
+    if (ListedMasses() != listed) shell::FollowOrder();
+}
+
 // The navigation panel of the working ship; its mass goes into the ship table.
 void ShowWorkShipNavigation(frmShip& screen) {
     const ShipRecord& ship = CurrentRecords().WorkShip;
@@ -268,9 +274,7 @@ void ShowShipScreen() {
     DrawShipScanMap();
     ShowShipNavigation();
     if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
-    // The opening computed the ship's mass anew: the windows that list it
-    // (the ships in orbit of the planet screen) show it at once.
-    if (ListedMasses() != listed) shell::FollowOrder();
+    FollowMassesComputed(listed);
 }
 
 platform::Form& LoadShipScreen() {
@@ -395,6 +399,7 @@ void CloseShipScreen() {
 bool MakeShipCurrent(std::int16_t shipId) {
     VK_OVERRIDABLE(MakeShipCurrent, shipId);
     if (!IsShownShip(CurrentRaceTables(), CurrentPlayer(), shipId)) return false;
+    const std::vector<std::int16_t> listed = ListedMasses();
     RecordState& records = CurrentRecords();
     const std::int16_t left = records.CurrentShipId;
     const bool another = shipId != left || records.WorkShip.Id != shipId;
@@ -403,6 +408,7 @@ bool MakeShipCurrent(std::int16_t shipId) {
     if (records.WorkShip.Id == records.CurrentShipId) WriteShownShip();
     if (another) LoadShownShip(shipId);
     FollowCurrentShip(left);
+    FollowMassesComputed(listed);
     return true;
 }
 

@@ -256,17 +256,20 @@ void PickFirstShipInOpenList(frmPlanet& screen) {
     test::PressKey(screen, Qt::Key_Return);
 }
 
-// The ship the player picks in orbit opens the ship screen, which computes
-// its mass anew: the ship's line shows that mass at once and the ship stays
-// picked, then and through the orders given afterwards in other windows.
+// The ship the player picks in orbit opens the ship screen on it (or shows
+// it on the open one), which computes its mass anew: the ship's line shows
+// that mass at once and the ship stays picked, then and through the orders
+// given afterwards in other windows.
 TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWindows) {
     struct Pick {
         const char* name;
         void (*pick)(frmPlanet&);
+        bool shipScreenOnTheOther = false;  // the ship screen open on the second ship in orbit before
     };
     const Pick picks[] = {
         {"Down to the focused list", PickFirstShipByKey},
         {"Home and Return in the list opened by a click", PickFirstShipInOpenList},
+        {"Down to the focused list, the ship screen open on the other ship", PickFirstShipByKey, true},
     };
     struct Order {
         const char* name;
@@ -297,6 +300,12 @@ TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWind
         ASSERT_EQ(Current(), 10);
         platform::ComboBox& list = *screen.cbShips;
         ASSERT_EQ(list.ListCount(), 2);
+        if (pick.shipScreenOnTheOther) {
+            CurrentRecords().CurrentShipId = 6;
+            frmRace::Default().cmdShip->Press();
+            test::ProcessEvents();
+            ASSERT_TRUE(IsOpen(Screen::Ship));
+        }
         ASSERT_EQ(list.ListIndex(), -1);
         const auto lines = [&list] { return std::vector<std::string>{list.List(0).toStdString(), list.List(1).toStdString()}; };
         const std::vector<std::string> listed = lines();
