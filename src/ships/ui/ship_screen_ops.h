@@ -65,10 +65,10 @@ void CloseShipScreen();
 // never snapped onto a planet or ship), the ship's note, the transfer list,
 // the fleet window, and the visual scan when it showed the ship left; the
 // task window is closed. A mass the ship screen computes anew shows at once
-// in the windows that list it. No order of any ship changes. Only an own ship with
-// a record becomes current; false (and nothing changes) for any other. For
-// the ship already current it is written once more and the windows show it
-// again.
+// in the windows that list it. No order of any ship changes. Only an own
+// ship with a record becomes current; false (and nothing changes) for any
+// other. For the ship already current it is written once more and the
+// windows show it again.
 bool MakeShipCurrent(std::int16_t shipId);
 
 // --- the waypoint window -----------------------------------------------------
