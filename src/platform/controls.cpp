@@ -286,6 +286,10 @@ QString ListBox::List(int index) const {
     return row ? row->text() : QString();
 }
 
+void ListBox::SetList(int index, const QString& text) {
+    if (QListWidgetItem* row = item(index)) row->setText(text);
+}
+
 std::int32_t ListBox::ItemData(int index) const {
     const QListWidgetItem* row = item(index);
     return row ? row->data(Qt::UserRole).toInt() : 0;

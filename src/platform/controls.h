@@ -179,6 +179,7 @@ public:
     void Clear() { clear(); }
     int ListCount() const { return count(); }
     QString List(int index) const;
+    void SetList(int index, const QString& text);
     int ListIndex() const { return currentRow(); }
     void SetListIndex(int index) { setCurrentRow(index); }
     std::int32_t ItemData(int index) const;
@@ -209,6 +210,7 @@ public:
     void Clear() { clear(); }
     int ListCount() const { return count(); }
     QString List(int index) const { return itemText(index); }
+    void SetList(int index, const QString& text) { setItemText(index, text); }
     int ListIndex() const { return currentIndex(); }
     void SetListIndex(int index) { setCurrentIndex(index); }
     QString Text() const { return currentText(); }

@@ -411,13 +411,13 @@ void frmPlanet::ShowView(const PlanetScreenView& v) {
     lblName->repaint();
 }
 
-// The same ships in orbit keep the line the player chose and an open list;
-// other ships are listed with none chosen.
+// The ship the player chose stays chosen while it is in orbit, its line's
+// text changed or not (its mass, its name); the same ships keep an open list.
 void frmPlanet::ShowShipList(const ShipList& list) {
     platform::NoLoop quiet(*cbShips);
     std::vector<platform::ListLine> lines;
     for (const ShipListEntry& entry : list.entries) lines.push_back({platform::FromAnsi(entry.text), entry.id});
-    if (platform::FillLines(*cbShips, lines)) cbShips->SetListIndex(-1);
+    platform::FillLines(*cbShips, lines, platform::KeepBy::ItemData);
     checkShipRace->SetCaption(platform::FromAnsi(list.caption));
 }
 

@@ -1,6 +1,7 @@
 #include "ships/ui/ship_screen.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "chart/chart_view.h"
 #include "chart/ui/chart_ops.h"
@@ -203,6 +204,19 @@ void ShowWorkShipPanel(frmShip& screen) {
                                         ShipMissionName(records.WorkShip.Mission), note == 1));
 }
 
+// The masses the ship table lists, by ship id.
+std::vector<std::int16_t> ListedMasses() {
+    std::vector<std::int16_t> masses;
+    for (const ShipEntry& ship : CurrentRaceTables().ships) masses.push_back(ship.Mass);
+    return masses;
+}
+
+// The ship screen computed a ship's mass anew: the windows that list it
+// (the ships in orbit of the planet screen) show it at once.
+void FollowMassesComputed(const std::vector<std::int16_t>& listed) {
+    if (ListedMasses() != listed) shell::FollowOrder();
+}
+
 // The navigation panel of the working ship; its mass goes into the ship table.
 void ShowWorkShipNavigation(frmShip& screen) {
     const ShipRecord& ship = CurrentRecords().WorkShip;
@@ -241,6 +255,7 @@ namespace ships {
 
 void ShowShipScreen() {
     VK_OVERRIDABLE(ShowShipScreen);
+    const std::vector<std::int16_t> listed = ListedMasses();
     PlaySoundEffectWait(2);
     auto& dialog = Shell().Dialog;
     dialog.PickedId = kPickedIdScreenOpening;
@@ -259,6 +274,7 @@ void ShowShipScreen() {
     DrawShipScanMap();
     ShowShipNavigation();
     if (IsOpen(Screen::Waypoint)) UpdateWaypointWindow();
+    FollowMassesComputed(listed);
 }
 
 platform::Form& LoadShipScreen() {
@@ -383,6 +399,7 @@ void CloseShipScreen() {
 bool MakeShipCurrent(std::int16_t shipId) {
     VK_OVERRIDABLE(MakeShipCurrent, shipId);
     if (!IsShownShip(CurrentRaceTables(), CurrentPlayer(), shipId)) return false;
+    const std::vector<std::int16_t> listed = ListedMasses();
     RecordState& records = CurrentRecords();
     const std::int16_t left = records.CurrentShipId;
     const bool another = shipId != left || records.WorkShip.Id != shipId;
@@ -391,6 +408,7 @@ bool MakeShipCurrent(std::int16_t shipId) {
     if (records.WorkShip.Id == records.CurrentShipId) WriteShownShip();
     if (another) LoadShownShip(shipId);
     FollowCurrentShip(left);
+    FollowMassesComputed(listed);
     return true;
 }
 

@@ -20,7 +20,8 @@ namespace vk::ships {
 
 // --- the ship screen ---------------------------------------------------------
 // The opener of the race window and the tool bar: shows the screen on the
-// current ship, marks it open and fills it.
+// current ship, marks it open and fills it; the mass it computes for the
+// ship shows at once in the windows that list it.
 void ShowShipScreen();
 // Loads the screen (hidden) when it is not loaded, for placing and colouring.
 platform::Form& LoadShipScreen();
@@ -63,10 +64,11 @@ void CloseShipScreen();
 // it: the ship screen and its maps, the waypoint window (its course shown,
 // never snapped onto a planet or ship), the ship's note, the transfer list,
 // the fleet window, and the visual scan when it showed the ship left; the
-// task window is closed. No order of any ship changes. Only an own ship with
-// a record becomes current; false (and nothing changes) for any other. For
-// the ship already current it is written once more and the windows show it
-// again.
+// task window is closed. A mass the ship screen computes anew shows at once
+// in the windows that list it. No order of any ship changes. Only an own
+// ship with a record becomes current; false (and nothing changes) for any
+// other. For the ship already current it is written once more and the
+// windows show it again.
 bool MakeShipCurrent(std::int16_t shipId);
 
 // --- the waypoint window -----------------------------------------------------

@@ -4,6 +4,7 @@
 // planets with wrap, and carries its orders into the files and the turn.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include "store/session.h"
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
+#include "shell/ui/frmRace.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/frmShip.h"
 #include "ships/ui/ship_screen_ops.h"
@@ -238,6 +240,119 @@ TEST_F(PlanetScreenTest, ItsShipListFollowsAShipRenamedOnTheShipScreen) {
             EXPECT_TRUE(frmShip::UnloadDefault());
         }
     }
+}
+
+// The player's pick of the first ship in the list of ships in orbit, by the
+// arrow key to the focused list, or by keys in the list opened by a click.
+void PickFirstShipByKey(frmPlanet& screen) {
+    screen.cbShips->setFocus(Qt::TabFocusReason);
+    test::PressKey(screen, Qt::Key_Down);
+}
+void PickFirstShipInOpenList(frmPlanet& screen) {
+    ASSERT_TRUE(test::ActivateWindow(screen));
+    QTest::mouseClick(screen.cbShips, Qt::LeftButton, Qt::NoModifier, screen.cbShips->rect().center());
+    ASSERT_TRUE(test::WaitFor([&] { return screen.cbShips->view()->isVisible(); }));
+    test::PressKey(screen, Qt::Key_Home);
+    test::PressKey(screen, Qt::Key_Return);
+}
+
+// The ship the player picks in orbit opens the ship screen on it (or shows
+// it on the open one), which computes its mass anew: the ship's line shows
+// that mass at once and the ship stays picked, then and through the orders
+// given afterwards in other windows.
+TEST_F(PlanetScreenTest, TheShipPickedInOrbitStaysPickedThroughOrdersInOtherWindows) {
+    struct Pick {
+        const char* name;
+        void (*pick)(frmPlanet&);
+        bool shipScreenOnTheOther = false;  // the ship screen open on the second ship in orbit before
+    };
+    const Pick picks[] = {
+        {"Down to the focused list", PickFirstShipByKey},
+        {"Home and Return in the list opened by a click", PickFirstShipInOpenList},
+        {"Down to the focused list, the ship screen open on the other ship", PickFirstShipByKey, true},
+    };
+    struct Order {
+        const char* name;
+        void (*give)();
+    };
+    const Order orders[] = {
+        {"the ship screen's friendly code", [] { test::TypeChar(frmShip::Default(), 'f'); }},
+        {"the starbase screen's friendly code",
+         [] {
+             starbases::ShowBaseScreen();
+             QTest::mouseClick(frmSbase::Default().lblFcode, Qt::LeftButton);
+         }},
+    };
+    for (const Pick& pick : picks) {
+        SCOPED_TRACE(pick.name);
+        TearDown();
+        SetUp();
+        auto code = test::Override(&ships::AskFriendlyCode, [](ships::CodeFor, std::string_view, const platform::Form*) {
+            return std::optional<std::string>("XYZ");
+        });
+        test::Universe universe = test::Universe::Small(kPlanetRace);
+        const auto p10 = universe.planetPosition(10);
+        universe.addShip(6, p10.X, p10.Y, 15);
+        universe.setPosition(6, {p10.X, p10.Y, kPlanetRace, 150});
+        Load(universe);
+        CurrentPreferences().LastPlanetShown = 10;
+        frmPlanet& screen = Open();
+        ASSERT_EQ(Current(), 10);
+        platform::ComboBox& list = *screen.cbShips;
+        ASSERT_EQ(list.ListCount(), 2);
+        if (pick.shipScreenOnTheOther) {
+            CurrentRecords().CurrentShipId = 6;
+            frmRace::Default().cmdShip->Press();
+            test::ProcessEvents();
+            ASSERT_TRUE(IsOpen(Screen::Ship));
+        }
+        ASSERT_EQ(list.ListIndex(), -1);
+        const auto lines = [&list] { return std::vector<std::string>{list.List(0).toStdString(), list.List(1).toStdString()}; };
+        const std::vector<std::string> listed = lines();
+
+        pick.pick(screen);
+        test::ProcessEvents();
+        ASSERT_EQ(CurrentRecords().CurrentShipId, 5) << "the first ship in the list";
+        ASSERT_TRUE(IsOpen(Screen::Ship));
+        const std::vector<std::string> opened = lines();
+        EXPECT_NE(opened[0], listed[0]) << "the ship's line shows the mass the ship screen computed";
+        EXPECT_EQ(opened[1], listed[1]);
+        EXPECT_EQ(list.ListIndex(), 0) << "the ship screen's opening";
+        for (const Order& order : orders) {
+            order.give();
+            test::ProcessEvents();
+            EXPECT_EQ(list.ListIndex(), 0) << order.name;
+            EXPECT_EQ(list.ItemData(0), 5) << order.name;
+            EXPECT_EQ(lines(), opened) << order.name << ": as shown since the opening";
+        }
+        EXPECT_EQ(CurrentRecords().WorkPlanet.FriendlyCode, "XYZ") << "the orders were given";
+        EXPECT_EQ(CurrentRecords().WorkShip.FriendlyCode, "XYZ");
+        frmSbase::UnloadDefault();
+        frmShip::UnloadDefault();
+    }
+}
+
+// The ship screen opened by the race window on a ship in orbit: the open
+// planet screen lists the mass the opening computed for it at once, as its
+// fresh opening lists it.
+TEST_F(PlanetScreenTest, ItsShipListShowsTheMassTheShipScreenComputesAsItOpens) {
+    Load();
+    CurrentPreferences().LastPlanetShown = 10;
+    frmPlanet& screen = Open();
+    ASSERT_EQ(Current(), 10);
+    ASSERT_EQ(screen.cbShips->ListCount(), 1);
+    const test::WindowSnapshot before = ShipListShown(screen);
+    CurrentRecords().CurrentShipId = 5;  // in orbit of planet 10
+    frmRace::Default().cmdShip->Press();
+    test::ProcessEvents();
+    ASSERT_TRUE(IsOpen(Screen::Ship));
+    const test::WindowSnapshot followed = ShipListShown(screen);
+    EXPECT_NE(followed, before) << "the mass computed shows";
+    screen.cmdClose->click();
+    Open();
+    EXPECT_EQ(test::SnapshotDifferences(ShipListShown(screen), followed), "")
+        << "the ship list after the opening, against a fresh opening";
+    EXPECT_TRUE(frmShip::UnloadDefault());
 }
 
 TEST_F(PlanetScreenTest, ShowsTheLastPlanetShownAndItsNativesAndShips) {
