@@ -142,6 +142,17 @@ inline bool KeysGoTo(QWidget& window) {
     return WaitFor([&] { return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window)); });
 }
 
+// Which window of the program the next key goes to, in words: its name,
+// else the X window's number.
+inline std::string WindowWithTheKeys() {
+    const xcb_window_t focus = InputFocus();
+    for (platform::Form* form : platform::LoadedForms())
+        if (form->isVisible() && XWindowOf(*form) == focus) return form->objectName().toStdString();
+    const QWidget* active = QApplication::activeWindow();
+    return "X window " + std::to_string(focus) + " (active here: " +
+           (active ? active->objectName().toStdString() : "none") + ")";
+}
+
 // Makes our window the active one through the window manager, as the
 // player's click on it does, and waits until the program and the X server
 // both have it so.
@@ -186,15 +197,7 @@ public:
 
     // Which window the next key goes to, in words: this program, a window of
     // ours by name, else the X window's number.
-    std::string WhereKeysGo() const {
-        const xcb_window_t focus = InputFocus();
-        if (focus == window_) return "the other program";
-        for (platform::Form* form : platform::LoadedForms())
-            if (form->isVisible() && XWindowOf(*form) == focus) return form->objectName().toStdString();
-        const QWidget* active = QApplication::activeWindow();
-        return "X window " + std::to_string(focus) + " (active here: " +
-               (active ? active->objectName().toStdString() : "none") + ")";
-    }
+    std::string WhereKeysGo() const { return InputFocus() == window_ ? "the other program" : WindowWithTheKeys(); }
 
 private:
     xcb_window_t Find() const {
