@@ -238,7 +238,10 @@ TEST_P(ChartPanelKeys, ThePanelStaysActiveAndItsWSwitchesTheWaypointLinesOnly) {
 
     ASSERT_TRUE(test::ClickIntoWindow(panel));
     c.act(panel);
-    EXPECT_TRUE(test::KeysGoTo(panel)) << "the keys go to " << test::WindowWithTheKeys();
+    // The program's keys go to its active window (a key the X server sends
+    // to another window of the program goes there too).
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &panel; }))
+        << "the keys go to " << test::WindowWithTheKeys();
     // The player's w goes where the keys go.
     QWidget* active = QApplication::activeWindow();
     ASSERT_NE(active, nullptr);
