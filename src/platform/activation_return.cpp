@@ -58,6 +58,16 @@ void ActivationReturn::Closing(Form& window) const {
     target->activateWindow();
 }
 
+bool ActivationReturn::IsProgramsActive(const Form& window) {
+    return ProgramsActiveWindow() == &window && (QApplication::activeWindow() || AskedActive() == &window);
+}
+
+void ActivationReturn::ShownAgain(Form& window) {
+    AskedActive() = &window;
+    window.raise();
+    window.activateWindow();
+}
+
 // Down the chain of the windows the player came from, then the window the
 // player worked in last.
 Form* ActivationReturn::ReturnTarget(const Form& closing) const {

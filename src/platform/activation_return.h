@@ -30,6 +30,15 @@ public:
     // program to hand the activation to another program in.
     void Closing(Form& window) const;
 
+    // Whether the window is the program's active window, or the one it
+    // asked last to be active while that activation is coming.
+    static bool IsProgramsActive(const Form& window);
+    // The window was hidden and shown again by a change of its flags while
+    // it was the program's active window: it is asked to be active again,
+    // so that the window manager does not hand the activation to another
+    // window meanwhile. The window it came from stays as it was.
+    static void ShownAgain(Form& window);
+
 private:
     Form* ReturnTarget(const Form& closing) const;
 

@@ -303,6 +303,9 @@ ComboBox::ComboBox(QWidget* parent, const QString& name, ComboEntry entry) : QCo
     Name(this, name);
     setEditable(entry == ComboEntry::Typed);
     setInsertPolicy(QComboBox::NoInsert);
+    // The text is what the player typed: no choice of the list completes it
+    // on the way (a typed "3" is not "3.00").
+    if (isEditable()) setCompleter(nullptr);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0) Q_EMIT Click();
     });

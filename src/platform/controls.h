@@ -200,7 +200,8 @@ private:
 // player types.
 enum class ComboEntry { ListOnly, Typed };
 
-// Combo box; a list of fixed choices unless made one the player types into.
+// Combo box; a list of fixed choices unless made one the player types into
+// (its text then is what was typed, never completed from the list).
 class ComboBox : public QComboBox, public Control, public TypingBox {
     Q_OBJECT
 public:

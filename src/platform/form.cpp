@@ -669,9 +669,17 @@ void Form::SetState(WindowState state) {
 }
 
 void Form::SetTopMost(bool topMost) {
+    ChangeWindowFlags(topMost ? windowFlags() | Qt::WindowStaysOnTopHint : windowFlags() & ~Qt::WindowStaysOnTopHint);
+}
+
+void Form::ChangeWindowFlags(Qt::WindowFlags flags, const std::function<void()>& beforeShowing) {
     const bool visible = isVisible();
-    setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
-    if (visible) show();  // changing the flags hides the window
+    const bool active = visible && ActivationReturn::IsProgramsActive(*this);
+    setWindowFlags(flags);
+    if (beforeShowing) beforeShowing();
+    if (!visible || isVisible()) return;  // flags that were already set leave the window shown
+    show();
+    if (active) ActivationReturn::ShownAgain(*this);
 }
 
 void Form::Load() {

@@ -85,6 +85,11 @@ public:
 
     // Keeps the window above the program's other windows (tool bars, panels).
     void SetTopMost(bool topMost);
+    // Changes the window's flags. The window system hides a shown window to
+    // change them: it is shown again (`beforeShowing`, run after the change,
+    // comes first) and, when it was the program's active window, stays the
+    // active one.
+    void ChangeWindowFlags(Qt::WindowFlags flags, const std::function<void()>& beforeShowing = {});
     // Moves a shown window that the program grew so that its frame lies on
     // the screen again, as far as it fits.
     void MoveFrameOntoScreen();

@@ -529,13 +529,12 @@ void frmChartPan::chkOntop_Click() {
 void frmChartPan::KeepAboveChart(bool above) {
     if (!frmChart::IsLoaded()) return;
     auto& chart = frmChart::Default();
-    const bool visible = isVisible();
     // Only a tool window is tied to its owner on X; a plain one is free.
-    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window));
-    winId();  // both windows need their native handles to be tied
-    chart.winId();
-    windowHandle()->setTransientParent(above ? chart.windowHandle() : nullptr);
-    if (visible) show();  // changing the flags hides the window
+    ChangeWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window), [&] {
+        winId();  // both windows need their native handles to be tied
+        chart.winId();
+        windowHandle()->setTransientParent(above ? chart.windowHandle() : nullptr);
+    });
 }
 
 // A button is as narrow as its caption allows (the style's wider least

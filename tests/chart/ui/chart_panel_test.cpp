@@ -177,6 +177,29 @@ TEST_F(ChartPanelTest, PanelKeysZoomCentringRingsAndNextShip) {
     EXPECT_EQ(OpenState(Screen::Chart), ScreenState::Hidden);
 }
 
+// The player types into the zoom box: a listed zoom typed takes effect,
+// other text stays in the box and leaves the zoom as it was.
+TEST_F(ChartPanelTest, TextTypedIntoTheZoomBoxSetsTheZoom) {
+    auto& panel = OpenBoth();
+    struct Typed {
+        const char* text;
+        std::int32_t zoom;
+        int step;  // of the chart's scroll bars
+    };
+    const Typed cases[] = {{"2.00", 8, 104}, {"3.5", 4, 152}, {"0.50", 2, 176}};
+    for (const Typed& c : cases) {
+        SCOPED_TRACE(c.text);
+        panel.cbZoom->SetText(QStringLiteral("1.00"));
+        ASSERT_EQ(CurrentChart().view.Zoom, 4);
+        panel.cbZoom->setFocus();
+        test::PressKey(panel, Qt::Key_A, Qt::ControlModifier);  // the box's text chosen, to be typed over
+        for (const char* typed = c.text; *typed; ++typed) test::TypeChar(panel, *typed);
+        EXPECT_EQ(panel.cbZoom->Text().toStdString(), c.text);
+        EXPECT_EQ(CurrentChart().view.Zoom, c.zoom);
+        EXPECT_EQ(frmChart::Default().scrX->singleStep(), c.step);
+    }
+}
+
 TEST_F(ChartPanelTest, ThePaletteMarksTheSelectedPlanetWithAColour) {
     auto& panel = OpenBoth();
     CurrentChart().view.SelectedPlanetId = 30;

@@ -3,23 +3,34 @@
 // object is chosen, the panel stays above the chart when the chart is
 // clicked, and with "On Top" ticked (also in a race's first session, with no
 // switches stored) it stays above the race window and the planet screen.
+// The panel keeps the keys after its plot window is left and after "On Top"
+// is ticked: its w switches the waypoint lines and gives the ship no
+// waypoint.
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "chart/chart_view.h"
 #include "chart/ui/frmChart.h"
 #include "chart/ui/frmChartPan.h"
+#include "chart/ui/frmPlotMineral.h"
 #include "shell/shell_state.h"
 #include "shell/ui/frmRace.h"
 #include "shell/ui/window_placement.h"
+#include "ships/ui/frmShip.h"
+#include "ships/ui/ship_screen_ops.h"
+#include "store/record_access.h"
 #include "store/preferences.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
+#include "support/ui/window_manager_close.h"
+#include "support/ui/window_manager_focus.h"
 #include "support/ui/window_stack.h"
 #include "support/universe_builder.h"
 
@@ -174,6 +185,86 @@ INSTANTIATE_TEST_SUITE_P(Switches, ChartPanelOnTop,
                          ::testing::Values(OnTopCase{"none stored", 0, true},
                                            OnTopCase{"stored with On Top", 1, true},
                                            OnTopCase{"stored without On Top", 1 | 128, false}));
+
+// How the player goes from the panel to another window and back, or
+// changes the panel's flags, with "On Top" ticked or not before.
+struct PanelKeysCase {
+    const char* what;
+    bool onTop;
+    std::function<void(frmChartPan&)> act;
+};
+
+void PrintTo(const PanelKeysCase& c, std::ostream* out) { *out << c.what; }
+
+// The panel's t opens the plot window, which the player leaves as `leave` does.
+std::function<void(frmChartPan&)> PlotLeftBy(std::function<void(frmPlotMineral&)> leave) {
+    return [leave](frmChartPan& panel) {
+        bool left = false;
+        test::WhenShown<frmPlotMineral>([&](frmPlotMineral& plot) {
+            EXPECT_TRUE(test::KeysGoTo(plot)) << "the plot window is not active";
+            leave(plot);
+            left = true;
+        });
+        test::TypeChar(panel, 't');
+        EXPECT_TRUE(left) << "the plot window never came up";
+        EXPECT_FALSE(frmPlotMineral::IsLoaded());
+    };
+}
+
+class ChartPanelKeys : public ChartPanelScreen, public ::testing::WithParamInterface<PanelKeysCase> {
+protected:
+    void TearDown() override {
+        frmPlotMineral::UnloadDefault();
+        frmShip::UnloadDefault();
+        ChartPanelScreen::TearDown();
+    }
+};
+
+// The ship screen open on ship 7 and the chart's cursor on an own planet:
+// the chart's w would give the ship that planet as its waypoint.
+TEST_P(ChartPanelKeys, ThePanelStaysActiveAndItsWSwitchesTheWaypointLinesOnly) {
+    const PanelKeysCase& c = GetParam();
+    CurrentPreferences().ChartPanelSwitches = static_cast<std::int16_t>(c.onTop ? 1 : 1 | 128);
+    ASSERT_TRUE(ships::MakeShipCurrent(7));
+    ships::ShowShipScreen();
+    ASSERT_TRUE(test::WaitForFrame(frmShip::Default()));
+    auto& panel = Open();
+    ASSERT_EQ(panel.chkOntop->Value() != 0, c.onTop);
+    const auto planet = fixture_.planetPosition(10);
+    CurrentChart().view.CursorX = planet.X;
+    CurrentChart().view.CursorY = planet.Y;
+    const ShipRecord ship = CurrentRecords().WorkShip;
+    const int lines = panel.chkWayPoint->Value();
+
+    ASSERT_TRUE(test::ClickIntoWindow(panel));
+    c.act(panel);
+    // The program's keys go to its active window (a key the X server sends
+    // to another window of the program goes there too).
+    EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &panel; }))
+        << "the keys go to " << test::WindowWithTheKeys();
+    // The player's w goes where the keys go.
+    QWidget* active = QApplication::activeWindow();
+    ASSERT_NE(active, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus && focus->window() == active ? focus : active, 'w');
+    test::ProcessEvents();
+    EXPECT_NE(panel.chkWayPoint->Value(), lines) << "the panel's Waypoints box switched";
+    EXPECT_TRUE(CurrentRecords().WorkShip == ship) << "the ship got no waypoint";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LeftAndTicked, ChartPanelKeys,
+    ::testing::Values(
+        PanelKeysCase{"Plot Minerals left by o", true, PlotLeftBy([](frmPlotMineral& p) { test::TypeChar(p, 'o'); })},
+        PanelKeysCase{"Plot Minerals left by Escape", true,
+                      PlotLeftBy([](frmPlotMineral& p) { test::PressKey(p, Qt::Key_Escape); })},
+        PanelKeysCase{"Plot Minerals left by its close box", true,
+                      PlotLeftBy([](frmPlotMineral& p) { EXPECT_TRUE(test::CloseByWindowManager(p)); })},
+        PanelKeysCase{"Plot Minerals left by o without On Top", false,
+                      PlotLeftBy([](frmPlotMineral& p) { test::TypeChar(p, 'o'); })},
+        PanelKeysCase{"On Top ticked by a click", false,
+                      [](frmChartPan& panel) { QTest::mouseClick(panel.chkOntop, Qt::LeftButton); }},
+        PanelKeysCase{"On Top ticked by o", false, [](frmChartPan& panel) { test::TypeChar(panel, 'o'); }}));
 
 }  // namespace
 }  // namespace vk

@@ -2,10 +2,14 @@
 // opened from; closed as that activation comes, it is freed only once the
 // activation has been handled, also where the activated window's handler
 // lets events run (the system holds on to the window that had the focus
-// until then).
+// until then). A window closed by the player hands the activation to the
+// window it was opened from, not to the one the player worked in last.
 #include <QApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 #include "platform/form.h"
 #include "platform/main_loop_queue.h"
@@ -49,6 +53,54 @@ TEST(ActivationReturn, AWindowUnloadedByThePlayerLeavesItsOpenerActiveAndIsFreed
     EXPECT_TRUE(unloaded.isNull()) << "freed once the activation has been handled";
     from.Unload();
     test::ProcessEvents();
+}
+
+class frmWorkedIn : public platform::FormClass<frmWorkedIn> {
+public:
+    frmWorkedIn() : FormClass(QStringLiteral("frmWorkedIn")) { resize(160, 100); }
+};
+
+std::string ActiveName() {
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active->objectName().toStdString() : "none";
+}
+
+struct Closing {
+    const char* what;
+    std::function<void(platform::Form&)> close;
+};
+
+// The opener shown, another window shown and worked in, the opener worked
+// in again and a window opened from it; the player works in the other
+// window meanwhile, comes back and closes the opened window.
+TEST(ActivationReturn, AWindowClosedByThePlayerLeavesItsOpenerActiveNotTheWindowWorkedInMeanwhile) {
+    const Closing closings[] = {
+        {"its Close button", [](platform::Form& w) { w.Unload(); }},
+        {"its close box", [](platform::Form& w) { w.close(); }},
+        {"hidden, as a question answered", [](platform::Form& w) { w.Hide(); }},
+    };
+    for (const Closing& c : closings) {
+        SCOPED_TRACE(c.what);
+        frmPumpsOnActivate& opener = frmPumpsOnActivate::Default();
+        frmWorkedIn& other = frmWorkedIn::Default();
+        opener.Show();
+        ASSERT_TRUE(test::ActivateWindow(opener));
+        other.Show();
+        ASSERT_TRUE(test::ActivateWindow(other));
+        ASSERT_TRUE(test::ActivateWindow(opener));
+        frmOpenedFrom& opened = frmOpenedFrom::Default();
+        opened.Show();
+        ASSERT_TRUE(test::ActivateWindow(opened));
+        ASSERT_TRUE(test::ActivateWindow(other));
+        ASSERT_TRUE(test::ActivateWindow(opened));
+        c.close(opened);
+        EXPECT_TRUE(test::WaitFor([&] { return QApplication::activeWindow() == &opener; }))
+            << "active: " << ActiveName();
+        frmOpenedFrom::UnloadDefault();
+        frmWorkedIn::UnloadDefault();
+        frmPumpsOnActivate::UnloadDefault();
+        test::ProcessEvents();
+    }
 }
 
 }  // namespace vk::activation_return_ui_test

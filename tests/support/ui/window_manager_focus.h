@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QString>
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,10 @@ using PropertyLength = int(const xcb_get_property_reply_t*);
 using GetInputFocus = xcb_get_input_focus_cookie_t(xcb_connection_t*);
 using GetInputFocusReply = xcb_get_input_focus_reply_t*(xcb_connection_t*, xcb_get_input_focus_cookie_t,
                                                         xcb_generic_error_t**);
+using GetWindowAttributes = xcb_get_window_attributes_cookie_t(xcb_connection_t*, xcb_window_t);
+using GetWindowAttributesReply = xcb_get_window_attributes_reply_t*(xcb_connection_t*,
+                                                                    xcb_get_window_attributes_cookie_t,
+                                                                    xcb_generic_error_t**);
 
 inline xcb_connection_t* Connection() {
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -129,6 +135,36 @@ inline bool ActivateByWindowManager(xcb_window_t window) {
     return true;
 }
 
+// Whether the window is mapped with all its ancestors (the manager has
+// framed and shown it): only then can it take the focus.
+inline bool IsViewable(xcb_window_t window) {
+    namespace w = window_manager_focus;
+    auto* get = w::Find<w::GetWindowAttributes>("xcb_get_window_attributes");
+    auto* reply = w::Find<w::GetWindowAttributesReply>("xcb_get_window_attributes_reply");
+    if (!get || !reply || !w::Connection() || window == XCB_NONE) return false;
+    xcb_get_window_attributes_reply_t* attributes = reply(w::Connection(), get(w::Connection(), window), nullptr);
+    if (!attributes) return false;
+    const bool viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+// Asks the window manager to make the window active as the player's click
+// does, and asks again every half second until `done` holds or the time
+// allowed is up: a manager still taking the window on, or an activation
+// another request had on its way, can leave one request without effect,
+// as a player's click that did not take is clicked again.
+inline bool ActivateByWindowManagerUntil(xcb_window_t window, const std::function<bool()>& done) {
+    constexpr int kAgainMs = 500;
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        if (!ActivateByWindowManager(window)) return false;
+        if (WaitFor(done, kAgainMs)) return true;
+    } while (clock.elapsed() < kWaitMs);
+    return done();
+}
+
 inline xcb_window_t XWindowOf(const QWidget& window) { return static_cast<xcb_window_t>(window.winId()); }
 
 // Where the player works, as the X server and the window manager see it:
@@ -142,12 +178,24 @@ inline bool KeysGoTo(QWidget& window) {
     return WaitFor([&] { return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window)); });
 }
 
+// Which window of the program the next key goes to, in words: its name,
+// else the X window's number.
+inline std::string WindowWithTheKeys() {
+    const xcb_window_t focus = InputFocus();
+    for (platform::Form* form : platform::LoadedForms())
+        if (form->isVisible() && XWindowOf(*form) == focus) return form->objectName().toStdString();
+    const QWidget* active = QApplication::activeWindow();
+    return "X window " + std::to_string(focus) + " (active here: " +
+           (active ? active->objectName().toStdString() : "none") + ")";
+}
+
 // Makes our window the active one through the window manager, as the
 // player's click on it does, and waits until the program and the X server
 // both have it so.
 inline bool ClickIntoWindow(QWidget& window) {
-    ActivateByWindowManager(XWindowOf(window));
-    return KeysGoTo(window);
+    return ActivateByWindowManagerUntil(XWindowOf(window), [&] {
+        return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window));
+    });
 }
 
 // Another program's window on the display: an xmessage of its own process,
@@ -158,7 +206,8 @@ public:
         title_ = QStringLiteral("Another program %1").arg(QCoreApplication::applicationPid());
         process_.start(QStringLiteral("xmessage"), {QStringLiteral("-title"), title_, QStringLiteral("-xrm"),
                                                     QStringLiteral("*input: true"), QStringLiteral("Another program")});
-        WaitFor([&] { return (window_ = Find()) != XCB_NONE; });
+        // Found among the manager's clients and shown in its frame.
+        WaitFor([&] { return (window_ = Find()) != XCB_NONE && IsViewable(window_); });
     }
     ~OtherProgram() {
         process_.kill();
@@ -167,7 +216,7 @@ public:
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;
 
-    // Its window, once the window manager manages it (XCB_NONE before).
+    // Its window, once the window manager shows it (XCB_NONE before).
     xcb_window_t window() const { return window_; }
 
     // The player clicks into it: the manager makes it active and the
@@ -178,23 +227,17 @@ public:
             ADD_FAILURE() << "the other program's window never came";
             return false;
         }
-        ActivateByWindowManager(window_);
-        if (WaitFor([&] { return HoldsTheFocus(window_) && QApplication::activeWindow() == nullptr; })) return true;
-        ADD_FAILURE() << "the other program's window never became active";
+        if (ActivateByWindowManagerUntil(
+                window_, [&] { return HoldsTheFocus(window_) && QApplication::activeWindow() == nullptr; }))
+            return true;
+        ADD_FAILURE() << "the other program's window never became active (the keys go to " << WindowWithTheKeys()
+                      << ")";
         return false;
     }
 
     // Which window the next key goes to, in words: this program, a window of
     // ours by name, else the X window's number.
-    std::string WhereKeysGo() const {
-        const xcb_window_t focus = InputFocus();
-        if (focus == window_) return "the other program";
-        for (platform::Form* form : platform::LoadedForms())
-            if (form->isVisible() && XWindowOf(*form) == focus) return form->objectName().toStdString();
-        const QWidget* active = QApplication::activeWindow();
-        return "X window " + std::to_string(focus) + " (active here: " +
-               (active ? active->objectName().toStdString() : "none") + ")";
-    }
+    std::string WhereKeysGo() const { return InputFocus() == window_ ? "the other program" : WindowWithTheKeys(); }
 
 private:
     xcb_window_t Find() const {
