@@ -120,10 +120,14 @@ TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace)
     auto& chart = frmChart::Default();
     ASSERT_TRUE(panel.chkOntop->Value());
     ASSERT_TRUE(test::WaitFor([&] { return panel.frameGeometry().intersects(chart.frameGeometry()); }));
+    // The player's click on the chart: the window manager raises it and makes
+    // it active (asked again until it took, as a click that did not is).
+    const auto clickTheChart = [&] {
+        chart.raise();
+        return test::ClickIntoWindow(chart);
+    };
     for (int click = 0; click < 3; ++click) {
-        chart.raise();  // what the window manager does with a click on the chart
-        chart.activateWindow();
-        test::WaitFor([&] { return chart.isActiveWindow(); });
+        ASSERT_TRUE(clickTheChart()) << click;
         test::WaitFor([] { return false; }, 100);  // time for the manager to act on the raise
         // Above once the window manager has restacked; never above when the
         // panel went behind for good.
@@ -131,9 +135,14 @@ TEST_F(ChartPanelScreen, StaysAboveTheChartWhenTheChartIsClickedAlsoForANewRace)
     }
     // Unticked, the panel is free to go behind.
     panel.chkOntop->SetValue(0);
-    chart.raise();
-    chart.activateWindow();
-    EXPECT_TRUE(test::WaitFor([&] { return test::StackedAbove(chart, panel); }));
+    // The panel is shown again with its new flags before the player clicks.
+    ASSERT_TRUE(test::WaitFor([&] { return test::IsViewable(test::XWindowOf(panel)); }));
+    // A click on the chart brings it above the panel (clicked again while a
+    // restacking of the manager's had the last word, as a player would).
+    EXPECT_TRUE(test::WaitFor([&] {
+        clickTheChart();
+        return test::WaitFor([&] { return test::StackedAbove(chart, panel); }, 500);
+    }));
 }
 
 // How the panel's switches were left: none stored (a race's first session),
