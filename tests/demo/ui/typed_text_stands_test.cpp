@@ -144,7 +144,6 @@ struct OwnRule {
 constexpr OwnRule kOwnRules[] = {
     {"frmSIM", "txtEngine1", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
     {"frmSIM", "txtEngine2", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
-    {"frmChartPan", "cbZoom", "0.03", "the zoom typed is completed from its list: \"1\" becomes \"1.00\""},
 };
 
 const OwnRule* OwnRuleOf(const platform::Form& window, const QWidget& box) {
