@@ -204,6 +204,11 @@ void GameList::UnzipResultFile(const fs::path& path, int race) {
         view_.ShowMessage("The zipped result file " + path.string() + " could not be extracted: " + extraction.error +
                               ".\rThe file has been left as it is.",
                           "Zipped result");
+        return;
+    }
+    // What the archive held besides results goes to the unpack log alone.
+    for (const std::string& line : LeftEntriesLogLines(path.filename().string(), extraction)) {
+        CurrentUnpackState().log.add(line);
     }
 }
 

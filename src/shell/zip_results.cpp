@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <string_view>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 
 #include "store/bytes.h"
 #include "store/files.h"
+#include "store/temporary_files.h"
 #include "turns/staged_files.h"
 
 namespace vk {
@@ -27,7 +28,9 @@ namespace {
 // Unix file kinds kept in the upper half of an entry's external attributes.
 constexpr std::uint32_t kUnixTypeMask = 0170000;
 constexpr std::uint32_t kUnixRegular = 0100000;
-constexpr std::uint32_t kUnixDirectory = 0040000;
+
+// Names of the entries left in an archive that the unpack log shows.
+constexpr std::size_t kLeftNamesLogged = 8;
 
 struct ArchiveCloser {
     void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -38,48 +41,15 @@ struct EntryCloser {
 
 struct Entry {
     zip_uint64_t index = 0;
-    std::string baseName;
+    std::string name;
 };
 
-// The base name of an entry, or the reason the archive is refused.
-struct EntryCheck {
-    std::optional<std::string> baseName;  // empty for a folder entry (skipped)
-    std::string refusal;
+// What an archive holds: the result entries to take and the names of the
+// entries left in it.
+struct Listing {
+    std::vector<Entry> taken;
+    std::vector<std::string> left;
 };
-
-EntryCheck CheckEntryName(const std::string& name) {
-    EntryCheck check;
-    if (name.empty()) {
-        check.refusal = "an entry without a name";
-        return check;
-    }
-    std::string normal = name;
-    for (char& c : normal) {
-        if (c == '\\') c = '/';
-    }
-    if (normal.front() == '/' || (normal.size() > 1 && normal[1] == ':')) {
-        check.refusal = "an entry with an absolute name (" + name + ")";
-        return check;
-    }
-    std::size_t start = 0;
-    std::string last;
-    while (start <= normal.size()) {
-        const std::size_t end = std::min(normal.find('/', start), normal.size());
-        const std::string part = normal.substr(start, end - start);
-        if (part == "..") {
-            check.refusal = "an entry that leaves its folder (" + name + ")";
-            return check;
-        }
-        last = part;
-        start = end + 1;
-    }
-    if (last.empty() || last == ".") {
-        check.baseName = std::string();  // a folder entry
-        return check;
-    }
-    check.baseName = last;
-    return check;
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -89,12 +59,16 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
 
 std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
 
+std::string TooLargeText(const std::string& name, std::uint64_t limit) {
+    return name + " is larger than a result file may be (" + std::to_string(limit) + " bytes)";
+}
+
 // The bytes of an entry, at most `limit` of them; nothing (with the reason
 // in `error`) when it cannot be read whole.
 std::optional<Bytes> ReadEntry(zip_t* archive, const Entry& entry, std::uint64_t limit, std::string& error) {
     std::unique_ptr<zip_file_t, EntryCloser> file(zip_fopen_index(archive, entry.index, 0));
     if (!file) {
-        error = entry.baseName + ": " + ZipError(archive);
+        error = entry.name + ": " + ZipError(archive);
         return std::nullopt;
     }
     Bytes data;
@@ -102,12 +76,12 @@ std::optional<Bytes> ReadEntry(zip_t* archive, const Entry& entry, std::uint64_t
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
         if (got < 0) {
-            error = entry.baseName + ": " + std::string(zip_file_strerror(file.get()));
+            error = entry.name + ": " + std::string(zip_file_strerror(file.get()));
             return std::nullopt;
         }
         if (got == 0) break;
         if (data.size() + static_cast<std::uint64_t>(got) > limit) {
-            error = entry.baseName + " is larger than " + std::to_string(limit) + " bytes";
+            error = TooLargeText(entry.name, limit);
             return std::nullopt;
         }
         data.insert(data.end(), buffer, buffer + got);
@@ -117,19 +91,31 @@ std::optional<Bytes> ReadEntry(zip_t* archive, const Entry& entry, std::uint64_t
 
 // Why an extracted file cannot take the place of what stands at its
 // target (a folder, a FIFO, a dangling link, ...), or an empty text.
-std::string TargetProblem(const fs::path& folder, const Entry& entry) {
-    if (std::string odd = OddEntryProblem(ResolveFile(folder, entry.baseName)); !odd.empty()) return odd;
+std::string TargetProblem(const fs::path& folder, const std::string& name) {
+    if (std::string odd = OddEntryProblem(ResolveFile(folder, name)); !odd.empty()) return odd;
     return CanCreateFilesIn(folder) ? std::string{} : "no file can be written in " + folder.string();
 }
 
-// The entries to extract, or the reason the archive is refused.
-std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limit, std::string& error) {
+// True when an entry is a plain file by its Unix kind (or carries none).
+bool IsPlainFileEntry(zip_t* archive, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX) {
+        return true;
+    }
+    const std::uint32_t kind = (attributes >> 16) & kUnixTypeMask;
+    return kind == 0 || kind == kUnixRegular;
+}
+
+// The result entries to extract and the entries left, or the reason the
+// archive is refused.
+std::optional<Listing> ListEntries(zip_t* archive, std::uint64_t limit, std::string& error) {
     const zip_int64_t count = zip_get_num_entries(archive, 0);
     if (count < 0 || count > kZipEntryCountLimit) {
         error = "the archive holds too many entries";
         return std::nullopt;
     }
-    std::vector<Entry> entries;
+    Listing listing;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
@@ -138,41 +124,31 @@ std::optional<std::vector<Entry>> ListEntries(zip_t* archive, std::uint64_t limi
             error = ZipError(archive);
             return std::nullopt;
         }
-        const EntryCheck check = CheckEntryName(stat.name);
-        if (!check.baseName) {
-            error = check.refusal;
-            return std::nullopt;
+        const std::string name = stat.name;
+        if (!ResultFileRace(name) || !IsPlainFileEntry(archive, index)) {
+            listing.left.push_back(name);
+            continue;
         }
-        zip_uint8_t system = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) == 0 &&
-            system == ZIP_OPSYS_UNIX) {
-            const std::uint32_t kind = (attributes >> 16) & kUnixTypeMask;
-            if (kind != 0 && kind != kUnixRegular && kind != kUnixDirectory) {
-                error = "an entry that is not a plain file (" + std::string(stat.name) + ")";
-                return std::nullopt;
-            }
-            if (kind == kUnixDirectory) continue;
-        }
-        if (check.baseName->empty()) continue;
         if ((stat.valid & ZIP_STAT_SIZE) && stat.size > limit) {
-            error = *check.baseName + " is larger than " + std::to_string(limit) + " bytes";
+            error = TooLargeText(name, limit);
             return std::nullopt;
         }
-        Entry entry{index, *check.baseName};
-        auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](const Entry& e) { return EqualNoCase(e.baseName, entry.baseName); });
-        if (same != entries.end()) {
-            *same = entry;  // a later entry of the same name wins
+        auto same = std::find_if(listing.taken.begin(), listing.taken.end(),
+                                 [&](const Entry& e) { return EqualNoCase(e.name, name); });
+        if (same != listing.taken.end()) {
+            // A later entry of the same name wins, as an extraction over
+            // the earlier one would have it.
+            listing.left.push_back(same->name);
+            *same = Entry{index, name};
         } else {
-            entries.push_back(entry);
+            listing.taken.push_back(Entry{index, name});
         }
     }
-    if (entries.empty()) {
-        error = "the archive holds no file";
+    if (listing.taken.empty()) {
+        error = "the archive holds no result file";
         return std::nullopt;
     }
-    return entries;
+    return listing;
 }
 
 // Opens the archive for reading; a null archive with `problem` set when
@@ -197,6 +173,54 @@ zip_t* OpenArchive(const fs::path& path, int& openError, std::string& problem) {
     return archive;
 }
 
+// The name the archive is kept under when entries were left in it:
+// "temp<n>.zip" for the result file of race n.
+std::string KeptArchiveName(const fs::path& archive) {
+    const std::string name = archive.filename().string();
+    const std::optional<int> race = ResultFileRace(name);
+    return race ? "temp" + std::to_string(*race) + ".zip" : name + ".zip";
+}
+
+// A hard link to `file` (a copy where links cannot be made) at a temporary
+// name beside `target`; nothing when neither can be made.
+std::optional<TemporaryUnderWay> LinkBeside(const fs::path& file, const fs::path& target) {
+    TemporaryUnderWay temp(TemporaryPathFor(target, TemporaryKind::Staged, 0));
+    std::error_code ec;
+    fs::create_hard_link(file, temp.path(), ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(file, temp.path(), fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        fs::remove(temp.path(), ec);
+        return std::nullopt;
+    }
+    return temp;
+}
+
+// Renames the temporary over `target`: the target's name, or an empty text
+// (the temporary removed) when the rename fails.
+std::string MoveIntoPlace(TemporaryUnderWay& temp, const fs::path& target) {
+    std::error_code ec;
+    fs::rename(temp.path(), target, ec);
+    if (ec) {
+        fs::remove(temp.path(), ec);
+        temp.forget();
+        return {};
+    }
+    temp.forget();
+    return target.filename().string();
+}
+
+// An entry's name as one line of plain text: control characters shown as "?".
+std::string PlainName(const std::string& name) {
+    std::string plain = name;
+    for (char& c : plain) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    }
+    return plain;
+}
+
 }  // namespace
 
 bool IsZipFile(const fs::path& path) {
@@ -206,6 +230,24 @@ bool IsZipFile(const fs::path& path) {
     if (!file.openForReading(path)) return false;
     std::array<std::uint8_t, 2> head{};
     return file.read(1, head) == head.size() && head[0] == 'P' && head[1] == 'K';
+}
+
+std::optional<int> ResultFileRace(std::string_view name) {
+    constexpr std::string_view kStem = "PLAYER";
+    constexpr std::string_view kExtension = ".RST";
+    if (name.size() <= kStem.size() + kExtension.size() || !EqualNoCase(name.substr(0, kStem.size()), kStem) ||
+        !EqualNoCase(name.substr(name.size() - kExtension.size()), kExtension)) {
+        return std::nullopt;
+    }
+    const std::string_view digits = name.substr(kStem.size(), name.size() - kStem.size() - kExtension.size());
+    if (digits.size() > 2 || digits.front() == '0') return std::nullopt;
+    int race = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        race = race * 10 + (c - '0');
+    }
+    if (race < 1 || race > kMaxRace) return std::nullopt;
+    return race;
 }
 
 ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& folder, std::uint64_t entryLimit) {
@@ -220,13 +262,17 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
         zip_error_fini(&error);
         return result;
     }
-    const auto entries = ListEntries(archive.get(), entryLimit, result.error);
-    if (!entries) return result;
+    const auto listing = ListEntries(archive.get(), entryLimit, result.error);
+    if (!listing) return result;
+    const std::string keptName = listing->left.empty() ? std::string{} : KeptArchiveName(archivePath);
     // Every target is checked before anything is written, so that a refused
     // archive changes nothing at all.
-    for (const Entry& entry : *entries) {
-        if (std::string problem = TargetProblem(folder, entry); !problem.empty()) {
-            result.error = entry.baseName + " could not be moved into place: " + problem;
+    std::vector<std::string> targets;
+    for (const Entry& entry : listing->taken) targets.push_back(entry.name);
+    if (!keptName.empty()) targets.push_back(keptName);
+    for (const std::string& target : targets) {
+        if (std::string problem = TargetProblem(folder, target); !problem.empty()) {
+            result.error = target + " could not be moved into place: " + problem;
             return result;
         }
     }
@@ -235,29 +281,55 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
     // files already replaced back). Names keep the case of an existing file
     // of the same name, so no second copy appears.
     StagedFiles staged(folder);
-    for (const Entry& entry : *entries) {
+    for (const Entry& entry : listing->taken) {
         const auto data = ReadEntry(archive.get(), entry, entryLimit, result.error);
         if (!data) return result;
-        if (!staged.stage(entry.baseName, {std::span<const std::uint8_t>(*data)})) {
-            result.error = entry.baseName + ": " + staged.error();
+        if (!staged.stage(entry.name, {std::span<const std::uint8_t>(*data)})) {
+            result.error = entry.name + ": " + staged.error();
             return result;
         }
     }
     archive.reset();
+    // The archive keeps what was left in it: a link to it (or a copy) stands
+    // beside its new name before a result may take its place.
+    std::optional<TemporaryUnderWay> kept;
+    if (!keptName.empty()) {
+        kept = LinkBeside(archivePath, ResolveFile(folder, keptName));
+        if (!kept) {
+            result.error = keptName + " could not be written";
+            return result;
+        }
+    }
     if (!staged.commit()) {
         result.error = "the files could not be moved into place: " + staged.error();
+        if (kept) RemoveFile(kept->path());
         return result;
     }
     bool archiveReplaced = false;
     const std::string archiveName = archivePath.filename().string();
-    for (const Entry& entry : *entries) {
-        const fs::path target = ResolveFile(folder, entry.baseName);
+    for (const Entry& entry : listing->taken) {
+        const fs::path target = ResolveFile(folder, entry.name);
         if (target.filename().string() == archiveName) archiveReplaced = true;
         result.files.push_back(target.filename().string());
     }
+    result.left = listing->left;
+    if (kept) result.keptAs = MoveIntoPlace(*kept, ResolveFile(folder, keptName));
     if (!archiveReplaced) RemoveFile(archivePath);
     result.ok = true;
     return result;
+}
+
+std::vector<std::string> LeftEntriesLogLines(const std::string& archiveName, const ZipExtraction& extraction) {
+    std::vector<std::string> lines;
+    if (extraction.left.empty()) return lines;
+    lines.push_back(archiveName + " was zipped with more than results:");
+    const std::size_t shown = std::min(extraction.left.size(), kLeftNamesLogged);
+    for (std::size_t i = 0; i < shown; ++i) lines.push_back("  not taken: " + PlainName(extraction.left[i]));
+    if (extraction.left.size() > shown) {
+        lines.push_back("  and " + std::to_string(extraction.left.size() - shown) + " more not taken");
+    }
+    if (!extraction.keptAs.empty()) lines.push_back("They stay in the archive, kept as " + extraction.keptAs);
+    return lines;
 }
 
 }  // namespace vk

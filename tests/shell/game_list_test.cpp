@@ -332,7 +332,7 @@ TEST_F(GameListTest, AScanAfterAKilledExtractionLeavesOnlyTheExtractedFiles) {
     setUpSlot(results.string(), turns.string(), {3});
     const Bytes result = ResultBytes(3, kTurn11, 11);
     const Bytes pad(result.size() + 4096, 7);
-    WriteZip(results / "PLAYER3.RST", {{"PLAYER3.RST", result}, {"PAD00.DAT", pad}});
+    WriteZip(results / "PLAYER3.RST", {{"PLAYER3.RST", result}, {"PLAYER4.RST", pad}});
     const pid_t killed = test::RunKilledInAWrite(result.size(), [&] { ExtractZipResult(results / "PLAYER3.RST", results); });
     ASSERT_EQ(test::TemporariesOf(results, killed).size(), 2u) << "the extraction was not killed in its second file";
     ASSERT_TRUE(IsZipFile(results / "PLAYER3.RST"));
@@ -340,7 +340,48 @@ TEST_F(GameListTest, AScanAfterAKilledExtractionLeavesOnlyTheExtractedFiles) {
     list.SelectSlot(1);
     EXPECT_TRUE(view.messages.empty());
     const auto now = test::SnapshotFolder(results);
-    EXPECT_EQ(now, (std::map<std::string, Bytes>{{"PAD00.DAT", pad}, {"PLAYER3.RST", result}}));
+    EXPECT_EQ(now, (std::map<std::string, Bytes>{{"PLAYER3.RST", result}, {"PLAYER4.RST", pad}}));
+}
+
+// A zipped result whose folder is the program folder or the work folder,
+// where the hooks, the settings and the tables live: only the result comes
+// out of the archive, so no hook of the archive runs at Unpack and no file
+// of the program is replaced. The scan shows no window for what was left;
+// the unpack log names it, and the archive keeps it.
+TEST_F(GameListTest, AZippedResultBringsNoHookSettingsOrTableFile) {
+    const char* const hostile[] = {"RZPROC.BAT", "RZPROC.EXE", "UNPROC1.BAT", "UNPROC2.BAT", "vorkand.ini",
+                                   "GAMESTAT.DAT", "SNOOKER.DAT", "HULLSPEC.DAT"};
+    const Bytes owned{'e', 'c', 'h', 'o', ' ', 'o', 'w', 'n', 'e', 'd'};
+    int windowsShown = 0;
+    const UnpackWindowHooks previous = SetUnpackWindowHooks({[&] { ++windowsShown; }, {}});
+    for (const fs::path& folder : {CurrentSession().programFolder, work}) {
+        SCOPED_TRACE(folder.string());
+        fs::create_directories(folder);
+        setUpSlot(folder.string(), turns.string(), {3});
+        std::vector<std::pair<std::string, Bytes>> entries{{"PLAYER3.RST", ResultBytes(3, kTurn11, 11)}};
+        for (const char* name : hostile) entries.emplace_back(name, owned);
+        WriteZip(folder / "PLAYER3.RST", entries);
+        CurrentUnpackState().log = UnpackLogLines{};
+        windowsShown = 0;
+        runs.clear();
+
+        list.SelectSlot(1);
+        EXPECT_TRUE(view.messages.empty());
+        EXPECT_EQ(windowsShown, 0);
+        const std::string log = CurrentUnpackState().log.text();
+        EXPECT_NE(log.find("PLAYER3.RST was zipped with more than results:"), std::string::npos) << log;
+        EXPECT_NE(log.find("not taken: RZPROC.BAT"), std::string::npos) << log;
+        EXPECT_TRUE(IsZipFile(folder / "temp3.zip"));
+        list.UnpackRun();
+        EXPECT_TRUE(runs.empty()) << runs.front().program << " ran";
+        for (const char* name : hostile) EXPECT_NE(test::ReadFile(folder / name), owned) << name;
+        std::string stamp;
+        std::int16_t turn = 0;
+        ReadSlotGenInfo(work, 3, stamp, turn);
+        EXPECT_EQ(turn, 11);
+        EXPECT_FALSE(fs::exists(folder / "PLAYER3.RST"));
+    }
+    SetUnpackWindowHooks(previous);
 }
 
 TEST_F(GameListTest, DateCheckOutcomes) {

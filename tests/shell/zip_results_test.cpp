@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/files.h"
+#include "store/records.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
 
@@ -40,35 +43,137 @@ void WriteZip(const fs::path& path, const std::vector<ZipEntrySpec>& entries) {
     ASSERT_EQ(zip_close(archive), 0);
 }
 
-std::string Text(const fs::path& path) {
-    const Bytes b = test::ReadFile(path);
-    return std::string(b.begin(), b.end());
-}
-
 class ZipResultsTest : public ::testing::Test {
 protected:
     test::TempDir dir;
     fs::path results = dir.makeDir("games/results");
 };
 
-TEST_F(ZipResultsTest, ExtractsByBaseNameAndReplacesTheArchive) {
-    WriteZip(results / "PLAYER3.RST", {{"deep/sub/player3.rst", "RESULT-3"}, {"folder/", "", 040755}, {"readme.txt", "hi"}});
-    ASSERT_TRUE(IsZipFile(results / "PLAYER3.RST"));
-    const ZipExtraction x = ExtractZipResult(results / "PLAYER3.RST", results);
-    ASSERT_TRUE(x.ok) << x.error;
-    EXPECT_EQ(Text(results / "PLAYER3.RST"), "RESULT-3");  // the existing name's case is kept
-    EXPECT_EQ(Text(results / "readme.txt"), "hi");
-    EXPECT_FALSE(IsZipFile(results / "PLAYER3.RST"));
-    // Only the two files: no folder, no staging folder left.
-    EXPECT_EQ(test::SnapshotFolder(dir.path()).size(), 2u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(results), fs::directory_iterator()), 2);
+// Whatever else an archive holds, only its plain result entries land; every
+// other entry stays in the archive, kept beside the results as temp3.zip.
+TEST_F(ZipResultsTest, OnlyPlainResultEntriesLandAndTheRestStaysInTheArchive) {
+    struct Row {
+        const char* what;
+        std::vector<ZipEntrySpec> entries;
+        std::map<std::string, std::string> landed;  // file name -> contents, temp3.zip aside
+        std::vector<std::string> left;
+    };
+    std::vector<ZipEntrySpec> hostile{{"PLAYER3.RST", "RESULT-3"}};
+    std::vector<std::string> hostileNames;
+    for (const char* name : {"RZPROC.BAT", "RZPROC.EXE", "UNPROC1.BAT", "UNPROC2.BAT", "PRETURN.BAT", "TURNPROC.BAT",
+                             "bxlturn.exe", "vorkand.ini", "GAMESTAT.DAT", "SNOOKER.DAT", "HULLSPEC.DAT",
+                             "ENGSPEC.DAT", "BEAMSPEC.DAT", "TORPSPEC.DAT", "PLANET.NM", "RACE.NM", "KRWORK1/GEN3.DAT"}) {
+        hostile.push_back({name, "echo owned"});
+        hostileNames.push_back(name);
+    }
+    const Row rows[] = {
+        {"hooks, settings and tables", hostile, {{"PLAYER3.RST", "RESULT-3"}}, hostileNames},
+        {"folder parts",
+         {{"sub/PLAYER1.RST", "a"}, {"../PLAYER1.RST", "b"}, {"/tmp/vorkand-zip-test-abs", "c"},
+          {"..\\PLAYER2.RST", "d"}, {"sub\\PLAYER4.RST", "e"}, {"folder/", "", 040755}, {"PLAYER3.RST", "RESULT-3"}},
+         {{"PLAYER3.RST", "RESULT-3"}},
+         {"sub/PLAYER1.RST", "../PLAYER1.RST", "/tmp/vorkand-zip-test-abs", "..\\PLAYER2.RST", "sub\\PLAYER4.RST",
+          "folder/"}},
+        {"letter case and race numbers",
+         {{"player2.rst", "two"}, {"Player11.Rst", "eleven"}, {"PLAYER0.RST", "0"}, {"PLAYER12.RST", "12"},
+          {"PLAYER03.RST", "03"}, {"PLAYER3.RST.bak", "bak"}, {"PLAYERx.RST", "x"}, {"PLAYER.RST", "none"}},
+         {{"player2.rst", "two"}, {"Player11.Rst", "eleven"}},
+         {"PLAYER0.RST", "PLAYER12.RST", "PLAYER03.RST", "PLAYER3.RST.bak", "PLAYERx.RST", "PLAYER.RST"}},
+        {"a result given twice: the later wins",
+         {{"PLAYER3.RST", "first"}, {"player3.rst", "second"}},
+         {{"PLAYER3.RST", "second"}},
+         {"PLAYER3.RST"}},
+        {"a link named as a result",
+         {{"PLAYER3.RST", "../../outside", 0120777}, {"PLAYER4.RST", "four"}},
+         {{"PLAYER4.RST", "four"}},
+         {"PLAYER3.RST"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(results);
+        fs::create_directories(results);
+        const fs::path archive = results / "PLAYER3.RST";
+        WriteZip(archive, row.entries);
+        const Bytes archiveBytes = test::ReadFile(archive);
+        const ZipExtraction x = ExtractZipResult(archive, results);
+        ASSERT_TRUE(x.ok) << x.error;
+        EXPECT_EQ(x.left, row.left);
+        EXPECT_EQ(x.keptAs, "temp3.zip");
+        std::map<std::string, Bytes> expected{{"results/temp3.zip", archiveBytes}};
+        for (const auto& [name, text] : row.landed) expected["results/" + name] = Bytes(text.begin(), text.end());
+        EXPECT_EQ(test::SnapshotFolder(dir / "games"), expected);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()).size(), expected.size());
+        EXPECT_FALSE(fs::exists("/tmp/vorkand-zip-test-abs"));
+    }
+}
+
+// The unpack log names what was left, each name on a line of its own as
+// plain text, a few of them and then how many more, and where they stay.
+TEST_F(ZipResultsTest, TheLogNamesWhatWasLeftInTheArchive) {
+    ZipExtraction x;
+    x.ok = true;
+    EXPECT_TRUE(LeftEntriesLogLines("PLAYER3.RST", x).empty());
+    x.left = {"RZPROC.BAT", "bad\rname\n"};
+    x.keptAs = "temp3.zip";
+    EXPECT_EQ(LeftEntriesLogLines("PLAYER3.RST", x),
+              (std::vector<std::string>{"PLAYER3.RST was zipped with more than results:", "  not taken: RZPROC.BAT",
+                                        "  not taken: bad?name?", "They stay in the archive, kept as temp3.zip"}));
+    x.left.assign(20, "X.DAT");
+    const auto lines = LeftEntriesLogLines("PLAYER3.RST", x);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[9], "  and 12 more not taken");
+}
+
+TEST_F(ZipResultsTest, ResultFileNamesAreTheRacesOfTheGame) {
+    for (const auto& [name, race] : std::vector<std::pair<std::string, std::optional<int>>>{
+             {"PLAYER1.RST", 1}, {"player11.rst", 11}, {"PlAyEr7.RsT", 7}, {"PLAYER0.RST", {}},
+             {"PLAYER12.RST", {}}, {"PLAYER01.RST", {}}, {"PLAYER.RST", {}}, {"PLAYER-1.RST", {}},
+             {"PLAYER1.RSTX", {}}, {"sub/PLAYER1.RST", {}}, {"XPLAYER1.RST", {}}, {"", {}}}) {
+        EXPECT_EQ(ResultFileRace(name), race) << name;
+    }
 }
 
 TEST_F(ZipResultsTest, AnArchiveWithoutTheResultIsDeletedAfterExtraction) {
     WriteZip(results / "PLAYER4.RST", {{"PLAYER5.RST", "FIVE"}});
-    ASSERT_TRUE(ExtractZipResult(results / "PLAYER4.RST", results).ok);
-    EXPECT_FALSE(fs::exists(results / "PLAYER4.RST"));
-    EXPECT_EQ(Text(results / "PLAYER5.RST"), "FIVE");
+    const ZipExtraction x = ExtractZipResult(results / "PLAYER4.RST", results);
+    ASSERT_TRUE(x.ok);
+    EXPECT_TRUE(x.keptAs.empty());
+    EXPECT_EQ(test::SnapshotFolder(results), (std::map<std::string, Bytes>{{"PLAYER5.RST", Bytes{'F', 'I', 'V', 'E'}}}));
+}
+
+// A small archive of zeros that would unpack into far more than results: it
+// writes at most one result per race, none larger than a result may be; a
+// larger result entry refuses the archive whole.
+TEST_F(ZipResultsTest, AnArchiveWritesAtMostOneResultPerRaceOfAtMostTheLimit) {
+    // The program's bound: what the unpack reads of a result, once per race.
+    static_assert(kZipEntryLimit == kResultFileReadLimit && kZipTotalLimit == kResultFileReadLimit * 11);
+    constexpr std::uint64_t kLimit = 64 * 1024;
+    const std::string zeros(kLimit, '\0');
+    std::vector<ZipEntrySpec> bomb;
+    for (int i = 0; i < 100; ++i) bomb.push_back({"FILL" + std::to_string(i) + ".DAT", zeros});
+    for (int race = 1; race <= 12; ++race) bomb.push_back({"PLAYER" + std::to_string(race) + ".RST", zeros});
+    for (int race = 1; race <= 11; ++race) bomb.push_back({"player" + std::to_string(race) + ".rst", zeros});
+    const fs::path archive = results / "PLAYER3.RST";
+    WriteZip(archive, bomb);
+    ASSERT_LT(fs::file_size(archive), kLimit);
+    const ZipExtraction x = ExtractZipResult(archive, results, kLimit);
+    ASSERT_TRUE(x.ok) << x.error;
+    std::uint64_t written = 0;
+    for (const auto& [name, bytes] : test::SnapshotFolder(results)) {
+        if (name != "temp3.zip") written += bytes.size();
+    }
+    EXPECT_EQ(written, kMaxRace * kLimit);
+    EXPECT_EQ(x.files.size(), static_cast<std::size_t>(kMaxRace));
+
+    // One byte over: refused, nothing written, the archive stays.
+    fs::remove_all(results);
+    fs::create_directories(results);
+    WriteZip(archive, {{"PLAYER3.RST", zeros + '\0'}, {"PLAYER4.RST", "four"}});
+    const auto before = test::SnapshotFolder(dir.path());
+    const ZipExtraction over = ExtractZipResult(archive, results, kLimit);
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.error, "PLAYER3.RST is larger than a result file may be (65536 bytes)");
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
 TEST_F(ZipResultsTest, UnsafeOrBrokenArchivesChangeNothing) {
@@ -79,12 +184,9 @@ TEST_F(ZipResultsTest, UnsafeOrBrokenArchivesChangeNothing) {
         std::uint64_t limit = kZipEntryLimit;
     };
     const Case cases[] = {
-        {"parent step", {{"PLAYER3.RST", "ok"}, {"../x", "escaped"}}, {}},
-        {"parent step with backslashes", {{"..\\x", "escaped"}}, {}},
-        {"absolute name", {{"/tmp/vorkand-zip-test-abs", "escaped"}}, {}},
-        {"link", {{"PLAYER3.RST", "ok"}, {"link", "../../outside", 0120777}}, {}},
         {"over the size limit", {{"PLAYER3.RST", std::string(5000, 'x')}}, {}, 4096},
         {"no files", {{"empty/", "", 040755}}, {}},
+        {"no result file", {{"RZPROC.BAT", "echo"}, {"sub/PLAYER3.RST", "deep"}, {"../PLAYER3.RST", "up"}}, {}},
         {"not a zip", {}, "PK\x03\x04 but then nothing"},
     };
     for (const Case& c : cases) {
