@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to the reader of the program's settings file
 // "vorkand.ini" and to the reading of its values: a refusal is short enough
-// to be read and leaves no settings; the same text with other line ends or a
-// UTF-8 byte-order mark in front reads the same; every value taken is
-// trimmed and holds no comment; a value the checks let through is the
-// value the host readers give, never their default.
+// to be read and leaves no settings; a text holding a NUL byte is refused;
+// the same text with other line ends or a UTF-8 byte-order mark in front
+// reads the same; every value taken is trimmed and holds no comment, and
+// only known keys are taken; a value the checks let through is the value
+// the host readers give, never their default.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -68,6 +69,16 @@ void CheckValueTaken(const std::string& value) {
     }
 }
 
+// Settings written back as key=value lines read the same: nothing but the
+// keys the program knows was taken, and each value as it was.
+void CheckWrittenBack(const vk::Settings& settings) {
+    std::string text;
+    for (const char* key : kKeys) {
+        if (const auto value = settings.get(key)) text += std::string(key) + "=" + *value + "\n";
+    }
+    Require(Parse(text) == Read{settings, ""});
+}
+
 // With no value refused, each number the host readers give is the one written.
 void CheckHostValues(const vk::Settings& settings) {
     vk::ProgramSettings() = settings;
@@ -93,10 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Read read = Parse(text);
     Require(read.problem.size() <= kReadableLength);
     Require(read.problem.empty() || read.settings == vk::Settings{});
+    Require(!read.problem.empty() || text.find('\0') == std::string_view::npos);
     CheckLineEndsAndMark(text, read);
     for (const char* key : kKeys) {
         if (const auto value = read.settings.get(key)) CheckValueTaken(*value);
     }
+    if (read.problem.empty()) CheckWrittenBack(read.settings);
     const std::string valueProblem = vk::SettingsValueProblem(read.settings);
     Require(valueProblem.size() <= kReadableLength);
     if (valueProblem.empty()) CheckHostValues(read.settings);
