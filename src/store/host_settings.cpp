@@ -14,6 +14,12 @@ namespace {
 // The start-up check's specification sum: a sum of bytes, 32 bits unsigned.
 constexpr HostSettingKey kSpecFileSum{kSpecFileSumKey, kBuiltInSpecFileSum, 0, 4294967295LL};
 
+// Every key of the settings file: the numbers and the hex blocks with their sizes.
+constexpr HostSettingKey kNumberKeys[] = {kMessageTextShiftKey, kTurnSumStartKey, kTurnSumMultiplierKey,
+                                          kPasswordOffsetKey, kSpecFileSum};
+constexpr std::pair<const char*, std::size_t> kBlockKeys[] = {
+    {kTurnBlockAKey, kTurnBlockASize}, {kTurnBlockBKey, kTurnBlockBSize}, {kContactNameKeyKey, kContactNameKeySize}};
+
 // The setting's value when it is given and within the values its key takes.
 std::optional<std::int64_t> Ranged(const Settings& settings, const HostSettingKey& k) {
     const auto text = settings.get(k.key);
@@ -42,7 +48,9 @@ std::optional<std::string> HexDigits(const std::string& hex) {
     return digits;
 }
 
-std::string Quoted(const char* key, const std::string& text) { return std::string(key) + " \"" + text + "\""; }
+std::string Quoted(const char* key, const std::string& text) {
+    return std::string(key) + " \"" + ShownSettingsText(text) + "\"";
+}
 
 std::string NumberProblem(const Settings& settings, const HostSettingKey& k) {
     const auto text = settings.get(k.key);
@@ -106,16 +114,23 @@ Bytes HostContactNameKey() {
 }
 
 std::string SettingsValueProblem(const Settings& settings) {
-    for (const HostSettingKey& k :
-         {kMessageTextShiftKey, kTurnSumStartKey, kTurnSumMultiplierKey, kPasswordOffsetKey, kSpecFileSum}) {
+    for (const HostSettingKey& k : kNumberKeys) {
         if (std::string problem = NumberProblem(settings, k); !problem.empty()) return problem;
     }
-    const std::pair<const char*, std::size_t> blocks[] = {
-        {kTurnBlockAKey, kTurnBlockASize}, {kTurnBlockBKey, kTurnBlockBSize}, {kContactNameKeyKey, kContactNameKeySize}};
-    for (const auto& [key, size] : blocks) {
+    for (const auto& [key, size] : kBlockKeys) {
         if (std::string problem = HexProblem(settings, key, size); !problem.empty()) return problem;
     }
     return {};
+}
+
+bool IsKnownSettingsKey(std::string_view key) {
+    const auto same = [key](std::string_view known) {
+        return std::equal(key.begin(), key.end(), known.begin(), known.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    };
+    return std::ranges::any_of(kNumberKeys, [&](const HostSettingKey& k) { return same(k.key); }) ||
+           std::ranges::any_of(kBlockKeys, [&](const auto& block) { return same(block.first); });
 }
 
 }  // namespace vk

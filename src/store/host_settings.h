@@ -74,4 +74,8 @@ Bytes HostContactNameKey();
 // absent.
 std::string SettingsValueProblem(const Settings& settings);
 
+// Whether a key of the settings file is one docs/settings.md lists (the host
+// values above and the specification sum), in any letter case.
+bool IsKnownSettingsKey(std::string_view key);
+
 }  // namespace vk

@@ -16,12 +16,70 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// The text without the blanks, tabs and NULs around it.
+// The text without the blanks and tabs around it.
 std::string_view TrimBlanks(std::string_view text) {
-    constexpr std::string_view kBlanks(" \t\0", 3);
+    constexpr std::string_view kBlanks(" \t");
     const std::size_t first = text.find_first_not_of(kBlanks);
     if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// A text saved as UTF-16: it starts with either byte order's mark, or (no
+// mark) one of its first two bytes is a NUL, as in every character below 256.
+bool LooksUtf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+    return text.size() >= 2 && ((text[0] == '\0') != (text[1] == '\0'));
+}
+
+// Walks the lines of a text, ended by LF, CR LF or CR alone.
+class LineReader {
+public:
+    explicit LineReader(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> next() {
+        if (start_ >= text_.size()) return std::nullopt;
+        std::size_t end = text_.find_first_of("\r\n", start_);
+        if (end == std::string_view::npos) end = text_.size();
+        const std::string_view line = text_.substr(start_, end - start_);
+        const bool crlf = end + 1 < text_.size() && text_[end] == '\r' && text_[end + 1] == '\n';
+        start_ = end + (crlf ? 2 : 1);
+        ++number_;
+        return line;
+    }
+    std::size_t number() const { return number_; }
+
+private:
+    std::string_view text_;
+    std::size_t start_ = 0;
+    std::size_t number_ = 0;
+};
+
+// A line as the settings file reads it: its key and value, nothing (a blank
+// or comment line, key empty) or why it is refused.
+struct SettingsLine {
+    std::string_view key;
+    std::string_view value;
+    const char* refused = nullptr;
+};
+
+SettingsLine Refused(const char* why) {
+    SettingsLine line;
+    line.refused = why;
+    return line;
+}
+
+SettingsLine ReadSettingsLine(std::string_view line) {
+    if (line.find('\0') != std::string_view::npos) return Refused("holds a NUL byte, which plain text does not");
+    const std::string_view setting = TrimBlanks(line.substr(0, line.find('#')));
+    if (setting.empty() || setting[0] == ';') return {};
+    const auto eq = setting.find('=');
+    if (eq == std::string_view::npos) return Refused("is not key=value, a comment or blank");
+    const std::string_view key = TrimBlanks(setting.substr(0, eq));
+    if (!IsKnownSettingsKey(key))
+        return Refused("gives a key this program does not know (docs/settings.md lists them)");
+    return {key, TrimBlanks(setting.substr(eq + 1)), nullptr};
 }
 
 }  // namespace
@@ -60,20 +118,36 @@ std::optional<std::int64_t> ReadSettingsNumber(std::string_view text) {
     return magnitude == kMost + 1 ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
 }
 
-Settings ParseSettingsText(std::string_view text) {
+std::string ShownSettingsText(std::string_view text) {
+    constexpr std::size_t kShownLength = 60;
+    std::string shown(text.substr(0, kShownLength));
+    for (char& c : shown) {
+        const auto code = static_cast<unsigned char>(c);
+        if (c == '\t') c = ' ';
+        else if (code < 0x20 || code == 0x7F) c = '?';
+    }
+    if (text.size() > kShownLength) shown += "...";
+    return shown;
+}
+
+Settings ParseSettingsText(std::string_view text, std::string* problem) {
+    if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    if (LooksUtf16(text)) {
+        if (problem) *problem = "is saved as UTF-16, not as plain text (ASCII or UTF-8)";
+        return Settings{};
+    }
     std::map<std::string, std::string> values;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        line = TrimBlanks(line.substr(0, line.find('#')));
-        if (line.empty() || line[0] == ';') continue;
-        const auto eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        values[Lower(std::string(TrimBlanks(line.substr(0, eq))))] = std::string(TrimBlanks(line.substr(eq + 1)));
+    LineReader lines(text);
+    while (const auto line = lines.next()) {
+        const SettingsLine read = ReadSettingsLine(*line);
+        if (read.refused) {
+            if (problem) {
+                *problem = "line " + std::to_string(lines.number()) + " \"" + ShownSettingsText(TrimBlanks(*line)) +
+                           "\" " + read.refused;
+            }
+            return Settings{};
+        }
+        if (!read.key.empty()) values[Lower(std::string(read.key))] = std::string(read.value);
     }
     return Settings(values);
 }
@@ -82,13 +156,14 @@ Settings LoadSettings(const std::filesystem::path& programFolder, std::string* p
     const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
     if (read.unreadable() && problem) *problem = read.error;
     if (!read.bytes) return Settings{};
-    Settings settings =
-        ParseSettingsText(std::string_view(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size()));
-    if (problem) {
-        if (const std::string value = SettingsValueProblem(settings); !value.empty())
-            *problem = std::string(kSettingsFileName) + " gives " + value;
+    const std::string_view text(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size());
+    std::string refused;
+    Settings settings = ParseSettingsText(text, &refused);
+    if (refused.empty()) {
+        if (const std::string value = SettingsValueProblem(settings); !value.empty()) refused = "gives " + value;
     }
-    return settings;
+    if (problem && !refused.empty()) *problem = std::string(kSettingsFileName) + " " + refused;
+    return refused.empty() ? settings : Settings{};
 }
 
 std::string UnreadableSettingsText(const std::string& problem) {

@@ -1,5 +1,6 @@
 // The program's own settings file, "vorkand.ini" in the program folder:
-// key=value lines ('#' starts a comment). It holds the values the game
+// key=value lines ('#' starts a comment), written by the player (the program
+// never writes it). It holds the values the game
 // files leave to this program and that a player may need to change to match
 // their host (checksum start values, text shifts, the specification sum).
 // Every key has a built-in default at the place that uses it; the keys are
@@ -28,6 +29,7 @@ public:
     // missing or not a number.
     std::int64_t number(const std::string& key, std::int64_t fallback) const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
+    bool operator==(const Settings&) const = default;
 
 private:
     std::map<std::string, std::string> values_;  // keys compared in lower case
@@ -38,18 +40,28 @@ private:
 // other text and for a number beyond 64 bits.
 std::optional<std::int64_t> ReadSettingsNumber(std::string_view text);
 
-// The settings of a settings file's text: "key=value" lines (LF or CR LF
-// ended), keys in any case; '#' starts a comment that runs to the line's end;
-// blanks and tabs around the key and the value are trimmed; lines starting
-// with ';' and lines without '=' are skipped; a later key wins.
-Settings ParseSettingsText(std::string_view text);
+// The settings of a settings file's text: "key=value" lines ended by LF,
+// CR LF or CR alone, a leading UTF-8 byte-order mark dropped; keys in any
+// case; '#' starts a comment that runs to the line's end; blanks and tabs
+// around the key and the value are trimmed; lines starting with ';' are
+// comments; a later key wins. A text saved as UTF-16, a line that is not
+// blank, a comment or key=value, a line holding a NUL byte, or a key the
+// program does not know (IsKnownSettingsKey) gives empty settings, and
+// `problem` (when given) says why, naming the first such line by its number
+// and its text (ShownSettingsText).
+Settings ParseSettingsText(std::string_view text, std::string* problem = nullptr);
+
+// A text of the settings file as an error shows it: at most 60 characters
+// ("..." after a longer one), control characters as '?' and tabs as blanks.
+std::string ShownSettingsText(std::string_view text);
 
 // Reads the settings file of a folder; an absent file gives empty settings.
 // A file that stands there but cannot be read (a folder, a FIFO, too large,
 // no permission) gives empty settings too, and `problem` (when given) says
 // why, naming the file: the caller must not go on as if the defaults held.
-// So it does for a file whose value of a key the program reads cannot be
-// read as that key takes it (SettingsValueProblem), naming the key and text.
+// So it does for a text ParseSettingsText refuses, naming the line, and for
+// a file whose value of a key the program reads cannot be read as that key
+// takes it (SettingsValueProblem), naming the key and text.
 Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem = nullptr);
 
 // The whole message for a settings file that cannot be read.

@@ -138,11 +138,13 @@ TEST_F(OddFilesTest, TurnCompiler) {
              {"game/MT3.TXT"});
 }
 
-// A value of vorkand.ini that cannot be read as its key takes it stops the
-// unpacker and the compiler as an unreadable file does, naming the key and
-// the text, and changes nothing; a value with a sign, a comment or a tab
-// after it is the host's value.
-TEST_F(OddFilesTest, SettingsValuesThatCannotBeReadStopUnpackerAndCompiler) {
+// A value of vorkand.ini that cannot be read as its key takes it, a file
+// saved as UTF-16, a line that is not key=value and a key the program does
+// not know stop the unpacker and the compiler as an unreadable file does,
+// naming the key and the text or the line, and change nothing; a value with
+// a sign, a comment or a tab after it, behind a byte-order mark or on a line
+// ended by CR alone, is the host's value.
+TEST_F(OddFilesTest, SettingsNotReadAsWrittenStopUnpackerAndCompiler) {
     test::WriteFile(results / "PLAYER3.RST", test::BuildResult(test::FullResultSpec(20, 10, 5, 5, 2)).bytes);
     const fs::path work = dir.makeDir("root/work");
     test::RaceFolderFixture fixture;
@@ -154,26 +156,40 @@ TEST_F(OddFilesTest, SettingsValuesThatCannotBeReadStopUnpackerAndCompiler) {
         {TURNKIT_PATH, "maketurn", "--program", program.string(), "--game", work.string(), "--turns",
          results.string(), "--race", "3"},
     };
-    const std::pair<const char*, const char*> refused[] = {
-        {"host.turn_sum_start", "700.0"},  {"host.turn_sum_start", "abc"},
-        {"host.turn_sum_start", ""},       {"host.turn_sum_start", "4294967296"},
-        {"host.message_text_shift", "-5"}, {"host.message_text_shift", "99999999999999999999"},
+    const std::string mark = "\xEF\xBB\xBF";
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : std::string("host.turn_sum_start=700\r\n")) utf16 += std::string{c, '\0'};
+    const std::pair<std::string, std::string> refused[] = {
+        {"host.turn_sum_start=700.0   # our host", "vorkand.ini gives host.turn_sum_start \"700.0\""},
+        {"host.turn_sum_start=abc", "vorkand.ini gives host.turn_sum_start \"abc\""},
+        {"host.turn_sum_start=", "vorkand.ini gives host.turn_sum_start \"\""},
+        {"host.turn_sum_start=4294967296", "vorkand.ini gives host.turn_sum_start \"4294967296\""},
+        {"host.message_text_shift=-5", "vorkand.ini gives host.message_text_shift \"-5\""},
+        {"host.message_text_shift=99999999999999999999",
+         "vorkand.ini gives host.message_text_shift \"99999999999999999999\""},
+        {mark + "host.turn_sum_start=abc", "vorkand.ini gives host.turn_sum_start \"abc\""},
+        {utf16, "vorkand.ini is saved as UTF-16"},
+        {"# ours\nhost.turn_sum_start: 700", "vorkand.ini line 2 \"host.turn_sum_start: 700\" is not key=value"},
+        {"[host]\rhost.turn_sum_start=700", "vorkand.ini line 1 \"[host]\" is not key=value"},
+        {"# ours\rhost.turn_sum_multipler=13", "vorkand.ini line 2 \"host.turn_sum_multipler=13\" gives a key"},
     };
-    for (const auto& [key, text] : refused) {
-        test::WriteFile(program / "vorkand.ini", std::string(key) + "=" + text + "   # our host\n");
+    for (const auto& [text, said] : refused) {
+        test::WriteFile(program / "vorkand.ini", text + "\n");
         for (const auto& command : commands) {
-            SCOPED_TRACE(command[1] + " with " + key + "=" + text);
+            SCOPED_TRACE(command[1] + " with " + said);
             const auto before = test::SnapshotEntries(root);
             const test::CommandRun run = test::RunCommand(command, scratch, 30);
             EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-            const std::string named = std::string(key) + " \"" + text + "\"";
-            EXPECT_NE(run.err.find(named), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find("cannot be read: " + said), std::string::npos) << run.err;
             EXPECT_EQ(test::SnapshotEntries(root), before);
         }
     }
-    for (const char* text : {"+700   # our host", "700\t", " 0x2bc "}) {
+    const std::string taken[] = {"host.turn_sum_start=+700   # our host\n", "host.turn_sum_start=700\t\n",
+                                 "host.turn_sum_start= 0x2bc \n", mark + "host.turn_sum_start=700\n",
+                                 "# ours\rhost.turn_sum_start=700\r"};
+    for (const std::string& text : taken) {
         SCOPED_TRACE(text);
-        test::WriteFile(program / "vorkand.ini", std::string("host.turn_sum_start=") + text + "\n");
+        test::WriteFile(program / "vorkand.ini", text);
         ASSERT_EQ(test::RunCommand(commands[1], scratch, 30).exitCode, 0);
         const Bytes file = test::ReadFile(results / "PLAYER3.TRN");
         const auto turn = test::DecodeTurn(file);

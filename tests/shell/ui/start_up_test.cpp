@@ -272,33 +272,48 @@ TEST_F(ProgramStartUp, AnUnreadableSettingsFileStopsTheStart) {
 }
 
 // So does a value of the settings file that cannot be read as its key
-// takes it, naming the key and its text; a value written with a sign, a
-// comment and tabs is read (the start's check of the specification sum
-// passes only with the sum as written).
-TEST_F(ProgramStartUp, ASettingsValueThatCannotBeReadStopsTheStart) {
+// takes it, naming the key and its text, and a file not read as written
+// (UTF-16, a line that is not key=value, a key the program does not know),
+// naming the line; a long text is cut in the window. A value written with a
+// sign, a comment and tabs, behind a byte-order mark or on lines ended by CR
+// alone, is read (the start's check of the specification sum passes only
+// with the sum as written).
+TEST_F(ProgramStartUp, ASettingsFileNotReadAsWrittenStopsTheStart) {
     const std::string sum = std::string(kSpecFileSumKey) + "=+" + std::to_string(SpecFileCheckSum(folder));
+    std::string utf16;
+    for (const char c : sum + "\n") utf16 += std::string{c, '\0'};
+    const std::string longLine = "host.turn_sum_start: " + std::string(1 << 20, '7');
     const std::pair<std::string, std::string> refused[] = {
-        {"host.turn_sum_start=700.0   # our host", "host.turn_sum_start \"700.0\""},
-        {"host.message_text_shift=-5", "host.message_text_shift \"-5\""},
-        {std::string(kSpecFileSumKey) + "=abc", "spec_file_sum \"abc\""},
+        {sum + "\nhost.turn_sum_start=700.0   # our host", "vorkand.ini gives host.turn_sum_start \"700.0\""},
+        {sum + "\nhost.message_text_shift=-5", "vorkand.ini gives host.message_text_shift \"-5\""},
+        {sum + "\n" + kSpecFileSumKey + "=abc", "vorkand.ini gives spec_file_sum \"abc\""},
+        {utf16, "vorkand.ini is saved as UTF-16"},
+        {sum + "\n[host]", "vorkand.ini line 2 \"[host]\" is not key=value"},
+        {sum + "\rhost.turn_sum_multipler=13", "vorkand.ini line 2 \"host.turn_sum_multipler=13\" gives a key"},
+        {sum + "\n" + longLine, "vorkand.ini line 2 \"host.turn_sum_start: " + std::string(39, '7') + "...\" is not"},
     };
-    for (const auto& [line, named] : refused) {
-        SCOPED_TRACE(line);
-        test::WriteFile(folder / "vorkand.ini", sum + "\n" + line + "\n");
+    for (const auto& [text, said] : refused) {
+        SCOPED_TRACE(said);
+        test::WriteFile(folder / "vorkand.ini", text + "\n");
         const auto before = test::SnapshotEntries(folder);
         const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmErr.cmdBye"}));
         ASSERT_TRUE(result.finished);
         EXPECT_EQ(result.exitCode, 1) << result.output.toStdString();
-        const std::string said = "fatal error: The settings file cannot be read: vorkand.ini gives " + named;
-        EXPECT_TRUE(result.output.contains(said)) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("fatal error: The settings file cannot be read: " + said))
+            << result.output.left(2000).toStdString();
+        EXPECT_LT(result.output.size(), 4000);
         EXPECT_FALSE(result.output.contains("shown frmMain"));
         EXPECT_EQ(test::SnapshotEntries(folder), before);
     }
-    test::WriteFile(folder / "vorkand.ini", "\t" + sum + "\t# ours\nhost.turn_sum_start=+700 # our host\n");
-    const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
-    ASSERT_TRUE(result.finished);
-    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
-    EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
+    for (const std::string& text : {"\t" + sum + "\t# ours\nhost.turn_sum_start=+700 # our host\n",
+                                    "\xEF\xBB\xBF" + sum + "\n", "# ours\r" + sum + "\r"}) {
+        SCOPED_TRACE(text);
+        test::WriteFile(folder / "vorkand.ini", text);
+        const auto result = test::RunChild(VORKAND_PATH, Arguments({"--test-press", "frmMain.cmdExit"}));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
+    }
 }
 
 TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
