@@ -4,9 +4,7 @@
 // chosen step and compared with the engine's state then. Fighters in
 // flight, the charge bars, the launcher lamps from the moment a battle is
 // chosen, a clean area for the next battle, and the capture line gone.
-#include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -14,7 +12,7 @@
 #include <vector>
 
 #include "combat/ui/combat_window_fixture.h"
-#include "platform/console_colors.h"
+#include "support/ui/battle_screen.h"
 
 namespace vk {
 namespace {
@@ -22,22 +20,6 @@ namespace {
 namespace battle_on_screen_test {
 
 constexpr int kGreen = 10, kRed = 12, kYellow = 14, kWhite = 15;
-
-QRgb Console(int colour) { return platform::ConsoleColor(colour).rgb(); }
-
-// The battle area as the screen shows it.
-QImage AreaOnScreen(frmVCR& w) {
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(w.winId()).toImage();
-    return shot.copy(QRect(w.picBattle->mapTo(&w, QPoint(0, 0)), w.picBattle->size()));
-}
-
-// Whether a picture of the battle area (an icon, a shield, an explosion)
-// lies over the point: what is drawn there is hidden by it.
-bool UnderAPicture(const BattleArea& area, QPoint at) {
-    for (const QWidget* picture : area.findChildren<QWidget*>())
-        if (picture->isVisible() && picture->geometry().contains(at)) return true;
-    return false;
-}
 
 // The colour of a launcher lamp as the set-up and the torpedo phase give it.
 int LampColour(std::int16_t charge) {
@@ -53,7 +35,7 @@ int LampOnScreen(const QImage& area, int i) {
     for (int y = 211; y <= 215; ++y)
         for (int x = centre - 5; x <= centre + 5; ++x)
             for (int colour : {kGreen, kRed, kYellow})
-                if (area.pixel(x, y) == Console(colour)) {
+                if (area.pixel(x, y) == test::ConsolePixel(colour)) {
                     if (found >= 0 && found != colour) return -1;
                     found = colour;
                 }
@@ -63,6 +45,7 @@ int LampOnScreen(const QImage& area, int i) {
 }  // namespace battle_on_screen_test
 
 using namespace battle_on_screen_test;
+using test::ConsolePixel;
 using test::VcrSideBuilder;
 
 class BattleOnScreenTest : public test::CombatWindowTest {
@@ -84,8 +67,7 @@ protected:
 // Each fighter in space shows where the engine has it, in the step it flies
 // there: at Fast and at Very Slow, long before any fighter strikes.
 TEST_F(BattleOnScreenTest, FightersInFlightShowInTheirStep) {
-    frmVCR& w = OpenOn({test::ShipBattleRecord(60, VcrSideBuilder("Carrier").picture(20).fighters(5, 20).mass(400),
-                                               VcrSideBuilder("Freighter").picture(40).mass(300))});
+    frmVCR& w = OpenOn({test::CarrierAgainstUnarmedShip()});
     for (char speed : {'f', 'v'}) {
         SCOPED_TRACE(speed);
         w.lstVCR->SetListIndex(-1);
@@ -94,17 +76,9 @@ TEST_F(BattleOnScreenTest, FightersInFlightShowInTheirStep) {
         Type(w, QStringLiteral("p"));
         for (int step : {20, 45, 85}) {
             ASSERT_NO_FATAL_FAILURE(TickToStep(w, step));
-            const QImage area = AreaOnScreen(w);
-            const SideBattleState& carrier = Engine(w).side(Side::Left);
-            int shown = 0;
-            for (int k = 1; k <= kFighterSlots; ++k) {
-                if (carrier.FighterState[k] == kFighterFree) continue;
-                const QPoint base(carrier.FighterX[k] - 20, 8 * k + 23);
-                if (UnderAPicture(*w.picBattle, base)) continue;
-                EXPECT_EQ(area.pixel(base), Console(kGreen)) << "step " << step << " fighter " << k;
-                ++shown;
-            }
-            ASSERT_GT(shown, 0) << "the fixture has no fighter in open space at step " << step;
+            const test::FightersOnScreen fighters = test::LeftFightersOnScreen(w);
+            EXPECT_EQ(fighters.missing, std::vector<int>{}) << "fighter slots not shown at step " << step;
+            ASSERT_GT(fighters.inOpenSpace, 0) << "the fixture has no fighter in open space at step " << step;
         }
         Type(w, QStringLiteral("t"));
     }
@@ -123,7 +97,7 @@ TEST_F(BattleOnScreenTest, ChargeBarsShowInTheStepThatDrewThem) {
         Type(w, QStringLiteral("p"));
         ASSERT_NO_FATAL_FAILURE(TickToStep(w, 60));
         while (speed == 'f' && Engine(w).StepCycle != 5) ASSERT_TRUE(Tick(w));
-        const QImage area = AreaOnScreen(w);
+        const QImage area = test::BattleAreaOnScreen(w);
         for (Side s : {Side::Left, Side::Right}) {
             const int left = s == Side::Left ? 100 : 420;
             for (int i = 1; i <= Engine(w).record.side(s).BeamCount; ++i) {
@@ -131,9 +105,9 @@ TEST_F(BattleOnScreenTest, ChargeBarsShowInTheStepThatDrewThem) {
                 const int y = 219 + 3 * i;
                 SCOPED_TRACE(testing::Message() << "side " << Index(s) << " beam " << i << " charge " << charge
                                                 << " step " << Engine(w).StepCount);
-                EXPECT_EQ(area.pixel(left + std::max(charge - 1, 0), y), Console(kGreen));
+                EXPECT_EQ(area.pixel(left + std::max(charge - 1, 0), y), ConsolePixel(kGreen));
                 if (charge <= 99) {
-                    EXPECT_EQ(area.pixel(left + charge + 1, y), Console(kRed));
+                    EXPECT_EQ(area.pixel(left + charge + 1, y), ConsolePixel(kRed));
                 }
             }
         }
@@ -148,7 +122,7 @@ TEST_F(BattleOnScreenTest, LampsShowFromTheChoiceAndFollowTheLaunchers) {
                                                VcrSideBuilder("Barge").picture(40).mass(2000).crew(3000))});
     w.lstVCR->SetListIndex(0);
     const auto lampsShown = [&](const char* when) {
-        const QImage area = AreaOnScreen(w);
+        const QImage area = test::BattleAreaOnScreen(w);
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(LampOnScreen(area, i), LampColour(Engine(w).side(Side::Left).LauncherCharge[i]))
                 << when << ", launcher " << i << ", step " << Engine(w).StepCount;
@@ -175,15 +149,15 @@ TEST_F(BattleOnScreenTest, AnotherBattleShowsOnACleanArea) {
     Type(w, QStringLiteral("p"));
     do ASSERT_TRUE(Tick(w));
     while (Engine(w).StepCycle != 5);
-    ASSERT_EQ(AreaOnScreen(w).pixel(101, 222), Console(kGreen)) << "the first battle's bars show";
+    ASSERT_EQ(test::BattleAreaOnScreen(w).pixel(101, 222), ConsolePixel(kGreen)) << "the first battle's bars show";
     Type(w, QStringLiteral("t"));
     w.lstVCR->SetListIndex(1);
-    const QImage area = AreaOnScreen(w);
+    const QImage area = test::BattleAreaOnScreen(w);
     int leftovers = 0;
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const QRgb pixel = area.pixel(x, y);
-            if (pixel == qRgb(0, 0, 0) || pixel == Console(kWhite) || UnderAPicture(*w.picBattle, {x, y})) continue;
+            if (pixel == qRgb(0, 0, 0) || pixel == ConsolePixel(kWhite) || test::UnderABattlePicture(*w.picBattle, {x, y})) continue;
             if (++leftovers <= 3) ADD_FAILURE() << "left over at " << x << "," << y;
         }
     EXPECT_EQ(leftovers, 0);
@@ -200,10 +174,10 @@ TEST_F(BattleOnScreenTest, TheCaptureLineIsGoneWhenTheBattleEnds) {
     ASSERT_EQ(Engine(w).BattleRunning, 0);
     ASSERT_NE(Engine(w).message.find("captured"), std::string::npos) << Engine(w).message;
     const int from = Engine(w).side(Side::Left).DrawX - 20, to = Engine(w).side(Side::Right).DrawX - 20;
-    const QImage area = AreaOnScreen(w);
+    const QImage area = test::BattleAreaOnScreen(w);
     int run = 0, longest = 0;
     for (int x = from; x <= to; ++x) {
-        const bool white = !UnderAPicture(*w.picBattle, {x, 110}) && area.pixel(x, 110) == Console(kWhite);
+        const bool white = !test::UnderABattlePicture(*w.picBattle, {x, 110}) && area.pixel(x, 110) == ConsolePixel(kWhite);
         run = white ? run + 1 : 0;
         longest = std::max(longest, run);
     }
