@@ -61,6 +61,13 @@ protected:
     static void TickToStep(frmVCR& w, int step) {
         while (w.Player().State().StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << w.Player().State().StepCount;
     }
+    // Picks the first battle afresh, chooses the speed by its key and plays.
+    static void PlayFirstAt(frmVCR& w, char speed) {
+        w.lstVCR->SetListIndex(-1);
+        w.lstVCR->SetListIndex(0);
+        Type(w, QString(QChar(speed)));
+        Type(w, QStringLiteral("p"));
+    }
     static const CombatState& Engine(frmVCR& w) { return w.Player().State(); }
 };
 
@@ -70,10 +77,7 @@ TEST_F(BattleOnScreenTest, FightersInFlightShowInTheirStep) {
     frmVCR& w = OpenOn({test::CarrierAgainstUnarmedShip()});
     for (char speed : {'f', 'v'}) {
         SCOPED_TRACE(speed);
-        w.lstVCR->SetListIndex(-1);
-        w.lstVCR->SetListIndex(0);
-        Type(w, QString(QChar(speed)));
-        Type(w, QStringLiteral("p"));
+        PlayFirstAt(w, speed);
         for (int step : {20, 45, 85}) {
             ASSERT_NO_FATAL_FAILURE(TickToStep(w, step));
             const test::FightersOnScreen fighters = test::LeftFightersOnScreen(w);
@@ -91,10 +95,7 @@ TEST_F(BattleOnScreenTest, ChargeBarsShowInTheStepThatDrewThem) {
     Type(w, QStringLiteral("c"));
     for (char speed : {'f', 'v'}) {
         SCOPED_TRACE(speed);
-        w.lstVCR->SetListIndex(-1);
-        w.lstVCR->SetListIndex(0);
-        Type(w, QString(QChar(speed)));
-        Type(w, QStringLiteral("p"));
+        PlayFirstAt(w, speed);
         ASSERT_NO_FATAL_FAILURE(TickToStep(w, 60));
         while (speed == 'f' && Engine(w).StepCycle != 5) ASSERT_TRUE(Tick(w));
         const QImage area = test::BattleAreaOnScreen(w);
