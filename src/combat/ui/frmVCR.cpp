@@ -368,7 +368,7 @@ ChartCanvas& frmVCR::Canvas() { return picBattle->Canvas(); }
 
 void frmVCR::Present() {
     ShowView();
-    picBattle->Flush(true);
+    picBattle->Present();
 }
 
 void frmVCR::PlaySound(int slot, bool wait) { PlaySoundSlot(slot, wait); }

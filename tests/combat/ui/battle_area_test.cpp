@@ -18,7 +18,7 @@ TEST(BattleArea, DrawsOnItsSurfaceAndPlacesThePictures) {
     canvas.Clear();
     canvas.Line(10, 135, 300, 125, ChartColor::Console(12));
     canvas.FilledRectangle(100, 222, 201, 223, ChartColor::Console(10));
-    area.Flush(false);
+    area.Present();
     const QImage& surface = area.Surface();
     EXPECT_EQ(surface.pixelColor(150, 222), platform::ConsoleColor(10));
     EXPECT_EQ(surface.pixelColor(10, 135), platform::ConsoleColor(12));

@@ -1,9 +1,10 @@
 // What the combat player puts on the screen, step by step: the window's
 // pixels as the platform holds them (what was painted and presented, not
 // the battle area's own image), grabbed right after the tick that ran a
-// chosen step and compared with the engine's state then. Fighters in
-// flight, the charge bars, the launcher lamps from the moment a battle is
-// chosen, a clean area for the next battle, and the capture line gone.
+// chosen step and compared with the engine's state then, and with the
+// area's own drawing (nothing drawn is left unshown). Fighters in flight,
+// the charge bars, the launcher lamps from the moment a battle is chosen, a
+// clean area for the next battle, and the capture line gone.
 #include <QImage>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -83,6 +84,7 @@ TEST_F(BattleOnScreenTest, FightersInFlightShowInTheirStep) {
             const test::FightersOnScreen fighters = test::LeftFightersOnScreen(w);
             EXPECT_EQ(fighters.missing, std::vector<int>{}) << "fighter slots not shown at step " << step;
             ASSERT_GT(fighters.inOpenSpace, 0) << "the fixture has no fighter in open space at step " << step;
+            EXPECT_EQ(test::UnshownPoints(w), 0) << "step " << step;
         }
         Type(w, QStringLiteral("t"));
     }
@@ -99,6 +101,7 @@ TEST_F(BattleOnScreenTest, ChargeBarsShowInTheStepThatDrewThem) {
         ASSERT_NO_FATAL_FAILURE(TickToStep(w, 60));
         while (speed == 'f' && Engine(w).StepCycle != 5) ASSERT_TRUE(Tick(w));
         const QImage area = test::BattleAreaOnScreen(w);
+        EXPECT_EQ(test::UnshownPoints(w), 0) << "step " << Engine(w).StepCount;
         for (Side s : {Side::Left, Side::Right}) {
             const int left = s == Side::Left ? 100 : 420;
             for (int i = 1; i <= Engine(w).record.side(s).BeamCount; ++i) {
@@ -124,6 +127,7 @@ TEST_F(BattleOnScreenTest, LampsShowFromTheChoiceAndFollowTheLaunchers) {
     w.lstVCR->SetListIndex(0);
     const auto lampsShown = [&](const char* when) {
         const QImage area = test::BattleAreaOnScreen(w);
+        EXPECT_EQ(test::UnshownPoints(w), 0) << when;
         for (int i = 1; i <= 3; ++i)
             EXPECT_EQ(LampOnScreen(area, i), LampColour(Engine(w).side(Side::Left).LauncherCharge[i]))
                 << when << ", launcher " << i << ", step " << Engine(w).StepCount;
@@ -162,6 +166,7 @@ TEST_F(BattleOnScreenTest, AnotherBattleShowsOnACleanArea) {
             if (++leftovers <= 3) ADD_FAILURE() << "left over at " << x << "," << y;
         }
     EXPECT_EQ(leftovers, 0);
+    EXPECT_EQ(test::UnshownPoints(w), 0);
 }
 
 // A crewless ship is taken in the first step: the capture line shows while
@@ -183,6 +188,7 @@ TEST_F(BattleOnScreenTest, TheCaptureLineIsGoneWhenTheBattleEnds) {
         longest = std::max(longest, run);
     }
     EXPECT_LT(longest, 3) << "the capture line's row is white from " << from << " to " << to;
+    EXPECT_EQ(test::UnshownPoints(w), 0);
 }
 
 }  // namespace

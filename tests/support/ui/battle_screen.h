@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -25,12 +26,28 @@ inline QImage BattleAreaOnScreen(frmVCR& w) {
     return shot.copy(QRect(w.picBattle->mapTo(&w, QPoint(0, 0)), w.picBattle->size()));
 }
 
-// Whether a picture of the battle area (an icon, a shield, an explosion)
-// lies over the point: what is drawn there is hidden by it.
-inline bool UnderABattlePicture(const BattleArea& area, QPoint at) {
+// Where the pictures of the battle area (icons, shields, explosions) lie:
+// what is drawn there is hidden by them.
+inline QRegion BattlePictures(const BattleArea& area) {
+    QRegion pictures;
     for (const QWidget* picture : area.findChildren<QWidget*>())
-        if (picture->isVisible() && picture->geometry().contains(at)) return true;
-    return false;
+        if (picture->isVisible()) pictures += picture->geometry();
+    return pictures;
+}
+
+inline bool UnderABattlePicture(const BattleArea& area, QPoint at) { return BattlePictures(area).contains(at); }
+
+// The points of the battle area, outside its pictures, where the screen
+// differs from the area's own drawing: what was drawn and is not shown.
+inline int UnshownPoints(frmVCR& w) {
+    const QImage screen = BattleAreaOnScreen(w);
+    const QImage& drawn = w.picBattle->Surface();
+    const QRegion pictures = BattlePictures(*w.picBattle);
+    int unshown = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            unshown += screen.pixel(x, y) != drawn.pixel(x, y) && !pictures.contains(QPoint(x, y));
+    return unshown;
 }
 
 // The pixel value of a console colour.
