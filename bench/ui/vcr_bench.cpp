@@ -40,6 +40,7 @@ struct Figures {
     int steps = 0;                // ticks that ran a step
     int stepsPresented = 0;       // ... and painted the window within the tick
     double stepPaintSeconds = 0;  // painting within the step ticks
+    double longestStepPaint = 0;  // ... in one tick
     double tickSeconds = 0;       // the step ticks' whole work
 };
 
@@ -84,7 +85,9 @@ private:
         if (player->Player().State().StepCount == step) return done;
         ++figures.steps;
         figures.tickSeconds += seconds;
-        figures.stepPaintSeconds += figures.paintSeconds - before.paintSeconds;
+        const double painting = figures.paintSeconds - before.paintSeconds;
+        figures.stepPaintSeconds += painting;
+        figures.longestStepPaint = std::max(figures.longestStepPaint, painting);
         if (figures.paints > before.paints) ++figures.stepsPresented;
         return done;
     }
@@ -153,6 +156,7 @@ void Report(benchmark::State& state, double wall) {
     state.counters["paint_ms_all_per_step"] = 1000 * f.paintSeconds / steps;
     state.counters["paints_per_step"] = f.paints / steps;
     state.counters["longest_paint_ms"] = 1000 * f.longestPaint;
+    state.counters["longest_step_paint_ms"] = 1000 * f.longestStepPaint;
 }
 
 // The battle on the player's own replay clock, until it ends.
