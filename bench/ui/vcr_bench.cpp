@@ -4,7 +4,8 @@
 // its own tick) and what painting the window costs a tick beside the
 // tick's length. Ticked by hand as fast as it goes: a tick's whole work and
 // its painting. Goal: one step a tick, every step presented in its tick,
-// and a tick's painting under 1 ms of the 15 ms tick.
+// and a step's painting on average under a fifth of the 15 ms tick (a step
+// with a torpedo paints each frame of its flight, the longest).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -101,8 +102,10 @@ private:
 VcrRecord BusyBattle() {
     return test::ShipBattleRecord(
         42,
-        VcrSideBuilder("Left Carrier").picture(20).owner(3).mass(900).crew(1500).shield(100).beams(6, 8).fighters(10, 60),
-        VcrSideBuilder("Right Warship").picture(40).owner(6).mass(900).crew(1500).shield(100).beams(5, 8).torpedoes(6, 8, 60));
+        VcrSideBuilder("Left Carrier").picture(20).owner(3).mass(900).crew(1500).shield(100).beams(6, 8)
+            .fighters(10, 60),
+        VcrSideBuilder("Right Warship").picture(40).owner(6).mass(900).crew(1500).shield(100).beams(5, 8)
+            .torpedoes(6, 8, 60));
 }
 
 // The player open on the battle, "Charge" ticked, Fast chosen.

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -56,7 +57,8 @@ QtChartCanvas& BattleCanvas::painter() {
 }
 
 void BattleCanvas::Touch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    const QRect box = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized().adjusted(-1, -1, 1, 1);
+    const QRect box(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+                    QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
     drawn_ |= box & image_.rect();
 }
 

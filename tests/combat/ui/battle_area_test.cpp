@@ -36,6 +36,25 @@ TEST(BattleArea, DrawsOnItsSurfaceAndPlacesThePictures) {
     EXPECT_EQ(area.side(Side::Right).red->objectName(), "picRed2");
 }
 
+// The area's canvas keeps the box of what it drew since it was last asked,
+// a pixel of pen beyond each figure, within the surface.
+TEST(BattleArea, CanvasKeepsTheBoxOfWhatItDrew) {
+    QImage image(640, 256, QImage::Format_RGB32);
+    BattleCanvas canvas(image);
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty());
+    canvas.SetDrawColor(ChartColor::Console(10));
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty()) << "a colour draws nothing";
+    canvas.Line(300, 120, 280, 100, ChartColor::Console(12));
+    canvas.Circle(113, 210, 5);
+    EXPECT_EQ(canvas.TakeDrawn(), QRect(QPoint(107, 99), QPoint(301, 216)));
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty()) << "taken";
+    canvas.Pixel(0, 255, ChartColor::Console(15));
+    EXPECT_EQ(canvas.TakeDrawn(), QRect(0, 254, 2, 2)) << "cut to the surface";
+    canvas.FilledRectangle(100, 222, 201, 223, ChartColor::Console(10));
+    canvas.Clear();
+    EXPECT_EQ(canvas.TakeDrawn(), image.rect());
+}
+
 TEST(BattleArea, ChosenPicturesFromTheFoldersAndTheArchive) {
     test::TempDir dir;
     const BattlePictureFolders folders{dir / "bmp", dir.path()};

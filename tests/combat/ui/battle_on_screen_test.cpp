@@ -60,7 +60,7 @@ protected:
     }
     // Ticks until step `step` has run (the tick that ran it is the last).
     static void TickToStep(frmVCR& w, int step) {
-        while (w.Player().State().StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << w.Player().State().StepCount;
+        while (Engine(w).StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << Engine(w).StepCount;
     }
     // Picks the first battle afresh, chooses the speed by its key and plays.
     static void PlayFirstAt(frmVCR& w, char speed) {
@@ -162,7 +162,8 @@ TEST_F(BattleOnScreenTest, AnotherBattleShowsOnACleanArea) {
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x) {
             const QRgb pixel = area.pixel(x, y);
-            if (pixel == qRgb(0, 0, 0) || pixel == ConsolePixel(kWhite) || test::UnderABattlePicture(*w.picBattle, {x, y})) continue;
+            if (pixel == qRgb(0, 0, 0) || pixel == ConsolePixel(kWhite)) continue;
+            if (test::UnderABattlePicture(*w.picBattle, {x, y})) continue;
             if (++leftovers <= 3) ADD_FAILURE() << "left over at " << x << "," << y;
         }
     EXPECT_EQ(leftovers, 0);
@@ -183,7 +184,8 @@ TEST_F(BattleOnScreenTest, TheCaptureLineIsGoneWhenTheBattleEnds) {
     const QImage area = test::BattleAreaOnScreen(w);
     int run = 0, longest = 0;
     for (int x = from; x <= to; ++x) {
-        const bool white = !test::UnderABattlePicture(*w.picBattle, {x, 110}) && area.pixel(x, 110) == ConsolePixel(kWhite);
+        const bool white =
+            area.pixel(x, 110) == ConsolePixel(kWhite) && !test::UnderABattlePicture(*w.picBattle, {x, 110});
         run = white ? run + 1 : 0;
         longest = std::max(longest, run);
     }

@@ -114,7 +114,8 @@ TEST_F(VcrScreenTest, ShotShowsBothSidesABeamAndTheChargeBars) {
 TEST_F(VcrScreenTest, FightersInFlightReachTheScreenInTheirStep) {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     CurrentPreferences().SoundSwitch = 0;
-    test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", std::vector<VcrRecord>{test::CarrierAgainstUnarmedShip()});
+    const std::vector<VcrRecord> battles{test::CarrierAgainstUnarmedShip()};
+    test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
     frmVCR& w = OpenPlayer();
     ASSERT_TRUE(test::WaitFor([&] { return Exposed(w); }));
     w.lstVCR->SetListIndex(0);
