@@ -130,7 +130,10 @@ void BattleDisplay::onCombatEvent(const CombatEvent& e) {
     }
 }
 
-void BattleDisplay::finishStep() { runPending(); }
+void BattleDisplay::finishStep() {
+    runPending();
+    out_.Present();
+}
 
 // --- set-up -------------------------------------------------------------------
 

@@ -79,7 +79,9 @@ public:
     virtual ~BattleOutput() = default;
     // The drawing surface (kBattleAreaWidth by kBattleSurfaceHeight).
     virtual ChartCanvas& Canvas() = 0;
-    // Shows the view and the drawing at once (a beam shows between two).
+    // Shows the view and the drawing at once: within a step for what shows
+    // only for a moment (a beam shows between two), and once at the end of
+    // every step and set-up for all the step drew.
     virtual void Present() = 0;
     virtual void PlaySound(int slot, bool wait) = 0;
     // Music slot 1..11 of a battle; 0 stops the music.
@@ -123,8 +125,9 @@ public:
     BattleDisplay(const CombatState& state, const CombatRules& rules, BattleView& view, BattleOutput& out);
 
     void onCombatEvent(const CombatEvent& event) override;
-    // Takes away what was drawn for a moment (a beam, a strike) and is still
-    // up at the end of a step.
+    // Ends a step or a set-up: takes away what was drawn for a moment (a
+    // beam, a strike) and is still up, then presents what the step drew, so
+    // the screen shows the step before the next one runs.
     void finishStep();
 
     // HitSounds: -1 plays the sounds of hits that break through (chkHitsounds).

@@ -76,7 +76,12 @@ void CombatPlayer::Pick(int line) {
     setUp();
 }
 
-void CombatPlayer::setUp() { SetUpBattle(state_, rules_, this); }
+// The set-up's drawing (an empty area, the stars, the lamps) shows at once:
+// nothing of the battle shown before stays.
+void CombatPlayer::setUp() {
+    SetUpBattle(state_, rules_, this);
+    display_.finishStep();
+}
 
 // --- the replay -------------------------------------------------------------------
 
@@ -134,9 +139,11 @@ void CombatPlayer::Tick() {
         view_.clock = StepClockText(state_.StepCount);
         state_.SubTick = 0;
     }
-    if (state_.SubTick == 0) CombatStep(state_, rules_, this);
-    if (state_.StepCount >= kLastStep) EndBattle(state_, rules_, this);
-    display_.finishStep();
+    if (state_.SubTick == 0) {
+        CombatStep(state_, rules_, this);
+        if (state_.StepCount >= kLastStep) EndBattle(state_, rules_, this);
+        display_.finishStep();
+    }
     stepping_ = false;
 }
 

@@ -68,7 +68,8 @@ public:
     void Play();
     void Pause();
     void Stop();
-    // One tick of the replay clock; a tick that comes while a step runs is
+    // One tick of the replay clock; a tick that runs a step ends by
+    // presenting what the step drew. A tick that comes while a step runs is
     // dropped, so steps never overlap.
     void Tick();
     // The window closes: the clock stops and the music with it.

@@ -211,7 +211,7 @@ TEST(BattleSetUp, CloakedSideStartsHidden) {
     s.runTo(60);
     EXPECT_TRUE(s.left().statusVisible);
     EXPECT_TRUE(s.left().icon.visible);
-    EXPECT_EQ(s.out.presents - before, 16) << "the icon blinks eight times";
+    EXPECT_EQ(s.out.presents - before, 16 + 1) << "the icon blinks eight times; the step shows at its end";
 }
 
 // Side 1's beam: two red lines from its drawn position to the enemy's,

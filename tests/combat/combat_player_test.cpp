@@ -257,6 +257,34 @@ TEST_F(PlayerTest, RefusedRecordStopsTheClock) {
     EXPECT_EQ(player.State().BattleRunning, 0);
 }
 
+// Every step ends by presenting what it drew, at every speed: after a tick
+// that ran a step, and after a set-up, no figure waits for a later present;
+// a tick that runs no step presents nothing.
+TEST_F(PlayerTest, EveryStepShowsWhatItDrew) {
+    player.LoadList(WriteBattles(FixtureBattles()));
+    player.SetShowCharge(true);
+    for (ReplaySpeed speed : {ReplaySpeed::Fast, ReplaySpeed::VerySlow})
+        for (int line : {1, 2, 5}) {
+            SCOPED_TRACE(testing::Message() << "line " << line << " speed " << static_cast<int>(speed));
+            player.ChooseSpeed(speed);
+            player.Pick(line);
+            ASSERT_FALSE(out.figuresAtPresent.empty());
+            ASSERT_EQ(out.figuresAtPresent.back(), out.canvas.Figures().size()) << "set-up";
+            player.Play();
+            for (int t = 0; t < 700 && player.Timer().ticking(); ++t) {
+                const int presents = out.presents;
+                const std::int16_t step = player.State().StepCount;
+                player.Tick();
+                if (player.State().StepCount == step) {
+                    ASSERT_EQ(out.presents, presents) << "tick " << t << ", no step";
+                    continue;
+                }
+                ASSERT_GT(out.presents, presents) << "step " << step + 1;
+                ASSERT_EQ(out.figuresAtPresent.back(), out.canvas.Figures().size()) << "step " << step + 1;
+            }
+        }
+}
+
 TEST_F(PlayerTest, ShowBattlePlaysAtOnce) {
     player.ShowBattle(FixtureBattles()[1]);
     EXPECT_TRUE(player.Timer().ticking());

@@ -1,7 +1,10 @@
 #include "combat/ui/battle_area.h"
 
+#include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <span>
+#include <utility>
 
 #include "platform/console_colors.h"
 #include "platform/picture_file.h"
@@ -46,19 +49,73 @@ BattleArea::BattleArea(QWidget* parent)
     }
 }
 
-ChartCanvas& BattleArea::Canvas() {
-    if (!canvas_) canvas_.emplace(image_, Qt::black);
-    return *canvas_;
+// --- the canvas -------------------------------------------------------------------
+
+QtChartCanvas& BattleCanvas::painter() {
+    if (!painter_) painter_.emplace(image_, Qt::black);
+    return *painter_;
 }
 
-void BattleArea::Flush(bool now) {
-    canvas_.reset();
-    if (now) repaint();
-    else update();
+void BattleCanvas::Touch(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    const QRect box(QPoint(std::min(x1, x2) - 1, std::min(y1, y2) - 1),
+                    QPoint(std::max(x1, x2) + 1, std::max(y1, y2) + 1));
+    drawn_ |= box & image_.rect();
+}
+
+QRect BattleCanvas::TakeDrawn() { return std::exchange(drawn_, QRect()); }
+
+void BattleCanvas::Clear() {
+    painter().Clear();
+    drawn_ = image_.rect();
+}
+
+void BattleCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    painter().Line(x1, y1, x2, y2);
+    Touch(x1, y1, x2, y2);
+}
+
+void BattleCanvas::Line(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, ChartColor color) {
+    painter().Line(x1, y1, x2, y2, color);
+    Touch(x1, y1, x2, y2);
+}
+
+void BattleCanvas::Rectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    painter().Rectangle(x1, y1, x2, y2);
+    Touch(x1, y1, x2, y2);
+}
+
+void BattleCanvas::FilledRectangle(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                                   ChartColor color) {
+    painter().FilledRectangle(x1, y1, x2, y2, color);
+    Touch(x1, y1, x2, y2);
+}
+
+void BattleCanvas::Ellipse(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+    painter().Ellipse(left, top, right, bottom);
+    Touch(left, top, right, bottom);
+}
+
+void BattleCanvas::Pixel(std::int32_t x, std::int32_t y, ChartColor color) {
+    painter().Pixel(x, y, color);
+    Touch(x, y, x, y);
+}
+
+// Text reaches as far as its font: the whole image counts as drawn.
+void BattleCanvas::Text(std::int32_t x, std::int32_t y, std::string_view text) {
+    painter().Text(x, y, text);
+    drawn_ = image_.rect();
+}
+
+// --- the area ---------------------------------------------------------------------
+
+void BattleArea::Present() {
+    canvas_.End();
+    const QRegion unshown = std::exchange(changedPlaces_, QRegion()) + canvas_.TakeDrawn();
+    if (!unshown.isEmpty()) repaint(unshown);
 }
 
 const QImage& BattleArea::Surface() {
-    canvas_.reset();
+    canvas_.End();
     return image_;
 }
 
@@ -69,17 +126,20 @@ void BattleArea::Show(const BattleView& view) {
         const std::pair<platform::Image*, const SpritePlace*> places[] = {
             {p.icon, &v.icon}, {p.shield, &v.shield}, {p.red, &v.red}, {p.boom, &v.boom}};
         for (const auto& [image, place] : places) {
+            const QRect before = image->isHidden() ? QRect() : image->geometry();
             image->adjustSize();
             image->move(place->left, place->top);
             image->setVisible(place->visible);
+            const QRect after = image->isHidden() ? QRect() : image->geometry();
+            if (after != before) changedPlaces_ += QRegion(before) + after;
         }
     }
 }
 
-void BattleArea::paintEvent(QPaintEvent*) {
-    canvas_.reset();
+void BattleArea::paintEvent(QPaintEvent* event) {
+    canvas_.End();
     QPainter painter(this);
-    painter.drawImage(0, 0, image_);
+    painter.drawImage(event->rect(), image_, event->rect());
 }
 
 void LoadChosenPicture(platform::Image& image, const PictureChoice& choice, const BattlePictureFolders& folders,

@@ -352,11 +352,14 @@ void frmVCR::ShowPictures(Side s) {
     }
 }
 
-// Interval 1 asks for the fastest visible ticks the platform gives.
+// Interval 1 asks for the fastest visible ticks the platform gives. The
+// timer is set only when the clock changed: setting it starts its count
+// afresh, which would stretch every tick by the tick's own work.
 void frmVCR::FollowClock() {
     const ReplayTimer& clock = player_->Timer();
-    timVCR->SetInterval(clock.interval == 1 ? kReplayTickMilliseconds : clock.interval);
-    timVCR->SetEnabled(clock.enabled);
+    const int interval = clock.interval == 1 ? kReplayTickMilliseconds : clock.interval;
+    if (timVCR->Interval() != interval) timVCR->SetInterval(interval);
+    if (timVCR->Enabled() != clock.enabled) timVCR->SetEnabled(clock.enabled);
 }
 
 // --- what the battle display asks of the window ---------------------------------------
@@ -365,7 +368,7 @@ ChartCanvas& frmVCR::Canvas() { return picBattle->Canvas(); }
 
 void frmVCR::Present() {
     ShowView();
-    picBattle->Flush(true);
+    picBattle->Present();
 }
 
 void frmVCR::PlaySound(int slot, bool wait) { PlaySoundSlot(slot, wait); }

@@ -18,7 +18,7 @@ TEST(BattleArea, DrawsOnItsSurfaceAndPlacesThePictures) {
     canvas.Clear();
     canvas.Line(10, 135, 300, 125, ChartColor::Console(12));
     canvas.FilledRectangle(100, 222, 201, 223, ChartColor::Console(10));
-    area.Flush(false);
+    area.Present();
     const QImage& surface = area.Surface();
     EXPECT_EQ(surface.pixelColor(150, 222), platform::ConsoleColor(10));
     EXPECT_EQ(surface.pixelColor(10, 135), platform::ConsoleColor(12));
@@ -34,6 +34,25 @@ TEST(BattleArea, DrawsOnItsSurfaceAndPlacesThePictures) {
     EXPECT_TRUE(area.side(Side::Right).icon->isHidden());
     EXPECT_EQ(area.side(Side::Left).icon->objectName(), "imgIcon1");
     EXPECT_EQ(area.side(Side::Right).red->objectName(), "picRed2");
+}
+
+// The area's canvas keeps the box of what it drew since it was last asked,
+// a pixel of pen beyond each figure, within the surface.
+TEST(BattleArea, CanvasKeepsTheBoxOfWhatItDrew) {
+    QImage image(640, 256, QImage::Format_RGB32);
+    BattleCanvas canvas(image);
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty());
+    canvas.SetDrawColor(ChartColor::Console(10));
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty()) << "a colour draws nothing";
+    canvas.Line(300, 120, 280, 100, ChartColor::Console(12));
+    canvas.Circle(113, 210, 5);
+    EXPECT_EQ(canvas.TakeDrawn(), QRect(QPoint(107, 99), QPoint(301, 216)));
+    EXPECT_TRUE(canvas.TakeDrawn().isEmpty()) << "taken";
+    canvas.Pixel(0, 255, ChartColor::Console(15));
+    EXPECT_EQ(canvas.TakeDrawn(), QRect(0, 254, 2, 2)) << "cut to the surface";
+    canvas.FilledRectangle(100, 222, 201, 223, ChartColor::Console(10));
+    canvas.Clear();
+    EXPECT_EQ(canvas.TakeDrawn(), image.rect());
 }
 
 TEST(BattleArea, ChosenPicturesFromTheFoldersAndTheArchive) {

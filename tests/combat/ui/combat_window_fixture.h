@@ -36,6 +36,13 @@ inline std::vector<VcrRecord> TurnBattles() {
     };
 }
 
+// A carrier of 5 bays and 20 fighters against an unarmed ship: fighters in
+// flight from the first steps, and no strike for long.
+inline VcrRecord CarrierAgainstUnarmedShip() {
+    return ShipBattleRecord(60, VcrSideBuilder("Carrier").picture(20).fighters(5, 20).mass(400),
+                            VcrSideBuilder("Freighter").picture(40).mass(300));
+}
+
 class CombatWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

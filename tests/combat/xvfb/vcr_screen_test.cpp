@@ -1,7 +1,7 @@
 // The combat player on a real X server: a battle replayed with the charge
 // bars on, grabbed from the screen while a beam is drawn, shows both sides,
-// the beam and the bars; and no caption of the player or the simulator is
-// cut.
+// the beam and the bars; fighters in flight reach the screen in their step;
+// and no caption of the player or the simulator is cut.
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
@@ -13,6 +13,8 @@
 #include "platform/console_colors.h"
 #include "shell/sound.h"
 #include "store/preferences.h"
+#include "store/session.h"
+#include "support/ui/battle_screen.h"
 
 namespace vk {
 namespace {
@@ -105,6 +107,25 @@ TEST_F(VcrScreenTest, ShotShowsBothSidesABeamAndTheChargeBars) {
     // The status panels show both names.
     EXPECT_EQ(w.side(Side::Left).lblName->text().trimmed(), "Lancer");
     EXPECT_EQ(w.side(Side::Right).lblName->text().trimmed(), "Hauler");
+}
+
+// Fighters in flight are on the screen in the step they fly there, long
+// before any strike: read back from the X server right after the tick.
+TEST_F(VcrScreenTest, FightersInFlightReachTheScreenInTheirStep) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    CurrentPreferences().SoundSwitch = 0;
+    const std::vector<VcrRecord> battles{test::CarrierAgainstUnarmedShip()};
+    test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
+    frmVCR& w = OpenPlayer();
+    ASSERT_TRUE(test::WaitFor([&] { return Exposed(w); }));
+    w.lstVCR->SetListIndex(0);
+    Type(w, QStringLiteral("p"));
+    for (int step : {20, 45}) {
+        while (w.Player().State().StepCount < step) ASSERT_TRUE(Tick(w));
+        const test::FightersOnScreen fighters = test::LeftFightersOnScreen(w);
+        ASSERT_GT(fighters.inOpenSpace, 0) << "step " << step;
+        EXPECT_EQ(fighters.missing, std::vector<int>{}) << "fighter slots not shown at step " << step;
+    }
 }
 
 // Captions that do not fit their control: "name: caption".
