@@ -70,40 +70,29 @@ TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
     EXPECT_TRUE(std::filesystem::exists(results / "PLAYER4.RST"));
 }
 
-// A result with a ship id above 999, left out of the host's sum, unpacks with
-// its warning, and the race still gets its turn: the compile passes over
-// that ship.
-TEST_F(UnpackCommandTest, ResultWithAShipIdAbove999IsAnsweredWithATurn) {
-    test::ResultSpec spec = RaceFourResult();
-    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1200, 4, "STRAY"));
-    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
-    const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
-    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-    EXPECT_NE(unpacked.err.find("Ship ID Error! Slot 2 ID#:  1200"), std::string::npos) << unpacked.err;
-
-    const std::filesystem::path turns = dir.makeDir("turns");
-    const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),
-                                            "--turns", turns.string(), "--race", "4"},
-                                           dir.path());
-    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
-    EXPECT_EQ(compiled.out, "race 4: turn file written\n");
-    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"));
-    ASSERT_TRUE(turn);
-    EXPECT_EQ(turn->race, 4);
-    for (const auto& command : turn->commands) EXPECT_NE(command.id, 1200);
-}
-
-// A result of race 3 whose own planet or starbase has a number no planet has
-// (its sums right) is refused with the record named, nothing unpacked and the
-// result kept; race 4 beside it unpacks and gets its turn, and race 3 is left
-// without a current turn rather than stopping the compile.
-TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRacesGetTheirTurns) {
+// A result of race 3 that the race could not load or answer with a turn (a
+// ship, planet or starbase numbered outside its table, or given twice with
+// different bytes and the sums right) is refused with the record named,
+// nothing unpacked and the result kept; race 4 beside it unpacks and gets its
+// turn, and race 3 is left without a current turn rather than stopping the
+// compile.
+TEST_F(UnpackCommandTest, ResultThatCouldNotBeAnsweredIsRefusedAndOtherRacesGetTheirTurns) {
     struct Case {
-        bool starbase;
-        int id;
+        std::vector<Bytes> test::ResultSpec::*records;
+        Bytes record;
         const char* named;
     };
-    const Case cases[] = {{false, 600, "planet 600"}, {false, 0, "planet 0"}, {true, 600, "starbase 600"}};
+    using Spec = test::ResultSpec;
+    const Case cases[] = {
+        {&Spec::planets, test::PlanetRecordBytes(600), "planet 600"},
+        {&Spec::planets, test::PlanetRecordBytes(0), "planet 0"},
+        {&Spec::starbases, test::StarbaseRecordBytes(600), "starbase 600"},
+        {&Spec::ships, test::ShipRecordBytes(1000), "ship 1000"},
+        {&Spec::ships, test::ShipRecordBytes(0), "ship 0"},
+        {&Spec::ships, test::ShipRecordBytes(2, 3, "AGAIN"), "ship 2 twice"},
+        {&Spec::planets, test::PlanetRecordBytes(2, 5), "planet 2 twice"},
+        {&Spec::starbases, test::StarbaseRecordBytes(1, 5), "starbase 1 twice"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         const std::filesystem::path folder = dir.makeDir(c.named);
@@ -112,8 +101,7 @@ TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRac
         game = dir.makeDir(std::string(c.named) + "/game");
         const std::filesystem::path turns = dir.makeDir(std::string(c.named) + "/turns");
         test::ResultSpec bad = test::FullResultSpec(3, 2, 1, 1, 1);
-        auto& records = c.starbase ? bad.starbases : bad.planets;
-        records.push_back(c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
+        (bad.*c.records).push_back(c.record);
         const Bytes badBytes = test::BuildResult(bad).bytes;
         test::WriteFile(results / "PLAYER3.RST", badBytes);
         test::WriteFile(results / "PLAYER4.RST", test::BuildResult(RaceFourResult()).bytes);
