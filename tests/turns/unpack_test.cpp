@@ -460,6 +460,19 @@ TEST_F(UnpackTest, RecordNumberedOutsideItsTableOrGivenTwiceIsRefused) {
     }
 }
 
+// A result whose every ship is numbered beyond the table gives one refusal,
+// naming the first, and no window for each ship.
+TEST_F(UnpackTest, ResultWithEveryShipNumberedBeyondTheTableIsRefusedOnce) {
+    ResultSpec spec = test::FullResultSpec(0, 2, 1, 1, 1);
+    for (int k = 0; k < 999; ++k) spec.ships.push_back(test::ShipRecordBytes(1000 + k));
+    putResult(BuildResult(spec).bytes);
+    const UnpackOutcome out = unpack();
+    EXPECT_EQ(out.status, UnpackStatus::Damaged);
+    EXPECT_EQ(out.notice, "PLAYER3.RST holds ship 1000; ships are numbered 1 to 999. Nothing of it was unpacked.");
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings";
+    EXPECT_EQ(beeps, 1);
+}
+
 // The result's message entries may all point at one text. A result whose
 // message file would be larger than what the message window and the next
 // unpack read is refused with nothing written; one that fills it to the
