@@ -309,7 +309,8 @@ bool Planner::messages() {
     // Entries may share one text: the file that copies each could grow past
     // what the message window and the next unpack read.
     if (directorySize + textBytes > kResultFileReadLimit) {
-        const std::string held = resultName() + " holds " + std::to_string(count) + " messages of " +
+        const std::string held = resultName() + " holds " + std::to_string(count) +
+                                 " messages that make a message file of " +
                                  std::to_string(directorySize + textBytes) + " bytes";
         return refuseWith(resultName() + " holds too many message bytes",
                           held + "; " + name("MDATA") + " holds at most " + std::to_string(kResultFileReadLimit) +

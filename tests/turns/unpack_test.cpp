@@ -497,8 +497,8 @@ TEST_F(UnpackTest, MessagesLargerThanTheMessageFileMayHoldAreRefused) {
     const UnpackOutcome out = unpack();
     EXPECT_EQ(out.status, UnpackStatus::Damaged);
     EXPECT_EQ(out.reason, "ERROR! : PLAYER3.RST holds too many message bytes");
-    EXPECT_EQ(out.notice, "PLAYER3.RST holds 5000 messages of 163865002 bytes; MDATA3.DAT holds at most 67108864 "
-                          "bytes. Nothing of it was unpacked.");
+    EXPECT_EQ(out.notice, "PLAYER3.RST holds 5000 messages that make a message file of 163865002 bytes; MDATA3.DAT "
+                          "holds at most 67108864 bytes. Nothing of it was unpacked.");
     EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 
     // 2048 entries: a directory of 12290 bytes, 2047 texts of 32767 bytes and
