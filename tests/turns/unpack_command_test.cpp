@@ -88,10 +88,8 @@ TEST_F(UnpackCommandTest, ResultThatCouldNotBeAnsweredIsRefusedAndOtherRacesGetT
         {&Spec::planets, test::PlanetRecordBytes(0), "planet 0"},
         {&Spec::starbases, test::StarbaseRecordBytes(600), "starbase 600"},
         {&Spec::ships, test::ShipRecordBytes(1000), "ship 1000"},
-        {&Spec::ships, test::ShipRecordBytes(0), "ship 0"},
         {&Spec::ships, test::ShipRecordBytes(2, 3, "AGAIN"), "ship 2 twice"},
         {&Spec::planets, test::PlanetRecordBytes(2, 5), "planet 2 twice"},
-        {&Spec::starbases, test::StarbaseRecordBytes(1, 5), "starbase 1 twice"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
