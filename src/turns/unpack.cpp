@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "store/contacts.h"
 #include "store/files.h"
 #include "store/gen_record.h"
 #include "store/map_objects.h"
@@ -193,6 +194,7 @@ private:
     bool gen();
     bool ships();
     bool contacts();
+    bool contactsFitTheTable();
     bool planets();
     bool starbases();
     bool messages();
@@ -264,8 +266,23 @@ bool Planner::contacts() {
             return refuseNumber("contact", id, "ships are numbered 1 to " + std::to_string(kMaxShipId));
         }
     }
+    if (!contactsFitTheTable()) return false;
     add(name("TARGET"), recordFile(file_.contacts, dat_));
     return true;
+}
+
+// The race load keeps at most 500 contacts, those of the contact file and the
+// extra ones of the map-object file together: one more would fail the load.
+bool Planner::contactsFitTheTable() {
+    const int listed = file_.contacts.count;
+    const ResultKore* kore = file_.extended && file_.kore ? &*file_.kore : nullptr;
+    const int extra = kore && kore->hasExtraContacts() ? ExtraContactsTaken(kore->extraContactCount) : 0;
+    if (listed + extra <= kMaxContacts) return true;
+    const std::string held = resultName() + " holds " + std::to_string(listed + extra) + " contacts";
+    const std::string parts =
+        extra > 0 ? " (" + std::to_string(listed) + " and " + std::to_string(extra) + " more among its map objects)"
+                  : "";
+    return refuseWith(held, held + parts + "; a race keeps at most " + std::to_string(kMaxContacts) + " contacts");
 }
 
 bool Planner::planets() {

@@ -129,22 +129,30 @@ TEST_F(UnpackCommandTest, ResultThatCouldNotBeAnsweredIsRefusedAndOtherRacesGetT
     }
 }
 
-// A result that sees more foreign ships than the race's contact table holds
-// (up to every ship id of the game) unpacks with all of them and is answered
-// with a turn.
-TEST_F(UnpackCommandTest, ResultWithManyContactsUnpacksAndIsAnsweredWithATurn) {
-    for (const int contacts : {500, 501, 700, 999}) {
+// A result that fills the race's contact table unpacks and is answered with
+// a turn; one contact more and it is refused with the number named, nothing
+// unpacked and the result kept.
+TEST_F(UnpackCommandTest, ResultThatFillsTheContactTableIsAnsweredWithATurnAndOneMoreIsRefused) {
+    for (const int contacts : {500, 501}) {
         SCOPED_TRACE(std::to_string(contacts) + " contacts");
         test::ResultSpec spec = RaceFourResult();
         spec.contacts.clear();
+        spec.extraContacts.clear();
         for (int id = 1; id <= contacts; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
-        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+        const Bytes result = test::BuildResult(spec).bytes;
+        test::WriteFile(results / "PLAYER4.RST", result);
+        const auto gameBefore = test::SnapshotFolder(game);
         const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
+        if (contacts > 500) {
+            EXPECT_NE(unpacked.exitCode, 0);
+            EXPECT_NE(unpacked.err.find("turnkit unpack: ERROR! : PLAYER4.RST holds 501 contacts\n"), std::string::npos)
+                << unpacked.err;
+            EXPECT_EQ(test::ChangedFiles(gameBefore, test::SnapshotFolder(game)), std::vector<std::string>{});
+            EXPECT_TRUE(test::ReadFile(results / "PLAYER4.RST") == result) << "the result file kept";
+            continue;
+        }
         ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-        const Bytes target = test::ReadFile(game / "TARGET4.DAT");
-        ASSERT_EQ(target.size(), 2u + 34u * static_cast<std::size_t>(contacts) + 10u);
-        EXPECT_EQ(GetInt16(target, 1), contacts);
-        EXPECT_EQ(Bytes(target.end() - 10 - 34, target.end() - 10), spec.contacts.back());
+        EXPECT_EQ(GetInt16(test::ReadFile(game / "TARGET4.DAT"), 1), contacts);
 
         const std::filesystem::path turns = dir.makeDir("turns" + std::to_string(contacts));
         const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),

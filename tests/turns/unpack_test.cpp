@@ -70,6 +70,32 @@ protected:
                           [this](const std::string& line) { lines.push_back(line); });
     }
     Bytes file(const std::string& name) const { return test::ReadFile(work / name); }
+    // Unpacks `result` over the turn before. Taken when `refused` is empty;
+    // else refused with the log line "ERROR! : PLAYER3.RST holds <refused>",
+    // the sentence of that with `rest` after it, one beep, no window, and
+    // nothing changed.
+    void expectTakenOrRefused(const Bytes& result, const std::string& refused, const std::string& rest) {
+        putResult(result);
+        const auto before = test::SnapshotFolder(dir.path());
+        warnings.clear();
+        beeps = 0;
+        const UnpackOutcome out = unpack();
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        if (refused.empty()) {
+            EXPECT_TRUE(out.ok()) << out.reason;
+            EXPECT_EQ(beeps, 0);
+            return;
+        }
+        const std::string held = "PLAYER3.RST holds " + refused;
+        EXPECT_EQ(out.status, UnpackStatus::Damaged);
+        EXPECT_EQ(out.reason, "ERROR! : " + held);
+        EXPECT_EQ(out.notice, held + rest + ". Nothing of it was unpacked.");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), out.reason);
+        EXPECT_LE(lines.back().size(), UnpackLogLines::kCutWidth);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+    }
     std::string resultPathText(int race = kUnpackRace) const {
         return (results / ("PLAYER" + std::to_string(race) + ".RST")).string();
     }
@@ -437,26 +463,45 @@ TEST_F(UnpackTest, RecordNumberedOutsideItsTableOrGivenTwiceIsRefused) {
         std::vector<Bytes>* records[] = {&next.ships, &next.planets, &next.starbases, &next.contacts};
         auto& into = *records[static_cast<int>(c.kind)];
         into.insert(into.begin() + 2, c.record);
-        putResult(BuildResult(next).bytes);
-        const auto before = test::SnapshotFolder(dir.path());
-        warnings.clear();
-        beeps = 0;
-        const UnpackOutcome out = unpack();
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
-        if (c.refused.empty()) {
-            EXPECT_TRUE(out.ok()) << out.reason;
-            EXPECT_EQ(beeps, 0);
-            continue;
-        }
-        const std::string held = "PLAYER3.RST holds " + c.refused;
-        EXPECT_EQ(out.status, UnpackStatus::Damaged);
-        EXPECT_EQ(out.reason, "ERROR! : " + held);
-        EXPECT_EQ(out.notice, held + c.rule + ". Nothing of it was unpacked.");
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), out.reason);
-        EXPECT_LE(lines.back().size(), UnpackLogLines::kCutWidth);
-        EXPECT_EQ(beeps, 1);
-        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+        expectTakenOrRefused(BuildResult(next).bytes, c.refused, c.rule);
+    }
+}
+
+// The race keeps at most 500 contacts: those of the contact list and the
+// extra ones among the map objects together, the extra ones counted only
+// when 1 to 450 are announced (the load takes no other number). A result
+// with more is refused with a line and a sentence giving the number, and
+// the previous turn stays; one that fills the table is taken.
+TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreRefused) {
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());  // the previous turn
+    struct Case {
+        int listed;
+        int extra;            // extra contacts in the result
+        int announced;        // the extra-contact count it gives
+        std::string refused;  // what the line names after "holds "; empty: taken
+        std::string parts;    // the sentence's count of each
+    };
+    const Case cases[] = {
+        {500, 0, 0, "", ""},
+        {450, 50, 50, "", ""},
+        {50, 450, 450, "", ""},
+        {499, 451, 451, "", ""},  // a count the load takes none of
+        {500, 500, 600, "", ""},
+        {501, 0, 0, "501 contacts", ""},
+        {999, 0, 0, "999 contacts", ""},
+        {500, 1, 1, "501 contacts", " (500 and 1 more among its map objects)"},
+        {51, 450, 450, "501 contacts", " (51 and 450 more among its map objects)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.listed) + " and " + std::to_string(c.extra) + " contacts");
+        ResultSpec next = test::FullResultSpec(5, 5, 2, 2, 1);
+        next.turnNumber = 13;
+        next.contacts.clear();
+        for (int k = 0; k < c.listed; ++k) next.contacts.push_back(test::ContactRecordBytes(1 + k % 999));
+        next.extraContacts.assign(static_cast<std::size_t>(c.extra), test::ContactRecordBytes(7));
+        next.extraContactCount = c.announced;
+        expectTakenOrRefused(BuildResult(next).bytes, c.refused, c.parts + "; a race keeps at most 500 contacts");
     }
 }
 
