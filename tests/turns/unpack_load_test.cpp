@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "store/contacts.h"
 #include "store/map_objects.h"
@@ -91,7 +92,7 @@ TEST(UnpackThenLoadTest, ResultThatUnpacksLoadsWithoutAFailure) {
             spec.moreUfos.assign(static_cast<std::size_t>(count - 100), test::UfoRecordBytes(4));
         };
     };
-    const auto atWarps = [](std::initializer_list<int> warps) {
+    const auto atWarps = [](std::vector<int> warps) {
         return [=](test::ResultSpec& spec) {
             spec.contacts.clear();
             for (const int warp : warps) {
