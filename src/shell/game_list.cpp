@@ -44,6 +44,26 @@ int Newest(const RaceFindingsTable& findings, std::int16_t RaceFindings::*flag,
     return newest;
 }
 
+// An unpacker's log line as a reason in a sentence: without its error mark
+// and its closing dots.
+std::string PlainReason(std::string_view line) {
+    constexpr std::string_view kErrorMark = "ERROR! : ";
+    if (line.starts_with(kErrorMark)) line.remove_prefix(kErrorMark.size());
+    while (!line.empty() && (line.back() == '.' || line.back() == '!' || line.back() == ' ')) line.remove_suffix(1);
+    return std::string(line);
+}
+
+// A result timestamp as the player reads it: its date, a blank, its time.
+std::string StampText(const std::string& stamp) {
+    return stamp.size() == kTimestampLength ? stamp.substr(0, 10) + " " + stamp.substr(10) : Trim(stamp);
+}
+
+std::string JoinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "\r") + line;
+    return text;
+}
+
 std::string ArchiveKey(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
@@ -88,6 +108,10 @@ std::string ScanErrorText(int code) {
 std::string UnreadableGenText(int race, const std::string& problem) {
     return problem + ". The work files of race " + std::to_string(race) +
            " are kept as they are and its result is not unpacked.";
+}
+
+std::string LeftResultText(int race, const std::string& why) {
+    return ResultFileName(race) + " was not unpacked: " + why + ".";
 }
 
 std::string ClearQuestionText(int slot) {
@@ -286,7 +310,7 @@ DateDecision GameList::CheckResultDates() {
     }
     shown.playVisible = ng > 0;
     shown.lampVisible = nr > 0;
-    if (nr > 0 && UsableTimestamp(timestamp)) NewSnookerEntry();
+    if (nr > 0 && UsableTimestamp(timestamp)) AddSnookerEntryOnce();
     CheckLocalUniverse();
     shown.date = timestamp.substr(0, std::min<std::size_t>(10, timestamp.size()));
     shown.time = timestamp.size() > 8 ? timestamp.substr(timestamp.size() - 8) : timestamp;
@@ -299,7 +323,7 @@ DateDecision GameList::Rescan() {
     return CheckResultDates();
 }
 
-std::set<int> GameList::RemoveRacesOfOtherTurns() {
+std::set<int> GameList::RemoveRacesOfOtherTurns(std::vector<std::string>& notes) {
     const fs::path work = workFolder();
     const std::string& timestamp = CurrentSession().resultTimestamp;
     std::set<int> unreadable;
@@ -309,30 +333,64 @@ std::set<int> GameList::RemoveRacesOfOtherTurns() {
         if (const std::string problem = ReadSlotGenInfo(work, race, stamp, turn); !problem.empty()) {
             // Which turn the race's files belong to is unknown: they are kept.
             unreadable.insert(race);
-            ShowWarning(UnreadableGenText(race, problem));
+            notes.push_back(UnreadableGenText(race, problem));
             continue;
         }
         if (turn != 0 && stamp == timestamp) continue;
         if (!DeleteRaceWorkFiles(work, race)) {
-            ShowWarning("The work files of race " + std::to_string(race) + " in " + work.string() +
-                        " could not all be removed.");
+            notes.push_back("The work files of race " + std::to_string(race) + " in " + work.string() +
+                            " could not all be removed.");
         }
     }
     return unreadable;
 }
 
-void GameList::UnpackCurrentRaces(const std::set<int>& skipped) {
+std::map<int, std::string> GameList::UnpackCurrentRaces(const std::set<int>& skipped) {
+    std::map<int, std::string> left;
     const auto results = resultFolder();
-    if (!results) return;
+    if (!results) return left;
     const fs::path work = workFolder();
     const std::string timestamp = CurrentSession().resultTimestamp;
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         const RstGenInfo info = ReadRstGenInfo(ResolveFile(*results, ResultFileName(race)));
         if (info.turn <= 0 || info.stamp != timestamp || info.race != race || !record().plays(race)) continue;
         if (skipped.count(race)) continue;
-        UnpackResultFile(*results, work, static_cast<std::int16_t>(race));
+        const UnpackOutcome out = UnpackResultFile(*results, work, static_cast<std::int16_t>(race));
+        if (!out.ok()) left[race] = out.notice.empty() ? LeftResultText(race, PlainReason(out.reason)) : out.notice;
         DeleteOldTurnFile(turnFolder(), race);
     }
+    return left;
+}
+
+std::string GameList::WhyResultLeft(int race, const std::map<int, std::string>& tried) const {
+    if (const auto it = tried.find(race); it != tried.end()) return it->second;
+    const auto results = resultFolder();
+    const RstGenInfo info = results ? ReadRstGenInfo(ResolveFile(*results, ResultFileName(race))) : RstGenInfo{};
+    if (info.turn <= 0) return LeftResultText(race, "its game status cannot be read");
+    if (info.race != race) {
+        return LeftResultText(race, "it is the result of race " + std::to_string(info.race.value_or(0)));
+    }
+    const std::string& timestamp = CurrentSession().resultTimestamp;
+    if (info.stamp != timestamp) {
+        return LeftResultText(race, "it is of " + StampText(info.stamp) + ", the current results are of " +
+                                        StampText(timestamp));
+    }
+    return LeftResultText(race, "its date could not be compared with the unpacked data's");
+}
+
+void GameList::NameResultsLeft(const std::set<int>& skipped, const std::map<int, std::string>& tried,
+                               std::vector<std::string>& notes) const {
+    for (int race = 1; race <= kSlotRaceCount; ++race) {
+        if (!record().plays(race) || findings(race).RstFound != 1 || skipped.count(race)) continue;
+        notes.push_back(WhyResultLeft(race, tried));
+    }
+}
+
+void GameList::AddSnookerEntryOnce() {
+    std::string problem = AddCurrentSnookerEntry();
+    if (problem == lastSnookerProblem_) return;
+    lastSnookerProblem_ = std::move(problem);
+    if (!lastSnookerProblem_.empty()) ShowWarning(lastSnookerProblem_);
 }
 
 void GameList::UnpackRun() {
@@ -350,16 +408,25 @@ void GameList::UnpackRun() {
     // race names to keep is unknown and nothing is unpacked.
     std::string namesProblem;
     const std::int16_t namesSwitch = ReadRaceNamesSwitch(work, &namesProblem);
+    // What the run leaves undone is told in one warning at its end.
+    std::vector<std::string> notes;
+    std::set<int> skipped;
+    std::map<int, std::string> left;
     if (!namesProblem.empty()) {
-        ShowWarning(namesProblem + ". Nothing was unpacked.");
+        notes.push_back(namesProblem + ". Nothing was unpacked.");
     } else {
         CurrentUnpackState().RaceNamesSwitch = namesSwitch;
         // Work files are removed only on a timestamp this run took from this slot's files.
-        if (decision.decided) UnpackCurrentRaces(RemoveRacesOfOtherTurns());
+        if (decision.decided) {
+            skipped = RemoveRacesOfOtherTurns(notes);
+            left = UnpackCurrentRaces(skipped);
+        }
     }
     Rescan();
-    if (UsableTimestamp(CurrentSession().resultTimestamp)) NewSnookerEntry();
+    if (UsableTimestamp(CurrentSession().resultTimestamp)) AddSnookerEntryOnce();
+    if (namesProblem.empty()) NameResultsLeft(skipped, left, notes);
     RunHookIfPresent(work, "UNPROC2.BAT");
+    if (!notes.empty()) ShowWarning(JoinedLines(notes));
     RaceName(0, 0);
 }
 

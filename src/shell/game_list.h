@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -78,6 +79,10 @@ std::string ScanErrorText(int code);
 // The warning for a race whose status file stands there but cannot be read.
 std::string UnreadableGenText(int race, const std::string& problem);
 
+// The line of the unpack run's warning for a result it left in the folder:
+// the unpacker's sentence when it has one, else the result named with why.
+std::string LeftResultText(int race, const std::string& why);
+
 inline constexpr const char* kClearTitle = "Clear Slot";
 inline constexpr const char* kClearKeptTitle = "BAT, EXE, PIF, INI files saved";
 std::string ClearQuestionText(int slot);
@@ -127,6 +132,8 @@ public:
 
     // The unpack run (the window disables itself around it); while a race
     // is loaded nothing runs and a warning says why (WaitsForLoadedRace).
+    // Every result of a played race that the run leaves in the folder is
+    // named with why in one warning at its end.
     void UnpackRun();
 
     // Clear of the current slot's work folder (after the player said Yes).
@@ -142,14 +149,28 @@ private:
     void ReportScanError(const std::string& text);
     bool SetFolder(std::string& field, const std::string& folder);
     void ShowFolders();
-    // Races whose status file cannot be read are left alone and returned.
-    std::set<int> RemoveRacesOfOtherTurns();
-    void UnpackCurrentRaces(const std::set<int>& skipped);
+    // Races whose status file cannot be read are left alone and returned;
+    // what went wrong is added to `notes`.
+    std::set<int> RemoveRacesOfOtherTurns(std::vector<std::string>& notes);
+    // Unpacks the races of the current turn; why each one that was tried is
+    // left, by race.
+    std::map<int, std::string> UnpackCurrentRaces(const std::set<int>& skipped);
+    // Why the result of `race`, still in the folder after the run, was left.
+    std::string WhyResultLeft(int race, const std::map<int, std::string>& tried) const;
+    // Adds to `notes` every result of a played race still in the folder after
+    // the run (those of the skipped races were named already), with why.
+    void NameResultsLeft(const std::set<int>& skipped, const std::map<int, std::string>& tried,
+                         std::vector<std::string>& notes) const;
+    // The authenticity table's entry of the current results; a warning that
+    // it cannot be read or written is shown once for each cause, as the
+    // window's activation runs this again.
+    void AddSnookerEntryOnce();
 
     GameListView& view_;
     RaceFindingsTable findings_{};
     std::string lastScanError_;                 // shown once until a scan succeeds
     std::set<std::string> failedArchives_;      // zipped results that could not be extracted, reported once
+    std::string lastSnookerProblem_;            // shown once until the table is well again
 };
 
 }  // namespace vk

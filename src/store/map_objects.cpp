@@ -137,8 +137,8 @@ TargetRecord CheckedExtraContact(TargetRecord contact) {
 void ReadExtraContacts(PaddedFile& file, ContactLoadTarget& contacts) {
     const auto tag = file.at(kore::kContactTag, 4);
     if (std::string(tag.begin(), tag.end()) != kore::kContactTagText) return;
-    const std::int32_t n = GetInt32(file.at(kore::kContactCount, 4), 1);
-    if (n <= 0 || n > kore::kMaxExtraContacts) return;
+    const std::int32_t n = ExtraContactsTaken(GetInt32(file.at(kore::kContactCount, 4), 1));
+    if (n == 0) return;
     // Only the records the file really holds.
     const auto held = file.size() < kore::kContacts ? 0 : (file.size() - (kore::kContacts - 1)) / kTargetRecordSize;
     const int last = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(n), held));

@@ -154,6 +154,12 @@ MapObjects& CurrentMapObjects();
 // extra contacts it announces.
 void ReadMapObjectFile(std::span<const std::uint8_t> file, MapObjects& objects, ContactLoadTarget& contacts);
 
+// The extra contacts the load takes from a map-object file that announces
+// `announced` of them: all when 1 to 450, none otherwise.
+constexpr std::int32_t ExtraContactsTaken(std::int32_t announced) {
+    return announced > 0 && announced <= kore::kMaxExtraContacts ? announced : 0;
+}
+
 // Adds objects 101..n from the bytes of SKORE<n>.DAT, as far as the object
 // table (1000) and the file's whole records go; a count beyond either fails
 // the step, the objects read are kept.

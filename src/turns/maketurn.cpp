@@ -54,9 +54,10 @@ int RecordId(std::span<const std::uint8_t> record, const RecordLayout& layout) {
 
 const RecordLayout& LayoutOf(RecordKind kind) { return kLayouts[static_cast<int>(kind) - 1]; }
 
-// A ship record whose id lies outside 1..999: the unpack keeps it with a
-// warning, but the host left it out of its sum, so it has no checksum and
-// takes no orders. The compile passes over it.
+// A ship record whose id lies outside 1..999: the unpack refuses a result
+// that holds one, but files unpacked by an earlier version can. The host left
+// it out of its sum, so it has no checksum and takes no orders. The compile
+// passes over it.
 bool IsUnsummedShip(const RecordLayout& layout, std::span<const std::uint8_t> record) {
     if (layout.kind != RecordKind::Ship) return false;
     const int id = RecordId(record, layout);

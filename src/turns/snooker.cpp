@@ -145,20 +145,20 @@ void WriteTurnTailBlock(std::span<std::uint8_t> turnFile, const SnookerValueSet&
     for (std::size_t j = 0; j < values.size(); ++j) PutInt32(turnFile, position + 4 * j, values[j]);
 }
 
-void NewSnookerEntry() {
+std::string AddCurrentSnookerEntry() {
     const Session& session = CurrentSession();
     switch (AddSnookerEntry(session.programFolder, session.resultTimestamp, CurrentClockText(), ProgramRandomUnit,
                             SnookerValues())) {
-        case SnookerAdd::WriteFailed:
-            ShowWarning("The turn authenticity table SNOOKER.DAT could not be written.");
-            break;
-        case SnookerAdd::Unreadable:
-            ShowWarning(UnreadableTableText(session.programFolder));
-            break;
+        case SnookerAdd::WriteFailed: return "The turn authenticity table SNOOKER.DAT could not be written.";
+        case SnookerAdd::Unreadable: return UnreadableTableText(session.programFolder);
         case SnookerAdd::Added:
-        case SnookerAdd::AlreadyPresent:
-            break;
+        case SnookerAdd::AlreadyPresent: break;
     }
+    return {};
+}
+
+void NewSnookerEntry() {
+    if (const std::string problem = AddCurrentSnookerEntry(); !problem.empty()) ShowWarning(problem);
 }
 
 void LoadSnookerEntry() {

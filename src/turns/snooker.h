@@ -63,7 +63,12 @@ void WriteTurnTailBlock(std::span<std::uint8_t> turnFile, const SnookerValueSet&
 
 // --- the program-wide steps (session folders and timestamp) ---------------
 
-// Adds the entry of CurrentSession().resultTimestamp when there is none.
+// Adds the entry of CurrentSession().resultTimestamp when there is none;
+// the warning for the player when the table cannot be read or written, else
+// an empty text.
+std::string AddCurrentSnookerEntry();
+
+// AddCurrentSnookerEntry, its warning shown.
 void NewSnookerEntry();
 
 // Loads the entry of CurrentSession().resultTimestamp into SnookerValues().

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "store/contacts.h"
 #include "store/files.h"
 #include "store/gen_record.h"
 #include "store/map_objects.h"
@@ -122,17 +123,50 @@ private:
     bool checkDamage(std::initializer_list<ResultSection> sections) {
         return damagedIn(sections) ? refuse(damageLine()) : true;
     }
-    // An own planet or starbase whose number no planet has could never be
-    // checked again when the race's turn is made: the result is refused,
-    // naming the record, with a warning for the player.
-    bool refuseNumber(std::string_view kind, int id, int highest) {
-        const std::string held =
-            RaceFileName("PLAYER", race_, ".RST") + " holds " + std::string(kind) + " " + std::to_string(id);
-        if (in_.warn) {
-            in_.warn(held + "; " + std::string(kind) + "s are numbered 1 to " + std::to_string(highest) +
-                     ". Nothing of it was unpacked.");
+    // A result the race could not load or answer with a turn is refused
+    // whole: `notice` tells the player what it holds and `line` goes to the
+    // log. Nothing of it is unpacked.
+    bool refuseWith(const std::string& line, const std::string& notice) {
+        plan_.notice = notice + ". Nothing of it was unpacked.";
+        return refuse("ERROR! : " + line);
+    }
+    std::string resultName() const { return RaceFileName("PLAYER", race_, ".RST"); }
+    // A record whose number lies outside its table could never be checked
+    // again when the race's turn is made, nor loaded; a number given twice
+    // leaves one record's checksum to the other.
+    bool refuseNumber(std::string_view kind, int id, std::string_view numbered) {
+        const std::string held = resultName() + " holds " + std::string(kind) + " " + std::to_string(id);
+        return refuseWith(held, held + "; " + std::string(numbered));
+    }
+    bool refuseTwice(std::string_view kind, int id) {
+        const std::string held = resultName() + " holds " + std::string(kind) + " " + std::to_string(id) + " twice";
+        return refuseWith(held, held);
+    }
+    // The records of a run, their numbers checked (1..highest, each once)
+    // and their sums stored; their total, or nothing when refused.
+    std::optional<std::int64_t> summedRecords(const RecordRun& run, RecordKind kind, std::size_t idAt,
+                                              std::string_view kindName, int highest) {
+        std::vector<bool> seen(static_cast<std::size_t>(highest) + 1, false);
+        const std::string numbered =
+            std::string(kindName) + "s are numbered 1 to " + std::to_string(highest);
+        std::int64_t sum = 0;
+        for (int i = 0; i < run.count; ++i) {
+            const auto record = file_.record(run, i);
+            const int id = GetInt16(record, idAt);
+            if (id < 1 || id > highest) {
+                refuseNumber(kindName, id, numbered);
+                return std::nullopt;
+            }
+            if (seen[static_cast<std::size_t>(id)]) {
+                refuseTwice(kindName, id);
+                return std::nullopt;
+            }
+            seen[static_cast<std::size_t>(id)] = true;
+            const std::int32_t recordSum = RecordByteSum(record);
+            storeSum(kind, id, recordSum);
+            sum += recordSum;
         }
-        return refuse("ERROR! : " + held);
+        return sum;
     }
 
     void storeSum(RecordKind kind, int id, std::int32_t sum) {
@@ -160,6 +194,7 @@ private:
     bool gen();
     bool ships();
     bool contacts();
+    bool contactsFitTheTable();
     bool planets();
     bool starbases();
     bool messages();
@@ -210,19 +245,9 @@ bool Planner::ships() {
     const RecordRun& run = file_.ships;
     log("Looking for " + SignPadded(run.count) + " ships.");
     if (run.count < 1) log("NO SHIPS FOUND");
-    std::int64_t sum = 0;
-    for (int i = 0; i < run.count; ++i) {
-        const auto record = file_.record(run, i);
-        const int id = GetInt16(record, 1);
-        if (id >= 1 && id <= kMaxShipId) {
-            const std::int32_t recordSum = RecordByteSum(record);
-            storeSum(RecordKind::Ship, id, recordSum);
-            sum += recordSum;
-        } else if (in_.warn) {
-            in_.warn("Ship ID Error! Slot" + SignPadded(i + 1) + " ID#: " + SignPadded(id));
-        }
-    }
-    if (sum != file_.gen.shipRecordsSum) {
+    const auto sum = summedRecords(run, RecordKind::Ship, 1, "ship", kMaxShipId);
+    if (!sum) return false;
+    if (*sum != file_.gen.shipRecordsSum) {
         return refuse("ERROR! : Player " + Trimmed(race_) + "'s .RST is green around the gills...");
     }
     addPair(kShipFileStem, run);
@@ -232,8 +257,32 @@ bool Planner::ships() {
 
 bool Planner::contacts() {
     if (!checkDamage({ResultSection::Contacts})) return false;
+    // The race load takes a contact into the ship table by its number: one
+    // beyond the table would fail the load. Number 0 names no ship and is
+    // passed over there.
+    for (int i = 0; i < file_.contacts.count; ++i) {
+        const int id = GetInt16(file_.record(file_.contacts, i), 1);
+        if (id < 0 || id > kMaxShipId) {
+            return refuseNumber("contact", id, "ships are numbered 1 to " + std::to_string(kMaxShipId));
+        }
+    }
+    if (!contactsFitTheTable()) return false;
     add(name("TARGET"), recordFile(file_.contacts, dat_));
     return true;
+}
+
+// The race load keeps at most 500 contacts, those of the contact file and the
+// extra ones of the map-object file together: one more would fail the load.
+bool Planner::contactsFitTheTable() {
+    const int listed = file_.contacts.count;
+    const ResultKore* kore = file_.extended && file_.kore ? &*file_.kore : nullptr;
+    const int extra = kore && kore->hasExtraContacts() ? ExtraContactsTaken(kore->extraContactCount) : 0;
+    if (listed + extra <= kMaxContacts) return true;
+    const std::string held = resultName() + " holds " + std::to_string(listed + extra) + " contacts";
+    const std::string parts =
+        extra > 0 ? " (" + std::to_string(listed) + " and " + std::to_string(extra) + " more among its map objects)"
+                  : "";
+    return refuseWith(held, held + parts + "; a race keeps at most " + std::to_string(kMaxContacts) + " contacts");
 }
 
 bool Planner::planets() {
@@ -241,16 +290,9 @@ bool Planner::planets() {
     const RecordRun& run = file_.planets;
     log("Looking for " + SignPadded(run.count) + " planets...");
     if (run.count < 1) log("NO PLANETS FOUND");
-    std::int64_t sum = 0;
-    for (int i = 0; i < run.count; ++i) {
-        const auto record = file_.record(run, i);
-        const int id = GetInt16(record, 3);
-        if (id < 1 || id > kMaxPlanetId) return refuseNumber("planet", id, kMaxPlanetId);
-        const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(RecordKind::Planet, id, recordSum);
-        sum += recordSum;
-    }
-    if (sum != file_.gen.planetRecordsSum) {
+    const auto sum = summedRecords(run, RecordKind::Planet, 3, "planet", kMaxPlanetId);
+    if (!sum) return false;
+    if (*sum != file_.gen.planetRecordsSum) {
         return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file is unsanitary...");
     }
     addPair(kPlanetFileStem, run);
@@ -263,16 +305,9 @@ bool Planner::starbases() {
     const RecordRun& run = file_.starbases;
     log("Looking for " + SignPadded(run.count) + " starbases...");
     if (run.count < 1) log("NO STARBASES FOUND");
-    std::int64_t sum = 0;
-    for (int i = 0; i < run.count; ++i) {
-        const auto record = file_.record(run, i);
-        const int id = GetInt16(record, 1);
-        if (id < 1 || id > kMaxStarbaseId) return refuseNumber("starbase", id, kMaxStarbaseId);
-        const std::int32_t recordSum = RecordByteSum(record);
-        storeSum(RecordKind::Starbase, id, recordSum);
-        sum += recordSum;
-    }
-    if (sum != file_.gen.starbaseRecordsSum) {
+    const auto sum = summedRecords(run, RecordKind::Starbase, 1, "starbase", kMaxStarbaseId);
+    if (!sum) return false;
+    if (*sum != file_.gen.starbaseRecordsSum) {
         return refuse("ERROR! : Player " + SignPadded(race_) + "'s .RST file has been poisoned");
     }
     addPair(kStarbaseFileStem, run);
@@ -288,6 +323,16 @@ bool Planner::messages() {
     std::size_t textBytes = 0;
     for (const Extent& text : file_.messages) textBytes += text.length;
     const std::size_t directorySize = 2 + rst::kMessageEntrySize * static_cast<std::size_t>(count);
+    // Entries may share one text: the file that copies each could grow past
+    // what the message window and the next unpack read.
+    if (directorySize + textBytes > kResultFileReadLimit) {
+        const std::string held = resultName() + " holds " + std::to_string(count) +
+                                 " messages that make a message file of " +
+                                 std::to_string(directorySize + textBytes) + " bytes";
+        return refuseWith(resultName() + " holds too many message bytes",
+                          held + "; " + name("MDATA") + " holds at most " + std::to_string(kResultFileReadLimit) +
+                              " bytes");
+    }
     Bytes content(directorySize + textBytes, 0);
     PutInt16(content, 1, count);
     std::size_t textAt = directorySize + 1;
@@ -586,7 +631,6 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         return std::move(*previous.bytes);
     };
     input.log = log;
-    input.warn = [](const std::string& text) { ShowWarning(text); };
     UnpackPlan plan = PlanUnpack(input);
 
     UnpackOutcome out;
@@ -595,6 +639,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         Beep();
         out.status = UnpackStatus::Damaged;
         out.reason = *plan.failure;
+        out.notice = std::move(plan.notice);
         return out;
     }
     // Nothing is replaced unless every later step can be done as well.

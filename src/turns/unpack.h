@@ -4,10 +4,13 @@
 // The whole result is read and checked first and every output file is built
 // in memory; the files are then written to temporary files and renamed into
 // place together. A damaged result, one whose game status names another
-// player, or one with an own planet or starbase numbered outside 1..500,
-// changes nothing: the log says why, the result file stays and INIT.TMP
-// keeps its flag. Before the first rename the run checks that it can
-// finish (every target replaceable, INIT.TMP writable, the result deletable).
+// player, or one the race could not load or answer with a turn (a ship,
+// planet or starbase numbered outside its table or given twice, a contact
+// beyond the ship table, more contacts than the race keeps, messages larger
+// than the message file may be) changes nothing: the log says why, the
+// result file stays and INIT.TMP keeps its flag. Before the first rename the
+// run checks that it can finish (every target replaceable, INIT.TMP
+// writable, the result deletable).
 // Only after every file is in place is the result file deleted, and INIT.TMP
 // is set last.
 #pragma once
@@ -78,6 +81,7 @@ enum class UnpackStatus {
 struct UnpackOutcome {
     UnpackStatus status = UnpackStatus::Damaged;
     std::string reason;                    // one line, for anything but Unpacked
+    std::string notice;                    // for a refused result: what it holds, in a sentence for the player
     std::optional<std::int16_t> turnNumber;  // the GEN section's, once read
     std::optional<std::int16_t> subVersion;  // extended results
     std::optional<std::int16_t> ufoCount;    // usable SKORE sections
@@ -87,8 +91,8 @@ struct UnpackOutcome {
 
 using UnpackLogSink = std::function<void(const std::string& line)>;
 
-// Unpacks one race: every log line goes to `log`; the ship-id warnings go to
-// ShowWarning and a refused result beeps. The temporaries that killed runs
+// Unpacks one race: every log line goes to `log`; a refused result beeps, and
+// the caller tells the player (UnpackOutcome::notice). The temporaries that killed runs
 // left in the data and result folders go first (RemoveLeftoverTemporaries).
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
 
@@ -119,6 +123,7 @@ struct UnpackPlan {
     std::optional<std::int16_t> subVersion;
     std::optional<std::int16_t> ufoCount;
     std::optional<std::string> failure;      // the log line of a refused result
+    std::string notice;                      // a refusal's sentence for the player, when it has one
 };
 
 struct UnpackPlanInput {
@@ -127,7 +132,6 @@ struct UnpackPlanInput {
     bool raceNamesSwitch = true;
     std::function<Bytes(std::string_view name, std::size_t from)> previousFrom;
     UnpackLogSink log;
-    std::function<void(const std::string& text)> warn;
 };
 
 UnpackPlan PlanUnpack(const UnpackPlanInput& input);

@@ -148,71 +148,41 @@ TEST_F(RoundTrip, OrdersGivenOnScreenArriveAsCommands) {
     EXPECT_EQ(GetInt32(lock, 13), turn->sum);
 }
 
-// A ship whose id lies outside 1..999 is kept by the unpack with a warning and
-// left out of the host's sum. The compile passes over it and sends every other
-// order: the turn is, byte for byte, the turn of the same result without it.
-class StrayShipRoundTrip : public RoundTrip {
-protected:
-    static test::ResultSpec Spec() {
-        test::ResultSpec spec;
-        spec.player = kRace;
-        for (int id = 1; id <= 3; ++id) spec.ships.push_back(test::ShipRecordBytes(id, kRace, "SHIP"));
-        spec.starbases = {test::StarbaseRecordBytes(1, kRace)};
-        return spec;
+// The first and last number of every table (ships 1 and 999, planets and
+// starbases 1 and 500, a foreign planet beside them, contacts 0 and 999):
+// the result unpacks, and the turn carries the orders of every ship.
+TEST_F(RoundTrip, ResultWithTheEdgeNumbersOfEveryTableIsAnsweredWithATurn) {
+    test::ResultSpec spec;
+    spec.player = kRace;
+    for (const int id : {1, 2, 999}) spec.ships.push_back(test::ShipRecordBytes(id, kRace, "SHIP"));
+    spec.planets = {test::PlanetRecordBytes(1, kRace), test::PlanetRecordBytes(9, kRace + 1),
+                    test::PlanetRecordBytes(500, kRace)};
+    spec.starbases = {test::StarbaseRecordBytes(1, kRace), test::StarbaseRecordBytes(500, kRace)};
+    spec.contacts = {test::ContactRecordBytes(0), test::ContactRecordBytes(999)};
+    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+    const UnpackOutcome outcome = UnpackRace(UnpackRequest{results, work, kRace, false}, [](const std::string&) {});
+    ASSERT_TRUE(outcome.ok()) << outcome.reason;
+    // Every ship gets a new waypoint in its bytes: 10 + its id to the east.
+    Bytes ships = test::ReadFile(work / "SHIP4.DAT");
+    for (std::size_t k = 0; k < spec.ships.size(); ++k) {
+        const std::size_t record = 3 + k * kShipRecordSize;
+        PutInt16(ships, record + 9, static_cast<std::int16_t>(10 + GetInt16(ships, record)));
+        PutInt16(ships, record + 11, -20);
     }
-
-    // Unpacks `spec` into folders of its own, gives every ship record a new
-    // waypoint in its bytes (10 + its id to the east) and compiles; the turn
-    // file's bytes.
-    Bytes CompiledWithWaypoints(const test::ResultSpec& spec, const std::string& name,
-                                std::vector<std::string>* warnings) {
-        const fs::path from = dir.makeDir(name + "/results");
-        const fs::path into = dir.makeDir(name + "/work");
-        const fs::path out = dir.makeDir(name + "/turns");
-        test::WriteFile(from / "PLAYER4.RST", test::BuildResult(spec).bytes);
-        NotifyHooks hooks;
-        hooks.warning = [warnings](const std::string& text) { warnings->push_back(text); };
-        const NotifyHooks previous = SetNotifyHooks(hooks);
-        const UnpackOutcome outcome = UnpackRace(UnpackRequest{from, into, kRace, false}, [](const std::string&) {});
-        SetNotifyHooks(previous);
-        EXPECT_TRUE(outcome.ok()) << outcome.reason;
-        Bytes ships = test::ReadFile(into / "SHIP4.DAT");
-        for (std::size_t k = 0; k < spec.ships.size(); ++k) {
-            const std::size_t record = 3 + k * kShipRecordSize;
-            PutInt16(ships, record + 9, static_cast<std::int16_t>(10 + GetInt16(ships, record)));  // by id
-            PutInt16(ships, record + 11, -20);
-        }
-        test::WriteFile(into / "SHIP4.DAT", ships);
-        MakeTurnRequest rq = Request();
-        rq.workFolder = into;
-        rq.turnFolder = out;
-        MakeTurnState compiler;
-        EXPECT_EQ(MakeTurnFile(rq, compiler), MakeTurnOutcome::Written);
-        const Bytes log = test::ReadFile(into / "MT4.TXT");
-        EXPECT_EQ(std::string(log.begin(), log.end()).find("checksum"), std::string::npos) << "no sum is missed";
-        return test::ReadFile(out / "PLAYER4.TRN");
-    }
-};
-
-TEST_F(StrayShipRoundTrip, ShipIdAbove999GetsNoOrdersAndTheOthersAreSent) {
-    test::ResultSpec stray = Spec();
-    stray.ships.insert(stray.ships.begin() + 1, test::ShipRecordBytes(1200, kRace, "STRAY"));
-    std::vector<std::string> warnings;
-    const Bytes turn = CompiledWithWaypoints(stray, "stray", &warnings);
-    EXPECT_EQ(warnings, std::vector<std::string>{"Ship ID Error! Slot 2 ID#:  1200"});
+    test::WriteFile(work / "SHIP4.DAT", ships);
+    MakeTurnState compiler;
+    ASSERT_EQ(MakeTurnFile(Request(), compiler), MakeTurnOutcome::Written);
+    const Bytes log = test::ReadFile(work / "MT4.TXT");
+    EXPECT_EQ(std::string(log.begin(), log.end()).find("checksum"), std::string::npos) << "no sum is missed";
 
     std::string error;
-    const auto decoded = test::DecodeTurn(turn, &error);
+    const auto decoded = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"), &error);
     ASSERT_TRUE(decoded) << error;
-    ASSERT_EQ(decoded->codes(), (std::vector<int>{3, 3, 3, 53}));
-    std::vector<int> ids;
-    for (const auto& command : decoded->commands) ids.push_back(command.id);
-    EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 1}));
-    EXPECT_EQ(PayloadInt16(decoded->commands[1].payload, 0), 12) << "ship 2, from the third record";
-
-    std::vector<std::string> none;
-    EXPECT_EQ(turn, CompiledWithWaypoints(Spec(), "plain", &none));
-    EXPECT_TRUE(none.empty());
+    std::vector<int> waypoints;
+    for (const auto& command : decoded->commands) {
+        if (command.code == 3) waypoints.push_back(command.id);
+    }
+    EXPECT_EQ(waypoints, (std::vector<int>{1, 2, 999}));
 }
 
 }  // namespace

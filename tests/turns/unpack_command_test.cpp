@@ -70,40 +70,27 @@ TEST_F(UnpackCommandTest, FailuresGiveOneLineAndANonZeroExit) {
     EXPECT_TRUE(std::filesystem::exists(results / "PLAYER4.RST"));
 }
 
-// A result with a ship id above 999, left out of the host's sum, unpacks with
-// its warning, and the race still gets its turn: the compile passes over
-// that ship.
-TEST_F(UnpackCommandTest, ResultWithAShipIdAbove999IsAnsweredWithATurn) {
-    test::ResultSpec spec = RaceFourResult();
-    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1200, 4, "STRAY"));
-    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
-    const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
-    ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-    EXPECT_NE(unpacked.err.find("Ship ID Error! Slot 2 ID#:  1200"), std::string::npos) << unpacked.err;
-
-    const std::filesystem::path turns = dir.makeDir("turns");
-    const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),
-                                            "--turns", turns.string(), "--race", "4"},
-                                           dir.path());
-    EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
-    EXPECT_EQ(compiled.out, "race 4: turn file written\n");
-    const auto turn = test::DecodeTurn(test::ReadFile(turns / "PLAYER4.TRN"));
-    ASSERT_TRUE(turn);
-    EXPECT_EQ(turn->race, 4);
-    for (const auto& command : turn->commands) EXPECT_NE(command.id, 1200);
-}
-
-// A result of race 3 whose own planet or starbase has a number no planet has
-// (its sums right) is refused with the record named, nothing unpacked and the
-// result kept; race 4 beside it unpacks and gets its turn, and race 3 is left
-// without a current turn rather than stopping the compile.
-TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRacesGetTheirTurns) {
+// A result of race 3 that the race could not load or answer with a turn (a
+// ship, planet or starbase numbered outside its table, or given twice with
+// different bytes and the sums right) is refused with the record named,
+// nothing unpacked and the result kept; race 4 beside it unpacks and gets its
+// turn, and race 3 is left without a current turn rather than stopping the
+// compile.
+TEST_F(UnpackCommandTest, ResultThatCouldNotBeAnsweredIsRefusedAndOtherRacesGetTheirTurns) {
     struct Case {
-        bool starbase;
-        int id;
+        std::vector<Bytes> test::ResultSpec::*records;
+        Bytes record;
         const char* named;
     };
-    const Case cases[] = {{false, 600, "planet 600"}, {false, 0, "planet 0"}, {true, 600, "starbase 600"}};
+    using Spec = test::ResultSpec;
+    const Case cases[] = {
+        {&Spec::planets, test::PlanetRecordBytes(600), "planet 600"},
+        {&Spec::planets, test::PlanetRecordBytes(0), "planet 0"},
+        {&Spec::starbases, test::StarbaseRecordBytes(600), "starbase 600"},
+        {&Spec::ships, test::ShipRecordBytes(1000), "ship 1000"},
+        {&Spec::ships, test::ShipRecordBytes(2, 3, "AGAIN"), "ship 2 twice"},
+        {&Spec::planets, test::PlanetRecordBytes(2, 5), "planet 2 twice"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.named);
         const std::filesystem::path folder = dir.makeDir(c.named);
@@ -112,8 +99,7 @@ TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRac
         game = dir.makeDir(std::string(c.named) + "/game");
         const std::filesystem::path turns = dir.makeDir(std::string(c.named) + "/turns");
         test::ResultSpec bad = test::FullResultSpec(3, 2, 1, 1, 1);
-        auto& records = c.starbase ? bad.starbases : bad.planets;
-        records.push_back(c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
+        (bad.*c.records).push_back(c.record);
         const Bytes badBytes = test::BuildResult(bad).bytes;
         test::WriteFile(results / "PLAYER3.RST", badBytes);
         test::WriteFile(results / "PLAYER4.RST", test::BuildResult(RaceFourResult()).bytes);
@@ -143,22 +129,30 @@ TEST_F(UnpackCommandTest, ResultWithAPlanetNumberNoPlanetHasIsRefusedAndOtherRac
     }
 }
 
-// A result that sees more foreign ships than the race's contact table holds
-// (up to every ship id of the game) unpacks with all of them and is answered
-// with a turn.
-TEST_F(UnpackCommandTest, ResultWithManyContactsUnpacksAndIsAnsweredWithATurn) {
-    for (const int contacts : {500, 501, 700, 999}) {
+// A result that fills the race's contact table unpacks and is answered with
+// a turn; one contact more and it is refused with the number named, nothing
+// unpacked and the result kept.
+TEST_F(UnpackCommandTest, ResultThatFillsTheContactTableIsAnsweredWithATurnAndOneMoreIsRefused) {
+    for (const int contacts : {500, 501}) {
         SCOPED_TRACE(std::to_string(contacts) + " contacts");
         test::ResultSpec spec = RaceFourResult();
         spec.contacts.clear();
+        spec.extraContacts.clear();
         for (int id = 1; id <= contacts; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
-        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
+        const Bytes result = test::BuildResult(spec).bytes;
+        test::WriteFile(results / "PLAYER4.RST", result);
+        const auto gameBefore = test::SnapshotFolder(game);
         const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
+        if (contacts > 500) {
+            EXPECT_NE(unpacked.exitCode, 0);
+            EXPECT_NE(unpacked.err.find("turnkit unpack: ERROR! : PLAYER4.RST holds 501 contacts\n"), std::string::npos)
+                << unpacked.err;
+            EXPECT_EQ(test::ChangedFiles(gameBefore, test::SnapshotFolder(game)), std::vector<std::string>{});
+            EXPECT_TRUE(test::ReadFile(results / "PLAYER4.RST") == result) << "the result file kept";
+            continue;
+        }
         ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-        const Bytes target = test::ReadFile(game / "TARGET4.DAT");
-        ASSERT_EQ(target.size(), 2u + 34u * static_cast<std::size_t>(contacts) + 10u);
-        EXPECT_EQ(GetInt16(target, 1), contacts);
-        EXPECT_EQ(Bytes(target.end() - 10 - 34, target.end() - 10), spec.contacts.back());
+        EXPECT_EQ(GetInt16(test::ReadFile(game / "TARGET4.DAT"), 1), contacts);
 
         const std::filesystem::path turns = dir.makeDir("turns" + std::to_string(contacts));
         const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),

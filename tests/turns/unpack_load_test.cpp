@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "store/contacts.h"
 #include "store/map_objects.h"
 #include "store/notes_auto.h"
@@ -30,8 +33,7 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
     return out << c.ships << " ships, " << c.bases << " bases, " << c.contacts << " contacts, " << c.ufos << " objects";
 }
 
-Counts LoadedCounts(const std::filesystem::path& game, const std::filesystem::path& program,
-                    std::vector<std::string>* failures = nullptr) {
+Counts LoadedCounts(const std::filesystem::path& game, const std::filesystem::path& program) {
     RaceTables tables;
     RecordState records;
     ContactTable contacts;
@@ -45,10 +47,7 @@ Counts LoadedCounts(const std::filesystem::path& game, const std::filesystem::pa
     LoadRace(env, 3);
     records.slots.closeAll();
 
-    if (failures)
-        *failures = view.failures;
-    else
-        EXPECT_TRUE(view.failures.empty()) << view.failures.front();
+    EXPECT_TRUE(view.failures.empty()) << view.failures.front();
     return Counts{tables.shipCount, tables.baseCount, contacts.count, mapObjects.ufoCount};
 }
 
@@ -71,51 +70,70 @@ TEST(UnpackThenLoadTest, UnpackedResultsLoad) {
     EXPECT_EQ(LoadedCounts(game, program), (Counts{999, 500, 60, 0}));
 }
 
-// A result may list more foreign ships than the race's contact table holds,
-// up to every ship id of the game: it unpacks with every one of them in the
-// contact file and every other file as a result with few contacts gives, and
-// the race loads with a full table, the contacts beyond it left out with one
-// failure.
-TEST(UnpackThenLoadTest, ContactsBeyondTheTableUnpackAndLoad) {
+// A result at the bounds of the race's tables either unpacks and then loads
+// without a failure, or is refused with nothing unpacked: more contacts than
+// the contact table holds (the contact list and the map objects' extra ones
+// together) are refused; objects beyond the object table are left out by the
+// unpack, and contacts at any warp are taken (their vectors are clamped).
+TEST(UnpackThenLoadTest, ResultThatUnpacksLoadsWithoutAFailure) {
     test::TempDir dir;
     const auto program = dir.path(), results = dir.makeDir("results");
     test::SpecFileSet::Standard().writeAll(program);
+    const auto contacts = [](int listed, int extra) {
+        return [=](test::ResultSpec& spec) {
+            spec.contacts.clear();
+            for (int id = 1; id <= listed; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
+            spec.extraContacts.assign(static_cast<std::size_t>(extra), test::ContactRecordBytes(700));
+        };
+    };
+    const auto objects = [](int count) {
+        return [=](test::ResultSpec& spec) {
+            spec.ufoCount = static_cast<std::int16_t>(count);
+            spec.moreUfos.assign(static_cast<std::size_t>(count - 100), test::UfoRecordBytes(4));
+        };
+    };
+    const auto atWarps = [](std::vector<int> warps) {
+        return [=](test::ResultSpec& spec) {
+            spec.contacts.clear();
+            for (const int warp : warps) {
+                Bytes contact = test::ContactRecordBytes(static_cast<int>(spec.contacts.size()) + 1);
+                PutInt16(contact, 5, warp);
+                spec.contacts.push_back(contact);
+            }
+        };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(test::ResultSpec&)> build;
+        bool refused;
+        int loadedContacts = 0, loadedObjects = 0;
+    };
+    const Case cases[] = {
+        {"500 contacts", contacts(500, 0), false, 500, 150},
+        {"450 contacts and 50 extra", contacts(450, 50), false, 500, 150},
+        {"501 contacts", contacts(501, 0), true, 0, 0},
+        {"500 contacts and 1 extra", contacts(500, 1), true, 0, 0},
+        {"1000 objects", objects(1000), false, 80, 1000},
+        {"1001 objects", objects(1001), false, 80, 1000},
+        {"warps whose square fits 16 bits or not", atWarps({181, 182, -182, 32767, -32768}), false, 25, 150},
+    };
     const test::ResultSpec few = test::FullResultSpec(30, 20, 5, 5, 2);
-    const auto fewGame = dir.makeDir("few");
-    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(few).bytes);
-    ASSERT_TRUE(UnpackRace(UnpackRequest{results, fewGame, 3, true}, {}).ok());
-    auto expected = test::SnapshotFolder(fewGame);
-    expected.erase("TARGET3.DAT");
-    Counts full = LoadedCounts(fewGame, program);
-    full.contacts = kMaxContacts;
-
-    const int extras = static_cast<int>(few.extraContacts.size());
-    for (const int contacts : {500, 501, 700, 999}) {
-        SCOPED_TRACE(std::to_string(contacts) + " contacts");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         test::ResultSpec spec = few;
-        spec.contacts.clear();
-        for (int id = 1; id <= contacts; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
-        const auto game = dir.makeDir("game" + std::to_string(contacts));
-        test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+        c.build(spec);
+        const auto game = dir.makeDir(c.what);
+        const Bytes result = test::BuildResult(spec).bytes;
+        test::WriteFile(results / "PLAYER3.RST", result);
         const UnpackOutcome out = UnpackRace(UnpackRequest{results, game, 3, true}, {});
-        ASSERT_TRUE(out.ok()) << out.reason;
-
-        auto files = test::SnapshotFolder(game);
-        const Bytes target = files["TARGET3.DAT"];
-        files.erase("TARGET3.DAT");
-        EXPECT_EQ(test::ChangedFiles(expected, files), std::vector<std::string>{});
-        EXPECT_EQ(files.size(), expected.size());
-        ASSERT_EQ(target.size(), 2u + 34u * static_cast<std::size_t>(contacts) + 10u);
-        EXPECT_EQ(GetInt16(target, 1), contacts);
-        for (int k = 1; k <= contacts; ++k) {
-            const auto at = target.begin() + 2 + 34 * (k - 1);
-            ASSERT_EQ(Bytes(at, at + 34), spec.contacts[static_cast<std::size_t>(k - 1)]) << "contact " << k;
+        if (c.refused) {
+            EXPECT_EQ(out.status, UnpackStatus::Damaged);
+            EXPECT_TRUE(std::filesystem::is_empty(game));
+            EXPECT_TRUE(test::ReadFile(results / "PLAYER3.RST") == result) << "the result file kept";
+            continue;
         }
-
-        std::vector<std::string> failures;
-        const Counts loaded = LoadedCounts(game, program, &failures);
-        EXPECT_EQ(loaded, full);
-        EXPECT_EQ(failures, std::vector<std::string>(contacts + extras > kMaxContacts ? 1 : 0, kLoadFailureText));
+        ASSERT_TRUE(out.ok()) << out.reason;
+        EXPECT_EQ(LoadedCounts(game, program), (Counts{999, 5, c.loadedContacts, c.loadedObjects}));
     }
 }
 

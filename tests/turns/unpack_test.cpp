@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include <unistd.h>
 
+#include "store/files.h"
 #include "store/notify.h"
 #include "store/record_file.h"
 #include "support/leftover_files.h"
@@ -68,6 +70,32 @@ protected:
                           [this](const std::string& line) { lines.push_back(line); });
     }
     Bytes file(const std::string& name) const { return test::ReadFile(work / name); }
+    // Unpacks `result` over the turn before. Taken when `refused` is empty;
+    // else refused with the log line "ERROR! : PLAYER3.RST holds <refused>",
+    // the sentence of that with `rest` after it, one beep, no window, and
+    // nothing changed.
+    void expectTakenOrRefused(const Bytes& result, const std::string& refused, const std::string& rest) {
+        putResult(result);
+        const auto before = test::SnapshotFolder(dir.path());
+        warnings.clear();
+        beeps = 0;
+        const UnpackOutcome out = unpack();
+        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        if (refused.empty()) {
+            EXPECT_TRUE(out.ok()) << out.reason;
+            EXPECT_EQ(beeps, 0);
+            return;
+        }
+        const std::string held = "PLAYER3.RST holds " + refused;
+        EXPECT_EQ(out.status, UnpackStatus::Damaged);
+        EXPECT_EQ(out.reason, "ERROR! : " + held);
+        EXPECT_EQ(out.notice, held + rest + ". Nothing of it was unpacked.");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), out.reason);
+        EXPECT_LE(lines.back().size(), UnpackLogLines::kCutWidth);
+        EXPECT_EQ(beeps, 1);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+    }
     std::string resultPathText(int race = kUnpackRace) const {
         return (results / ("PLAYER" + std::to_string(race) + ".RST")).string();
     }
@@ -362,18 +390,6 @@ TEST_F(UnpackTest, RaceNamesSwitchOffLeavesRaceNamesAlone) {
     EXPECT_EQ(file("RACE.NM"), Bytes(682, 0x61));
 }
 
-TEST_F(UnpackTest, ShipWithBadIdIsKeptButNotSummed) {
-    ResultSpec spec = RichSpec();
-    spec.ships.insert(spec.ships.begin() + 1, test::ShipRecordBytes(1000, kUnpackRace, "BAD"));
-    spec.ships.push_back(test::ShipRecordBytes(0, kUnpackRace, "NONE"));
-    putResult(BuildResult(spec).bytes);
-    ASSERT_TRUE(unpack().ok());
-    const std::vector<std::string> expected = {"Ship ID Error! Slot 2 ID#:  1000", "Ship ID Error! Slot 7 ID#:  0"};
-    EXPECT_EQ(warnings, expected);
-    EXPECT_EQ(GetInt16(file("SHIP3.DAT"), 1), 7);
-    EXPECT_EQ(Slice(file("SHIP3.DIS"), 3 + 107, 107), spec.ships[1]);
-}
-
 TEST_F(UnpackTest, ResultOfAnotherRaceIsRefused) {
     for (const std::int16_t player : {7, 0, 12, -1}) {
         ResultSpec spec = RichSpec();
@@ -390,48 +406,163 @@ TEST_F(UnpackTest, ResultOfAnotherRaceIsRefused) {
     }
 }
 
-// An own planet or starbase whose number no planet has, the host's sums
-// right: refused with a line and a warning naming the record, the previous
-// turn's files and the result file as they were.
-TEST_F(UnpackTest, PlanetOrStarbaseWithANumberNoPlanetHasIsRefused) {
+// Each record's number: the first and the last of its table are taken; one
+// outside its table, or one given twice (different bytes, the host's sums
+// right), refuses the result with a line and a sentence naming the record,
+// and no warning window of its own. The previous turn's files and the result
+// file stay as they were.
+TEST_F(UnpackTest, RecordNumberedOutsideItsTableOrGivenTwiceIsRefused) {
+    putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
+    ASSERT_TRUE(unpack().ok());  // the previous turn
+    enum class Kind { Ship, Planet, Starbase, Contact };
+    struct Case {
+        Kind kind;
+        Bytes record;
+        std::string refused;  // what the line names after "holds "; empty: taken
+        std::string rule;     // the sentence's rule
+    };
+    const std::string ships = "; ships are numbered 1 to 999";
+    const std::string planets = "; planets are numbered 1 to 500";
+    const std::string starbases = "; starbases are numbered 1 to 500";
+    const Case cases[] = {
+        {Kind::Ship, test::ShipRecordBytes(1), "", ""},
+        {Kind::Ship, test::ShipRecordBytes(999), "", ""},
+        {Kind::Planet, test::PlanetRecordBytes(1), "", ""},
+        {Kind::Planet, test::PlanetRecordBytes(500), "", ""},
+        {Kind::Starbase, test::StarbaseRecordBytes(1), "", ""},
+        {Kind::Starbase, test::StarbaseRecordBytes(500), "", ""},
+        {Kind::Contact, test::ContactRecordBytes(0), "", ""},
+        {Kind::Contact, test::ContactRecordBytes(999), "", ""},
+        {Kind::Ship, test::ShipRecordBytes(1000), "ship 1000", ships},
+        {Kind::Ship, test::ShipRecordBytes(0), "ship 0", ships},
+        {Kind::Ship, test::ShipRecordBytes(-3), "ship -3", ships},
+        {Kind::Planet, test::PlanetRecordBytes(600), "planet 600", planets},
+        {Kind::Planet, test::PlanetRecordBytes(0), "planet 0", planets},
+        {Kind::Planet, test::PlanetRecordBytes(501), "planet 501", planets},
+        {Kind::Planet, test::PlanetRecordBytes(-1), "planet -1", planets},
+        {Kind::Starbase, test::StarbaseRecordBytes(600), "starbase 600", starbases},
+        {Kind::Starbase, test::StarbaseRecordBytes(0), "starbase 0", starbases},
+        {Kind::Starbase, test::StarbaseRecordBytes(501), "starbase 501", starbases},
+        {Kind::Contact, test::ContactRecordBytes(1000), "contact 1000", ships},
+        {Kind::Contact, test::ContactRecordBytes(-1), "contact -1", ships},
+        {Kind::Ship, test::ShipRecordBytes(3, kUnpackRace, "AGAIN"), "ship 3 twice", ""},
+        {Kind::Planet, test::PlanetRecordBytes(3, kUnpackRace, "xyz"), "planet 3 twice", ""},
+        {Kind::Planet, test::PlanetRecordBytes(3, 5), "planet 3 twice", ""},  // own and another race's
+        {Kind::Starbase, test::StarbaseRecordBytes(3, 5), "starbase 3 twice", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused.empty() ? "taken" : c.refused);
+        // Numbers 2..5 of each kind, and the case's record among them.
+        ResultSpec next = test::FullResultSpec(0, 0, 0, 2, 1);
+        next.turnNumber = 13;
+        for (int id = 2; id <= 5; ++id) {
+            next.ships.push_back(test::ShipRecordBytes(id));
+            next.planets.push_back(test::PlanetRecordBytes(id));
+            next.starbases.push_back(test::StarbaseRecordBytes(id));
+        }
+        std::vector<Bytes>* records[] = {&next.ships, &next.planets, &next.starbases, &next.contacts};
+        auto& into = *records[static_cast<int>(c.kind)];
+        into.insert(into.begin() + 2, c.record);
+        expectTakenOrRefused(BuildResult(next).bytes, c.refused, c.rule);
+    }
+}
+
+// The race keeps at most 500 contacts: those of the contact list and the
+// extra ones among the map objects together, the extra ones counted only
+// when 1 to 450 are announced (the load takes no other number). A result
+// with more is refused with a line and a sentence giving the number, and
+// the previous turn stays; one that fills the table is taken.
+TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreRefused) {
     putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
     ASSERT_TRUE(unpack().ok());  // the previous turn
     struct Case {
-        bool starbase;
-        int id;
-        std::string line;
-        std::string warning;
+        int listed;
+        int extra;            // extra contacts in the result
+        int announced;        // the extra-contact count it gives
+        std::string refused;  // what the line names after "holds "; empty: taken
+        std::string parts;    // the sentence's count of each
     };
-    const std::string planets = "; planets are numbered 1 to 500. Nothing of it was unpacked.";
-    const std::string starbases = "; starbases are numbered 1 to 500. Nothing of it was unpacked.";
     const Case cases[] = {
-        {false, 600, "ERROR! : PLAYER3.RST holds planet 600", "PLAYER3.RST holds planet 600" + planets},
-        {false, 0, "ERROR! : PLAYER3.RST holds planet 0", "PLAYER3.RST holds planet 0" + planets},
-        {false, 501, "ERROR! : PLAYER3.RST holds planet 501", "PLAYER3.RST holds planet 501" + planets},
-        {false, -1, "ERROR! : PLAYER3.RST holds planet -1", "PLAYER3.RST holds planet -1" + planets},
-        {true, 600, "ERROR! : PLAYER3.RST holds starbase 600", "PLAYER3.RST holds starbase 600" + starbases},
-        {true, 0, "ERROR! : PLAYER3.RST holds starbase 0", "PLAYER3.RST holds starbase 0" + starbases},
+        {500, 0, 0, "", ""},
+        {450, 50, 50, "", ""},
+        {50, 450, 450, "", ""},
+        {499, 451, 451, "", ""},  // a count the load takes none of
+        {500, 500, 600, "", ""},
+        {501, 0, 0, "501 contacts", ""},
+        {999, 0, 0, "999 contacts", ""},
+        {500, 1, 1, "501 contacts", " (500 and 1 more among its map objects)"},
+        {51, 450, 450, "501 contacts", " (51 and 450 more among its map objects)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        ResultSpec next = test::FullResultSpec(12, 8, 6, 9, 2);
+        SCOPED_TRACE(std::to_string(c.listed) + " and " + std::to_string(c.extra) + " contacts");
+        ResultSpec next = test::FullResultSpec(5, 5, 2, 2, 1);
         next.turnNumber = 13;
-        auto& records = c.starbase ? next.starbases : next.planets;
-        records.insert(records.begin() + 2,
-                       c.starbase ? test::StarbaseRecordBytes(c.id) : test::PlanetRecordBytes(c.id));
-        putResult(BuildResult(next).bytes);
-        const auto before = test::SnapshotFolder(dir.path());
-        warnings.clear();
-        beeps = 0;
-        const UnpackOutcome out = unpack();
-        EXPECT_EQ(out.status, UnpackStatus::Damaged);
-        EXPECT_EQ(out.reason, c.line);
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), c.line);
-        EXPECT_LE(lines.back().size(), UnpackLogLines::kCutWidth);
-        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
-        EXPECT_EQ(beeps, 1);
-        EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+        next.contacts.clear();
+        for (int k = 0; k < c.listed; ++k) next.contacts.push_back(test::ContactRecordBytes(1 + k % 999));
+        next.extraContacts.assign(static_cast<std::size_t>(c.extra), test::ContactRecordBytes(7));
+        next.extraContactCount = c.announced;
+        expectTakenOrRefused(BuildResult(next).bytes, c.refused, c.parts + "; a race keeps at most 500 contacts");
+    }
+}
+
+// A result whose every ship is numbered beyond the table gives one refusal,
+// naming the first, and no window for each ship.
+TEST_F(UnpackTest, ResultWithEveryShipNumberedBeyondTheTableIsRefusedOnce) {
+    ResultSpec spec = test::FullResultSpec(0, 2, 1, 1, 1);
+    for (int k = 0; k < 999; ++k) spec.ships.push_back(test::ShipRecordBytes(1000 + k));
+    putResult(BuildResult(spec).bytes);
+    const UnpackOutcome out = unpack();
+    EXPECT_EQ(out.status, UnpackStatus::Damaged);
+    EXPECT_EQ(out.notice, "PLAYER3.RST holds ship 1000; ships are numbered 1 to 999. Nothing of it was unpacked.");
+    EXPECT_TRUE(warnings.empty()) << warnings.size() << " warnings";
+    EXPECT_EQ(beeps, 1);
+}
+
+// The result's message entries may all point at one text. A result whose
+// message file would be larger than what the message window and the next
+// unpack read is refused with nothing written; one that fills it to the
+// byte is taken.
+Bytes SharedTextMessages(int count, std::size_t lastLength) {
+    constexpr std::size_t kLongest = 32767;
+    ResultSpec spec = test::FullResultSpec(2, 2, 1, 0, 1);
+    spec.messages.assign(static_cast<std::size_t>(count), Bytes{'m'});
+    spec.messages.front().assign(kLongest, 'm');
+    test::BuiltResult built = BuildResult(spec);
+    for (int k = 2; k <= count; ++k) {
+        const std::size_t entry = static_cast<std::size_t>(built.layout.messages) + 2 + 6 * static_cast<std::size_t>(k - 1);
+        PutInt32(built.bytes, entry, built.layout.messageTexts.front());
+        PutInt16(built.bytes, entry + 4, static_cast<std::int32_t>(k == count ? lastLength : kLongest));
+    }
+    return built.bytes;
+}
+
+TEST_F(UnpackTest, MessagesLargerThanTheMessageFileMayHoldAreRefused) {
+    putResult(SharedTextMessages(5000, 32767));
+    const auto before = test::SnapshotFolder(dir.path());
+    const UnpackOutcome out = unpack();
+    EXPECT_EQ(out.status, UnpackStatus::Damaged);
+    EXPECT_EQ(out.reason, "ERROR! : PLAYER3.RST holds too many message bytes");
+    EXPECT_EQ(out.notice, "PLAYER3.RST holds 5000 messages that make a message file of 163865002 bytes; MDATA3.DAT "
+                          "holds at most 67108864 bytes. Nothing of it was unpacked.");
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
+
+    // 2048 entries: a directory of 12290 bytes, 2047 texts of 32767 bytes and
+    // one of the rest.
+    const std::size_t rest = kResultFileReadLimit - 12290 - 2047 * std::size_t{32767};
+    for (const std::size_t extra : {0, 1}) {
+        SCOPED_TRACE(extra);
+        const ResultRead read = ParseResultFile(SharedTextMessages(2048, rest + extra));
+        ASSERT_TRUE(read.ok());
+        UnpackPlanInput input;
+        input.result = &read;
+        input.race = kUnpackRace;
+        const UnpackPlan plan = PlanUnpack(input);
+        EXPECT_EQ(plan.failure.has_value(), extra == 1);
+        if (extra == 1) continue;
+        const auto mdata = std::find_if(plan.files.begin(), plan.files.end(),
+                                        [](const UnpackFile& f) { return f.name == "MDATA3.DAT"; });
+        ASSERT_NE(mdata, plan.files.end());
+        EXPECT_EQ(mdata->size(), kResultFileReadLimit);
     }
 }
 

@@ -18,6 +18,8 @@
 #include "shell/ui/frmFPath.h"
 #include "shell/ui/frmGLIST.h"
 #include "shell/ui/frmRacePick.h"
+#include "shell/ui/frmWarning.h"
+#include "shell/ui/shell_ops.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/session.h"
@@ -470,6 +472,115 @@ TEST_F(GameListWindow, UnpackRefusesAResultWithAPlanetNumberNoPlanetHasAndUnpack
         EXPECT_TRUE(boxes.requests().empty());
         frmGLIST::UnloadDefault();
         ProcessEvents();
+    }
+}
+
+// Every result of a played race that an Unpack leaves in the folder is
+// named with why, in one warning: one the unpacker refused, one naming
+// another race, a damaged one and one of another turn. The sound result is
+// unpacked; an unplayed race's result is not named.
+TEST_F(GameListWindow, UnpackNamesEveryResultItLeftInOneWarning) {
+    test::ScriptedMsgBox boxes({});
+    test::RunRecorder shown;  // the reset took the fixture's hooks away
+    prepareSlot1();
+    GameSlotRecord record = ReadSlotRecord(program(), 1);
+    for (const int race : {4, 5, 6, 7}) record.RacePlayed[static_cast<std::size_t>(race - 1)] = kRacePlayed;
+    ASSERT_TRUE(WriteSlotRecord(program(), 1, record));
+    const auto result = [](int player, const char* stamp) {
+        test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+        spec.player = static_cast<std::int16_t>(player);
+        spec.timestamp = stamp;
+        return spec;
+    };
+    test::ResultSpec twice = result(3, kStamp);
+    twice.ships.push_back(test::ShipRecordBytes(2, 3, "AGAIN"));
+    test::WriteFile(results / "PLAYER3.RST", test::BuildResult(twice).bytes);
+    test::WriteFile(results / "PLAYER4.RST", test::BuildResult(result(6, kStamp)).bytes);
+    test::WriteFile(results / "PLAYER5.RST", test::Damaged(test::BuildResult(result(5, kStamp)), test::Damage::PlanetSum));
+    test::WriteFile(results / "PLAYER6.RST", test::BuildResult(result(6, kStamp)).bytes);
+    test::WriteFile(results / "PLAYER7.RST", test::BuildResult(result(7, "03-17-199914:05:59")).bytes);
+    test::WriteFile(results / "PLAYER8.RST", test::BuildResult(result(8, "03-17-199914:05:59")).bytes);
+
+    frmGLIST& form = open();
+    form.cmdGame(1).Press();
+    form.cmdUnpack->Press();
+
+    EXPECT_EQ(shown.warnings, std::vector<std::string>{
+                                  "PLAYER3.RST holds ship 2 twice. Nothing of it was unpacked.\r"
+                                  "PLAYER4.RST was not unpacked: it is the result of race 6.\r"
+                                  "PLAYER5.RST was not unpacked: Player  5's .RST file is unsanitary.\r"
+                                  "PLAYER7.RST was not unpacked: it is of 03-17-1999 14:05:59, the current results "
+                                  "are of 04-01-2001 18:30:00."});
+    EXPECT_EQ(ReadUnpackedFlags(program() / "KRWORK1"), (UnpackedFlags{0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
+// Shows every warning window closed by the player, counting what it said.
+class WarningsClosed {
+public:
+    WarningsClosed() : previous_(SetNotifyHooks({.warning = [](const std::string& text) {
+                          shell::ShowWarningWindow(text);
+                      }})) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            // The player reads it once it is the active window.
+            if (!frmWarning::IsLoaded() || QApplication::activeWindow() != &frmWarning::Default()) return;
+            texts.push_back(frmWarning::Default().lblText->Caption().toStdString());
+            frmWarning::Default().cmdClose->Press();
+        });
+        timer_.start(10);
+    }
+    ~WarningsClosed() { SetNotifyHooks(previous_); }
+    WarningsClosed(const WarningsClosed&) = delete;
+    WarningsClosed& operator=(const WarningsClosed&) = delete;
+
+    std::vector<std::string> texts;
+
+private:
+    NotifyHooks previous_;
+    QTimer timer_;
+};
+
+// An authenticity table that cannot be read is named once for each cause:
+// the warning closed, the game list is active again and its scan does not
+// bring the warning back; Exit then leaves the program.
+TEST_F(GameListWindow, AnUnreadableAuthenticityTableIsNamedOnceAndExitLeaves) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& table)> spoil;
+    };
+    const Case cases[] = {
+        {"a folder", [](const fs::path& table) { fs::create_directory(table); }},
+        {"over 8 MiB", [](const fs::path& table) { test::WriteFile(table, Bytes((std::size_t{8} << 20) + 1, 0)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ResetProgramState();
+        CurrentSession().programFolder = dir.makeDir(std::string("program with ") + c.name);
+        test::EndProgramRecorder ends;
+        prepareSlot1();
+        test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
+        spec.timestamp = kStamp;
+        test::WriteFile(results / "PLAYER3.RST", test::BuildResult(spec).bytes);
+        c.spoil(program() / "SNOOKER.DAT");
+        WarningsClosed closed;
+
+        frmGLIST& form = open();
+        form.cmdGame(1).Press();
+        ASSERT_TRUE(WaitFor([&] { return !closed.texts.empty(); }));
+        ASSERT_TRUE(test::ActivateWindow(form));
+        ProcessEvents();
+        ASSERT_EQ(closed.texts.size(), 1u);
+        EXPECT_EQ(closed.texts.front().rfind("The turn authenticity table cannot be read: ", 0), 0u)
+            << closed.texts.front();
+
+        form.cmdExit->Press();
+        ProcessEvents();
+        EXPECT_FALSE(frmGLIST::IsLoaded());
+        ASSERT_TRUE(frmBye::IsLoaded() && frmBye::Default().isVisible());
+        frmBye::Default().cmdBye->Press();
+        EXPECT_EQ(ends.codes(), std::vector<int>{0});
+        frmBye::UnloadDefault();
+        EXPECT_EQ(closed.texts.size(), 1u);
     }
 }
 
