@@ -26,17 +26,9 @@ TEST(ChartStoredBeyondTheScreen, TheChartShowsFittedWithoutAWindowManager) {
     const auto run = race.RunToTheRaceWindow({"frmRace.cmdChart"});
     ASSERT_FALSE(HasFailure());
     ASSERT_TRUE(run->WaitForOutput("shown frmChart\n", 1, kShowMs)) << run->output();
-    std::optional<test::WindowOnDisplay> shown;
-    ASSERT_TRUE(run->WaitUntil(
-        [&] { return (shown = test::ViewableWindow(race.DisplayName(), QStringLiteral("Starcharts"))).has_value(); },
-        kShowMs))
-        << "the chart never showed\n" << run->output();
-    EXPECT_EQ(shown->width, kScreenWidth) << "a stored width beyond the screen takes the screen's";
-    EXPECT_EQ(shown->height, kStoredHeight / 15) << "a stored height that fits is kept";
-    EXPECT_GE(shown->x, 0);
-    EXPECT_GE(shown->y, 0);
-    EXPECT_LE(shown->x + shown->width, kScreenWidth);
-    EXPECT_LE(shown->y + shown->height, kScreenHeight);
+    const auto shown = race.WaitForWindow(*run, QStringLiteral("Starcharts"));
+    ASSERT_TRUE(shown.has_value()) << "the chart never showed";
+    test::ExpectScreenWideAsStoredHigh(*shown, kScreenWidth, kScreenHeight, kStoredHeight / 15);
 }
 
 }  // namespace chart_stored_beyond_screen_test

@@ -10,7 +10,6 @@
 
 #include <functional>
 
-#include "platform/controls.h"
 #include "platform/form.h"
 #include "support/ui/window_helpers.h"
 #include "support/ui/window_manager_focus.h"
@@ -18,26 +17,14 @@
 namespace vk {
 namespace flag_change_activation_test {
 
-// A window with a text box.
-template <class T>
-class TypingWindow : public platform::FormClass<T> {
+class frmBackWindow : public platform::FormClass<frmBackWindow> {
 public:
-    explicit TypingWindow(const char* name) : platform::FormClass<T>(QString::fromLatin1(name)) {
-        this->resize(260, 140);
-        txtTyped = new platform::TextBox(this, QStringLiteral("txtTyped"));
-        txtTyped->setGeometry(10, 10, 120, 22);
-    }
-    platform::TextBox* txtTyped;
+    frmBackWindow() : FormClass(QStringLiteral("frmBackWindow")) { resize(260, 140); }
 };
 
-class frmBackWindow : public TypingWindow<frmBackWindow> {
+class frmWorkWindow : public platform::FormClass<frmWorkWindow> {
 public:
-    frmBackWindow() : TypingWindow("frmBackWindow") {}
-};
-
-class frmWorkWindow : public TypingWindow<frmWorkWindow> {
-public:
-    frmWorkWindow() : TypingWindow("frmWorkWindow") {}
+    frmWorkWindow() : FormClass(QStringLiteral("frmWorkWindow")) { resize(260, 140); }
 };
 
 // Ties the window to its owner as a tool window (the window manager keeps

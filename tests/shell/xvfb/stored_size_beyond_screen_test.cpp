@@ -19,7 +19,6 @@ namespace stored_size_beyond_screen_test {
 
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
-constexpr int kShowMs = 10000;
 constexpr std::int32_t kStoredHeight = 9000;  // 600 pixels
 
 Preferences RaceWindowStoredBeyondTheScreen() {
@@ -38,17 +37,9 @@ protected:
 TEST_F(StoredSizeBeyondTheScreen, TheRaceWindowShowsFittedWithoutAWindowManager) {
     const auto run = race_.RunToTheRaceWindow({});
     ASSERT_FALSE(HasFailure());
-    const QString caption = QString::fromStdString(VersionText());
-    std::optional<test::WindowOnDisplay> shown;
-    ASSERT_TRUE(run->WaitUntil([&] { return (shown = test::ViewableWindow(race_.DisplayName(), caption)).has_value(); },
-                               kShowMs))
-        << "the race window never showed\n" << run->output();
-    EXPECT_EQ(shown->width, kScreenWidth) << "a stored width beyond the screen takes the screen's";
-    EXPECT_EQ(shown->height, kStoredHeight / 15) << "a stored height that fits is kept";
-    EXPECT_GE(shown->x, 0);
-    EXPECT_GE(shown->y, 0);
-    EXPECT_LE(shown->x + shown->width, kScreenWidth);
-    EXPECT_LE(shown->y + shown->height, kScreenHeight);
+    const auto shown = race_.WaitForWindow(*run, QString::fromStdString(VersionText()));
+    ASSERT_TRUE(shown.has_value()) << "the race window never showed";
+    test::ExpectScreenWideAsStoredHigh(*shown, kScreenWidth, kScreenHeight, kStoredHeight / 15);
 }
 
 // Back leaves the race: its preference file then holds the size shown.

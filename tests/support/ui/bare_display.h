@@ -98,6 +98,18 @@ inline std::optional<WindowOnDisplay> ViewableWindow(const QString& display, con
     return std::nullopt;
 }
 
+// A window shown as wide as the screen, as high as stored (pixels), its
+// whole frame on the screen.
+inline void ExpectScreenWideAsStoredHigh(const WindowOnDisplay& shown, int screenWidth, int screenHeight,
+                                         int storedHeight) {
+    EXPECT_EQ(shown.width, screenWidth) << "a stored width beyond the screen takes the screen's";
+    EXPECT_EQ(shown.height, storedHeight) << "a stored height that fits is kept";
+    EXPECT_GE(shown.x, 0);
+    EXPECT_GE(shown.y, 0);
+    EXPECT_LE(shown.x + shown.width, screenWidth);
+    EXPECT_LE(shown.y + shown.height, screenHeight);
+}
+
 // A program folder whose slot 1 plays race 1 with the window places stored
 // for it, and the program run on a bare display of the given size to the
 // race window.
@@ -135,6 +147,16 @@ public:
                                                   WithRuntimeFolder(env, dir_ / "run"));
         EXPECT_TRUE(run->WaitForOutput("shown frmRace\n", 1, kReachRaceWindowMs)) << run->output();
         return run;
+    }
+
+    // The program's window with the caption once the display shows it;
+    // nothing (the test failed) when it never shows.
+    std::optional<WindowOnDisplay> WaitForWindow(RunningChild& run, const QString& caption) const {
+        constexpr int kShowMs = 10000;
+        std::optional<WindowOnDisplay> shown;
+        if (!run.WaitUntil([&] { return (shown = ViewableWindow(display_.Name(), caption)).has_value(); }, kShowMs))
+            ADD_FAILURE() << caption.toStdString() << " never showed\n" << run.output();
+        return shown;
     }
 
     const QString& DisplayName() const { return display_.Name(); }
