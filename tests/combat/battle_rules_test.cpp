@@ -259,6 +259,43 @@ TEST(TorpedoFire, Draw36HitsDraw33MissesAndMissesDriftBySign) {
     }
 }
 
+// A torpedo hit on a ship without shields: explosive twice the system's
+// damage value, kill twice its crew-kill value (system t: 3t and 2t here),
+// both scaled by f = 80 / (mass + 1). Worked by hand for both sides firing:
+// s = rounded(-f x explosive - 1), damage = rounded(f x |s| + 1),
+// crew = rounded(crew - f x kill).
+TEST(TorpedoFire, AHitTakesTwiceTheSystemsDamageAndCrewKill) {
+    struct Case {
+        std::int16_t system, mass, crew;
+        std::int16_t damageAfter, crewAfter;
+    };
+    const Case cases[] = {
+        {2, 79, 100, 14, 92},   // f 1: explosive 12, kill 8
+        {10, 159, 100, 16, 80}, // f 0.5: explosive 60 (16.5 rounds to 16), kill 40
+        {5, 399, 50, 2, 46},    // f 0.2: explosive 30, kill 20
+        {1, 31, 30, 41, 20},    // f 2.5: explosive 6, kill 4
+    };
+    const CombatRules rules = test::TestCombatRules();
+    for (const Case& c : cases) {
+        for (const Side firing : {Side::Left, Side::Right}) {
+            SCOPED_TRACE(testing::Message() << "system " << c.system << ", mass " << c.mass
+                                            << (firing == Side::Left ? ", fired from the left" : ", from the right"));
+            const VcrSide boat = VcrSideBuilder().torpedoes(c.system, 1, 5);
+            const VcrSide target = VcrSideBuilder().mass(c.mass).crew(c.crew);
+            // Seed 1: the launcher's draw, then the torpedo's draw 54, a hit.
+            CombatState state = SetUpState(firing == Side::Left ? test::ShipBattleRecord(1, boat, target)
+                                                                : test::ShipBattleRecord(1, target, boat),
+                                           rules);
+            state.side(firing).LauncherCharge[1] = 41;
+            TorpedoPhase(state, rules, firing);
+            const VcrSide& hit = state.record.side(Opponent(firing));
+            EXPECT_EQ(hit.Shield, 0);
+            EXPECT_EQ(hit.Damage, c.damageAfter);
+            EXPECT_EQ(hit.Crew, c.crewAfter);
+        }
+    }
+}
+
 // --- fighters -----------------------------------------------------------
 
 TEST(FighterLaunch, SkipsSlot9AndStopsAt19) {

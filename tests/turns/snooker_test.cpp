@@ -110,6 +110,36 @@ TEST(SnookerTable, LastUsedWordDecidesTheNextSlot) {
     }
 }
 
+// A table whose every slot holds an entry, slot `lastUsed` written last;
+// slot k holds Stamp(k) with the first value k * 100.
+Bytes FullTable(int lastUsed) {
+    Bytes file(2482, 0);
+    PutInt16(file, 1, lastUsed);
+    for (int slot = 1; slot <= 40; ++slot) {
+        PutText(file, 3 + 18 * (slot - 1), 18, Stamp(slot));
+        PutInt32(file, ValuePos(slot, 1), slot * 100);
+    }
+    return file;
+}
+
+// Every slot is found, the first, the last and one before it, whichever was
+// written last: the entry's values are read and adding it again changes
+// nothing.
+TEST(SnookerTable, EverySlotIsFoundTheLastOneToo) {
+    for (const int slot : {1, 39, 40}) {
+        for (const int lastUsed : {slot, slot % 40 + 1}) {
+            SCOPED_TRACE(testing::Message() << "slot " << slot << ", slot " << lastUsed << " used last");
+            TempDir dir;
+            WriteFile(dir / "SNOOKER.DAT", FullTable(lastUsed));
+            SnookerValueSet values{};
+            ASSERT_EQ(FindSnookerEntry(dir.path(), Stamp(slot), values), SnookerFind::Found);
+            EXPECT_EQ(values[0], slot * 100);
+            EXPECT_EQ(AddSnookerEntry(dir.path(), Stamp(slot), kClock, Sequence(), values), SnookerAdd::AlreadyPresent);
+            EXPECT_EQ(ReadFile(dir / "SNOOKER.DAT"), FullTable(lastUsed));
+        }
+    }
+}
+
 TEST(SnookerTable, LowerSlotWinsWhenAKeyRepeats) {
     TempDir dir;
     Bytes file(2482, 0);
@@ -176,6 +206,34 @@ TEST_F(LoadEntryTest, UnknownTimestampGetsANewEntryAndAWarning) {
     SnookerValueSet stored{};
     ASSERT_EQ(FindSnookerEntry(dir.path(), Stamp(8), stored), SnookerFind::Found);
     EXPECT_EQ(stored, SnookerValues());
+}
+
+// The table's round comes to its last slot and wraps: an entry written to
+// slot 40 loads without a word, and after it a result with no entry gets a
+// new one in slot 1 and one warning, never a stop.
+TEST_F(LoadEntryTest, TheLastSlotLoadsAndTheNextEntryWrapsToTheFirst) {
+    Bytes file(2482, 0);
+    PutInt16(file, 1, 39);
+    WriteFile(dir / "SNOOKER.DAT", file);
+    SnookerValueSet made{};
+    ASSERT_EQ(AddSnookerEntry(dir.path(), Stamp(8), kClock, Sequence(), made), SnookerAdd::Added);
+    ASSERT_EQ(GetInt16(ReadFile(dir / "SNOOKER.DAT"), 1), 40);
+    for (int load = 0; load < 2; ++load) {
+        LoadSnookerEntry();
+        EXPECT_EQ(SnookerValues(), made);
+    }
+    EXPECT_EQ(warnings.size(), 0u);
+    EXPECT_EQ(GetInt16(ReadFile(dir / "SNOOKER.DAT"), 1), 40) << "no new entry";
+
+    CurrentSession().resultTimestamp = Stamp(9);
+    FatalCapture capture;
+    EXPECT_NO_THROW(LoadSnookerEntry());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(Stamp(9)), std::string::npos);
+    const Bytes after = ReadFile(dir / "SNOOKER.DAT");
+    EXPECT_EQ(GetInt16(after, 1), 1);
+    EXPECT_EQ(GetText(after, 3, 18), Stamp(9));
+    EXPECT_EQ(GetText(after, 3 + 18 * 39, 18), Stamp(8)) << "slot 40 kept";
 }
 
 TEST_F(LoadEntryTest, MissingTableIsMadeWithTheEntry) {
