@@ -343,18 +343,16 @@ void frmChartPan::StorePlacement(bool withSize) {
     slot.Height = Height();
 }
 
-// A late answer comes within moments of the requests.
+// A size the panel asked for since its last normal size and since the last
+// resize of another kind (the player's drag clears them at its first step).
 bool frmChartPan::IsLateAnswer() const {
-    constexpr qint64 kAnswerMs = 1000;
-    return askedAt_.isValid() && askedAt_.elapsed() < kAnswerMs &&
-           std::find(askedSizes_.begin(), askedSizes_.end(), size()) != askedSizes_.end();
+    return std::find(askedSizes_.begin(), askedSizes_.end(), size()) != askedSizes_.end();
 }
 
 void frmChartPan::Form_Resize() {
     if (closing_) return;
     if (PanelSizing) {
         askedSizes_.push_back(size());
-        askedAt_.start();
     } else if (IsLateAnswer()) {
         // Back to the size asked last, with the text laid out for it.
         const bool sizing = std::exchange(PanelSizing, true);

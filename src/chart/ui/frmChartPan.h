@@ -4,7 +4,6 @@
 // and the jumps from it to the planet, starbase, ship and other screens.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QSize>
 #include <QTimer>
 #include <vector>
@@ -142,11 +141,10 @@ private:
     // answered an earlier, smaller size request after the grow.
     QTimer growCheck_;
     int growRetries_ = 0;
-    // The sizes the panel gave itself since its last normal size, and when it
-    // last did: a window manager answering one of them late (after a later
-    // one) has not resized the panel, and the text keeps its size.
+    // The sizes the panel gave itself since its last normal size: a window
+    // manager answering one of them late (after a later one) has not resized
+    // the panel, and the text keeps its size.
     std::vector<QSize> askedSizes_;
-    QElapsedTimer askedAt_;
     bool IsLateAnswer() const;
     ObjectDescription description_;
     bool described_ = false;
