@@ -72,13 +72,9 @@ std::string PlanetNoteCaption(std::string_view planetName, int planetId) {
 std::string ShipNoteCaption(int shipId) { return "Ship: ID " + StrForm(shipId); }
 
 std::optional<int> ParseNoteId(std::string_view text, int last) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (text.empty() || text.size() > 6) return std::nullopt;
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > last) return std::nullopt;
-    return value;
+    const auto value = WholeNumberInBox(text);
+    if (!value || *value < 1 || *value > last) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 int NoteIdFromTag(std::string_view tag, int current) {

@@ -41,8 +41,9 @@ void MarkPlanetNote(std::string& noteIndex, int planetId, bool hasNote);
 std::string PlanetNoteCaption(std::string_view planetName, int planetId);
 std::string ShipNoteCaption(int shipId);
 
-// The id typed into a note window's number box: a whole number 1..last, or
-// nothing for any other text.
+// The id typed into a note window's number box: the box's whole number
+// (rounded as every number box reads it) when it lies in 1..last, nothing
+// for any other text.
 std::optional<int> ParseNoteId(std::string_view text, int last);
 // The id a note window opens on: its tag as a whole number when the tag is
 // not empty and not 0, else the current object.

@@ -41,7 +41,9 @@ QString FromAnsi(std::string_view bytes) {
     return text;
 }
 
-QString PlainCaption(std::string_view bytes) { return FromAnsi(bytes).replace(u'&', QStringLiteral("&&")); }
+QString PlainCaption(std::string_view bytes) { return PlainCaptionOf(FromAnsi(bytes)); }
+
+QString PlainCaptionOf(const QString& text) { return QString(text).replace(u'&', QStringLiteral("&&")); }
 
 QString PlainToolTip(std::string_view bytes) {
     const QString text = FromAnsi(bytes);

@@ -20,6 +20,9 @@ std::string ToAnsi(const QString& text);
 // shows it as it is: an "&" in it stays an "&" instead of marking an access
 // letter.
 QString PlainCaption(std::string_view bytes);
+// The same for a text the windows hold already (a path as the file system
+// names it).
+QString PlainCaptionOf(const QString& text);
 // The same for a tool tip, which would otherwise take a text that looks
 // like markup as markup.
 QString PlainToolTip(std::string_view bytes);

@@ -688,13 +688,22 @@ void Form::Load() {
     Form_Load();
 }
 
+// A window that lays itself out again as it shows (a screen whose text size
+// changed while it was hidden) can grow past the place fitted to its size
+// before: it is fitted again by the size it is shown at.
+void Form::ShowFittedBySizeShown() {
+    const QSize fitted = size();
+    show();
+    if (size() != fitted) MoveFrameOntoScreen();
+}
+
 void Form::Show(ShowMode mode) {
     if (unloaded_) return;
     PlaceOverOpener();
     KeepFrameOnScreen();
     activation_.Shown(*this);
     if (mode == ShowMode::Modeless || modalLoop_) {
-        show();
+        ShowFittedBySizeShown();
         raise();
         activateWindow();
         return;
@@ -702,7 +711,7 @@ void Form::Show(ShowMode mode) {
     QPointer<Form> self(this);
     if (isVisible()) hide();
     setWindowModality(Qt::ApplicationModal);
-    show();
+    ShowFittedBySizeShown();
     raise();
     activateWindow();
     QEventLoop loop;

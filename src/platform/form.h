@@ -169,6 +169,7 @@ private:
     void ApplyOuterSize();
     void PlaceOverOpener();
     void KeepFrameOnScreen();
+    void ShowFittedBySizeShown();
     void KeepFrameOnScreenWhileFraming();  // queued from a paint
     void SettleForAMoment();
     void KeepDecorationOnScreen();

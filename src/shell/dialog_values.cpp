@@ -2,7 +2,6 @@
 #include "shell/dialog_values.h"
 
 #include <optional>
-#include <cmath>
 
 #include "store/files.h"
 #include "store/gen_record.h"
@@ -13,14 +12,8 @@ namespace vk {
 
 namespace {
 
-std::string_view Stripped(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 // The value of a number text between blanks; nothing when it is none.
-std::optional<double> ValueOf(std::string_view text) { return DecimalValue(Stripped(text)); }
+std::optional<double> ValueOf(std::string_view text) { return NumberInBox(text); }
 
 }  // namespace
 
@@ -37,11 +30,10 @@ std::string LimitNumberText(std::string_view text) {
 }
 
 std::int16_t DialogNumberOf(std::string_view text) {
-    const auto read = ValueOf(text);
-    if (!read) return 0;
-    const double value = std::nearbyint(*read);  // the default rounding: halves to even
-    if (!(value >= -32768.0 && value <= 32767.0)) return value < 0 ? -kNumberDialogLimit : kNumberDialogLimit;
-    return static_cast<std::int16_t>(value);
+    const auto value = WholeNumberInBox(text);  // halves to the even number
+    if (!value) return 0;
+    if (*value < -32768 || *value > 32767) return *value < 0 ? -kNumberDialogLimit : kNumberDialogLimit;
+    return static_cast<std::int16_t>(*value);
 }
 
 bool WriteNewPassword(const std::filesystem::path& gameFolder, int race, std::string_view remembered) {

@@ -1,5 +1,5 @@
 // What the options windows work out without a window: the race-name switch
-// file, whole numbers typed into the map size boxes, and which colour of the
+// file, the range of the map size boxes, and which colour of the
 // palette a mouse press picks.
 #pragma once
 
@@ -17,9 +17,10 @@ inline constexpr const char* kRaceNamesFile = "RN.DAT";
 // game folder (created when missing; the rest of the file is kept).
 bool WriteRaceNamesSwitch(const std::filesystem::path& gameFolder, std::int16_t value);
 
-// A typed text as a whole number (blanks around it allowed, a sign allowed);
-// nothing for anything else, so that a box being retyped changes nothing.
-std::optional<std::int32_t> WholeNumberOf(std::string_view text);
+// The map size boxes take a correction of at most this many twips either
+// way (about 2100 pixels): more than a chart window's frame needs, and little
+// enough that the chart stays on its window.
+inline constexpr std::int32_t kMapSizeAdjustLimit = 32000;
 
 // The palette's colour boxes, in pixels: the top and height of name box c.
 struct PaletteBox {

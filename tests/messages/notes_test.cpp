@@ -88,7 +88,8 @@ TEST(NoteWindowsText, CaptionsIdsAndIndex) {
     EXPECT_EQ(ShipNoteCaption(7), "Ship: ID  7");
     const std::pair<const char*, std::optional<int>> ships[] = {
         {"999", 999}, {"1", 1}, {" 42 ", 42}, {"0", std::nullopt}, {"1000", std::nullopt}, {"-5", std::nullopt},
-        {"12a", std::nullopt}, {"", std::nullopt}, {"+3", std::nullopt}, {"1.5", std::nullopt}, {"99999999999", std::nullopt}};
+        {"12a", std::nullopt}, {"", std::nullopt}, {"+3", 3}, {"1.5", 2}, {"2.5", 2}, {"1e2", 100}, {"1e", std::nullopt},
+        {"99999999999", std::nullopt}, {"-99999999999", std::nullopt}, {"0.4", std::nullopt}};
     for (auto [text, id] : ships) EXPECT_EQ(ParseNoteId(text, 999), id) << text;
     EXPECT_EQ(ParseNoteId("501", 500), std::nullopt);
     EXPECT_EQ(ParseNoteId("500", 500), 500);

@@ -56,14 +56,5 @@ TEST(RaceNamesFile, WritesItsWordAndKeepsTheRest) {
     EXPECT_EQ(test::ReadFile(dir / "rn.dat"), (Bytes{0, 0, 3, 4}));
 }
 
-TEST(WholeNumbers, OnlyWholeNumbersCount) {
-    EXPECT_EQ(WholeNumberOf("120"), 120);
-    EXPECT_EQ(WholeNumberOf(" -45 "), -45);
-    EXPECT_EQ(WholeNumberOf("+7"), 7);
-    for (const char* text : {"", " ", "-", "12a", "abc", "1.5", "99999999999"}) {
-        EXPECT_EQ(WholeNumberOf(text), std::nullopt) << text;
-    }
-}
-
 }  // namespace
 }  // namespace vk

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QWindow>
 #include <cctype>
+#include <algorithm>
 #include <utility>
 
 #include "chart/chart_jumps.h"
@@ -342,8 +343,25 @@ void frmChartPan::StorePlacement(bool withSize) {
     slot.Height = Height();
 }
 
+// A size the panel asked for since its last normal size and since the last
+// resize of another kind (the player's drag clears them at its first step).
+bool frmChartPan::IsLateAnswer() const {
+    return std::find(askedSizes_.begin(), askedSizes_.end(), size()) != askedSizes_.end();
+}
+
 void frmChartPan::Form_Resize() {
     if (closing_) return;
+    if (PanelSizing) {
+        askedSizes_.push_back(size());
+    } else if (IsLateAnswer()) {
+        // Back to the size asked last, with the text laid out for it.
+        const bool sizing = std::exchange(PanelSizing, true);
+        if (size() != askedSizes_.back()) resize(askedSizes_.back());
+        PanelSizing = sizing;
+        return;
+    } else {
+        askedSizes_.clear();
+    }
     if (!PanelSizing) cmdResize->Press();
     if (Height() < 4800 || Width() < 5250) {
         SetHeight(4800);
@@ -352,6 +370,7 @@ void frmChartPan::Form_Resize() {
 }
 
 void frmChartPan::cmdNorm_Click() {
+    askedSizes_.clear();
     SetState(platform::WindowState::Normal);
     PanelSizing = true;
     SetHeight(3780);

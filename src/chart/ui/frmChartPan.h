@@ -4,7 +4,9 @@
 // and the jumps from it to the planet, starbase, ship and other screens.
 #pragma once
 
+#include <QSize>
 #include <QTimer>
+#include <vector>
 
 #include "chart/chart_describe.h"
 #include "chart/chart_scene.h"
@@ -139,6 +141,11 @@ private:
     // answered an earlier, smaller size request after the grow.
     QTimer growCheck_;
     int growRetries_ = 0;
+    // The sizes the panel gave itself since its last normal size: a window
+    // manager answering one of them late (after a later one) has not resized
+    // the panel, and the text keeps its size.
+    std::vector<QSize> askedSizes_;
+    bool IsLateAnswer() const;
     ObjectDescription description_;
     bool described_ = false;
 };

@@ -375,7 +375,7 @@ void frmVCR::PlaySound(int slot, bool wait) { PlaySoundSlot(slot, wait); }
 
 void frmVCR::PlayMusic(int slot) { PlayMidi(slot); }
 
-void frmVCR::ShowMessage(const std::string& text) { platform::MsgBox(platform::PlainCaption(text)); }
+void frmVCR::ShowMessage(const std::string& text) { platform::MsgBox(platform::FromAnsi(text)); }
 
 double frmVCR::Random() { return GeneralRandom(); }
 

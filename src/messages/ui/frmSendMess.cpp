@@ -185,7 +185,7 @@ void frmSendMess::FocusText() {
 // --- the messages ---------------------------------------------------------------------
 
 void frmSendMess::LoadOutgoingMessages() {
-    for (int i = 1; i <= 11; ++i) cmdR(i).SetCaption(platform::FromAnsi(RaceName(static_cast<std::int16_t>(i), 3)));
+    for (int i = 1; i <= 11; ++i) cmdR(i).SetCaption(platform::PlainCaption(RaceName(static_cast<std::int16_t>(i), 3)));
     cmdR(12).SetCaption(QStringLiteral("Host"));
     editor_.emplace(RaceOutgoingFile());
     editor_->load();

@@ -418,7 +418,7 @@ void frmPlanet::ShowShipList(const ShipList& list) {
     std::vector<platform::ListLine> lines;
     for (const ShipListEntry& entry : list.entries) lines.push_back({platform::FromAnsi(entry.text), entry.id});
     platform::FillLines(*cbShips, lines, platform::KeepBy::ItemData);
-    checkShipRace->SetCaption(platform::FromAnsi(list.caption));
+    checkShipRace->SetCaption(platform::PlainCaption(list.caption));
 }
 
 int frmPlanet::GetShowAllMode() const { return ShowAllMode(checkShipRace->Value()); }

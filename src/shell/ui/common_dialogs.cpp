@@ -59,7 +59,7 @@ void frmGetInt::Form_Load() { SetCaption(QStringLiteral("Enter Data")); }
 // box, which has the focus: typing replaces it. Only as the dialog opens:
 // what the player typed stands while another window is active.
 void frmGetInt::StartQuestion() {
-    lblText->SetCaption(FromAnsi(Prompt));
+    lblText->SetCaption(PlainCaption(Prompt));
     number->SetText(QString::number(Shown));
     number->setFocus();
     number->SelectAll();
@@ -105,7 +105,7 @@ void frmGetStr::Form_Load() {
 // The text shown first, selected, in the box with the focus. Only as the
 // dialog opens: what the player typed stands while another window is active.
 void frmGetStr::StartQuestion() {
-    lblText->SetCaption(FromAnsi(Prompt));
+    lblText->SetCaption(PlainCaption(Prompt));
     txtText->SetText(FromAnsi(Shown));
     txtText->setFocus();
     txtText->SelectAll();

@@ -9,6 +9,7 @@
 #include "platform/operations.h"
 #include "platform/units.h"
 #include "platform/escape_close.h"
+#include "platform/storable_text.h"
 #include "shell/options.h"
 #include "chart/ui/chart_ops.h"
 #include "shell/shell_state.h"
@@ -43,6 +44,7 @@ frmColor::frmColor() : FormClass(QStringLiteral("frmColor")) {
     for (int c = 0; c < kColorNameCount; ++c) {
         auto* box = new TextBox(this, QStringLiteral("txtColor"));
         box->SetMaxLength(static_cast<int>(kColorNameLength));
+        platform::TakeOnlyStorableText(*box);  // what a name shows is what the colour file holds
         PlaceTwips(*box, kNameBoxLeft, 120 + kNameBoxStep * c, 3000, kNameBoxHeight);
         txtColor.Add(c, box);
     }

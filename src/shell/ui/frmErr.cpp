@@ -46,7 +46,7 @@ void frmErr::Form_QueryUnload(int& cancel, UnloadMode mode) {
 
 void ShowFatalError(const std::string& message) {
     frmErr& window = frmErr::Default();
-    window.lblErr->SetCaption(FromAnsi(message));
+    window.lblErr->SetCaption(PlainCaption(message));
     window.Show(ShowMode::Modal);
 }
 

@@ -10,6 +10,7 @@
 #include "shell/ui/centre_window.h"
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
+#include "platform/storable_text.h"
 #include "shell/program_version.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -74,6 +75,7 @@ frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_u
         auto* button = new CommandButton(this, QStringLiteral("cmdGame"), QStringLiteral("Game %1").arg(n));
         auto* name = new TextBox(this, QStringLiteral("txtGame"));
         name->SetMaxLength(static_cast<int>(kSlotNameLength));
+        platform::TakeOnlyStorableText(*name);  // what the slot's name shows is what GAMESTAT.DAT holds
         cmdGame.Add(n, button);
         txtGame.Add(n, name);
         slots->addWidget(button, n - 1, 0);
@@ -248,16 +250,16 @@ void frmGLIST::ShowRaceTicked(int race, bool ticked) {
 }
 
 void frmGLIST::ShowResultDates(const ResultDatesShown& shown) {
-    if (shown.status) lblStatus->SetCaption(FromAnsi(*shown.status));
+    if (shown.status) lblStatus->SetCaption(PlainCaption(*shown.status));
     cmdPlay->setVisible(shown.playVisible);
     ledUnpack->setVisible(shown.lampVisible);
-    lblDate->SetCaption(FromAnsi(shown.date));
-    lblTime->SetCaption(FromAnsi(shown.time));
+    lblDate->SetCaption(PlainCaption(shown.date));
+    lblTime->SetCaption(PlainCaption(shown.time));
 }
 
 void frmGLIST::ShowFolders(const std::string& resultFolder, const std::string& turnFolder) {
-    lblRSTPath->SetCaption(FromFileName(resultFolder));
-    lblTRNPath->SetCaption(FromFileName(turnFolder));
+    lblRSTPath->SetCaption(PlainCaptionOf(FromFileName(resultFolder)));
+    lblTRNPath->SetCaption(PlainCaptionOf(FromFileName(turnFolder)));
 }
 
 void frmGLIST::ShowMessage(const std::string& text, const std::string& title) {

@@ -9,6 +9,7 @@
 #include "platform/operations.h"
 #include "shell/ui/frmColor.h"
 #include "shell/ui/shell_ops.h"
+#include "store/number_text.h"
 #include "store/preferences.h"
 #include "store/spec_tables.h"
 
@@ -77,7 +78,7 @@ void frmOptionMap::Form_Load() {
     txtY->SetText(QString::number(prefs.MapSizeAdjustY));
     for (int race = 1; race <= kRaces; ++race) {
         Label& label = lblRace(race);
-        label.SetCaption(FromAnsi(RaceName(static_cast<std::int16_t>(race), 1)));
+        label.SetCaption(PlainCaption(RaceName(static_cast<std::int16_t>(race), 1)));
         SetForeColor(label, ConsoleColor(CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(race)]));
     }
     MarkOpen(Screen::MapOptions);
@@ -99,10 +100,12 @@ void frmOptionMap::cmdSetColor_Click() {
     CurrentRaceColors().RaceColorTable[static_cast<std::size_t>(selectedRace_)] = static_cast<std::int16_t>(colour);
 }
 
-// The value stays a whole number: a box that does not hold one (empty while
-// the player retypes, letters) leaves it as it was.
+// The value stays a whole number within the boxes' range: a box that does
+// not hold a number (empty while the player retypes, letters, "1e" on its way
+// to "1e3") leaves it as it was; the box keeps what the player typed.
 void frmOptionMap::txtSize_Change(TextBox& box, std::int32_t& value) {
-    if (const auto number = WholeNumberOf(ToAnsi(box.text()))) value = *number;
+    const auto number = WholeNumberInBox(ToAnsi(box.text()), -kMapSizeAdjustLimit, kMapSizeAdjustLimit);
+    if (number) value = static_cast<std::int32_t>(*number);
     AskChartRedrawWhenOpen();
 }
 

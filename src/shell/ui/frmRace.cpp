@@ -265,7 +265,7 @@ void frmRace::ShowScores() {
     lblTurnNumber->SetCaption(Number(session.currentTurnNumber));
     int row = 1;
     for (const ScoreRow& entry : board.rows) {
-        lblName(row).SetCaption(platform::FromAnsi(RaceName(static_cast<std::int16_t>(entry.race), 3)));
+        lblName(row).SetCaption(platform::PlainCaption(RaceName(static_cast<std::int16_t>(entry.race), 3)));
         lblScore(row).SetCaption(Number(entry.score));
         lblPlan(row).SetCaption(Number(entry.counts.Planets));
         lblBase(row).SetCaption(Number(entry.counts.Starbases));

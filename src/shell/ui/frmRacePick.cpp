@@ -112,7 +112,7 @@ bool frmRacePick::LoadRaceButtons() {
         const bool unpacked = buttons.unpacked[static_cast<std::size_t>(i - 1)];
         SetForeColor(lblRace(i), ConsoleColor(unpacked ? kUnpackedColour : kNotUnpackedColour));
         cmdRace(i).setEnabled(unpacked);
-        lblRace(i).SetCaption(FromAnsi(RaceName(static_cast<std::int16_t>(i), 2)));
+        lblRace(i).SetCaption(PlainCaption(RaceName(static_cast<std::int16_t>(i), 2)));
     }
     lblRaceOrm->SetCaption(QString::fromLatin1(kRaceListTitle) + QString::fromLatin1(kCredits));
     // At a display scale of 1.5 the window can come out a pixel narrower than

@@ -30,7 +30,7 @@ frmWarning::frmWarning() : FormClass(QStringLiteral("frmWarning")) {
 }
 
 void frmWarning::Form_Activate() {
-    lblText->SetCaption(FromAnsi(Shell().Dialog.DialogText));
+    lblText->SetCaption(PlainCaption(Shell().Dialog.DialogText));
     Shell().WindowActivatedFlag = 1;
 }
 

@@ -82,7 +82,7 @@ void ShowRaceSummary() {
     VK_OVERRIDABLE(ShowRaceSummary);
     const Session& session = CurrentSession();
     frmRace& race = frmRace::Default();
-    race.lblName(0).SetCaption(platform::FromAnsi(RaceName(static_cast<std::int16_t>(session.race), 1)));
+    race.lblName(0).SetCaption(platform::PlainCaption(RaceName(static_cast<std::int16_t>(session.race), 1)));
 
     const RacePictures pictures = RacePictureNumbers(RaceKindOf(static_cast<std::int16_t>(session.race)));
     if (CurrentPreferences().NoBitmapsOption == 0) {

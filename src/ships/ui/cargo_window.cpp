@@ -185,7 +185,7 @@ bool CargoArrowKeys::KeyDown(int keyCode, int shift, int lastRow, int leftStep, 
     return true;
 }
 
-void SetText(platform::Label& label, const std::string& text) { label.SetCaption(platform::FromAnsi(text)); }
+void SetText(platform::Label& label, const std::string& text) { label.SetCaption(platform::PlainCaption(text)); }
 
 void SetShipScreenLabel(const char* labelName, const std::string& text) {
     if (!frmShip::IsLoaded()) return;

@@ -35,6 +35,7 @@ namespace {
 using platform::CheckBox;
 using platform::CommandButton;
 using platform::FromAnsi;
+using platform::PlainCaption;
 using platform::Label;
 using platform::ToAnsi;
 
@@ -282,8 +283,8 @@ void frmFleet::ShowSelectedShip(CodeBox codeBox) {
     ReadShip2(RecordOf(SelectedShip));
     const ShipRecord& ship = CurrentRecords().WorkShip2;
     if (codeBox == CodeBox::Refill) txtFcode->SetText(FromAnsi(ship.FriendlyCode));
-    lblMIssion->SetCaption(FromAnsi(ShipMissionTarget(ship.Mission)));
-    lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
+    lblMIssion->SetCaption(PlainCaption(ShipMissionTarget(ship.Mission)));
+    lblEnemy->SetCaption(PlainCaption(RaceName(ship.PrimaryEnemy, 3)));
 }
 
 void frmFleet::chkSName_Click() {
@@ -336,7 +337,7 @@ void frmFleet::cmdEnemy_Click() {
     if (SelectedShip == 0) return;
     EditShipAsCurrent(SelectedShip, CurrentPlayer(), [&](ShipRecord& ship) {
         if (const auto chosen = ships::AskPrimaryEnemy()) ship.PrimaryEnemy = *chosen;
-        lblEnemy->SetCaption(FromAnsi(RaceName(ship.PrimaryEnemy, 3)));
+        lblEnemy->SetCaption(PlainCaption(RaceName(ship.PrimaryEnemy, 3)));
     });
     ShowOrderGiven();
 }

@@ -44,6 +44,7 @@ namespace {
 
 using platform::CommandButton;
 using platform::FromAnsi;
+using platform::PlainCaption;
 using platform::Label;
 using platform::ToAnsi;
 
@@ -791,7 +792,7 @@ void frmShip::ChangeShipMission() {
     // falsely (-Wstringop-overflow) inside the insert that " " + a temporary
     // string inlines.
     const std::string mission = ShipMissionName(ship.Mission);
-    lblMIssion->SetCaption(FromAnsi(" " + mission));
+    lblMIssion->SetCaption(PlainCaption(" " + mission));
     ships::ShowShipNavigation();
     AfterOrder();
 }
@@ -803,7 +804,7 @@ void frmShip::lblName_Click() {
         shell::AskText("Enter the new ship name for this vessel:", ship.Name, static_cast<int>(kShipNameLength))
             .value_or(ship.Name);
     SetShipName(ship, typed);
-    lblName->SetCaption(FromAnsi(ship.Name));
+    lblName->SetCaption(PlainCaption(ship.Name));
     WriteShownShip();
     tools::RefreshFinderShips();
     shell::FollowOrder();
@@ -819,9 +820,9 @@ void frmShip::lblFcode_Click() {
         if (IsShipId(ship.Id)) Tables().ships[static_cast<std::size_t>(ship.Id)].HyperjumpMark =
             IsHyperjumpCode(ship.FriendlyCode) ? kHyperjumpMark : 0;
     }
-    lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
+    lblFcode->SetCaption(PlainCaption(" " + ship.FriendlyCode));
     WriteShownShip();
-    lblFcode->SetCaption(FromAnsi(" " + Records().WorkShip.FriendlyCode));
+    lblFcode->SetCaption(PlainCaption(" " + Records().WorkShip.FriendlyCode));
     RequestChartRedraw();
     shell::FollowOrder();
 }

@@ -25,6 +25,7 @@ namespace {
 
 using platform::CommandButton;
 using platform::FromAnsi;
+using platform::PlainCaption;
 using platform::Label;
 
 constexpr int kNextShipSound = 14;
@@ -208,15 +209,15 @@ bool frmVScan::ShowScannedShip() {
 
 void frmVScan::ShowView(const ScannedShipView& view) {
     ScannedHull = view.hull;
-    lblIDnum->SetCaption(FromAnsi(view.idNumber));
-    lblID->SetCaption(FromAnsi(view.hullName));
-    lblRace->SetCaption(FromAnsi(view.race));
-    lblMass->SetCaption(FromAnsi(view.mass));
-    lblName->SetCaption(FromAnsi(view.name));
-    lblWarp->SetCaption(FromAnsi(view.warp));
-    lblX->SetCaption(FromAnsi(view.xText));
-    lblY->SetCaption(FromAnsi(view.yText));
-    lblHeading->SetCaption(FromAnsi(view.heading));
+    lblIDnum->SetCaption(PlainCaption(view.idNumber));
+    lblID->SetCaption(PlainCaption(view.hullName));
+    lblRace->SetCaption(PlainCaption(view.race));
+    lblMass->SetCaption(PlainCaption(view.mass));
+    lblName->SetCaption(PlainCaption(view.name));
+    lblWarp->SetCaption(PlainCaption(view.warp));
+    lblX->SetCaption(PlainCaption(view.xText));
+    lblY->SetCaption(PlainCaption(view.yText));
+    lblHeading->SetCaption(PlainCaption(view.heading));
     gagHeading->setVisible(view.gauge.has_value());
     if (view.gauge) gagHeading->SetValue(*view.gauge);
     ShowPicture(view.pictureNumber);

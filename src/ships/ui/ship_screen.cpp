@@ -47,6 +47,7 @@ namespace vk {
 namespace {
 
 using platform::FromAnsi;
+using platform::PlainCaption;
 
 
 ShipSpecsInUse SpecsInUse() {
@@ -56,7 +57,7 @@ ShipSpecsInUse SpecsInUse() {
 
 ShipSurroundings Surroundings() { return {CurrentRaceTables(), CurrentPlayer(), CurrentRecords().CurrentShipId}; }
 
-void SetText(platform::Label* label, const std::string& text) { label->SetCaption(FromAnsi(text)); }
+void SetText(platform::Label* label, const std::string& text) { label->SetCaption(PlainCaption(text)); }
 
 // The hull picture is announced to the delayed loader, which loads it on
 // the race window's fourth tick.
@@ -70,7 +71,7 @@ void AnnounceHullPicture(int pictureNumber) {
 void ShowPanel(frmShip& screen, const ShipPanelTexts& t) {
     SetText(screen.lblName, t.name);
     SetText(screen.lblID, t.id);
-    screen.frSpecs->SetCaption(FromAnsi(t.specsCaption));
+    screen.frSpecs->SetCaption(PlainCaption(t.specsCaption));
     SetText(screen.lblEleN, t.fuel);
     SetText(screen.lblEngines, t.engines);
     SetText(screen.lblWeapons, t.weapons);
@@ -168,7 +169,7 @@ NavigationSources NavigationSourcesOfProgram() {
 void OfferHyperjump(frmShip& screen) {
     ShipRecord& ship = CurrentRecords().WorkShip;
     if (!shipui::AskHyperjumpCode(ship)) return;
-    screen.lblFcode->SetCaption(FromAnsi(" " + ship.FriendlyCode));
+    screen.lblFcode->SetCaption(PlainCaption(" " + ship.FriendlyCode));
     WriteShownShip();
 }
 

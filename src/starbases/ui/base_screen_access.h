@@ -24,7 +24,7 @@ inline const PlanetEntry& PlanetEntryOf(std::int16_t id) {
 inline bool CurrentHasBase() { return PlanetEntryOf(Records().CurrentPlanetId).BaseRecordIndex > 0; }
 
 // A label's caption from a text of the records' character set.
-inline void SetText(platform::Label* label, const std::string& text) { label->SetCaption(platform::FromAnsi(text)); }
+inline void SetText(platform::Label* label, const std::string& text) { label->SetCaption(platform::PlainCaption(text)); }
 
 // The stored name of an own ship with a record (read into the second buffer).
 inline std::string OwnShipName(std::int16_t id) {

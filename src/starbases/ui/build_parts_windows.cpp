@@ -100,7 +100,7 @@ void ComponentPicker<Derived>::Refresh() {
     const auto rows =
         DescribePicker(kind_, Workspace(), Records().WorkBase, CurrentSpecTables(), state_.hullSlot);
     for (std::size_t i = 0; i < rows.size() && i < cmdType_.size(); ++i) {
-        cmdType_[i]->SetCaption(platform::FromAnsi(rows[i].typeCaption));
+        cmdType_[i]->SetCaption(platform::PlainCaption(rows[i].typeCaption));
         cmdType_[i]->setEnabled(rows[i].typeEnabled);
         SetText(lblN_[i], rows[i].stock);
         if (rows[i].stockColour) platform::SetForeColor(*lblN_[i], platform::ConsoleColor(*rows[i].stockColour));
@@ -407,7 +407,7 @@ void frmMakeEng::Form_Load() {
     const EngineFactoryView v =
         DescribeEngineFactory(0, Workspace(), Records().WorkBase.EngineTech, CurrentSpecTables());
     for (std::size_t k = 0; k < optE_.size(); ++k) {
-        optE_[k]->SetCaption(platform::FromAnsi(v.options[k].caption));
+        optE_[k]->SetCaption(platform::PlainCaption(v.options[k].caption));
         SetText(lblN_[k], v.options[k].stock);
         optE_[k]->setEnabled(v.options[k].enabled);
     }
@@ -472,7 +472,7 @@ void frmMakeWeap::Form_Load() {
     SetCaption(platform::FromAnsi(v.caption));
     platform::WidenForCaption(*this);
     for (std::size_t k = 0; k < optW_.size(); ++k) {
-        optW_[k]->SetCaption(platform::FromAnsi(v.options[k].caption));
+        optW_[k]->SetCaption(platform::PlainCaption(v.options[k].caption));
         SetText(lblN_[k], v.options[k].stock);
         optW_[k]->setEnabled(v.options[k].enabled);
     }

@@ -47,6 +47,7 @@ namespace {
 
 using platform::CommandButton;
 using platform::FromAnsi;
+using platform::PlainCaption;
 using platform::Label;
 
 constexpr int kHelpTopic = 66;
@@ -664,7 +665,7 @@ void frmSbase::lblFcode_Click() {
     PlanetRecord& planet = Records().WorkPlanet;
     if (const auto code = ships::AskFriendlyCode(ships::CodeFor::Starbase, planet.FriendlyCode, this))
         planet.FriendlyCode = *code;
-    lblFcode->SetCaption(FromAnsi(" " + planet.FriendlyCode));
+    lblFcode->SetCaption(PlainCaption(" " + planet.FriendlyCode));
     const std::int16_t id = Records().CurrentPlanetId;
     if (id > 0 && PlanetEntryOf(id).PlanetRecordIndex > 0) {
         WritePlanetRecord(Records(), PlanetEntryOf(id).PlanetRecordIndex);

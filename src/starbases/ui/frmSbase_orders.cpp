@@ -33,6 +33,7 @@ namespace vk {
 namespace {
 
 using platform::FromAnsi;
+using platform::PlainToolTip;
 using starbases_ui::OwnShipName;
 using starbases_ui::PlanetEntryOf;
 using starbases_ui::Records;
@@ -356,7 +357,7 @@ void frmSbase::ShowBuildOrderSummary(bool picture) {
         if (hull.isNull()) imgBuild->ClearPicture();
         else imgBuild->SetPicture(hull);
     }
-    imgBuild->setToolTip(FromAnsi(summary.toolTip));
+    imgBuild->setToolTip(PlainToolTip(summary.toolTip));
     SetText(lbHull, summary.hull);
     SetText(lbEngins, summary.engine);
     SetText(lbWeapons, summary.beam);

@@ -25,6 +25,7 @@ namespace vk {
 namespace {
 
 using platform::FromAnsi;
+using platform::PlainCaption;
 
 constexpr std::int16_t kGuard = -1;  // PickedId while code sets an option
 
@@ -343,7 +344,7 @@ void frmFind::lstObject_Click(const platform::ListBox& list) {
     if (row < 0) return;
     const auto id = static_cast<std::int16_t>(list.ItemData(row));
     FindRecords records(CurrentRecords());
-    lblOBJ->SetCaption(FromAnsi(PickedObjectText(LoadedFindWorld(records), kind_, id)));
+    lblOBJ->SetCaption(PlainCaption(PickedObjectText(LoadedFindWorld(records), kind_, id)));
     bool note = false;
     if (const auto noteKind = NoteKindOf(kind_)) {
         std::int16_t flag = 0;

@@ -20,6 +20,7 @@ namespace vk {
 namespace {
 
 using platform::FromAnsi;
+using platform::PlainCaption;
 
 TaskRecord& Task() { return CurrentNotesAuto().WorkTask; }
 std::int16_t& Selected() { return CurrentWaypointState().SelectedTaskNumber; }
@@ -174,7 +175,7 @@ void frmTask::FollowWaypoint() {
 void frmTask::cmdRefresh_Click() {
     const Session& session = CurrentSession();
     for (int n = 1; n <= kTaskCount; ++n) {
-        taskl(n).SetCaption(FromAnsi(LoadListedTask(session.gameFolder, session.race, n).Name));
+        taskl(n).SetCaption(PlainCaption(LoadListedTask(session.gameFolder, session.race, n).Name));
     }
     Selected() = static_cast<std::int16_t>(TakeWaypointTask(CurrentNotesAuto().WorkShipAuto, AuxWaypoint()));
     if (Selected() > 0) Task() = LoadListedTask(session.gameFolder, session.race, Selected());
@@ -192,14 +193,18 @@ void frmTask::ShowTask() {
                            static_cast<QWidget*>(panUpDown)}) {
         shown->show();
     }
-    for (int row = 1; row <= kTaskRows; ++row) {
-        lblE(row).SetCaption(QString::number(std::abs(AmountOf(row))));
-        Paint(lblE(row), AmountColour(AmountOf(row)));
-    }
+    ShowRowAmounts();
     const int row = SelectedRow();
     const std::int32_t amount = row > 0 ? AmountOf(row) : 0;
     ShowDirection(amount);
     ShowAmountInBox(amount);
+}
+
+void frmTask::ShowRowAmounts() {
+    for (int row = 1; row <= kTaskRows; ++row) {
+        lblE(row).SetCaption(QString::number(std::abs(AmountOf(row))));
+        Paint(lblE(row), AmountColour(AmountOf(row)));
+    }
 }
 
 // The direction options follow the amount's sign (0 counts as up). A switch
@@ -242,7 +247,7 @@ void frmTask::txtTask_Change() {
     }
     const std::string name = Trim(typed);
     Task().Name = PadText(name, Task().Name.size());
-    if (Selected() > 0) taskl(Selected()).SetCaption(FromAnsi(name));
+    if (Selected() > 0) taskl(Selected()).SetCaption(PlainCaption(name));
     if (IsOpen(Screen::Waypoint)) ships::ShowWaypointTaskLine(Task().Name);
 }
 
@@ -267,6 +272,9 @@ void frmTask::Direction_Click(bool beamUp) {
 }
 
 // A text that is not a number changes nothing (the player may be retyping).
+// What the player types stays in the box as typed ("2." on its way to
+// "2.5"); only an amount beyond the limit is cut there. The row's label
+// shows the amount taken, and the direction stays the one chosen.
 void frmTask::numBeam_Change() {
     if (platform::IsNoLoop(*numBeam)) return;
     const AmountBox box = ReadAmountBox(platform::ToAnsi(numBeam->Text()));
@@ -276,7 +284,7 @@ void frmTask::numBeam_Change() {
     }
     if (!box.magnitude) return;
     if (const int row = SelectedRow(); row > 0) AmountOf(row) = SignedAmount(*box.magnitude, optBeamUP->Value());
-    ShowTask();
+    if (Selected() > 0) ShowRowAmounts();
 }
 
 // --- Enter and Cancel ----------------------------------------------------------------

@@ -54,6 +54,7 @@ private:
     void cmdCancel_Click();
 
     void MarkTaskLabel(int n, bool selected);
+    void ShowRowAmounts();
     void ShowDirection(std::int32_t amount);
     void ShowAmountInBox(std::int32_t amount);
     int SelectedRow() const;  // 0: none

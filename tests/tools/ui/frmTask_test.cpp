@@ -19,6 +19,7 @@
 #include "store/record_access.h"
 #include "support/ui/override.h"
 #include "support/ui/program_state.h"
+#include "support/ui/typed_boxes.h"
 #include "support/ui/window_helpers.h"
 #include "tools/ui/frmTask.h"
 #include "tools/ui/tool_ops.h"
@@ -160,7 +161,7 @@ TEST_F(TaskWindowTest, TheAmountBoxKeepsItsLimitsAndTheDirectionItsSign) {
         std::int16_t amount;
         const char* shown;
     };
-    for (const Case& c : {Case{"12.5", 12, "12"}, Case{"7.5", 8, "8"}, Case{"", 8, ""}, Case{"abc", 8, "abc"}}) {
+    for (const Case& c : {Case{"12.5", 12, "12.5"}, Case{"7.5", 8, "7.5"}, Case{"", 8, ""}, Case{"abc", 8, "abc"}}) {
         task.numBeam->SetText(c.typed);
         EXPECT_EQ(amount(1), c.amount) << c.typed;
         EXPECT_EQ(task.numBeam->Text().toStdString(), c.shown) << c.typed;
@@ -472,6 +473,35 @@ TEST_F(TaskWindowTest, TheWaypointWindowSteersTheOpenTaskWindow) {
     frmWayPoint::Default().optMain->SetValue(true);
     tools::RefreshTaskWindow();
     EXPECT_EQ(CurrentWaypointState().SelectedTaskNumber, 0);
+}
+
+// --- an amount typed as the player types it -----------------------------------
+
+// An amount typed key by key into the focused box stays there as typed
+// ("12." is not cut to "12" before the 5 comes), and is read as the same
+// text pasted whole is: rounded, halves to the even one, in the direction
+// chosen; the row's label shows the amount taken.
+TEST_F(TaskWindowTest, AnAmountTypedStaysAsTypedAndCountsAsThePastedOne) {
+    frmTask& task = OpenFromWaypoint(1);
+    Q_EMIT task.taskl(1).Click();
+    task.optE(2).click();
+    task.optBeamDown->click();
+    const auto amount = [] { return CurrentNotesAuto().WorkTask.Amounts[1]; };
+    const std::pair<const char*, std::int16_t> cases[] = {
+        {"2.5", -2}, {"12.5", -12}, {"0.5", 0}, {"7.5", -8}, {"1e3", -1000}, {"  40 ", -40}, {"0", 0}, {"05", -5}};
+    for (const auto& [text, taken] : cases) {
+        SCOPED_TRACE(text);
+        const QString typed = QString::fromLatin1(text);
+        test::TypeOverBox(*task.numBeam, typed);
+        EXPECT_EQ(task.numBeam->Text(), typed) << "typed";
+        EXPECT_EQ(amount(), taken) << "typed";
+        EXPECT_EQ(task.lblE(2).Caption().toInt(), std::abs(taken)) << "typed";
+        EXPECT_TRUE(task.optBeamDown->Value()) << "typed";
+        test::TypeOverBox(*task.numBeam, QStringLiteral("9"));
+        test::PasteOverBox(*task.numBeam, typed);
+        EXPECT_EQ(task.numBeam->Text(), typed) << "pasted";
+        EXPECT_EQ(amount(), taken) << "pasted";
+    }
 }
 
 }  // namespace
