@@ -1,0 +1,73 @@
+// Feeds arbitrary bytes to the program's picture and sound readers, the
+// first byte choosing which: a picture file as the windows read it
+// (ReadPictureFile, Qt's decoders), or a sound effect and a music file as
+// the sound output plays them (SDL_mixer's decoders, on SDL's silent
+// "dummy" audio driver). Needs neither a display nor an audio device.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/picture_file.h"
+#include "platform/sdl_audio.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void Require(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The largest picture Qt's decoders hand out (their allocation limit, 256 MiB).
+constexpr qsizetype kLargestPicture = qsizetype{256} << 20;
+
+struct Media {
+    vk::test::TempDir dir;
+    fs::path picture = dir / "PICTURE.BMP";
+    fs::path sound = dir / "SOUND.WAV";
+    std::unique_ptr<vk::platform::SdlAudio> audio;
+
+    Media() {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        audio = std::make_unique<vk::platform::SdlAudio>([](const std::string&) {});
+        Require(audio->Open());
+    }
+};
+
+Media& TheMedia() {
+    static Media media;
+    return media;
+}
+
+void Picture(const Media& media, std::span<const std::uint8_t> bytes) {
+    vk::test::WriteFile(media.picture, bytes);
+    const QImage picture = vk::platform::ReadPictureFile(media.picture);
+    if (picture.isNull()) return;
+    Require(picture.width() > 0 && picture.height() > 0 && picture.sizeInBytes() <= kLargestPicture);
+    volatile QRgb corner = picture.pixel(picture.width() - 1, picture.height() - 1);
+    (void)corner;
+}
+
+void Sound(Media& media, std::span<const std::uint8_t> bytes) {
+    vk::test::WriteFile(media.sound, bytes);
+    media.audio->PlayEffect(media.sound.string(), /*wait=*/false);
+    media.audio->StartMusic(media.sound.string());
+    media.audio->StopMusic();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    Media& media = TheMedia();
+    const std::span<const std::uint8_t> bytes(data + 1, size - 1);
+    if (data[0] % 2 == 0) {
+        Picture(media, bytes);
+    } else {
+        Sound(media, bytes);
+    }
+    return 0;
+}
