@@ -72,10 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(after.size() >= table.size() && after.size() <= std::max(table.size(), vk::kSnookerFullSize));
     int changed = 0;
     for (int slot = 1; slot <= vk::kSnookerSlotCount; ++slot) {
-        if (SlotBytes(after, slot).size() >= SlotBytes(table, slot).size() &&
-            std::equal(SlotBytes(table, slot).begin(), SlotBytes(table, slot).end(), SlotBytes(after, slot).begin()))
-            continue;
-        ++changed;
+        // A slot the table was too short for may have grown by zeros.
+        const vk::Bytes was = SlotBytes(table, slot), is = SlotBytes(after, slot);
+        if (is.size() < was.size() || !std::equal(was.begin(), was.end(), is.begin())) ++changed;
     }
     Require(changed <= 1);
     vk::SnookerValueSet again{};

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the program's picture and sound readers, the
 // first byte choosing which: a picture file as the windows read it
-// (ReadPictureFile, Qt's decoders), or a sound effect and a music file as
-// the sound output plays them (SDL_mixer's decoders, on SDL's silent
-// "dummy" audio driver). Needs neither a display nor an audio device.
+// (ReadPictureFile, Qt's decoders), a sound effect or a music file as the
+// sound output plays them (SDL_mixer's decoders, on SDL's silent "dummy"
+// audio driver). Needs neither a display nor an audio device. Music is
+// chosen least often: a MIDI file loads the whole sound font, some seconds
+// under the sanitizers.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -51,9 +53,13 @@ void Picture(const Media& media, std::span<const std::uint8_t> bytes) {
     (void)corner;
 }
 
-void Sound(Media& media, std::span<const std::uint8_t> bytes) {
+void Effect(Media& media, std::span<const std::uint8_t> bytes) {
     vk::test::WriteFile(media.sound, bytes);
     media.audio->PlayEffect(media.sound.string(), /*wait=*/false);
+}
+
+void Music(Media& media, std::span<const std::uint8_t> bytes) {
+    vk::test::WriteFile(media.sound, bytes);
     media.audio->StartMusic(media.sound.string());
     media.audio->StopMusic();
 }
@@ -64,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     Media& media = TheMedia();
     const std::span<const std::uint8_t> bytes(data + 1, size - 1);
-    if (data[0] % 2 == 0) {
-        Picture(media, bytes);
-    } else {
-        Sound(media, bytes);
+    switch (data[0] % 8) {
+        case 0: case 1: case 2: case 3: Picture(media, bytes); break;
+        case 7: Music(media, bytes); break;
+        default: Effect(media, bytes); break;
     }
     return 0;
 }
