@@ -100,8 +100,9 @@ void SdlAudio::PlayEffect(const std::string& file, bool wait) {
     if (file.empty() || !Open()) return;
     Mix_HaltChannel(kEffectChannel);
     FreeEffect();
-    const std::optional<Bytes> bytes = ReadPlayable(file, kSoundEffectReadLimit, "sound");
+    std::optional<Bytes> bytes = ReadPlayable(file, kSoundEffectReadLimit, "sound");
     if (!bytes) return;
+    CutWaveChunksToFile(*bytes);
     // The chunk keeps its own decoded copy of the sound.
     if (SDL_RWops* reader = MemoryReader(*bytes)) effect_ = Mix_LoadWAV_RW(reader, 1);
     if (!effect_) return;

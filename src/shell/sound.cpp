@@ -90,6 +90,23 @@ std::string FolderWithSeparator(const std::filesystem::path& folder) {
     return text;
 }
 
+void CutWaveChunksToFile(std::span<std::uint8_t> file) {
+    constexpr std::size_t kRiffHead = 12, kChunkHead = 8;
+    const auto tagIs = [&](std::size_t at, std::string_view tag) {
+        return std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    if (file.size() < kRiffHead || !tagIs(0, "RIFF") || !tagIs(8, "WAVE")) return;
+    std::size_t at = kRiffHead;
+    while (file.size() - at >= kChunkHead) {
+        const std::size_t held = file.size() - at - kChunkHead;
+        const auto stated = static_cast<std::uint32_t>(GetInt32(file, at + 5));
+        const std::size_t length = std::min<std::size_t>(stated, held);
+        if (length < stated) PutInt32(file, at + 5, static_cast<std::int32_t>(length));
+        at += kChunkHead + length;
+        if (length % 2 == 1 && at < file.size()) ++at;  // the pad byte after an odd length
+    }
+}
+
 void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,
                    const std::filesystem::path& programFolder, SlotFileLimit limit) {
     const std::string folder = FolderWithSeparator(programFolder);

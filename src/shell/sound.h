@@ -57,6 +57,13 @@ std::string SlotFileProblemText(const std::string& problem, const std::string& w
 // separator.
 std::string FolderWithSeparator(const std::filesystem::path& folder);
 
+// Cuts each chunk length of a RIFF WAVE file to the bytes that follow the
+// chunk's head in the file; the sound's bytes stay as they are, and any other
+// file is left alone. The sound library's loader asks for a chunk's stated
+// length in memory before it reads the chunk: a file of a hundred bytes
+// stating gigabytes would take gigabytes.
+void CutWaveChunksToFile(std::span<std::uint8_t> file);
+
 // --- playing and help, behind the window layer's interfaces -----------------
 
 // Plays sound files and music. The real one stands on SDL2_mixer.

@@ -66,6 +66,12 @@ void Music(Media& media, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+// A request the allocator cannot meet gets a null pointer, as from the
+// system's allocator: SDL's resampler asks calloc for a negative count on a
+// wave of some million samples a second, and goes on silent when refused.
+// Requests beyond libFuzzer's memory limit are still caught as faults.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     Media& media = TheMedia();
