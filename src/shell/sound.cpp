@@ -90,7 +90,14 @@ std::string FolderWithSeparator(const std::filesystem::path& folder) {
     return text;
 }
 
-void CutWaveChunksToFile(std::span<std::uint8_t> file) {
+namespace {
+
+// Calls `visit(at, stated, length)` for each chunk of a RIFF WAVE file, in
+// order, until it returns false: the chunk's head lies at 0-based `at`, it
+// states `stated` bytes and the file holds `length` of them. Nothing for
+// any other file.
+template <class Visit>
+void VisitWaveChunks(std::span<const std::uint8_t> file, Visit visit) {
     constexpr std::size_t kRiffHead = 12, kChunkHead = 8;
     const auto tagIs = [&](std::size_t at, std::string_view tag) {
         return std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
@@ -98,13 +105,34 @@ void CutWaveChunksToFile(std::span<std::uint8_t> file) {
     if (file.size() < kRiffHead || !tagIs(0, "RIFF") || !tagIs(8, "WAVE")) return;
     std::size_t at = kRiffHead;
     while (file.size() - at >= kChunkHead) {
-        const std::size_t held = file.size() - at - kChunkHead;
         const auto stated = static_cast<std::uint32_t>(GetInt32(file, at + 5));
-        const std::size_t length = std::min<std::size_t>(stated, held);
-        if (length < stated) PutInt32(file, at + 5, static_cast<std::int32_t>(length));
+        const std::size_t length = std::min<std::size_t>(stated, file.size() - at - kChunkHead);
+        if (!visit(at, stated, length)) return;
         at += kChunkHead + length;
         if (length % 2 == 1 && at < file.size()) ++at;  // the pad byte after an odd length
     }
+}
+
+}  // namespace
+
+void CutWaveChunksToFile(std::span<std::uint8_t> file) {
+    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t stated, std::size_t length) {
+        if (length < stated) PutInt32(file, at + 5, static_cast<std::int32_t>(length));
+        return true;
+    });
+}
+
+bool WaveStatesNoChannels(std::span<const std::uint8_t> file) {
+    constexpr std::string_view kFormatTag = "fmt ";
+    constexpr std::size_t kChannelsEnd = 4;  // after the format code's two bytes
+    bool none = false;
+    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t, std::size_t length) {
+        if (!std::equal(kFormatTag.begin(), kFormatTag.end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
+            return true;
+        none = length >= kChannelsEnd && GetInt16(file, at + 8 + 3) == 0;
+        return false;  // the first format chunk is the one read
+    });
+    return none;
 }
 
 void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,
