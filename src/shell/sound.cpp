@@ -122,17 +122,20 @@ void CutWaveChunksToFile(std::span<std::uint8_t> file) {
     });
 }
 
-bool WaveStatesNoChannels(std::span<const std::uint8_t> file) {
+bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file) {
     constexpr std::string_view kFormatTag = "fmt ";
     constexpr std::size_t kChannelsEnd = 4;  // after the format code's two bytes
-    bool none = false;
+    constexpr int kMostChannels = 255;
+    bool unplayable = false;
     VisitWaveChunks(file, [&](std::size_t at, std::uint32_t, std::size_t length) {
         if (!std::equal(kFormatTag.begin(), kFormatTag.end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
             return true;
-        none = length >= kChannelsEnd && GetInt16(file, at + 8 + 3) == 0;
+        if (length < kChannelsEnd) return false;
+        const int channels = static_cast<std::uint16_t>(GetInt16(file, at + 8 + 3));
+        unplayable = channels < 1 || channels > kMostChannels;
         return false;  // the first format chunk is the one read
     });
-    return none;
+    return unplayable;
 }
 
 void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,

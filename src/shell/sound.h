@@ -64,10 +64,11 @@ std::string FolderWithSeparator(const std::filesystem::path& folder);
 // stating gigabytes would take gigabytes.
 void CutWaveChunksToFile(std::span<std::uint8_t> file);
 
-// Whether a RIFF WAVE file's format chunk states no channels: the sound
-// library's music player divides by the count (the program would end on
-// the spot), so such a file is not played. False for any other file.
-bool WaveStatesNoChannels(std::span<const std::uint8_t> file);
+// Whether a RIFF WAVE file's format chunk states a channel count outside
+// 1..255: the sound library keeps the count in one byte and its music
+// player divides by it (256 channels read as none, and the program would end
+// on the spot), so such a file is not played. False for any other file.
+bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file);
 
 // --- playing and help, behind the window layer's interfaces -----------------
 

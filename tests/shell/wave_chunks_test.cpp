@@ -59,30 +59,33 @@ TEST(WaveChunksTest, StatedLengthsAreCutToTheBytesTheFileHolds) {
 // A format chunk of PCM with the given channels at 8000 samples a second.
 Bytes FormatOf(int channels, std::size_t held = 16) {
     Bytes chunk = Chunk("fmt ", 16, 0);
-    const std::uint8_t body[16] = {1, 0, static_cast<std::uint8_t>(channels), 0, 0x40, 0x1F, 0, 0,
-                                   0x40, 0x1F, 0, 0, 1, 0, 8, 0};
+    const auto low = static_cast<std::uint8_t>(channels & 0xFF), high = static_cast<std::uint8_t>(channels >> 8);
+    const std::uint8_t body[16] = {1, 0, low, high, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0};
     chunk.insert(chunk.end(), body, body + held);
     return chunk;
 }
 
-TEST(WaveChunksTest, AFormatOfNoChannelsIsFound) {
+TEST(WaveChunksTest, AChannelCountOutsideOneTo255IsFound) {
     Bytes silent = test::ToneWav(20, 8000);
     silent[22] = silent[23] = 0;  // the channel count of the generated wave
     const struct {
         const char* what;
         Bytes file;
-        bool none;
+        bool unplayable;
     } cases[] = {
         {"a whole sound", test::ToneWav(20, 8000), false},
         {"a whole sound of no channels", silent, true},
         {"one channel", Riff("WAVE", {FormatOf(1), Chunk("data", 4, 4)}), false},
+        {"255 channels", Riff("WAVE", {FormatOf(255), Chunk("data", 4, 4)}), false},
+        {"256 channels, none in a byte", Riff("WAVE", {FormatOf(256), Chunk("data", 4, 4)}), true},
+        {"65535 channels", Riff("WAVE", {FormatOf(65535), Chunk("data", 4, 4)}), true},
         {"no channels after another chunk", Riff("WAVE", {Chunk("LIST", 3, 4), FormatOf(0)}), true},
         {"the first format chunk counts", Riff("WAVE", {FormatOf(2), FormatOf(0)}), false},
         {"a format cut before its channels", Riff("WAVE", {FormatOf(0, 3)}), false},
         {"no format chunk", Riff("WAVE", {Chunk("data", 4, 4)}), false},
         {"another RIFF form", Riff("AVI ", {FormatOf(0)}), false},
     };
-    for (const auto& c : cases) EXPECT_EQ(WaveStatesNoChannels(c.file), c.none) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(WaveChannelCountUnplayable(c.file), c.unplayable) << c.what;
 }
 
 }  // namespace

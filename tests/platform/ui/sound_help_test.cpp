@@ -94,10 +94,11 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
          },
          nullptr, nullptr, true},
         {"a missing file", [](const fs::path& path) { return fs::remove(path); }, nullptr, nullptr},
-        {"a wave of no channels",  // the music player would divide by the count
+        {"a wave of 256 channels",  // none in the byte the music player divides by
          [](const fs::path& path) {
              Bytes wave = test::ToneWav(300);
-             wave[22] = wave[23] = 0;
+             wave[22] = 0;
+             wave[23] = 1;
              test::WriteFile(path, wave);
              return true;
          },
