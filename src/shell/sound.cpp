@@ -92,18 +92,26 @@ std::string FolderWithSeparator(const std::filesystem::path& folder) {
 
 namespace {
 
-// Calls `visit(at, stated, length)` for each chunk of a RIFF WAVE file, in
+// Calls `visit(at, stated, length)` for each chunk of a WAVE file, in
 // order, until it returns false: the chunk's head lies at 0-based `at`, it
-// states `stated` bytes and the file holds `length` of them. Nothing for
-// any other file.
+// states `stated` bytes and the file holds `length` of them. A WAVE file is
+// a RIFF file of the form "WAVE", or the form alone without the RIFF head
+// (which the sound library reads as well). Nothing for any other file.
 template <class Visit>
 void VisitWaveChunks(std::span<const std::uint8_t> file, Visit visit) {
-    constexpr std::size_t kRiffHead = 12, kChunkHead = 8;
+    constexpr std::size_t kRiffHead = 12, kFormHead = 4, kChunkHead = 8;
     const auto tagIs = [&](std::size_t at, std::string_view tag) {
-        return std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+        return file.size() >= at + tag.size() &&
+               std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
     };
-    if (file.size() < kRiffHead || !tagIs(0, "RIFF") || !tagIs(8, "WAVE")) return;
-    std::size_t at = kRiffHead;
+    std::size_t at = 0;
+    if (tagIs(0, "RIFF") && tagIs(8, "WAVE")) {
+        at = kRiffHead;
+    } else if (tagIs(0, "WAVE")) {
+        at = kFormHead;
+    } else {
+        return;
+    }
     while (file.size() - at >= kChunkHead) {
         const auto stated = static_cast<std::uint32_t>(GetInt32(file, at + 5));
         const std::size_t length = std::min<std::size_t>(stated, file.size() - at - kChunkHead);

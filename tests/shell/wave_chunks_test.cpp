@@ -25,6 +25,13 @@ Bytes Riff(std::string_view form, const std::vector<Bytes>& chunks) {
     return file;
 }
 
+// The form without the RIFF head, which the sound library reads as well.
+Bytes Form(const std::vector<Bytes>& chunks) {
+    Bytes file{'W', 'A', 'V', 'E'};
+    for (const Bytes& chunk : chunks) file.insert(file.end(), chunk.begin(), chunk.end());
+    return file;
+}
+
 Bytes Format() { return Chunk("fmt ", 16, 16); }
 
 struct WaveCase {
@@ -46,8 +53,11 @@ TEST(WaveChunksTest, StatedLengthsAreCutToTheBytesTheFileHolds) {
          Riff("WAVE", {Chunk("LIST", 3, 4), Chunk("data", 6, 6)})},
         {"a chunk head cut short", Riff("WAVE", {Format(), Bytes{'d', 'a', 't'}}),
          Riff("WAVE", {Format(), Bytes{'d', 'a', 't'}})},
+        {"the form without the RIFF head", Form({Format(), Chunk("data", 0xC1557698u, 50)}),
+         Form({Format(), Chunk("data", 50, 50)})},
         {"another RIFF form", Riff("AVI ", {Chunk("data", 1000, 6)}), Riff("AVI ", {Chunk("data", 1000, 6)})},
         {"no RIFF file", Bytes{'R', 'I', 'F'}, Bytes{'R', 'I', 'F'}},
+        {"the form's name alone", Bytes{'W', 'A', 'V', 'E'}, Bytes{'W', 'A', 'V', 'E'}},
     };
     for (const WaveCase& c : cases) {
         Bytes file = c.file;
@@ -79,6 +89,7 @@ TEST(WaveChunksTest, AChannelCountOutsideOneTo255IsFound) {
         {"255 channels", Riff("WAVE", {FormatOf(255), Chunk("data", 4, 4)}), false},
         {"256 channels, none in a byte", Riff("WAVE", {FormatOf(256), Chunk("data", 4, 4)}), true},
         {"65535 channels", Riff("WAVE", {FormatOf(65535), Chunk("data", 4, 4)}), true},
+        {"no channels in the form without the RIFF head", Form({FormatOf(0)}), true},
         {"no channels after another chunk", Riff("WAVE", {Chunk("LIST", 3, 4), FormatOf(0)}), true},
         {"the first format chunk counts", Riff("WAVE", {FormatOf(2), FormatOf(0)}), false},
         {"a format cut before its channels", Riff("WAVE", {FormatOf(0, 3)}), false},
