@@ -2,7 +2,8 @@
 # Runs one fuzz target under libFuzzer with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the whole core instrumented for coverage:
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
-# TARGET is a tests/fuzz/*_fuzz.cpp stem (result_fuzz, battle_fuzz, ...).
+# TARGET is a tests/fuzz/*_fuzz.cpp or tests/fuzz/ui/*_fuzz.cpp stem
+# (result_fuzz, battle_fuzz, media_fuzz, ...).
 # The growing corpus lives in build/fuzz/corpus/TARGET, seeded from
 # tests/fuzz/corpus/TARGET; crashes land in build/fuzz/crashes/TARGET.
 set -euo pipefail
@@ -21,9 +22,12 @@ if [ ! -f "$runtime" ]; then
   exit 1
 fi
 build=build/fuzz
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# The windows are configured (tests/fuzz/ui needs the platform layer) but
+# only the target asked for is built; a folder configured without them, as
+# this script once did, is configured again.
+if [ ! -f "$build/CMakeCache.txt" ] || grep -q '^VORKAND_GUI:BOOL=OFF' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVORKAND_LIBFUZZER=ON -DVORKAND_SANITIZE=ON -DVORKAND_GUI=OFF -DVORKAND_BENCH=OFF
+    -DVORKAND_LIBFUZZER=ON -DVORKAND_SANITIZE=ON -DVORKAND_GUI=ON -DVORKAND_BENCH=OFF
 fi
 cmake --build "$build" --target "$target" -j"${FUZZ_BUILD_JOBS:-4}"
 corpus=$build/corpus/$target crashes=$build/crashes/$target

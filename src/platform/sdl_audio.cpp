@@ -100,8 +100,9 @@ void SdlAudio::PlayEffect(const std::string& file, bool wait) {
     if (file.empty() || !Open()) return;
     Mix_HaltChannel(kEffectChannel);
     FreeEffect();
-    const std::optional<Bytes> bytes = ReadPlayable(file, kSoundEffectReadLimit, "sound");
+    std::optional<Bytes> bytes = ReadPlayable(file, kSoundEffectReadLimit, "sound");
     if (!bytes) return;
+    CutWaveChunksToFile(*bytes);
     // The chunk keeps its own decoded copy of the sound.
     if (SDL_RWops* reader = MemoryReader(*bytes)) effect_ = Mix_LoadWAV_RW(reader, 1);
     if (!effect_) return;
@@ -121,7 +122,7 @@ void SdlAudio::StartMusic(const std::string& file) {
     if (file.empty() || !Open()) return;
     StopMusic();
     std::optional<Bytes> bytes = ReadPlayable(file, kMusicReadLimit, "music");
-    if (!bytes) return;
+    if (!bytes || WaveChannelCountUnplayable(*bytes)) return;
     musicBytes_ = std::move(*bytes);
     if (SDL_RWops* reader = MemoryReader(musicBytes_)) music_ = Mix_LoadMUS_RW(reader, 1);
     if (music_) Mix_PlayMusic(music_, 1);

@@ -90,6 +90,62 @@ std::string FolderWithSeparator(const std::filesystem::path& folder) {
     return text;
 }
 
+namespace {
+
+// Calls `visit(at, stated, length)` for each chunk of a WAVE file, in
+// order, until it returns false: the chunk's head lies at 0-based `at`, it
+// states `stated` bytes and the file holds `length` of them. A WAVE file is
+// a RIFF file of the form "WAVE", or the form alone without the RIFF head
+// (which the sound library reads as well). Nothing for any other file.
+template <class Visit>
+void VisitWaveChunks(std::span<const std::uint8_t> file, Visit visit) {
+    constexpr std::size_t kRiffHead = 12, kFormHead = 4, kChunkHead = 8;
+    const auto tagIs = [&](std::size_t at, std::string_view tag) {
+        return file.size() >= at + tag.size() &&
+               std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    std::size_t at = 0;
+    if (tagIs(0, "RIFF") && tagIs(8, "WAVE")) {
+        at = kRiffHead;
+    } else if (tagIs(0, "WAVE")) {
+        at = kFormHead;
+    } else {
+        return;
+    }
+    while (file.size() - at >= kChunkHead) {
+        const auto stated = static_cast<std::uint32_t>(GetInt32(file, at + 5));
+        const std::size_t length = std::min<std::size_t>(stated, file.size() - at - kChunkHead);
+        if (!visit(at, stated, length)) return;
+        at += kChunkHead + length;
+        if (length % 2 == 1 && at < file.size()) ++at;  // the pad byte after an odd length
+    }
+}
+
+}  // namespace
+
+void CutWaveChunksToFile(std::span<std::uint8_t> file) {
+    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t stated, std::size_t length) {
+        if (length < stated) PutInt32(file, at + 5, static_cast<std::int32_t>(length));
+        return true;
+    });
+}
+
+bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file) {
+    constexpr std::string_view kFormatTag = "fmt ";
+    constexpr std::size_t kChannelsEnd = 4;  // after the format code's two bytes
+    constexpr int kMostChannels = 255;
+    bool unplayable = false;
+    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t, std::size_t length) {
+        if (!std::equal(kFormatTag.begin(), kFormatTag.end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
+            return true;
+        if (length < kChannelsEnd) return false;
+        const int channels = static_cast<std::uint16_t>(GetInt16(file, at + 8 + 3));
+        unplayable = channels < 1 || channels > kMostChannels;
+        return false;  // the first format chunk is the one read
+    });
+    return unplayable;
+}
+
 void FillSlotTable(std::span<SlotEntry> table, std::span<const std::uint8_t> bytes,
                    const std::filesystem::path& programFolder, SlotFileLimit limit) {
     const std::string folder = FolderWithSeparator(programFolder);

@@ -57,6 +57,20 @@ std::string SlotFileProblemText(const std::string& problem, const std::string& w
 // separator.
 std::string FolderWithSeparator(const std::filesystem::path& folder);
 
+// Cuts each chunk length of a WAVE file (a RIFF file of the form "WAVE", or
+// the form without the RIFF head) to the bytes that follow the chunk's
+// head; the sound's bytes stay as they are, and any other file is left
+// alone. The sound library's loader asks for a chunk's stated length in
+// memory before it reads the chunk: a file of a hundred bytes stating
+// gigabytes would take gigabytes.
+void CutWaveChunksToFile(std::span<std::uint8_t> file);
+
+// Whether a WAVE file's format chunk states a channel count outside
+// 1..255: the sound library keeps the count in one byte and its music
+// player divides by it (256 channels read as none, and the program would end
+// on the spot), so such a file is not played. False for any other file.
+bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file);
+
 // --- playing and help, behind the window layer's interfaces -----------------
 
 // Plays sound files and music. The real one stands on SDL2_mixer.

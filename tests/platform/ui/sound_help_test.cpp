@@ -94,6 +94,15 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
          },
          nullptr, nullptr, true},
         {"a missing file", [](const fs::path& path) { return fs::remove(path); }, nullptr, nullptr},
+        {"a wave of 256 channels",  // none in the byte the music player divides by
+         [](const fs::path& path) {
+             Bytes wave = test::ToneWav(300);
+             wave[22] = 0;
+             wave[23] = 1;
+             test::WriteFile(path, wave);
+             return true;
+         },
+         nullptr, nullptr},
         {"an empty file", odd(Odd::Empty), nullptr, nullptr},
         {"a FIFO", odd(Odd::Fifo), "is a pipe (FIFO), not a file", "is a pipe (FIFO), not a file"},
         {"a folder", odd(Odd::Folder), "is a folder, not a file", "is a folder, not a file"},
