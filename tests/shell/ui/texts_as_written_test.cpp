@@ -62,22 +62,27 @@ Shown FatalWindow(const std::string& text, test::TempDir&) {
     return shown;
 }
 
+// Once the modal window has written its text (as it becomes active), what
+// its label shows; then the window is left by its button.
+template <class Window>
+void ReadWhenWritten(Shown& shown, std::function<void(Window&)> leave) {
+    test::WhenModal<Window>([](Window& window) { return !window.lblText->text().isEmpty(); },
+                            [&shown, leave](Window& window) {
+                                shown = ShownBy(*window.lblText);
+                                leave(window);
+                            });
+}
+
 Shown WarningWindow(const std::string& text, test::TempDir&) {
     Shown shown;
-    test::WhenShown<frmWarning>([&](frmWarning& window) {
-        shown = ShownBy(*window.lblText);
-        window.cmdClose->Press();
-    });
+    ReadWhenWritten<frmWarning>(shown, [](frmWarning& window) { window.cmdClose->Press(); });
     shell::ShowWarningWindow(text);
     return shown;
 }
 
 Shown NumberDialogPrompt(const std::string& text, test::TempDir&) {
     Shown shown;
-    test::WhenShown<frmGetInt>([&](frmGetInt& dialog) {
-        shown = ShownBy(*dialog.lblText);
-        dialog.cmdEnter->Press();
-    });
+    ReadWhenWritten<frmGetInt>(shown, [](frmGetInt& dialog) { dialog.cmdEnter->Press(); });
     shell::AskNumber(text);
     frmGetInt::UnloadDefault();
     return shown;
@@ -85,10 +90,7 @@ Shown NumberDialogPrompt(const std::string& text, test::TempDir&) {
 
 Shown TextDialogPrompt(const std::string& text, test::TempDir&) {
     Shown shown;
-    test::WhenShown<frmGetStr>([&](frmGetStr& dialog) {
-        shown = ShownBy(*dialog.lblText);
-        dialog.cmdCancel->Press();
-    });
+    ReadWhenWritten<frmGetStr>(shown, [](frmGetStr& dialog) { dialog.cmdCancel->Press(); });
     shell::AskText(text, "", 20);
     return shown;
 }
