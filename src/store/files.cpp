@@ -370,6 +370,15 @@ bool RemoveFile(const fs::path& path) {
     return gone;
 }
 
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return false;
+    NoteRemoved(from);
+    NoteCreated(to);
+    return true;
+}
+
 bool MayWriteFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;

@@ -8,8 +8,10 @@
 // changes nothing: the log says why, the result file stays and INIT.TMP
 // keeps its flag. Before the first rename the run checks that it can
 // finish (every target replaceable, INIT.TMP writable, the result deletable).
-// Only after every file is in place is the result file deleted, and INIT.TMP
-// is set last.
+// Only after every file is in place is INIT.TMP set and then the result file
+// deleted, as steps of one commit (StagedFiles): a run ended on the way is
+// undone or finished by the next, so the result is never gone while the
+// race is not counted as unpacked.
 #pragma once
 
 #include <array>
@@ -88,8 +90,8 @@ struct UnpackOutcome {
 using UnpackLogSink = std::function<void(const std::string& line)>;
 
 // Unpacks one race: every log line goes to `log`; the ship-id warnings go to
-// ShowWarning and a refused result beeps. The temporaries that killed runs
-// left in the data and result folders go first (RemoveLeftoverTemporaries).
+// ShowWarning and a refused result beeps. The data and result folders are
+// made whole after killed runs first (MakeWholeAfterEndedRuns).
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
 
 // The files an unpack writes, built from a checked result. A file is a list
