@@ -134,7 +134,8 @@ protected:
             for (const auto& [name, bytes] : *set) names.insert(name);
         }
         for (const auto& [name, bytes] : newSet) {
-            if (name != "RACE.NM" && name != "MESS353.DAT") EXPECT_NE(oldSet[name], bytes) << name << " is alike in both sets";
+            const bool alikeAlways = name == "RACE.NM" || name == "MESS353.DAT";
+            EXPECT_TRUE(alikeAlways || oldSet[name] != bytes) << name << " is alike in both sets";
         }
     }
     void TearDown() override { CurrentSession() = Session{}; }
