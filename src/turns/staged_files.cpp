@@ -68,7 +68,13 @@ CommitStepObserver SetCommitStepObserver(CommitStepObserver observer) {
 StagedFiles::StagedFiles(fs::path folder) : folder_(std::move(folder)) {}
 
 StagedFiles::~StagedFiles() {
-    if (!committed_) discard();
+    // A commit left on the way (by an exception) is undone as a failed step would be.
+    if (committed_) return;
+    if (record_.empty()) {
+        discard();
+    } else {
+        rollBack();
+    }
 }
 
 bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
@@ -200,8 +206,8 @@ bool StagedFiles::commit(const std::function<void()>& beforeRemovingSource) {
         StepDone(steps);
     }
     if (!removeSource(beforeRemovingSource)) return false;
-    if (source_) StepDone(steps);
     committed_ = true;
+    if (source_) StepDone(steps);
     for (Entry& entry : entries_) {
         if (!entry.backup.empty()) RemoveFile(entry.backup);
         entry.backup.clear();

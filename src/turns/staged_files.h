@@ -33,7 +33,7 @@ CommitStepObserver SetCommitStepObserver(CommitStepObserver observer);
 class StagedFiles {
 public:
     explicit StagedFiles(std::filesystem::path folder);
-    ~StagedFiles();  // removes whatever temporary files are left
+    ~StagedFiles();  // removes whatever temporary files are left, puts back a commit left on the way
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 

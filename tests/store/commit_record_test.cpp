@@ -11,6 +11,7 @@
 #include "store/files.h"
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
+#include "support/half_committed.h"
 #include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
@@ -34,56 +35,8 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& a, co
     return names;
 }
 
-std::string Temporary(const std::string& target, const char* kind, pid_t pid, int n) {
-    return target + ".vorkand-" + kind + "~" + std::to_string(pid) + "-" + std::to_string(n);
-}
-
-// A set of three files an ended run was renaming into place in `folder`, as
-// it stands after its second rename: A.DAT not yet replaced (its new file
-// staged), B.DAT replaced (its old file kept), C.DAT new (no file before).
-// The source lies in `sources`, INIT.TMP's flag of race 2 is the value in place.
-struct HalfCommitted {
-    HalfCommitted(const fs::path& at, const fs::path& sourceFolder) : folder(at), process(test::EndedProcessId()) {
-        test::WriteFile(folder / "A.DAT", "old a");
-        test::WriteFile(folder / "B.DAT", "old b");
-        test::WriteFile(folder / "INIT.TMP", std::string(22, '\0'));
-        test::WriteFile(sourceFolder / "PLAYER2.RST", "the result");
-        record.process = process;
-        record.source = CommitSource{fs::absolute(sourceFolder / "PLAYER2.RST"), *IdentityOf(sourceFolder / "PLAYER2.RST")};
-        record.inPlace = InPlaceValue{"INIT.TMP", 3, 0, 1};
-        for (const char* name : {"A.DAT", "B.DAT", "C.DAT"}) {
-            const std::string target = name;
-            const int n = static_cast<int>(record.entries.size());
-            CommitEntry entry{target, Temporary(target, "new", process, n), "", {}};
-            test::WriteFile(folder / entry.staged, "new " + target);
-            entry.stagedIdentity = *IdentityOf(folder / entry.staged);
-            if (fs::exists(folder / target)) {
-                entry.backup = Temporary(target, "old", process, n);
-                fs::create_hard_link(folder / target, folder / entry.backup);
-            }
-            record.entries.push_back(entry);
-        }
-        oldFiles = test::SnapshotFolder(folder);
-        for (const CommitEntry& entry : record.entries) {
-            oldFiles.erase(entry.staged);
-            oldFiles.erase(entry.backup);
-        }
-        newFiles = oldFiles;
-        for (const CommitEntry& entry : record.entries) newFiles[entry.target] = test::ReadFile(folder / entry.staged);
-        newFiles["INIT.TMP"][2] = 1;
-        for (const std::size_t renamed : {1u, 2u}) {
-            fs::rename(folder / record.entries[renamed].staged, folder / record.entries[renamed].target);
-        }
-        recordPath = folder / ("vorkand-commit~" + std::to_string(process) + "-0");
-        test::WriteFile(recordPath, EncodeCommitRecord(record));
-    }
-
-    fs::path folder;
-    pid_t process;
-    CommitRecord record;
-    fs::path recordPath;
-    std::map<std::string, Bytes> oldFiles, newFiles;
-};
+using test::HalfCommitted;
+using test::TemporaryName;
 
 TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
     CommitRecord record;
@@ -91,9 +44,9 @@ TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
     record.source = CommitSource{"/results/a\tb\n%c/PLAYER3.RST", FileIdentity{2049, 77, 85000, 1700000000123456789}};
     record.inPlace = InPlaceValue{"INIT.TMP", 5, -1, 1};
     record.entries = {
-        CommitEntry{"SHIP3.DAT", Temporary("SHIP3.DAT", "new", 4242, 0), Temporary("SHIP3.DAT", "old", 4242, 0),
+        CommitEntry{"SHIP3.DAT", TemporaryName("SHIP3.DAT", "new", 4242, 0), TemporaryName("SHIP3.DAT", "old", 4242, 0),
                     FileIdentity{2049, 78, 10, 5}},
-        CommitEntry{"new\tfile%", Temporary("new\tfile%", "new", 4242, 1), "", FileIdentity{1, 2, 3, 4}},
+        CommitEntry{"new\tfile%", TemporaryName("new\tfile%", "new", 4242, 1), "", FileIdentity{1, 2, 3, 4}},
     };
     const std::string text = EncodeCommitRecord(record);
     EXPECT_EQ(DecodeCommitRecord(text, 4242), record) << text;
@@ -103,8 +56,8 @@ TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
         EXPECT_EQ(DecodeCommitRecord(text.substr(0, size), 4242), std::nullopt) << size;
     }
 
-    const std::string old = Temporary("SHIP3.DAT", "old", 4242, 0);
-    const std::string staged = Temporary("SHIP3.DAT", "new", 4242, 0);
+    const std::string old = TemporaryName("SHIP3.DAT", "old", 4242, 0);
+    const std::string staged = TemporaryName("SHIP3.DAT", "new", 4242, 0);
     const std::string file = "file\tSHIP3.DAT\t" + staged + "\t" + old + "\t1\t2\t3\t4\n";
     const std::string head = "vorkand commit record 1\nprocess\t4242\n";
     ASSERT_TRUE(DecodeCommitRecord(head + file + "end\n", 4242));
@@ -117,19 +70,19 @@ TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
         "vorkand commit record 2\nprocess\t4242\n" + file + "end\n",
         "vorkand commit record 1\nprocess\t04242\n" + file + "end\n",
         head + "file\t../SHIP3.DAT\t" + staged + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\t.\t" + Temporary(".", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + Temporary("SHIP4.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + Temporary("SHIP3.DAT", "new", 4241, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + Temporary("SHIP3.DAT", "old", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\t.\t" + TemporaryName(".", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP4.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "new", 4241, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "old", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
         head + "file\tSHIP3.DAT\t" + staged + "\t" + staged + "\t1\t2\t3\t4\nend\n",
         head + "file\tSHIP3.DAT\t" + staged + "\tother.DAT\t1\t2\t3\t4\nend\n",
         head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\nend\n",
         head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t-4\nend\n",
         head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t18446744073709551616\nend\n",
-        head + "file\tSHIP%2F3.DAT\t" + Temporary("SHIP%2F3.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP%0\t" + Temporary("SHIP%0", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP\r3\t" + Temporary("SHIP\r3", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\t" + staged + "\t" + Temporary(staged, "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP%2F3.DAT\t" + TemporaryName("SHIP%2F3.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP%0\t" + TemporaryName("SHIP%0", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\tSHIP\r3\t" + TemporaryName("SHIP\r3", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+        head + "file\t" + staged + "\t" + TemporaryName(staged, "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
         head + "source\t1\t2\t3\t4\tPLAYER3.RST\n" + file + "end\n",   // not an absolute path
         head + "source\t1\t2\t3\t4\t/r/\n" + file + "end\n",           // no file name
         head + file + "source\t1\t2\t3\t4\t/r/PLAYER3.RST\nend\n",     // not in its place
@@ -147,7 +100,7 @@ protected:
     test::TempDir dir;
     fs::path work = dir.makeDir("work"), results = dir.makeDir("results");
     HalfCommitted half{work, results};
-    const fs::path result = results / "PLAYER2.RST";
+    const fs::path result = half.source;
 
     std::map<std::string, Bytes> files() const { return test::SnapshotFolder(work); }
 };
@@ -176,7 +129,7 @@ TEST(CommitRecordFolder, AnEndedSetIsUndoneWhileItsSourceStandsElseFinished) {
         test::TempDir dir;
         const fs::path work = dir.makeDir("work"), results = dir.makeDir("results");
         const HalfCommitted half(work, results);
-        const fs::path result = results / "PLAYER2.RST";
+        const fs::path result = half.source;
         c.before(result);
         const Bytes resultBefore = test::ReadFile(result);
         const FolderMending mending = MakeWholeAfterEndedRuns(work);
@@ -192,7 +145,7 @@ TEST(CommitRecordFolder, AnEndedSetIsUndoneWhileItsSourceStandsElseFinished) {
 // files it names stay as they stand, temporaries of its run included, while
 // those of other ended runs go.
 TEST_F(CommitRecordFolderTest, ADamagedRecordOrARunningOneChangesNothing) {
-    const std::string other = Temporary("PREF1.DAT", "tmp", test::EndedProcessId(), 5);
+    const std::string other = TemporaryName("PREF1.DAT", "tmp", test::EndedProcessId(), 5);
     const std::string good = Text(test::ReadFile(half.recordPath));
     const std::string damaged[] = {
         good.substr(0, good.size() / 2),
