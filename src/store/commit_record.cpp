@@ -1,6 +1,7 @@
 #include "store/commit_record.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <set>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "store/files.h"
+#include "store/gen_record.h"
 #include "store/temporary_files.h"
 
 namespace vk {
@@ -122,22 +124,11 @@ std::optional<CommitSource> SourceIn(const std::vector<std::string_view>& fields
     return CommitSource{path, *identity};
 }
 
-std::optional<InPlaceValue> InPlaceIn(const std::vector<std::string_view>& fields) {
-    if (fields.size() != 5) return std::nullopt;
-    auto file = Unescaped(fields[1]);
-    const auto position = Number(fields[2]), previous = Number(fields[3]), value = Number(fields[4]);
-    if (!file || !position || !previous || !value || !PlainTargetName(*file) || *position < 1 ||
-        *position > kMaxInPlacePosition || *previous > 0xFFFF || *value > 0xFFFF)
-        return std::nullopt;
-    return InPlaceValue{std::move(*file), static_cast<std::size_t>(*position),
-                        static_cast<std::int16_t>(static_cast<std::uint16_t>(*previous)),
-                        static_cast<std::int16_t>(static_cast<std::uint16_t>(*value))};
-}
-
-std::string InPlaceFields(const InPlaceValue& v) {
-    return Escaped(v.file) + "\t" + std::to_string(v.position) + "\t" +
-           std::to_string(static_cast<std::uint16_t>(v.previous)) + "\t" +
-           std::to_string(static_cast<std::uint16_t>(v.value));
+std::optional<UnpackedFlagChange> FlagIn(const std::vector<std::string_view>& fields) {
+    if (fields.size() != 3) return std::nullopt;
+    const auto race = Number(fields[1]), previous = Number(fields[2]);
+    if (!race || !previous || *race < 1 || *race > kMaxRace || *previous > 0xFFFF) return std::nullopt;
+    return UnpackedFlagChange{static_cast<int>(*race), static_cast<std::int16_t>(static_cast<std::uint16_t>(*previous))};
 }
 
 std::optional<CommitEntry> EntryIn(const std::vector<std::string_view>& fields, pid_t process) {
@@ -151,6 +142,12 @@ std::optional<CommitEntry> EntryIn(const std::vector<std::string_view>& fields, 
         (!entry.backup.empty() && !IsTemporaryOf(entry.backup, entry.target, TemporaryKind::Backup, process)))
         return std::nullopt;
     return entry;
+}
+
+bool IsInitFile(std::string_view name) {
+    return name.size() == std::string_view(kInitFileName).size() &&
+           std::equal(name.begin(), name.end(), kInitFileName,
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
 }
 
 bool IsRegular(const fs::path& path) {
@@ -194,8 +191,8 @@ bool Finish(const fs::path& folder, const CommitEntry& entry) {
     return ok;
 }
 
-bool WriteInPlace(const fs::path& folder, const std::optional<InPlaceValue>& inPlace, bool done) {
-    return !inPlace || WriteValueInPlace(folder, *inPlace, done);
+bool WriteFlag(const fs::path& folder, const std::optional<UnpackedFlagChange>& flag, bool done) {
+    return !flag || WriteUnpackedFlagChange(folder, *flag, done);
 }
 
 bool SourceStands(const CommitRecord& record) {
@@ -274,17 +271,18 @@ std::optional<FileIdentity> IdentityOf(int fd) {
     return IdentityFrom(st);
 }
 
-bool WriteValueInPlace(const fs::path& folder, const InPlaceValue& inPlace, bool done) {
-    RandomAccessFile file;
-    return file.open(folder / inPlace.file, /*createIfMissing=*/true) &&
-           file.writeInt16(inPlace.position, done ? inPlace.value : inPlace.previous);
+bool WriteUnpackedFlagChange(const fs::path& folder, const UnpackedFlagChange& change, bool done) {
+    return WriteUnpackedFlag(folder, change.race, done ? std::int16_t{1} : change.previous);
 }
 
 std::string EncodeCommitRecord(const CommitRecord& record) {
     std::string text = std::string(kFirstLine) + "\nprocess\t" + std::to_string(record.process) + "\n";
     if (record.source)
         text += "source\t" + IdentityFields(record.source->identity) + "\t" + Escaped(record.source->path.native()) + "\n";
-    if (record.inPlace) text += "value\t" + InPlaceFields(*record.inPlace) + "\n";
+    if (record.flag) {
+        text += "flag\t" + std::to_string(record.flag->race) + "\t" +
+                std::to_string(static_cast<std::uint16_t>(record.flag->previous)) + "\n";
+    }
     for (const CommitEntry& e : record.entries) {
         text += "file\t" + Escaped(e.target) + "\t" + Escaped(e.staged) + "\t" + Escaped(e.backup) + "\t" +
                 IdentityFields(e.stagedIdentity) + "\n";
@@ -306,15 +304,15 @@ std::optional<CommitRecord> DecodeCommitRecord(std::string_view text, pid_t proc
         record.source = SourceIn(Split(lines[i++], '\t'));
         if (!record.source) return std::nullopt;
     }
-    if (lines[i].starts_with("value\t")) {
-        record.inPlace = InPlaceIn(Split(lines[i++], '\t'));
-        if (!record.inPlace) return std::nullopt;
+    if (lines[i].starts_with("flag\t")) {
+        record.flag = FlagIn(Split(lines[i++], '\t'));
+        if (!record.flag) return std::nullopt;
     }
     for (; i + 1 < lines.size(); ++i) {
         const std::vector<std::string_view> fields = Split(lines[i], '\t');
         if (fields.front() != "file" || record.entries.size() >= kMaxEntries) return std::nullopt;
         auto entry = EntryIn(fields, process);
-        if (!entry || !targets.insert(entry->target).second || (record.inPlace && record.inPlace->file == entry->target))
+        if (!entry || !targets.insert(entry->target).second || (record.flag && IsInitFile(entry->target)))
             return std::nullopt;
         record.entries.push_back(std::move(*entry));
     }
@@ -327,11 +325,11 @@ CommitEnding EndUnfinishedCommit(const fs::path& folder, const CommitRecord& rec
     const bool canUndo = ForEvery(folder, record, CanUndo);
     const bool canFinish = ForEvery(folder, record, CanFinish);
     if (canUndo && (undoFirst || !canFinish)) {
-        const bool ok = DoForEvery(folder, record, Undo) && WriteInPlace(folder, record.inPlace, false);
+        const bool ok = DoForEvery(folder, record, Undo) && WriteFlag(folder, record.flag, false);
         return ok ? CommitEnding::Undone : CommitEnding::Refused;
     }
     if (!canFinish) return CommitEnding::Refused;
-    bool ok = DoForEvery(folder, record, Finish) && WriteInPlace(folder, record.inPlace, true);
+    bool ok = DoForEvery(folder, record, Finish) && WriteFlag(folder, record.flag, true);
     // Left only when the previous files could not be had back.
     if (SourceStands(record)) ok = RemoveFile(record.source->path) && ok;
     return ok ? CommitEnding::Finished : CommitEnding::Refused;

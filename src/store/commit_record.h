@@ -53,38 +53,34 @@ struct CommitSource {
     bool operator==(const CommitSource&) const = default;
 };
 
-// A 16-bit value written in place in a file of the folder once every file
-// is in place (the race's flag in INIT.TMP): `value` when the set is done,
-// `previous` when it is undone.
-struct InPlaceValue {
-    std::string file;
-    std::size_t position = 1;  // 1-based, at most kMaxInPlacePosition
+// The unpacked flag of a race in the folder's INIT.TMP, set in place once
+// every file is in place: 1 when the set is done, `previous` when it is
+// undone.
+struct UnpackedFlagChange {
+    int race = 1;  // 1..11
     std::int16_t previous = 0;
-    std::int16_t value = 0;
-    bool operator==(const InPlaceValue&) const = default;
+    bool operator==(const UnpackedFlagChange&) const = default;
 };
-inline constexpr std::size_t kMaxInPlacePosition = 65535;
 
-// Writes the value (`done`) or the previous value in place, creating the file
-// when missing; false when it cannot be written.
-bool WriteValueInPlace(const std::filesystem::path& folder, const InPlaceValue& inPlace, bool done);
+// Writes the flag (1 when `done`, else the previous value) in place, creating
+// INIT.TMP when missing; false when it cannot be written.
+bool WriteUnpackedFlagChange(const std::filesystem::path& folder, const UnpackedFlagChange& change, bool done);
 
 struct CommitRecord {
     pid_t process = 0;
     std::optional<CommitSource> source;
-    std::optional<InPlaceValue> inPlace;
+    std::optional<UnpackedFlagChange> flag;
     std::vector<CommitEntry> entries;
     bool operator==(const CommitRecord&) const = default;
 };
 
 // The record's text: a first line naming it, then one tab-separated line for
-// the process, the source and the value in place (when there are), each
-// file, then "end".
+// the process, the source and the flag (when there are), each file, then
+// "end".
 std::string EncodeCommitRecord(const CommitRecord& record);
 // A record as EncodeCommitRecord writes it for `process`, its names those of
 // that process's temporaries of each target (plain names, each target once,
-// the file of the value in place a plain name too); nothing for any other
-// text.
+// never INIT.TMP when a flag is set); nothing for any other text.
 std::optional<CommitRecord> DecodeCommitRecord(std::string_view text, pid_t process);
 
 enum class CommitEnding {
@@ -96,8 +92,8 @@ enum class CommitEnding {
 // Makes the set of `record` in `folder` whole: undone while its source is
 // still there (or when it has none), else finished; the other way when the
 // files allow only that. Only the record's files are touched, and a file
-// that is not the program's own only when its identity shows it is the set's
-// (or, for the value in place, at its position).
+// that is not the program's own only when its identity shows it is the set's;
+// INIT.TMP only at the race's flag.
 CommitEnding EndUnfinishedCommit(const std::filesystem::path& folder, const CommitRecord& record);
 
 // What MakeWholeAfterEndedRuns did in one folder (file names).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "store/files.h"
+#include "store/gen_record.h"
 
 namespace vk {
 namespace {
@@ -97,9 +98,7 @@ bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const
 
 void StagedFiles::setSource(fs::path source) { source_ = std::move(source); }
 
-void StagedFiles::setValueInPlace(std::string_view name, std::size_t position, std::int16_t value) {
-    inPlace_ = InPlaceValue{ResolveFile(folder_, name).filename().string(), position, 0, value};
-}
+void StagedFiles::setUnpackedFlag(int race) { flag_ = UnpackedFlagChange{race, 0}; }
 
 bool StagedFiles::backUp(Entry& entry) {
     std::error_code ec;
@@ -145,10 +144,13 @@ bool StagedFiles::writeRecord() {
         }
         record.source = CommitSource{absolute, *identity};
     }
-    if (inPlace_) {
-        RandomAccessFile file;
-        inPlace_->previous = file.openForReading(folder_ / inPlace_->file) ? file.readInt16(inPlace_->position) : 0;
-        record.inPlace = inPlace_;
+    if (flag_) {
+        if (flag_->race < 1 || flag_->race > kMaxRace) {
+            fail(std::string("cannot write ") + kInitFileName);
+            return false;
+        }
+        flag_->previous = ReadUnpackedFlags(folder_)[static_cast<std::size_t>(flag_->race - 1)];
+        record.flag = flag_;
     }
     for (const Entry& entry : entries_) {
         record.entries.push_back(CommitEntry{entry.target.filename().string(), entry.temp.filename().string(),
@@ -181,7 +183,7 @@ bool StagedFiles::renameAll(std::size_t& steps) {
     return true;
 }
 
-bool StagedFiles::writeValueInPlace(bool done) { return !inPlace_ || WriteValueInPlace(folder_, *inPlace_, done); }
+bool StagedFiles::writeFlag(bool done) { return !flag_ || WriteUnpackedFlagChange(folder_, *flag_, done); }
 
 bool StagedFiles::removeSource(const std::function<void()>& beforeRemovingSource) {
     if (!source_) return true;
@@ -198,9 +200,9 @@ bool StagedFiles::commit(const std::function<void()>& beforeRemovingSource) {
     if (!writeRecord()) return false;
     StepDone(steps);
     if (!renameAll(steps)) return false;
-    if (inPlace_) {
-        if (!writeValueInPlace(true)) {
-            fail("cannot write " + inPlace_->file);
+    if (flag_) {
+        if (!writeFlag(true)) {
+            fail(std::string("cannot write ") + kInitFileName);
             return false;
         }
         StepDone(steps);
@@ -235,7 +237,7 @@ void StagedFiles::rollBack() {
         discard();
         return;
     }
-    ok = writeValueInPlace(false) && ok;
+    ok = writeFlag(false) && ok;
     if (!ok) {
         // The record, with what is left, lets the next run put the files back.
         entries_.clear();

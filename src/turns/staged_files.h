@@ -24,8 +24,8 @@
 namespace vk {
 
 // Called after each step of a commit with its number from 1: the previous
-// files kept, the record written, each rename, the value in place written,
-// the source removed, the kept files removed. For tests that end a run at every step; returns the
+// files kept, the record written, each rename, the unpacked flag set, the
+// source removed, the kept files removed. For tests that end a run at every step; returns the
 // previous observer.
 using CommitStepObserver = std::function<void(std::size_t step)>;
 CommitStepObserver SetCommitStepObserver(CommitStepObserver observer);
@@ -48,14 +48,13 @@ public:
     // files from): commit removes it once every file is in place, and until
     // then a run ended in the commit is undone by the next one.
     void setSource(std::filesystem::path source);
-    // A 16-bit value that commit writes in place at 1-based `position` of
-    // the folder's file `name` (created when missing) once every file is in
-    // place, before the source is removed; an ended commit that is undone
-    // puts the previous value back.
-    void setValueInPlace(std::string_view name, std::size_t position, std::int16_t value);
+    // The race whose unpacked flag in the folder's INIT.TMP commit sets once
+    // every file is in place, before the source is removed; an ended commit
+    // that is undone puts the previous flag back.
+    void setUnpackedFlag(int race);
 
     // Renames every staged file over its target, in the order staged,
-    // writes the value in place, then runs `beforeRemovingSource` and removes
+    // sets the unpacked flag, then runs `beforeRemovingSource` and removes
     // the source. When a step fails,
     // every file is put back as it was and the source kept.
     bool commit(const std::function<void()>& beforeRemovingSource = {});
@@ -82,7 +81,7 @@ private:
     bool backUpAll();
     bool writeRecord();
     bool renameAll(std::size_t& steps);
-    bool writeValueInPlace(bool done);
+    bool writeFlag(bool done);
     bool removeSource(const std::function<void()>& beforeRemovingSource);
     void fail(std::string error);
     void rollBack();
@@ -91,7 +90,7 @@ private:
     std::filesystem::path folder_;
     std::vector<Entry> entries_;
     std::optional<std::filesystem::path> source_;
-    std::optional<InPlaceValue> inPlace_;
+    std::optional<UnpackedFlagChange> flag_;
     std::filesystem::path record_;  // while written
     std::string error_;
     bool committed_ = false;

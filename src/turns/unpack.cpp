@@ -611,7 +611,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     // and a run ended on the way is undone or finished by the next.
     StagedFiles staged(request.dataFolder);
     staged.setSource(resultPath);
-    staged.setValueInPlace(kInitFileName, static_cast<std::size_t>(2 * n - 1), 1);
+    staged.setUnpackedFlag(n);
     bool ok = true;
     for (const UnpackFile& f : plan.files) {
         ok = ok && staged.stage(f.name, f.spans(), f.pieceSize, [] { PumpEvents(); });

@@ -42,7 +42,7 @@ TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
     CommitRecord record;
     record.process = 4242;
     record.source = CommitSource{"/results/a\tb\n%c/PLAYER3.RST", FileIdentity{2049, 77, 85000, 1700000000123456789}};
-    record.inPlace = InPlaceValue{"INIT.TMP", 5, -1, 1};
+    record.flag = UnpackedFlagChange{3, -1};
     record.entries = {
         CommitEntry{"SHIP3.DAT", TemporaryName("SHIP3.DAT", "new", 4242, 0), TemporaryName("SHIP3.DAT", "old", 4242, 0),
                     FileIdentity{2049, 78, 10, 5}},
@@ -86,11 +86,12 @@ TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
         head + "source\t1\t2\t3\t4\tPLAYER3.RST\n" + file + "end\n",   // not an absolute path
         head + "source\t1\t2\t3\t4\t/r/\n" + file + "end\n",           // no file name
         head + file + "source\t1\t2\t3\t4\t/r/PLAYER3.RST\nend\n",     // not in its place
-        head + "value\tINIT.TMP\t0\t0\t1\n" + file + "end\n",
-        head + "value\tINIT.TMP\t65536\t0\t1\n" + file + "end\n",
-        head + "value\tINIT.TMP\t5\t65536\t1\n" + file + "end\n",
-        head + "value\t../INIT.TMP\t5\t0\t1\n" + file + "end\n",
-        head + "value\tSHIP3.DAT\t5\t0\t1\n" + file + "end\n",         // a file of the set
+        head + "flag\t0\t0\n" + file + "end\n",
+        head + "flag\t12\t0\n" + file + "end\n",
+        head + "flag\t3\t65536\n" + file + "end\n",
+        head + "flag\t3\n" + file + "end\n",
+        head + "flag\t3\t0\t1\n" + file + "end\n",
+        head + "flag\t3\t0\nfile\tinit.tmp\t" + TemporaryName("init.tmp", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
     };
     for (const std::string& bad : refused) EXPECT_EQ(DecodeCommitRecord(bad, 4242), std::nullopt) << bad;
 }

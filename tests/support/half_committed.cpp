@@ -12,14 +12,17 @@ std::string TemporaryName(const std::string& target, const char* kind, pid_t pid
 }
 
 HalfCommitted::HalfCommitted(const fs::path& at, const fs::path& sourceFolder)
-    : folder(at), process(EndedProcessId()), source(sourceFolder / "PLAYER2.RST") {
+    : HalfCommitted(at, sourceFolder, EndedProcessId()) {}
+
+HalfCommitted::HalfCommitted(const fs::path& at, const fs::path& sourceFolder, pid_t ended)
+    : folder(at), process(ended), source(sourceFolder / "PLAYER2.RST") {
     WriteFile(folder / "A.DAT", "old a");
     WriteFile(folder / "B.DAT", "old b");
     WriteFile(folder / "INIT.TMP", std::string(22, '\0'));
     WriteFile(source, "the result");
     record.process = process;
     record.source = CommitSource{fs::absolute(source), *IdentityOf(source)};
-    record.inPlace = InPlaceValue{"INIT.TMP", 3, 0, 1};
+    record.flag = UnpackedFlagChange{2, 0};
     for (const std::string target : {"A.DAT", "B.DAT", "C.DAT"}) {
         const int n = static_cast<int>(record.entries.size());
         CommitEntry entry{target, TemporaryName(target, "new", process, n), "", {}};

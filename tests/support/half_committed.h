@@ -20,10 +20,11 @@ std::string TemporaryName(const std::string& target, const char* kind, pid_t pid
 // In `folder`, as the set stands after its second rename: A.DAT not yet
 // replaced (its new file staged), B.DAT replaced (its old file kept), C.DAT
 // new (no file before) and renamed. The source, PLAYER2.RST, lies in
-// `sourceFolder`; the value in place is race 2's flag in INIT.TMP. The
-// record is written under the name of an ended process.
+// `sourceFolder`; the flag set is race 2's in INIT.TMP. The
+// record is written under the name of `process`, an ended process.
 struct HalfCommitted {
     HalfCommitted(const std::filesystem::path& folder, const std::filesystem::path& sourceFolder);
+    HalfCommitted(const std::filesystem::path& folder, const std::filesystem::path& sourceFolder, pid_t process);
 
     std::filesystem::path folder;
     pid_t process;
