@@ -14,19 +14,13 @@
 #include "shell/game_list.h"
 #include "shell/game_slots.h"
 #include "shell/startup.h"
-#include "store/contacts.h"
 #include "store/fatal.h"
 #include "store/gen_record.h"
-#include "store/map_objects.h"
-#include "store/notes_auto.h"
-#include "store/race_load.h"
-#include "store/race_tables.h"
-#include "store/record_access.h"
 #include "store/session.h"
-#include "store/spec_tables.h"
 #include "turns/maketurn.h"
 #include "turns/staged_files.h"
 #include "turns/unpack.h"
+#include "support/loaded_race.h"
 #include "support/result_writer.h"
 #include "support/run_recorder.h"
 #include "support/spec_builder.h"
@@ -92,12 +86,6 @@ public:
     void ShowFolders(const std::string&, const std::string&) override {}
     void ShowMessage(const std::string& text, const std::string&) override { messages.push_back(text); }
     std::vector<std::string> messages;
-};
-
-class FailureView : public RaceLoadView {
-public:
-    void showLoadFailure(const std::string& text) override { failures.push_back(text); }
-    std::vector<std::string> failures;
 };
 
 class UnpackCommitKillTest : public ::testing::Test {
@@ -198,24 +186,12 @@ protected:
         }
     }
     void LoadTheRace() const {
-        RaceTables tables;
-        RecordState records;
-        ContactTable contacts;
-        MapObjects mapObjects;
-        SpecTables specTables;
-        NotesAutoState notes;
-        std::vector<std::uint8_t> hullMemory(kMaxShipId + 1, 0);
-        FailureView view;
-        RaceLoadEnv env{work, program, 1, tables, records, contacts, mapObjects, specTables, notes, hullMemory, {},
-                        view, {}};
         const FatalCapture fatal;
         try {
-            LoadRace(env, kRace);
+            EXPECT_EQ(test::LoadRaceOf(work, program, 1, kRace).failures, std::vector<std::string>{});
         } catch (const FatalStop& stop) {
             ADD_FAILURE() << "the load stopped: " << stop.what();
         }
-        records.slots.closeAll();
-        EXPECT_EQ(view.failures, std::vector<std::string>{});
     }
 
     test::TempDir dir;
