@@ -364,8 +364,8 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::
 
 bool RemoveFile(const fs::path& path) {
     std::error_code ec;
-    fs::remove(path, ec);
-    const bool gone = !fs::exists(path, ec);
+    // Nothing removed and no error: there was nothing to remove.
+    const bool gone = fs::remove(path, ec) || !ec || !fs::exists(path, ec);
     if (gone) NoteRemoved(path);
     return gone;
 }

@@ -102,8 +102,9 @@ void StagedFiles::setUnpackedFlag(int race) { flag_ = UnpackedFlagChange{race, 0
 
 bool StagedFiles::backUp(Entry& entry) {
     std::error_code ec;
-    if (!fs::exists(entry.target, ec)) return true;
-    if (!fs::is_regular_file(entry.target, ec)) return false;
+    const fs::file_status status = fs::status(entry.target, ec);
+    if (ec || status.type() == fs::file_type::not_found) return true;  // nothing to keep
+    if (status.type() != fs::file_type::regular) return false;
     const fs::path backup =
         TemporaryPathFor(entry.target, TemporaryKind::Backup, static_cast<std::size_t>(&entry - entries_.data()));
     TemporaryUnderWay note(backup);

@@ -153,7 +153,7 @@ TEST_F(CommitRecordFolderTest, ADamagedRecordOrARunningOneChangesNothing) {
         good.substr(0, good.size() - 1),
         std::string(good).replace(good.find("C.DAT"), 5, "../CC"),
         std::string(good).replace(good.find("process\t") + 8, 1, "9"),
-        std::string(4 << 20, 'x'),
+        std::string((1 << 20) + 1, 'x'),  // beyond what a record may be
         "",
     };
     for (const std::string& text : damaged) {
