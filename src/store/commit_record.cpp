@@ -272,6 +272,8 @@ std::optional<FileIdentity> IdentityOf(int fd) {
 }
 
 bool WriteUnpackedFlagChange(const fs::path& folder, const UnpackedFlagChange& change, bool done) {
+    // A missing INIT.TMP reads as every flag 0: it is not made to put a 0 back.
+    if (!done && change.previous == 0 && !FileExistsNoCase(folder, kInitFileName)) return true;
     return WriteUnpackedFlag(folder, change.race, done ? std::int16_t{1} : change.previous);
 }
 

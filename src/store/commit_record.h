@@ -63,7 +63,8 @@ struct UnpackedFlagChange {
 };
 
 // Writes the flag (1 when `done`, else the previous value) in place, creating
-// INIT.TMP when missing; false when it cannot be written.
+// INIT.TMP when missing (but for a previous 0); false when it cannot be
+// written.
 bool WriteUnpackedFlagChange(const std::filesystem::path& folder, const UnpackedFlagChange& change, bool done);
 
 struct CommitRecord {

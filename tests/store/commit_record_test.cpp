@@ -195,6 +195,15 @@ TEST_F(CommitRecordFolderTest, OnlyTheRunsOwnNewFileIsRemoved) {
     EXPECT_EQ(files(), expected);
 }
 
+// A set begun without INIT.TMP is undone without making one.
+TEST_F(CommitRecordFolderTest, AnUndoMakesNoFlagFileThatWasNotThere) {
+    fs::remove(work / "INIT.TMP");
+    EXPECT_EQ(MakeWholeAfterEndedRuns(work).undone.size(), 1u);
+    auto expected = half.oldFiles;
+    expected.erase("INIT.TMP");
+    EXPECT_EQ(files(), expected);
+}
+
 // Where the previous files can no longer be had back (a kept file lost), the
 // set is finished rather than left mixed, even with its result there.
 TEST_F(CommitRecordFolderTest, ASetThatCannotBeUndoneIsFinished) {
