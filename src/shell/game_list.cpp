@@ -13,7 +13,7 @@
 #include "store/notify.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
-#include "store/temporary_files.h"
+#include "store/commit_record.h"
 #include "turns/snooker.h"
 #include "turns/unpack.h"
 
@@ -265,8 +265,10 @@ void GameList::ScanResultFiles() {
         std::error_code ec;
         if (!fs::is_directory(*results, ec)) error = ScanErrorText(76);
     }
-    // What a killed extraction left beside the results goes first.
-    if (results && error.empty()) RemoveLeftoverTemporaries(*results);
+    // What a killed unpack or extraction left in the work folder and beside
+    // the results is made whole first.
+    if (currentSlot() > 0) MakeWholeAfterEndedRuns(workFolder());
+    if (results && error.empty()) MakeWholeAfterEndedRuns(*results);
     for (int race = 1; race <= kSlotRaceCount; ++race) ScanRace(race, results, error);
     // A failure is shown and the folders stay as the player set them.
     if (error.empty()) {

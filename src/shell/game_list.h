@@ -122,9 +122,9 @@ public:
     void SetRacePlayed(int race, bool played);
 
     void CheckLocalUniverse();
-    // The result folder's scan: first the temporaries that killed runs left
-    // there go (RemoveLeftoverTemporaries), then each race's result file is
-    // looked for and, zipped, extracted.
+    // The result folder's scan: first the work folder and the result folder
+    // are made whole after killed runs (MakeWholeAfterEndedRuns), then each
+    // race's result file is looked for and, zipped, extracted.
     void ScanResultFiles();
     DateDecision CheckResultDates();
     // Scan, then date check.

@@ -6,7 +6,7 @@
 #include "shell/program_version.h"
 #include "store/files.h"
 #include "store/rule_tables.h"
-#include "store/temporary_files.h"
+#include "store/commit_record.h"
 #include "turns/snooker.h"
 
 namespace vk {
@@ -38,9 +38,9 @@ std::int32_t CentredPosition(std::int32_t screen, std::int32_t size) {
 }
 
 std::size_t RemoveLeftoversOfEndedRuns(const std::filesystem::path& programFolder) {
-    std::size_t removed = RemoveLeftoverTemporaries(programFolder).size();
+    std::size_t removed = MakeWholeAfterEndedRuns(programFolder).removed.size();
     for (int slot = 1; slot <= kGameSlotCount; ++slot) {
-        removed += RemoveLeftoverTemporaries(SlotWorkFolder(programFolder, slot)).size();
+        removed += MakeWholeAfterEndedRuns(SlotWorkFolder(programFolder, slot)).removed.size();
     }
     return removed;
 }

@@ -35,9 +35,10 @@ std::string SplashPictureName(int planetNumber);
 // twips: screen / 2 - size * 0.5, rounded half to even.
 std::int32_t CentredPosition(std::int32_t screen, std::int32_t size);
 
-// Removes the temporary files that runs of the program which have ended left
-// in the program folder and in the slot work folders (see
-// RemoveLeftoverTemporaries); returns how many went.
+// Makes the program folder and the slot work folders whole after runs of the
+// program which have ended (see MakeWholeAfterEndedRuns): sets of files left
+// half replaced are put back or finished, temporary files removed; returns
+// how many temporary files went.
 std::size_t RemoveLeftoversOfEndedRuns(const std::filesystem::path& programFolder);
 
 }  // namespace vk

@@ -364,10 +364,19 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::
 
 bool RemoveFile(const fs::path& path) {
     std::error_code ec;
-    fs::remove(path, ec);
-    const bool gone = !fs::exists(path, ec);
+    // Nothing removed and no error: there was nothing to remove.
+    const bool gone = fs::remove(path, ec) || !ec || !fs::exists(path, ec);
     if (gone) NoteRemoved(path);
     return gone;
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec) return false;
+    NoteRemoved(from);
+    NoteCreated(to);
+    return true;
 }
 
 bool MayWriteFile(const fs::path& path) {

@@ -121,6 +121,9 @@ bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::
 // Removes a file if present; true when it is gone afterwards.
 bool RemoveFile(const fs::path& path);
 
+// Renames `from` over `to`; true when it was renamed.
+bool RenameFile(const fs::path& from, const fs::path& to);
+
 // How a RandomAccessFile was opened.
 enum class FileAccess { Read, ReadWrite };
 

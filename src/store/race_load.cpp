@@ -18,7 +18,7 @@
 #include "store/record_file.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
-#include "store/temporary_files.h"
+#include "store/commit_record.h"
 
 namespace vk {
 namespace {
@@ -460,9 +460,9 @@ void LoadRace(RaceLoadEnv& env, std::int16_t race) {
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;
-    // What a killed run left in the game folder goes first, found in the
-    // same listing.
-    RemoveLeftoverTemporaries(listings, env.gameFolder);
+    // What a killed run left in the game folder is made whole first, found
+    // in the same listing.
+    MakeWholeAfterEndedRuns(listings, env.gameFolder);
     RaceLoader(env, race).run();
 }
 

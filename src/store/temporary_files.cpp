@@ -1,5 +1,6 @@
 #include "store/temporary_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <map>
@@ -19,6 +20,7 @@ namespace {
 // process id, "-" and a number: a spelling no person gives a file of their
 // own, matched exactly.
 constexpr std::string_view kMark = ".vorkand-";
+constexpr std::string_view kCommitRecordStart = "vorkand-commit~";
 
 constexpr std::string_view KindName(TemporaryKind kind) {
     switch (kind) {
@@ -75,12 +77,16 @@ void Unnote(std::uint64_t id) {
     noted.paths.erase(id);
 }
 
-// True when no process `pid` exists (one of another user, which may not be
-// signalled, exists) and it is not this one.
-bool ProcessGone(pid_t pid) {
-    if (pid <= 0 || pid == ::getpid()) return false;
-    return ::kill(pid, 0) == -1 && errno == ESRCH;
+// The process of "<pid>-<n>" as the program writes it after a mark.
+std::optional<pid_t> ProcessAndNumber(std::string_view text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string_view::npos || !WrittenNumber<std::uint64_t>(text.substr(dash + 1))) return std::nullopt;
+    const auto pid = WrittenNumber<pid_t>(text.substr(0, dash));
+    if (!pid || *pid <= 0) return std::nullopt;
+    return pid;
 }
+
+bool Kept(std::span<const pid_t> kept, pid_t pid) { return std::find(kept.begin(), kept.end(), pid) != kept.end(); }
 
 bool IsRegularFile(const std::filesystem::directory_entry& entry) {
     std::error_code ec;
@@ -116,11 +122,28 @@ std::optional<pid_t> TemporaryFileProcess(std::string_view fileName) {
     if (rest.size() <= kKindLength || !IsKindName(rest.substr(0, kKindLength)) || rest[kKindLength] != '~')
         return std::nullopt;
     rest.remove_prefix(kKindLength + 1);
-    const std::size_t dash = rest.find('-');
-    if (dash == std::string_view::npos || !WrittenNumber<std::uint64_t>(rest.substr(dash + 1))) return std::nullopt;
-    const auto pid = WrittenNumber<pid_t>(rest.substr(0, dash));
-    if (!pid || *pid <= 0) return std::nullopt;
-    return pid;
+    return ProcessAndNumber(rest);
+}
+
+bool IsTemporaryOf(std::string_view fileName, std::string_view target, TemporaryKind kind, pid_t pid) {
+    const std::string start =
+        std::string(target) + std::string(kMark) + std::string(KindName(kind)) + "~" + std::to_string(pid) + "-";
+    return !target.empty() && fileName.starts_with(start) && TemporaryFileProcess(fileName) == pid &&
+           fileName.rfind(kMark) == target.size();
+}
+
+bool ProcessEnded(pid_t pid) {
+    if (pid <= 0 || pid == ::getpid()) return false;
+    return ::kill(pid, 0) == -1 && errno == ESRCH;
+}
+
+std::filesystem::path CommitRecordPathFor(const std::filesystem::path& folder, std::uint64_t n) {
+    return folder / (std::string(kCommitRecordStart) + std::to_string(::getpid()) + "-" + std::to_string(n));
+}
+
+std::optional<pid_t> CommitRecordProcess(std::string_view fileName) {
+    if (!fileName.starts_with(kCommitRecordStart)) return std::nullopt;
+    return ProcessAndNumber(fileName.substr(kCommitRecordStart.size()));
 }
 
 TemporaryUnderWay::TemporaryUnderWay(std::filesystem::path path) : id_(Note(path)), path_(std::move(path)) {}
@@ -153,27 +176,27 @@ void RemoveTemporariesUnderWay() {
     for (const auto& [id, path] : noted.paths) ::unlink(path.c_str());
 }
 
-std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder) {
+std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const pid_t> kept) {
     std::vector<std::filesystem::path> left;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
         const auto pid = TemporaryFileProcess(name);
-        if (pid && IsRegularFile(*it) && ProcessGone(*pid)) left.push_back(it->path());
+        if (pid && !Kept(kept, *pid) && IsRegularFile(*it) && ProcessEnded(*pid)) left.push_back(it->path());
     }
     return RemoveAll(left);
 }
 
 std::vector<std::string> RemoveLeftoverTemporaries(const FolderListingScope& listings,
-                                                   const std::filesystem::path& folder) {
+                                                   const std::filesystem::path& folder, std::span<const pid_t> kept) {
     const auto names = listings.entryNames(folder);
-    if (!names) return RemoveLeftoverTemporaries(folder);
+    if (!names) return RemoveLeftoverTemporaries(folder, kept);
     std::vector<std::filesystem::path> left;
     for (const auto& name : *names) {
         const auto pid = TemporaryFileProcess(name);
-        if (!pid) continue;
+        if (!pid || Kept(kept, *pid)) continue;
         auto path = folder / name;
-        if (IsRegularFile(path) && ProcessGone(*pid)) left.push_back(std::move(path));
+        if (IsRegularFile(path) && ProcessEnded(*pid)) left.push_back(std::move(path));
     }
     return RemoveAll(left);
 }

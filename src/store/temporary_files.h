@@ -2,12 +2,14 @@
 // program's own, "<file>.vorkand-tmp~<pid>-<n>", beside the file they will
 // replace), the ones this process has under way, which go however the
 // program ends, and the removal of those that a copy of the program left
-// behind when it was killed.
+// behind when it was killed. The record of a set of renames under way is
+// named here too ("vorkand-commit~<pid>-<n>").
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,21 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& target, Temp
 // TemporaryPathFor names one (letter case, digits and all, after a name of
 // its own); nothing for any other name, however like it.
 std::optional<pid_t> TemporaryFileProcess(std::string_view fileName);
+
+// True when `fileName` is exactly as TemporaryPathFor names a temporary of
+// kind `kind` of the process `pid` for the file named `target`.
+bool IsTemporaryOf(std::string_view fileName, std::string_view target, TemporaryKind kind, pid_t pid);
+
+// True when no process `pid` runs any more (one of another user, which may
+// not be signalled, runs) and it is not this one.
+bool ProcessEnded(pid_t pid);
+
+// The record of a set of files renamed into place together (see
+// store/commit_record.h), in `folder`: "vorkand-commit~<pid>-<n>".
+std::filesystem::path CommitRecordPathFor(const std::filesystem::path& folder, std::uint64_t n);
+// The process that named it, when `fileName` is exactly as
+// CommitRecordPathFor names one; nothing for any other name.
+std::optional<pid_t> CommitRecordProcess(std::string_view fileName);
 
 // While one lives, its file is removed by RemoveTemporariesUnderWay (the
 // program's end). It only notes the name: the owner creates the file, and
@@ -66,11 +83,15 @@ void RemoveTemporariesUnderWay();
 // this program (see TemporaryFileProcess) and whose process no longer runs;
 // nothing else is touched: another process's temporaries while it runs
 // (whoever's it is), this process's own, folders, files of any other name.
-// Returns the names removed.
-std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder);
+// The temporaries of the processes in `kept` stay as well (an unfinished set
+// of renames still needs them). Returns the names removed. Runs behind
+// MakeWholeAfterEndedRuns (store/commit_record.h), which comes first.
+std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder,
+                                                   std::span<const pid_t> kept = {});
 // The same with the folder's names taken from the listing of `listings`
 // (which then knows of the removals), when that scope is the one in force.
 std::vector<std::string> RemoveLeftoverTemporaries(const FolderListingScope& listings,
-                                                   const std::filesystem::path& folder);
+                                                   const std::filesystem::path& folder,
+                                                   std::span<const pid_t> kept = {});
 
 }  // namespace vk

@@ -13,7 +13,7 @@
 #include "store/record_access.h"
 #include "store/record_file.h"
 #include "store/spec_tables.h"
-#include "store/temporary_files.h"
+#include "store/commit_record.h"
 #include "turns/message_text.h"
 
 namespace vk {
@@ -500,8 +500,8 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
         ~Release() { flag = false; }
     } release{state.busy};
     // What a killed compile left beside the turn file and the data goes first.
-    RemoveLeftoverTemporaries(request.turnFolder);
-    RemoveLeftoverTemporaries(request.workFolder);
+    MakeWholeAfterEndedRuns(request.turnFolder);
+    MakeWholeAfterEndedRuns(request.workFolder);
     // The work folder's names are looked up a few dozen times: list it once.
     const FolderListingScope listings;
     return RaceCompile(request, state).run();

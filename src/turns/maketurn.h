@@ -86,8 +86,8 @@ enum class MakeTurnOutcome {
 // and ends through RaiseFatal("ERROR!: DATA ENCRIPT ERROR!"); the previous
 // turn file is untouched in every outcome but Written and LogNotWritten.
 // CONTRL<n>.DAT gets its corrected sums only once every check has passed, so a
-// refused compile changes nothing but its log. The temporaries that killed
-// runs left in the turn and work folders go first (RemoveLeftoverTemporaries).
+// refused compile changes nothing but its log. The turn and work folders are
+// made whole after killed runs first (MakeWholeAfterEndedRuns).
 MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state);
 
 // The same with the program's settings, names and authenticity values.

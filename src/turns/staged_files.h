@@ -2,26 +2,38 @@
 // a temporary file beside its target, and only when every one is ready are
 // they renamed into place. When a rename fails, the files already replaced
 // get their previous contents back, so the folder holds either the old set
-// or the new one.
+// or the new one. Before the first rename every previous file is kept as a
+// hard link (or copy) and a record naming them all is written
+// (store/commit_record.h), so that a run ended between two renames is made
+// whole by the next one (MakeWholeAfterEndedRuns).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/commit_record.h"
 #include "store/temporary_files.h"
 
 namespace vk {
 
+// Called after each step of a commit with its number from 1: the previous
+// files kept, the record written, each rename, the unpacked flag set, the
+// source removed, the kept files removed. For tests that end a run at every step; returns the
+// previous observer.
+using CommitStepObserver = std::function<void(std::size_t step)>;
+CommitStepObserver SetCommitStepObserver(CommitStepObserver observer);
+
 class StagedFiles {
 public:
     explicit StagedFiles(std::filesystem::path folder);
-    ~StagedFiles();  // removes whatever temporary files are left
+    ~StagedFiles();  // removes whatever temporary files are left, puts back a commit left on the way
     StagedFiles(const StagedFiles&) = delete;
     StagedFiles& operator=(const StagedFiles&) = delete;
 
@@ -32,8 +44,20 @@ public:
     bool stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
                std::size_t pieceSize = 0, const std::function<void()>& afterPiece = {});
 
-    // Renames every staged file over its target, in the order staged.
-    bool commit();
+    // The file the new set is made from (the result an unpack takes its
+    // files from): commit removes it once every file is in place, and until
+    // then a run ended in the commit is undone by the next one.
+    void setSource(std::filesystem::path source);
+    // The race whose unpacked flag in the folder's INIT.TMP commit sets once
+    // every file is in place, before the source is removed; an ended commit
+    // that is undone puts the previous flag back.
+    void setUnpackedFlag(int race);
+
+    // Renames every staged file over its target, in the order staged,
+    // sets the unpacked flag, then runs `beforeRemovingSource` and removes
+    // the source. When a step fails,
+    // every file is put back as it was and the source kept.
+    bool commit(const std::function<void()>& beforeRemovingSource = {});
 
     const std::string& error() const { return error_; }
     std::size_t size() const { return entries_.size(); }
@@ -41,19 +65,33 @@ public:
 private:
     // The temporary files are noted while they stand, so that however the
     // program ends they go with it.
+    // Once the record is written it answers for them: their notes go, and
+    // an end of the program leaves them to the next run.
     struct Entry {
         std::filesystem::path target;
-        TemporaryUnderWay temp;
-        TemporaryUnderWay backup;  // hard link or copy of the previous file, when there was one
+        std::filesystem::path temp;
+        std::filesystem::path backup;  // hard link or copy of the previous file, when there was one
+        TemporaryUnderWay tempNote;
+        TemporaryUnderWay backupNote;
+        FileIdentity tempIdentity;
         bool replaced = false;
     };
 
     bool backUp(Entry& entry);
+    bool backUpAll();
+    bool writeRecord();
+    bool renameAll(std::size_t& steps);
+    bool writeFlag(bool done);
+    bool removeSource(const std::function<void()>& beforeRemovingSource);
+    void fail(std::string error);
     void rollBack();
     void discard();
 
     std::filesystem::path folder_;
     std::vector<Entry> entries_;
+    std::optional<std::filesystem::path> source_;
+    std::optional<UnpackedFlagChange> flag_;
+    std::filesystem::path record_;  // while written
     std::string error_;
     bool committed_ = false;
 };

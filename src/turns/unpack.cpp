@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "store/commit_record.h"
 #include "store/contacts.h"
 #include "store/files.h"
 #include "store/gen_record.h"
@@ -16,7 +17,6 @@
 #include "store/record_file.h"
 #include "store/records.h"
 #include "store/session.h"
-#include "store/temporary_files.h"
 #include "turns/staged_files.h"
 
 namespace vk {
@@ -583,9 +583,9 @@ Bytes UnpackFile::joined() const {
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
-    // What a killed run left in the game folder and the result folder goes first.
-    RemoveLeftoverTemporaries(request.dataFolder);
-    RemoveLeftoverTemporaries(request.resultFolder);
+    // What a killed run left in the game folder and the result folder is made whole first.
+    MakeWholeAfterEndedRuns(request.dataFolder);
+    MakeWholeAfterEndedRuns(request.resultFolder);
     // Every file's name is looked up several times: the folders are listed once.
     const FolderListingScope listings;
     const UnpackLogSink log = [&sink](const std::string& line) {
@@ -650,29 +650,23 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
         return failed;
     }
 
+    // The files go into place together; then the race's flag in INIT.TMP is
+    // set and the result deleted, as steps of the same commit: there is no
+    // moment when the result is gone and the race not counted as unpacked,
+    // and a run ended on the way is undone or finished by the next.
     StagedFiles staged(request.dataFolder);
+    staged.setSource(resultPath);
+    staged.setUnpackedFlag(n);
     bool ok = true;
     for (const UnpackFile& f : plan.files) {
         ok = ok && staged.stage(f.name, f.spans(), f.pieceSize, [] { PumpEvents(); });
     }
-    if (!ok || !staged.commit()) {
+    if (!ok || !staged.commit([&log] { log("Deleting RST file"); })) {
         UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, staged.error(), log, true);
         failed.turnNumber = plan.turnNumber;
         return failed;
     }
-
-    log("Deleting RST file");
-    if (!RemoveFile(resultPath)) {
-        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, "cannot delete " + resultName, log, true);
-        failed.turnNumber = plan.turnNumber;
-        return failed;
-    }
     log(" ");
-    if (!WriteUnpackedFlag(request.dataFolder, n, 1)) {
-        UnpackOutcome failed = Failed(UnpackStatus::WriteFailed, std::string("cannot write ") + kInitFileName, log, true);
-        failed.turnNumber = plan.turnNumber;
-        return failed;
-    }
     out.status = UnpackStatus::Unpacked;
     out.subVersion = plan.subVersion;
     out.ufoCount = plan.ufoCount;

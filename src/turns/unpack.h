@@ -11,8 +11,10 @@
 // result file stays and INIT.TMP keeps its flag. Before the first rename the
 // run checks that it can finish (every target replaceable, INIT.TMP
 // writable, the result deletable).
-// Only after every file is in place is the result file deleted, and INIT.TMP
-// is set last.
+// Only after every file is in place is INIT.TMP set and then the result file
+// deleted, as steps of one commit (StagedFiles): a run ended on the way is
+// undone or finished by the next, so the result is never gone while the
+// race is not counted as unpacked.
 #pragma once
 
 #include <array>
@@ -92,8 +94,8 @@ struct UnpackOutcome {
 using UnpackLogSink = std::function<void(const std::string& line)>;
 
 // Unpacks one race: every log line goes to `log`; a refused result beeps, and
-// the caller tells the player (UnpackOutcome::notice). The temporaries that killed runs
-// left in the data and result folders go first (RemoveLeftoverTemporaries).
+// the caller tells the player (UnpackOutcome::notice). The data and result
+// folders are made whole after killed runs first (MakeWholeAfterEndedRuns).
 UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
 
 // The files an unpack writes, built from a checked result. A file is a list

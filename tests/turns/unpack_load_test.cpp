@@ -10,6 +10,7 @@
 #include "store/race_tables.h"
 #include "store/record_access.h"
 #include "store/spec_tables.h"
+#include "support/loaded_race.h"
 #include "support/result_writer.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
@@ -17,12 +18,6 @@
 
 namespace vk {
 namespace {
-
-class FailureView : public RaceLoadView {
-public:
-    void showLoadFailure(const std::string& text) override { failures.push_back(text); }
-    std::vector<std::string> failures;
-};
 
 struct Counts {
     int ships = 0, bases = 0, contacts = 0, ufos = 0;
@@ -34,21 +29,9 @@ std::ostream& operator<<(std::ostream& out, const Counts& c) {
 }
 
 Counts LoadedCounts(const std::filesystem::path& game, const std::filesystem::path& program) {
-    RaceTables tables;
-    RecordState records;
-    ContactTable contacts;
-    MapObjects mapObjects;
-    SpecTables specTables;
-    NotesAutoState notes;
-    std::vector<std::uint8_t> hullMemory(kMaxShipId + 1, 0);
-    FailureView view;
-    RaceLoadEnv env{game, program, 2, tables, records, contacts, mapObjects, specTables, notes, hullMemory, {},
-                    view, {}};
-    LoadRace(env, 3);
-    records.slots.closeAll();
-
-    EXPECT_TRUE(view.failures.empty()) << view.failures.front();
-    return Counts{tables.shipCount, tables.baseCount, contacts.count, mapObjects.ufoCount};
+    const test::LoadedRace loaded = test::LoadRaceOf(game, program, 2, 3);
+    EXPECT_TRUE(loaded.failures.empty()) << loaded.failures.front();
+    return Counts{loaded.ships, loaded.bases, loaded.contacts, loaded.ufos};
 }
 
 // What an unpack leaves is what the race load reads: a full result unpacked

@@ -6,6 +6,11 @@
 #include <string>
 #include <utility>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "store/commit_record.h"
 #include "store/temporary_files.h"
 #include "support/temp_dir.h"
 
@@ -81,6 +86,40 @@ TEST(StagedFilesTest, AnEndWhileStagingLeavesOnlyTheOldFiles) {
     });
     ASSERT_TRUE(ended);
     EXPECT_EQ(atTheEnd, before);
+}
+
+// The program's end in the middle of the renames (its end action removes the
+// temporaries under way, then it is gone): once the record is written, the
+// staged and kept files are left to the next run, which puts the old files
+// back while the source stands.
+TEST(StagedFilesTest, AnEndInTheRenamesLeavesTheSetToTheNextRun) {
+    test::TempDir dir;
+    const std::filesystem::path folder = dir.makeDir("work"), source = dir / "source";
+    test::WriteFile(folder / "a.dat", "old a");
+    test::WriteFile(folder / "b.dat", "old b");
+    test::WriteFile(source, "made from");
+    const auto before = test::SnapshotFolder(dir.path());
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetCommitStepObserver([](std::size_t step) {
+            if (step != 3) return;  // the first file renamed
+            RemoveTemporariesUnderWay();
+            ::kill(::getpid(), SIGKILL);
+        });
+        StagedFiles staged(folder);
+        const Bytes bytes{1, 2, 3};
+        staged.setSource(source);
+        staged.stage("a.dat", Parts{bytes});
+        staged.stage("b.dat", Parts{bytes});
+        staged.commit();
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the commit ran to its end";
+    EXPECT_EQ(test::ReadFile(folder / "a.dat"), (Bytes{1, 2, 3})) << "ended after the first rename";
+    EXPECT_EQ(MakeWholeAfterEndedRuns(folder).undone.size(), 1u);
+    EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
 }
 
 }  // namespace
