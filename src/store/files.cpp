@@ -338,19 +338,19 @@ std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit) {
     return ReadFileChecked(path, limit).bytes;
 }
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data) {
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data, FlushTo flush) {
     const std::span<const std::uint8_t> whole[] = {data};
-    return WriteFileAtomic(path, whole);
+    return WriteFileAtomic(path, whole, flush);
 }
 
-bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts) {
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts, FlushTo flush) {
     // Noted before it is made: an end while it is written removes it.
     TemporaryUnderWay temp(TemporaryPathFor(path, TemporaryKind::Rewrite, TempNumber()));
     const int fd = ::open(temp.path().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     bool ok = true;
     for (const auto part : parts) ok = ok && WriteAll(fd, part);
-    ok = (::fsync(fd) == 0) && ok;
+    if (flush == FlushTo::Disk) ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
     std::error_code ec;
     if (ok) fs::rename(temp.path(), path, ec);

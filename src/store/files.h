@@ -111,12 +111,18 @@ FileView ReadFileChecked(const fs::path& path, std::uintmax_t limit, ScratchAren
 // The whole file, or nothing when it cannot be read (see ReadFileChecked).
 std::optional<Bytes> ReadWholeFile(const fs::path& path, std::uintmax_t limit = kDataFileReadLimit);
 
+// How far a rewrite is flushed before its rename: to the disk (it outlives a
+// power loss), or to the system only (it outlives the end of the program, a
+// kill included, at no cost).
+enum class FlushTo { Disk, System };
+
 // Writes `data` to a temporary file beside `path`, flushes it and renames it
 // over `path`: readers see either the old file or the new one, never a mix.
 // Returns false (and leaves the old file) on any failure.
-bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data);
+bool WriteFileAtomic(const fs::path& path, std::span<const std::uint8_t> data, FlushTo flush = FlushTo::Disk);
 // The same for a file given as parts written one after the other.
-bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts);
+bool WriteFileAtomic(const fs::path& path, std::span<const std::span<const std::uint8_t>> parts,
+                     FlushTo flush = FlushTo::Disk);
 
 // Removes a file if present; true when it is gone afterwards.
 bool RemoveFile(const fs::path& path);

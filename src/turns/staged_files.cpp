@@ -159,7 +159,12 @@ bool StagedFiles::writeRecord() {
     }
     const std::string text = EncodeCommitRecord(record);
     const fs::path path = CommitRecordPathFor(folder_, NextRecordNumber());
-    if (!WriteFileAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()))) {
+    // The record guards the set against an end of the program, which loses
+    // nothing the system holds. The staged files are not forced to the disk
+    // either, and forcing the record alone would force them all with it (the
+    // file system commits every pending file with the one asked for).
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!WriteFileAtomic(path, bytes, FlushTo::System)) {
         fail("cannot write " + path.filename().string());
         return false;
     }
