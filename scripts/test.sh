@@ -38,8 +38,9 @@ build() {
 }
 
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): checked first, in about 10 minutes
-# of processor time.
+# (the fallback below, and ccache builds): checked first, in about 8 minutes
+# of processor time (system headers that several headers share are read once
+# into precompiled headers).
 bash scripts/check-headers.sh "$jobs"
 stage_done "the header check"
 
