@@ -155,15 +155,21 @@ inline bool IsViewable(xcb_window_t window) {
 // allowed is up: a manager still taking the window on, or an activation
 // another request had on its way, can leave one request without effect,
 // as a player's click that did not take is clicked again.
-inline bool ActivateByWindowManagerUntil(xcb_window_t window, const std::function<bool()>& done) {
+// The window is asked for anew each time: a change of its flags under way
+// gives it another X window.
+inline bool ActivateByWindowManagerUntil(const std::function<xcb_window_t()>& window, const std::function<bool()>& done) {
     constexpr int kAgainMs = 500;
     QElapsedTimer clock;
     clock.start();
     do {
-        if (!ActivateByWindowManager(window)) return false;
+        if (!ActivateByWindowManager(window())) return false;
         if (WaitFor(done, kAgainMs)) return true;
     } while (clock.elapsed() < kWaitMs);
     return done();
+}
+
+inline bool ActivateByWindowManagerUntil(xcb_window_t window, const std::function<bool()>& done) {
+    return ActivateByWindowManagerUntil([window] { return window; }, done);
 }
 
 // The window's X window as it is now: a change of the window's flags gives
@@ -199,7 +205,7 @@ inline std::string WindowWithTheKeys() {
 // player's click on it does, and waits until the program and the X server
 // both have it so.
 inline bool ClickIntoWindow(QWidget& window) {
-    return ActivateByWindowManagerUntil(XWindowOf(window), [&] {
+    return ActivateByWindowManagerUntil([&] { return XWindowOf(window); }, [&] {
         return QApplication::activeWindow() == &window && HoldsTheFocus(XWindowOf(window));
     });
 }
