@@ -11,15 +11,15 @@ namespace vk {
 namespace {
 
 constexpr std::int16_t kNoChoice = 1000;  // a candidate this far or farther is never taken
-constexpr std::int16_t kWebMineOwner = 12;
+constexpr std::int16_t kWebMinesOwner = 12;
 
 constexpr ChartColor C(int i) { return ChartColor::Console(i); }
 
-struct Point {
+struct MapPoint {
     std::int32_t x = 0, y = 0;
 };
 
-const PlanetEntry& PlanetAt(const RaceTables& t, int id) { return t.planets[static_cast<std::size_t>(id)]; }
+const PlanetEntry& PlanetEntryOf(const RaceTables& t, int id) { return t.planets[static_cast<std::size_t>(id)]; }
 const ShipEntry& ShipAt(const RaceTables& t, int id) { return t.ships[static_cast<std::size_t>(id)]; }
 int LastShipId(const RaceTables& t) { return std::clamp<int>(t.shipCount, 0, kMaxShipId); }
 
@@ -29,17 +29,17 @@ std::int16_t RoundedDistance(std::int64_t dx, std::int64_t dy) {
 
 bool PlanetStandsAt(const RaceTables& t, std::int32_t x, std::int32_t y) {
     for (int p = 1; p <= kMaxPlanetId; ++p)
-        if (PlanetAt(t, p).X == x && PlanetAt(t, p).Y == y) return true;
+        if (PlanetEntryOf(t, p).X == x && PlanetEntryOf(t, p).Y == y) return true;
     return false;
 }
 
 // The visible candidate nearest the clicked spot (lowest id on a tie).
 template <class Candidate>
-std::optional<Point> Nearest(const LocalMapView& view, Point spot, int last, Candidate candidate) {
+std::optional<MapPoint> Nearest(const LocalMapView& view, MapPoint spot, int last, Candidate candidate) {
     std::int16_t best = kNoChoice;
-    std::optional<Point> taken;
+    std::optional<MapPoint> taken;
     for (int id = 1; id <= last; ++id) {
-        const std::optional<Point> p = candidate(id);
+        const std::optional<MapPoint> p = candidate(id);
         if (!p || !view.Shows(p->x, p->y)) continue;
         const std::int16_t d = RoundedDistance(p->x - spot.x, p->y - spot.y);
         if (d < best) {
@@ -52,18 +52,18 @@ std::optional<Point> Nearest(const LocalMapView& view, Point spot, int last, Can
 
 void Settle(ScanClickState& click, const LocalMapView& view, const PlanetMapScene& scene) {
     const RaceTables& t = scene.tables;
-    const Point spot{view.sx + click.ScanPointDx, view.sy + click.ScanPointDy};
-    std::optional<Point> taken;
+    const MapPoint spot{view.sx + click.ScanPointDx, view.sy + click.ScanPointDy};
+    std::optional<MapPoint> taken;
     if (click.ScanClickMode == kScanLeftClick) {
-        taken = Nearest(view, spot, kMaxPlanetId, [&](int p) -> std::optional<Point> {
-            return Point{PlanetAt(t, p).X, PlanetAt(t, p).Y};
+        taken = Nearest(view, spot, kMaxPlanetId, [&](int p) -> std::optional<MapPoint> {
+            return MapPoint{PlanetEntryOf(t, p).X, PlanetEntryOf(t, p).Y};
         });
     } else if (click.ScanClickMode == kScanRightClick) {
-        taken = Nearest(view, spot, LastShipId(t), [&](int s) -> std::optional<Point> {
+        taken = Nearest(view, spot, LastShipId(t), [&](int s) -> std::optional<MapPoint> {
             const ShipEntry& e = ShipAt(t, s);
             if (e.Owner <= 0) return std::nullopt;
             if (e.Owner != scene.player && PlanetStandsAt(t, e.X, e.Y)) return std::nullopt;
-            return Point{e.X, e.Y};
+            return MapPoint{e.X, e.Y};
         });
     } else {
         return;
@@ -80,7 +80,7 @@ void Ring(ChartCanvas& canvas, std::int32_t x, std::int32_t y, std::int32_t radi
 }
 
 ChartColor ShipColour(const PlanetMapScene& scene, std::int16_t owner) {
-    int c = owner < kWebMineOwner ? scene.raceColors[static_cast<std::size_t>(owner)] : 12;
+    int c = owner < kWebMinesOwner ? scene.raceColors[static_cast<std::size_t>(owner)] : 12;
     if (c < 0 || c > 15) c = 0;
     return C(c);
 }
@@ -105,7 +105,7 @@ void DrawPlanets(ChartCanvas& canvas, const LocalMapView& view, const PlanetMapS
     for (int id = 1; id <= kMaxPlanetId; ++id) {
         std::int16_t& marking = scene.planetColors[static_cast<std::size_t>(id)];
         marking = std::clamp<std::int16_t>(marking, 0, 15);
-        const PlanetEntry& p = PlanetAt(scene.tables, id);
+        const PlanetEntry& p = PlanetEntryOf(scene.tables, id);
         if (!view.Shows(p.X, p.Y)) continue;
         const std::int32_t px = view.Px(p.X), py = view.Py(p.Y);
         if (marking >= 1) {
@@ -151,7 +151,7 @@ void DrawShips(ChartCanvas& canvas, const LocalMapView& view, const PlanetMapSce
 }  // namespace
 
 PlanetMapResult DrawPlanetMap(ChartCanvas& canvas, ScanClickState& click, const PlanetMapScene& scene) {
-    const PlanetEntry& centre = PlanetAt(scene.tables, IsPlanetId(scene.currentPlanetId) ? scene.currentPlanetId : 0);
+    const PlanetEntry& centre = PlanetEntryOf(scene.tables, IsPlanetId(scene.currentPlanetId) ? scene.currentPlanetId : 0);
     const LocalMapView view{CentreOf(canvas.PixelWidth(), canvas.PixelHeight()), centre.X, centre.Y};
     Settle(click, view, scene);
 

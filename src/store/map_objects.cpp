@@ -241,7 +241,7 @@ void ReadExtraObjectFile(std::span<const std::uint8_t> file, MapObjects& objects
 namespace {
 
 // The own planets ordered by X, for the search of the nearest one.
-struct PlanetAt {
+struct OwnPlanetPoint {
     std::int16_t X = 0;
     std::int16_t Y = 0;
     std::int16_t id = 0;
@@ -252,10 +252,10 @@ struct PlanetAt {
 // with the smallest id (the first one reached in id order). 0 when none is.
 // The search runs outwards from x in both directions and stops on a side as
 // soon as the distance in X alone is beyond the nearest found.
-std::int16_t NearestPlanet(std::span<const PlanetAt> planets, std::int16_t x, std::int16_t y) {
+std::int16_t NearestPlanet(std::span<const OwnPlanetPoint> planets, std::int16_t x, std::int16_t y) {
     std::int64_t best = 200000000;
     std::int16_t nearest = 0;
-    const auto consider = [&](const PlanetAt& p) {
+    const auto consider = [&](const OwnPlanetPoint& p) {
         const std::int64_t dx = p.X - x;
         if (dx * dx > best) return false;
         const std::int64_t dy = p.Y - y;
@@ -267,7 +267,7 @@ std::int16_t NearestPlanet(std::span<const PlanetAt> planets, std::int16_t x, st
         return true;
     };
     const auto start = std::lower_bound(planets.begin(), planets.end(), x,
-                                        [](const PlanetAt& p, std::int16_t value) { return p.X < value; });
+                                        [](const OwnPlanetPoint& p, std::int16_t value) { return p.X < value; });
     for (auto it = start; it != planets.end() && consider(*it); ++it) {
     }
     for (auto it = start; it != planets.begin() && consider(*(it - 1)); --it) {
@@ -280,13 +280,13 @@ std::int16_t NearestPlanet(std::span<const PlanetAt> planets, std::int16_t x, st
 void AssignMinefieldCodesTo(MapObjects& objects, const PlanetTable& planets, std::int16_t race,
                             const std::function<std::string(std::int16_t planetId)>& planetCode) {
     if (race == 0) return;
-    std::vector<PlanetAt> ownPlanets;
+    std::vector<OwnPlanetPoint> ownPlanets;
     for (int id = 1; id <= kMaxPlanetId; ++id) {
         const auto& planet = planets[static_cast<std::size_t>(id)];
         if (planet.Owner == race) ownPlanets.push_back({planet.X, planet.Y, static_cast<std::int16_t>(id)});
     }
     std::sort(ownPlanets.begin(), ownPlanets.end(),
-              [](const PlanetAt& a, const PlanetAt& b) { return a.X < b.X; });
+              [](const OwnPlanetPoint& a, const OwnPlanetPoint& b) { return a.X < b.X; });
     std::map<std::int16_t, std::string> codes;  // each planet's record is read once
     for (int m = 1; m <= kMaxMinefields; ++m) {
         auto& field = objects.minefields[static_cast<std::size_t>(m)];

@@ -13,7 +13,7 @@
 namespace vk {
 namespace {
 
-constexpr std::int32_t kPlanetCount = 500;
+constexpr std::int32_t kNotePlanetCount = 500;
 constexpr std::int32_t kShipCount = 999;
 constexpr std::size_t kFirstFillEnd = 200000;        // planet notes and ships 1..500
 constexpr std::size_t kFirstFillBelow = 190000;
@@ -106,7 +106,7 @@ std::optional<std::size_t> TaskPosition(int n) {
 // --- notes ---------------------------------------------------------------
 
 std::optional<std::size_t> NotePosition(int kind, std::int32_t id) {
-    if (kind == kNoteKindPlanet && InRange(id, kPlanetCount)) return static_cast<std::size_t>(id - 1) * kNoteSize + 1;
+    if (kind == kNoteKindPlanet && InRange(id, kNotePlanetCount)) return static_cast<std::size_t>(id - 1) * kNoteSize + 1;
     if (kind == kNoteKindShip && InRange(id, 500)) return static_cast<std::size_t>(id - 1) * kNoteSize + 100001;
     if (kind == kNoteKindShip && InRange(id, kShipCount)) return static_cast<std::size_t>(id - 1) * kNoteSize + 202201;
     return std::nullopt;
@@ -153,7 +153,7 @@ std::int16_t HasNote(const RandomAccessFile& file, int kind, std::int32_t id) {
 
 std::string BuildNoteIndex(const RandomAccessFile& file) {
     // The planet notes lie back to back from the file's start: one read.
-    const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kPlanetCount * kNoteSize);
+    const Bytes notes = file.read(*NotePosition(kNoteKindPlanet, 1), kNotePlanetCount * kNoteSize);
     // A byte is a blank or 0 when no bit but the blank's is set: the bits of
     // a note are gathered without a branch per byte, eight bytes at a time.
     static_assert(kNoteSize % sizeof(std::uint64_t) == 0);
@@ -167,8 +167,8 @@ std::string BuildNoteIndex(const RandomAccessFile& file) {
         }
         return bits == 0;
     };
-    std::string index(kPlanetCount, '.');
-    for (std::size_t p = 0; p < kPlanetCount; ++p)
+    std::string index(kNotePlanetCount, '.');
+    for (std::size_t p = 0; p < kNotePlanetCount; ++p)
         if (!blank(std::span(notes).subspan(p * kNoteSize, kNoteSize))) index[p] = 'X';
     return index;
 }
@@ -195,7 +195,7 @@ void PrepareAutoFile(RandomAccessFile& file) {
 }
 
 std::optional<std::size_t> AutoBuildPosition(std::int32_t planetId) {
-    if (!InRange(planetId, kPlanetCount)) return std::nullopt;
+    if (!InRange(planetId, kNotePlanetCount)) return std::nullopt;
     return static_cast<std::size_t>(planetId - 1) * kAutoBuildSize + kAutoBuildStart;
 }
 

@@ -13,12 +13,12 @@
 namespace vk {
 namespace {
 
-std::size_t RecordPosition(int k) { return static_cast<std::size_t>(k - 1) * kPlanetRecordSize + 3; }
+std::size_t PlanetRecordPosition(int k) { return static_cast<std::size_t>(k - 1) * kPlanetRecordSize + 3; }
 
 std::optional<PlanetRecord> ReadRecord(const RandomAccessFile& file, int k) {
     if (!file.isOpen() || k < 1 || k > file.readInt16(1)) return std::nullopt;
     std::array<std::uint8_t, kPlanetRecordSize> bytes{};
-    if (file.read(RecordPosition(k), bytes) != bytes.size()) return std::nullopt;
+    if (file.read(PlanetRecordPosition(k), bytes) != bytes.size()) return std::nullopt;
     return DecodePlanet(bytes);
 }
 
@@ -61,7 +61,7 @@ bool Planet::Save(RecordState& state) {
     std::array<std::uint8_t, kPlanetRecordSize> bytes{};
     EncodePlanet(current_, bytes);
     RandomAccessFile& sums = state.slots[DataSlot::Checksums];
-    if (!sums.isOpen() || !file.write(RecordPosition(recordNumber_), bytes)) return false;
+    if (!sums.isOpen() || !file.write(PlanetRecordPosition(recordNumber_), bytes)) return false;
     if (!sums.writeInt32(*position, RecordChecksum(current_))) return false;
     changed_ = false;
     return true;

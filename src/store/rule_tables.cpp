@@ -60,12 +60,12 @@ constexpr std::array<FixedMission, 10> kFixedMissions = {{
     {15, "BEAM UP Supplies", "BEAM UP Supplies"},
 }};
 
-struct HappinessBand {
+struct HappinessBandText {
     std::int16_t upTo;  // highest happiness of the band
     std::string_view word;
     std::int16_t colour;
 };
-constexpr std::array<HappinessBand, 6> kHappinessBands = {{
+constexpr std::array<HappinessBandText, 6> kHappinessBandTexts = {{
     {19, " fighting!", 12},
     {39, " rioting!", 12},
     {49, " very angry", 12},
@@ -74,8 +74,8 @@ constexpr std::array<HappinessBand, 6> kHappinessBands = {{
     {100, " happy", 10},
 }};
 
-const HappinessBand* BandOf(std::int16_t happiness) {
-    for (const auto& band : kHappinessBands)
+const HappinessBandText* BandOf(std::int16_t happiness) {
+    for (const auto& band : kHappinessBandTexts)
         if (happiness <= band.upTo) return &band;
     return nullptr;
 }
@@ -112,7 +112,7 @@ bool HoldsAmounts(const PendingTransfer& transfer) {
                        [&](const auto& field) { return transfer.*field.first > 0; });
 }
 
-std::int16_t SaturatedSum(std::int32_t a, std::int32_t b) {
+std::int16_t SaturatedInt16Sum(std::int32_t a, std::int32_t b) {
     return static_cast<std::int16_t>(std::clamp<std::int32_t>(a + b, INT16_MIN, INT16_MAX));
 }
 
@@ -206,7 +206,7 @@ std::string CancelPendingTransfers(ShipRecord& ship, std::int16_t currentShipId)
     else if (HoldsAmounts(ship.ShipTransfer))
         notice = CancelNotice(currentShipId, "ship", ship.ShipTransfer.TargetId);
     for (const auto& [amount, cargo] : kTransferCargo)
-        ship.*cargo = SaturatedSum(ship.*cargo, ship.PlanetTransfer.*amount + ship.ShipTransfer.*amount);
+        ship.*cargo = SaturatedInt16Sum(ship.*cargo, ship.PlanetTransfer.*amount + ship.ShipTransfer.*amount);
     ship.PlanetTransfer = PendingTransfer{};
     ship.ShipTransfer = PendingTransfer{};
     return notice;
