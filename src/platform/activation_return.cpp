@@ -58,14 +58,15 @@ void ActivationReturn::Closing(Form& window) const {
     target->activateWindow();
 }
 
-bool ActivationReturn::IsProgramsActive(const Form& window) {
-    return ProgramsActiveWindow() == &window && (QApplication::activeWindow() || AskedActive() == &window);
+Form* ActivationReturn::ProgramsActive() {
+    Form* window = ProgramsActiveWindow();
+    return window && (QApplication::activeWindow() || AskedActive() == window) ? window : nullptr;
 }
 
-void ActivationReturn::ShownAgain(Form& window) {
-    AskedActive() = &window;
-    window.raise();
-    window.activateWindow();
+void ActivationReturn::ShownAgain(Form& worksIn) {
+    AskedActive() = &worksIn;
+    worksIn.raise();
+    worksIn.activateWindow();
 }
 
 // Down the chain of the windows the player came from, then the window the

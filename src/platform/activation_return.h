@@ -30,14 +30,17 @@ public:
     // program to hand the activation to another program in.
     void Closing(Form& window) const;
 
-    // Whether the window is the program's active window, or the one it
-    // asked last to be active while that activation is coming.
-    static bool IsProgramsActive(const Form& window);
-    // The window was hidden and shown again by a change of its flags while
-    // it was the program's active window: it is asked to be active again,
-    // so that the window manager does not hand the activation to another
-    // window meanwhile. The window it came from stays as it was.
-    static void ShownAgain(Form& window);
+    // The program's active window, or the one it asked last to be active
+    // while that activation is coming; none while the player works in
+    // another program.
+    static Form* ProgramsActive();
+    // A window was hidden and shown again by a change of its flags while
+    // `worksIn` was the program's active window (the window itself or
+    // another): that one is asked to be active again, so that the window
+    // manager does not hand the activation to another window meanwhile (the
+    // one shown again, taken for a new window of the program). The window it
+    // came from stays as it was.
+    static void ShownAgain(Form& worksIn);
 
 private:
     Form* ReturnTarget(const Form& closing) const;

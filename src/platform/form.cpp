@@ -674,12 +674,25 @@ void Form::SetTopMost(bool topMost) {
 
 void Form::ChangeWindowFlags(Qt::WindowFlags flags, const std::function<void()>& beforeShowing) {
     const bool visible = isVisible();
-    const bool active = visible && ActivationReturn::IsProgramsActive(*this);
+    const QPointer<Form> worksIn = visible ? ActivationReturn::ProgramsActive() : nullptr;
     setWindowFlags(flags);
     if (beforeShowing) beforeShowing();
     if (!visible || isVisible()) return;  // flags that were already set leave the window shown
+    if (worksIn == this) {
+        show();
+    } else {
+        ShowWithoutActivating();
+    }
+    if (worksIn && worksIn->isVisible()) ActivationReturn::ShownAgain(*worksIn);
+}
+
+// Shows the window without asking for the activation (on X, a user time of
+// 0, which tells the window manager not to focus it).
+void Form::ShowWithoutActivating() {
+    const bool before = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating, true);
     show();
-    if (active) ActivationReturn::ShownAgain(*this);
+    setAttribute(Qt::WA_ShowWithoutActivating, before);
 }
 
 void Form::Load() {

@@ -87,8 +87,8 @@ public:
     void SetTopMost(bool topMost);
     // Changes the window's flags. The window system hides a shown window to
     // change them: it is shown again (`beforeShowing`, run after the change,
-    // comes first) and, when it was the program's active window, stays the
-    // active one.
+    // comes first), and the program's active window (this one or another)
+    // stays the active one.
     void ChangeWindowFlags(Qt::WindowFlags flags, const std::function<void()>& beforeShowing = {});
     // Moves a shown window that the program grew so that its frame lies on
     // the screen again, as far as it fits.
@@ -170,6 +170,7 @@ private:
     void PlaceOverOpener();
     void KeepFrameOnScreen();
     void ShowFittedBySizeShown();
+    void ShowWithoutActivating();
     void KeepFrameOnScreenWhileFraming();  // queued from a paint
     void SettleForAMoment();
     void KeepDecorationOnScreen();

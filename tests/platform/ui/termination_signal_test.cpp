@@ -44,8 +44,10 @@ constexpr int kMusicRate = 2000;
 constexpr int kLongSoundMs = 120000;
 constexpr int kSignalEndWaitMs = 120000;  // the program's own deadline is far shorter
 
-// A program folder whose game slot 1 holds race 1's result, with every
-// sound slot playing a tone and a long tone to play as music.
+// A program folder whose game slot 1 holds race 1's result (a starship of
+// its own among the others', so that the race window's Starships button
+// takes a press), with every sound slot playing a tone and a long tone to
+// play as music.
 fs::path ProgramWithSounds(const test::TempDir& dir) {
     const fs::path program = dir / "program", results = dir.makeDir("results");
     test::MakeStartableProgramFolder(program);
@@ -57,6 +59,7 @@ fs::path ProgramWithSounds(const test::TempDir& dir) {
     EXPECT_TRUE(WriteSlotRecord(program, 1, slot));
     test::ResultSpec spec = test::FullResultSpec(3, 2, 1, 1, 1);
     spec.player = 1;
+    spec.ships.front() = test::ShipRecordBytes(1, 1, "OWN SHIP");
     test::WriteFile(results / "PLAYER1.RST", test::BuildResult(spec).bytes);
 
     test::WriteFile(program / "tone.wav", test::ToneWav(kToneMs));
