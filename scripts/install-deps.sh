@@ -6,10 +6,11 @@ set -euo pipefail
 # starts no session bus where none runs catch one started; libxcb1-dev gives
 # the screenshot tests the window manager's close box. locales has the
 # sources from which the tests build a decimal-comma locale (localedef).
-# python3 runs the header check.
+# python3 runs the header check; procps (pgrep) lets the test command end
+# the stages it runs in the background with it.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libzip-dev libgtest-dev libgmock-dev libbenchmark-dev clang
           libclang-rt-dev lld xvfb xauth x11-utils openbox libsdl2-mixer-dev timgm6mb-soundfont
-          dbus-x11 libxcb1-dev locales python3)
+          dbus-x11 libxcb1-dev locales python3 procps)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -37,12 +37,67 @@ build() {
   fi
 }
 
+# A stage that runs beside the others at a lower priority: it takes the
+# processor time they leave (a test waiting in real time, a build's last
+# link), so the stages in front keep their pace and the run is shorter. A
+# "low" stage runs at the lowest nice level; an "idle" one only when nothing
+# else would run at all (below the low ones). Its output goes to
+# build/<name>.log, shown when the stage is waited for.
+declare -A background_pid background_start
+in_background() {
+  local name=$1 priority=$2
+  shift 2
+  background_start[$name]=$SECONDS
+  (
+    if [[ $priority == idle ]]; then
+      chrt --idle -p 0 "$BASHPID" >/dev/null
+    else
+      renice -n 19 -p "$BASHPID" >/dev/null
+    fi
+    "$@"
+  ) >"build/$name.log" 2>&1 &
+  background_pid[$name]=$!
+}
+# Waits for a background stage and shows its output; fails the run when it failed.
+wait_for() {
+  local name=$1 status=0
+  wait "${background_pid[$name]}" || status=$?
+  unset "background_pid[$name]"
+  cat "build/$name.log"
+  echo "test.sh: $name ran $((SECONDS - ${background_start[$name]})) s beside the other stages" \
+    "(the whole run so far: $SECONDS s)"
+  if ((status != 0)); then
+    echo "test.sh: $name failed" >&2
+    exit "$status"
+  fi
+  stage_start=$SECONDS
+}
+
+# A background stage that has ended is waited for at once, so that a
+# failure stops the run early.
+wait_if_ended() {
+  if [[ -n ${background_pid[$1]:-} ]] && ! kill -0 "${background_pid[$1]}" 2>/dev/null; then wait_for "$1"; fi
+}
+
+# On any end of the run, a background stage still running ends with it, its
+# compilers too.
+stop_tree() {
+  local child
+  for child in $(pgrep -P "$1" || true); do stop_tree "$child"; done
+  kill "$1" 2>/dev/null || true
+}
+stop_background() {
+  local pid
+  for pid in "${background_pid[@]}"; do stop_tree "$pid"; done
+}
+trap stop_background EXIT
+
+mkdir -p build
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): checked first, in about 8 minutes
-# of processor time (system headers that several headers share are read once
-# into precompiled headers).
-bash scripts/check-headers.sh "$jobs"
-stage_done "the header check"
+# (the fallback below, and ccache builds): about 6 minutes of processor time
+# (system headers that several headers share are read once into precompiled
+# headers), in whatever time the other stages leave.
+in_background header-check idle bash scripts/check-headers.sh "$jobs"
 
 # The plain build reads the sources through a path below a folder named "ui",
 # so that a configure that depended on where the clone lies would fail here.
@@ -56,15 +111,23 @@ cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
   "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
 build build/test
 stage_done "the plain build"
+
+# The sanitizer build is made while the plain build's tests run.
+sanitizer_build() {
+  cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
+  build build/test-asan
+}
+in_background sanitizer-build low sanitizer_build
 ctest --test-dir build/test --output-on-failure -j"$test_jobs" --timeout 300
 stage_done "the plain build's tests"
+wait_if_ended header-check
+wait_for sanitizer-build
 
-cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
-build build/test-asan
-stage_done "the sanitizer build"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600
 stage_done "the sanitizer build's tests"
+wait_if_ended header-check
+[[ -z ${background_pid[header-check]:-} ]] || wait_for header-check

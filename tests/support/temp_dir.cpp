@@ -178,7 +178,7 @@ std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder)
     std::map<std::string, Bytes> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         if (entry.is_regular_file())
-            files[std::filesystem::relative(entry.path(), folder).string()] = ReadFile(entry.path());
+            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
     }
     return files;
 }

@@ -40,7 +40,7 @@ inline FolderFiles ReadFolderFiles(const std::filesystem::path& folder, const st
     FolderFiles files;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = std::filesystem::relative(it->path(), folder).generic_string();
+        const std::string name = it->path().lexically_relative(folder).generic_string();
         if (it->is_directory(error) && std::find(skipped.begin(), skipped.end(), name) != skipped.end())
             it.disable_recursion_pending();
         else if (it->is_regular_file(error))

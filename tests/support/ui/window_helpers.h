@@ -61,13 +61,25 @@ inline void ProcessEvents() {
 // enough for a loaded machine, where a step can take seconds.
 inline constexpr int kWaitMs = 10000;
 
+// Runs the pending window events, or sleeps until one comes: at most a few
+// milliseconds, so that a condition that no event tells of (a file another
+// process writes) is looked at again soon. A waiting test leaves the
+// processor to the others rather than asking for events all the while.
+inline void RunEventsOrSleepAWhile() {
+    constexpr int kLookAgainMs = 5;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(kLookAgainMs);
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 // Runs window events until the condition holds or the time is up.
 inline bool WaitFor(const std::function<bool()>& condition, int milliseconds = kWaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!condition()) {
         if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        RunEventsOrSleepAWhile();
     }
     return true;
 }
