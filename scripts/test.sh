@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that every header compiles on its own,
-# builds and runs every test: once in a plain build (g++, Release) and once
-# with AddressSanitizer and UndefinedBehaviorSanitizer (clang, whose
-# sanitized builds are several times quicker to compile).
+# Installs what is missing, builds and runs every test: once in a plain
+# build (g++, Release) and once with AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang, whose sanitized builds are several times
+# quicker to compile); meanwhile, in the processor time they leave, it checks
+# that every header compiles on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -37,23 +38,18 @@ build() {
   fi
 }
 
-# A stage that runs beside the others at a lower priority: it takes the
-# processor time they leave (a test waiting in real time, a build's last
-# link), so the stages in front keep their pace and the run is shorter. A
-# "low" stage runs at the lowest nice level; an "idle" one only when nothing
-# else would run at all (below the low ones). Its output goes to
-# build/<name>.log, shown when the stage is waited for.
+# A stage that runs beside the others only when they leave a processor
+# idle (a test waiting in real time, a build's last link): it is scheduled
+# below every other process (SCHED_IDLE), so the stages in front keep their
+# pace and the run is shorter. Its output goes to build/<name>.log, shown
+# when the stage is waited for.
 declare -A background_pid background_start
-in_background() {
-  local name=$1 priority=$2
-  shift 2
+in_idle_time() {
+  local name=$1
+  shift
   background_start[$name]=$SECONDS
   (
-    if [[ $priority == idle ]]; then
-      chrt --idle -p 0 "$BASHPID" >/dev/null
-    else
-      renice -n 19 -p "$BASHPID" >/dev/null
-    fi
+    chrt --idle -p 0 "$BASHPID" >/dev/null
     "$@"
   ) >"build/$name.log" 2>&1 &
   background_pid[$name]=$!
@@ -64,7 +60,7 @@ wait_for() {
   wait "${background_pid[$name]}" || status=$?
   unset "background_pid[$name]"
   cat "build/$name.log"
-  echo "test.sh: $name ran $((SECONDS - ${background_start[$name]})) s beside the other stages" \
+  echo "test.sh: $name ran $((SECONDS - ${background_start[$name]})) s in the time the other stages left" \
     "(the whole run so far: $SECONDS s)"
   if ((status != 0)); then
     echo "test.sh: $name failed" >&2
@@ -97,7 +93,7 @@ mkdir -p build
 # (the fallback below, and ccache builds): about 6 minutes of processor time
 # (system headers that several headers share are read once into precompiled
 # headers), in whatever time the other stages leave.
-in_background header-check idle bash scripts/check-headers.sh "$jobs"
+in_idle_time header-check bash scripts/check-headers.sh "$jobs"
 
 # The plain build reads the sources through a path below a folder named "ui",
 # so that a configure that depended on where the clone lies would fail here.
@@ -112,22 +108,19 @@ cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
 build build/test
 stage_done "the plain build"
 
-# The sanitizer build is made while the plain build's tests run.
-sanitizer_build() {
-  cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
-  build build/test-asan
-}
-in_background sanitizer-build low sanitizer_build
 ctest --test-dir build/test --output-on-failure -j"$test_jobs" --timeout 300
 stage_done "the plain build's tests"
 wait_if_ended header-check
-wait_for sanitizer-build
+
+cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
+build build/test-asan
+stage_done "the sanitizer build"
+wait_if_ended header-check
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test-asan --output-on-failure -j"$jobs" --timeout 600
 stage_done "the sanitizer build's tests"
-wait_if_ended header-check
 [[ -z ${background_pid[header-check]:-} ]] || wait_for header-check
