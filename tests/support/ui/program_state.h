@@ -48,12 +48,16 @@ inline void UnloadAllWindows() {
     platform::CancelAutoPress();
     CurrentRecords().CurrentShipId = 0;
     CurrentRecords().CurrentPlanetId = 0;
+    // A window that an unload shows (the race list, when the race window
+    // goes) is unloaded in the same round, before it is ever painted.
     for (int round = 0; round < 3 && !platform::LoadedForms().empty(); ++round) {
-        for (platform::Form* form : platform::LoadedForms()) {
-            try {
-                form->Unload();
-            } catch (const FatalStop&) {
-                // reported by the fatal handler; the window is gone all the same
+        for (int pass = 0; pass < 3 && !platform::LoadedForms().empty(); ++pass) {
+            for (platform::Form* form : platform::LoadedForms()) {
+                try {
+                    form->Unload();
+                } catch (const FatalStop&) {
+                    // reported by the fatal handler; the window is gone all the same
+                }
             }
         }
         ProcessEvents();
