@@ -39,10 +39,13 @@ TEST(Files, CaseInsensitiveLookupAndAtomicWrite) {
     EXPECT_TRUE(FileExistsNoCase(dir.path(), "Ship3.Dat"));
     EXPECT_EQ(ResolveFile(dir.path(), "NEW.DAT"), dir / "NEW.DAT");
 
-    const Bytes data{1, 2, 3};
-    ASSERT_TRUE(WriteFileAtomic(dir / "ship3.dat", data));
-    EXPECT_EQ(test::ReadFile(dir / "ship3.dat"), data);
-    EXPECT_EQ(test::SnapshotFolder(dir.path()).size(), 1u);  // no temporary left behind
+    // Flushed to the disk or to the system only, the file is rewritten whole.
+    for (const FlushTo flush : {FlushTo::Disk, FlushTo::System}) {
+        const Bytes data{1, 2, static_cast<std::uint8_t>(3 + static_cast<int>(flush))};
+        ASSERT_TRUE(WriteFileAtomic(dir / "ship3.dat", data, flush));
+        EXPECT_EQ(test::ReadFile(dir / "ship3.dat"), data);
+        EXPECT_EQ(test::SnapshotFolder(dir.path()).size(), 1u);  // no temporary left behind
+    }
 }
 
 TEST(Files, RandomAccessWritesAtPositionsAndFillsGaps) {
