@@ -88,7 +88,9 @@ public:
     // Changes the window's flags. The window system hides a shown window to
     // change them: it is shown again (`beforeShowing`, run after the change,
     // comes first), and the program's active window (this one or another)
-    // stays the active one.
+    // stays the active one. Make one change for all of a switch's flags: a
+    // window manager still taking on the window shown by a first change can
+    // lose it when a second one hides and shows it again at once.
     void ChangeWindowFlags(Qt::WindowFlags flags, const std::function<void()>& beforeShowing = {});
     // Moves a shown window that the program grew so that its frame lies on
     // the screen again, as far as it fits.

@@ -283,7 +283,7 @@ void frmChartPan::Form_Load() {
     PanelLoading = false;
     Shell().Dialog.PickedId = kChartShowing;
     frmChart::Default().Show();
-    KeepAboveChart(chkOntop->Value() != 0);
+    SetOnTop(chkOntop->Value() != 0);
     PanelPumpPending();
     Shell().Dialog.PickedId = 0;
     if (IsUnloaded()) return;  // closed while the events ran
@@ -318,7 +318,7 @@ void frmChartPan::ApplyStoredSwitches() {
         Shell().Dialog.PickedId = kOntopLoading;
         chkOntop->SetValue((bits & kNotOnTopBit) == 0 ? 1 : 0);
     }
-    SetTopMost(chkOntop->Value() != 0);
+    SetOnTop(chkOntop->Value() != 0);
 }
 
 void frmChartPan::Form_Activate() {
@@ -537,19 +537,24 @@ void frmChartPan::chkAutoScroll_Click() {
 
 void frmChartPan::chkOntop_Click() {
     if (Shell().Dialog.PickedId == kOntopLoading) return;
-    SetTopMost(chkOntop->Value() != 0);
-    KeepAboveChart(chkOntop->Value() != 0);
+    SetOnTop(chkOntop->Value() != 0);
 }
 
-// The chart owns the panel while "On Top" is checked: the window manager
-// keeps an owned window above its owner, so a click on the chart leaves the
-// panel in front. The stored switches decide the box; a new race, with no
-// switches stored yet, starts with the box checked and so owned as well.
-void frmChartPan::KeepAboveChart(bool above) {
-    if (!frmChart::IsLoaded()) return;
+// "On Top": the panel stays above the program's other windows, and the chart
+// owns it: the window manager keeps an owned window above its owner, so a
+// click on the chart leaves the panel in front. The stored switches decide
+// the box; a new race, with no switches stored yet, starts with the box
+// checked and so owned as well. Both in one change of the flags, so the
+// panel is hidden and shown once: a window manager still answering its
+// first showing can lose a window shown again at once.
+void frmChartPan::SetOnTop(bool above) {
+    Qt::WindowFlags flags = windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (above) flags |= Qt::WindowStaysOnTopHint;
+    if (!frmChart::IsLoaded()) return ChangeWindowFlags(flags);
     auto& chart = frmChart::Default();
     // Only a tool window is tied to its owner on X; a plain one is free.
-    ChangeWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window), [&] {
+    flags = (flags & ~Qt::WindowType_Mask) | (above ? Qt::Tool : Qt::Window);
+    ChangeWindowFlags(flags, [&] {
         winId();  // both windows need their native handles to be tied
         chart.winId();
         windowHandle()->setTransientParent(above ? chart.windowHandle() : nullptr);

@@ -121,7 +121,7 @@ private:
     void BuildLayout();
     void Connect();
     void ApplyStoredSwitches();
-    void KeepAboveChart(bool above);
+    void SetOnTop(bool above);
     void GrowToFit();
     void FitButtonsToCaptions();
     void StorePlacement(bool withSize);

@@ -141,6 +141,13 @@ inline void WhenActivated(const QString& formName, std::function<void()> step) {
     new ActivationStep(formName, std::move(step));  // owned by the application; deletes itself
 }
 
+// The window's native window as it is now: a change of the window's flags
+// can give it a new one, which the widget's own id does not follow.
+inline WId NativeWindowOf(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->winId() : window.winId();
+}
+
 // Grabs the window from the screen until `ready` holds for the picture (the
 // display server has mapped and painted what the test looks for) or the time
 // is up; returns the last picture.
@@ -149,7 +156,7 @@ inline QImage GrabWhen(const QWidget& window, const std::function<bool(const QIm
     QImage shot;
     WaitFor(
         [&] {
-            shot = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+            shot = QGuiApplication::primaryScreen()->grabWindow(NativeWindowOf(window)).toImage();
             return !shot.isNull() && ready(shot);
         },
         milliseconds);

@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/ui/window_helpers.h"
+
 namespace vk::test {
 namespace window_manager_close {
 
@@ -52,7 +54,7 @@ inline bool CloseByWindowManager(const QWidget& window) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
-    message.window = static_cast<xcb_window_t>(window.winId());
+    message.window = static_cast<xcb_window_t>(NativeWindowOf(window));
     message.type = atom->atom;
     message.data.data32[1] = 2;  // asked by the player, through the manager's own controls
     std::free(atom);

@@ -172,12 +172,8 @@ inline bool ActivateByWindowManagerUntil(xcb_window_t window, const std::functio
     return ActivateByWindowManagerUntil([window] { return window; }, done);
 }
 
-// The window's X window as it is now: a change of the window's flags gives
-// it a new one, which the widget's own id does not follow.
-inline xcb_window_t XWindowOf(const QWidget& window) {
-    const QWindow* handle = window.windowHandle();
-    return static_cast<xcb_window_t>(handle ? handle->winId() : window.winId());
-}
+// The window's X window as it is now.
+inline xcb_window_t XWindowOf(const QWidget& window) { return static_cast<xcb_window_t>(NativeWindowOf(window)); }
 
 // Where the player works, as the X server and the window manager see it:
 // the window that holds the input focus and that the manager holds active.

@@ -34,14 +34,14 @@ inline std::vector<WId> WindowStack() {
 // Whether the manager stacks `upper` above `lower` (both shown).
 inline bool StackedAbove(const QWidget& upper, const QWidget& lower) {
     const std::vector<WId> stack = WindowStack();
-    const auto at = [&](const QWidget& w) { return std::find(stack.begin(), stack.end(), w.winId()); };
+    const auto at = [&](const QWidget& w) { return std::find(stack.begin(), stack.end(), NativeWindowOf(w)); };
     return at(upper) != stack.end() && at(lower) != stack.end() && at(upper) > at(lower);
 }
 
 // Whether the window manager keeps the window above the others (its
 // _NET_WM_STATE holds _NET_WM_STATE_ABOVE).
 inline bool KeptAbove(const QWidget& window) {
-    const QString id = QStringLiteral("0x") + QString::number(window.winId(), 16);
+    const QString id = QStringLiteral("0x") + QString::number(NativeWindowOf(window), 16);
     const QString state = Xprop({QStringLiteral("-id"), id, QStringLiteral("_NET_WM_STATE")});
     return state.contains(QStringLiteral("_NET_WM_STATE_ABOVE"));
 }
