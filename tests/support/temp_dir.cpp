@@ -174,11 +174,16 @@ Bytes ReadFile(const std::filesystem::path& path) {
     return ReadWholeFile(path).value_or(Bytes{});
 }
 
-std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder) {
+std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& skipped) {
     std::map<std::string, Bytes> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file())
-            files[entry.path().lexically_relative(folder).string()] = ReadFile(entry.path());
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().lexically_relative(folder).generic_string();
+        if (it->is_directory(error) && std::find(skipped.begin(), skipped.end(), name) != skipped.end())
+            it.disable_recursion_pending();
+        else if (it->is_regular_file(error))
+            files[name] = ReadFile(it->path());
     }
     return files;
 }

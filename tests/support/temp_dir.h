@@ -58,8 +58,11 @@ void WriteFile(const std::filesystem::path& path, std::string_view text);
 // Reads a file whole; an empty vector when missing.
 Bytes ReadFile(const std::filesystem::path& path);
 
-// Every regular file below `folder` with its bytes, for before/after checks.
-std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder);
+// Every regular file below `folder` with its bytes, named by its path below
+// it, for before/after checks; the subfolders named in `skipped` (paths below
+// `folder`, such as "bmp") are left out. Empty for a missing folder.
+std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& skipped = {});
 // The names of the files that two snapshots do not hold alike (added,
 // removed or with other bytes), in name order; empty when they are equal.
 std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,

@@ -34,28 +34,13 @@ namespace vk::test {
 // the parts), with its bytes.
 using FolderFiles = std::map<std::string, Bytes>;
 
-// Reads every file below `folder` but those in the subfolders named in
-// `skipped` (relative paths, such as "bmp").
-inline FolderFiles ReadFolderFiles(const std::filesystem::path& folder, const std::vector<std::string>& skipped = {}) {
-    FolderFiles files;
-    std::error_code error;
-    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().lexically_relative(folder).generic_string();
-        if (it->is_directory(error) && std::find(skipped.begin(), skipped.end(), name) != skipped.end())
-            it.disable_recursion_pending();
-        else if (it->is_regular_file(error))
-            files[name] = ReadFile(it->path());
-    }
-    return files;
-}
-
 // Puts the folder back as `files` has it: a file it does not hold is
 // removed, one that differs or is missing is written again; the subfolders
 // named in `skipped` are left alone. Files are written in place, so that a
 // file a test still holds open sees them.
 inline void RestoreFolderFiles(const std::filesystem::path& folder, const FolderFiles& files,
                                const std::vector<std::string>& skipped = {}) {
-    const FolderFiles now = ReadFolderFiles(folder, skipped);
+    const FolderFiles now = SnapshotFolder(folder, skipped);
     for (const auto& [name, bytes] : now) {
         if (!files.count(name)) std::filesystem::remove(folder / name);
     }
@@ -186,7 +171,7 @@ inline FolderFiles OrdersInForce(FolderFiles files, const WorkingRecords& work) 
 
 // The orders in force now: the race folder's files and the working records.
 inline FolderFiles OrdersInForceNow(const std::filesystem::path& raceFolder) {
-    return OrdersInForce(ReadFolderFiles(raceFolder), CurrentWorkingRecords());
+    return OrdersInForce(SnapshotFolder(raceFolder), CurrentWorkingRecords());
 }
 
 // Where `actual` differs from `expected`, one line per file: a file missing

@@ -143,7 +143,7 @@ public:
             if (!unpacked.ok()) throw std::runtime_error("race " + std::to_string(race) + ": " + unpacked.reason);
         }
         if (!WriteDemoPictures(program_ / kPictureFolder)) throw std::runtime_error("cannot write the demo's pictures");
-        unpacked_ = ReadFolderFiles(program_, {kPictureFolder});
+        unpacked_ = SnapshotFolder(program_, {kPictureFolder});
     }
     ~DemoRace() {
         UnloadAllWindows();
@@ -582,7 +582,7 @@ inline void LowerCaseCodes() {
     frmRacePick& list = static_cast<frmRacePick&>(Shown("frmRacePick"));
 
     const std::filesystem::path folder = CurrentSession().gameFolder;
-    FolderFiles files = ReadFolderFiles(folder);
+    FolderFiles files = SnapshotFolder(folder);
     for (std::size_t i = 0; i < ships.size(); ++i)
         ChangeStoredRecord<ShipRecord>(files, kShipFileStem, RecordKind::Ship, ships[i],
                                        [&](ShipRecord& ship) { ship.FriendlyCode = codes[i]; });
