@@ -66,8 +66,12 @@ TEST_F(StoredPlaceFit, AShipScreenStoredPartlyOffTheScreenIsPlacedByTheWidthItIs
     const QRect placed = screen.geometry();
     EXPECT_GT(placed.width(), kStoredWidth) << "shown at the width its frames need";
     EXPECT_TRUE(area.contains(placed)) << Where(placed).toStdString() << " on a screen of " << Where(area).toStdString();
+    // Once framed, the program checks the frame's place again as the window
+    // system reports it: the whole frame is on the screen by then.
+    const auto frame = [&] { return screen.geometry().marginsAdded(screen.windowHandle()->frameMargins()); };
     EXPECT_TRUE(test::WaitForFrame(screen));
-    EXPECT_TRUE(area.contains(screen.geometry().marginsAdded(screen.windowHandle()->frameMargins())));
+    EXPECT_TRUE(test::WaitFor([&] { return area.contains(frame()); }))
+        << Where(frame()).toStdString() << " on a screen of " << Where(area).toStdString();
 }
 
 }  // namespace stored_place_fit_test
