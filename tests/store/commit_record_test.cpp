@@ -142,6 +142,14 @@ TEST(CommitRecordFolder, AnEndedSetIsUndoneWhileItsSourceStandsElseFinished) {
     }
 }
 
+// The record with another process than its name gives: the first digit of
+// the process id changed (to another digit, whatever the ended process was).
+std::string OfAnotherProcess(std::string record) {
+    const std::size_t digit = record.find("process\t") + 8;
+    record[digit] = record[digit] == '9' ? '1' : '9';
+    return record;
+}
+
 // A record that is damaged, or whose run still goes on, changes nothing: the
 // files it names stay as they stand, temporaries of its run included, while
 // those of other ended runs go.
@@ -152,7 +160,7 @@ TEST_F(CommitRecordFolderTest, ADamagedRecordOrARunningOneChangesNothing) {
         good.substr(0, good.size() / 2),
         good.substr(0, good.size() - 1),
         std::string(good).replace(good.find("C.DAT"), 5, "../CC"),
-        std::string(good).replace(good.find("process\t") + 8, 1, "9"),
+        OfAnotherProcess(good),
         std::string((1 << 20) + 1, 'x'),  // beyond what a record may be
         "",
     };
