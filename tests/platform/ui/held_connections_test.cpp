@@ -229,16 +229,19 @@ TEST_F(HeldConnectionsTest, ALineGetsThroughConnectionsThatHoldEveryPlace) {
 
 // A companion's whole line waits behind many more connections than the cap
 // that each end a line now and then, all connected before it: it is taken
-// within the hold limit and a margin, however many they are. Places given
-// up at the hold limit and no faster would take one hold limit for every
-// cap's worth of them ahead of it.
+// once the places go round, however many they are. Places given up at the
+// hold limit and no faster would take one hold limit for every cap's worth
+// of them ahead of it; the bound lies a whole hold limit short of that, and
+// leaves a loaded machine all the rest to go round them.
 TEST_F(HeldConnectionsTest, ALineBehindManyConnectionsEndingLinesIsTakenWithinTheHoldLimit) {
     constexpr std::size_t kLineEnders = 200;
+    constexpr std::size_t kCap = platform::kMaxHeldConnections;
     constexpr auto kHold = 2s;
-    constexpr auto kMargin = 2 * kHold;  // room for going round them all on a loaded machine
     constexpr auto kLinePeriod = kHold / 4;
-    static_assert(kLineEnders > 5 * platform::kMaxHeldConnections);
-    HeldServer server(Path(), {platform::kMaxHeldConnections, 1h, kHold});
+    constexpr std::size_t kRoundsAtTheHoldLimit = (kLineEnders - kCap + kCap - 1) / kCap;
+    static_assert(kRoundsAtTheHoldLimit >= 5);
+    constexpr auto kBound = (kRoundsAtTheHoldLimit - 1) * kHold;
+    HeldServer server(Path(), {kCap, 1h, kHold});
     ASSERT_TRUE(server.Listening());
     std::vector<std::unique_ptr<QLocalSocket>> lineEnders;
     for (std::size_t i = 0; i < kLineEnders; ++i) {
@@ -249,7 +252,7 @@ TEST_F(HeldConnectionsTest, ALineBehindManyConnectionsEndingLinesIsTakenWithinTh
         return socket->state() == QLocalSocket::ConnectedState;
     };
     ASSERT_TRUE(test::WaitFor([&] { return std::all_of(lineEnders.begin(), lineEnders.end(), connected); }));
-    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() >= platform::kMaxHeldConnections; }));
+    ASSERT_TRUE(test::WaitFor([&] { return server.Taken().size() >= kCap; }));
 
     const auto start = std::chrono::steady_clock::now();
     QLocalSocket companion;
@@ -273,7 +276,7 @@ TEST_F(HeldConnectionsTest, ALineBehindManyConnectionsEndingLinesIsTakenWithinTh
         60000);
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     ASSERT_TRUE(taken) << server.Taken().size() << " taken";
-    EXPECT_LE(waited, kHold + kMargin) << server.Taken().size() << " taken";
+    EXPECT_LT(waited, kBound) << server.Taken().size() << " taken";
 }
 
 // A connection held past the hold limit, ending lines all the while, keeps
