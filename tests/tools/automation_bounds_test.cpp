@@ -12,6 +12,7 @@
 #include "tools/automation_fixture.h"
 #include "tools/build_goals.h"
 #include "tools/friendly_codes.h"
+#include "tools/ship_automation.h"
 
 namespace vk::automation_bounds_test {
 
@@ -211,6 +212,151 @@ TEST(AutomationBounds, EveryBatchReachesTheFirstAndLastId) {
         auto race = f.race();
         ASSERT_TRUE(row.run(race).complete);
         for (const int id : row.ids) EXPECT_TRUE(row.changed(f, id)) << "id " << id;
+    }
+}
+
+
+// --- ship automation ------------------------------------------------------------------------
+
+// Entries 1..6 at X = 10 * k, each switched on.
+ShipAutoRecord SixEntries() {
+    ShipAutoRecord r;
+    for (int k = 1; k <= kAutoWaypoints; ++k) test::SetEntry(r, k, I16(10 * k), 0);
+    return r;
+}
+
+std::vector<int> EntryXs(const ShipAutoRecord& r) { return {r.X.begin(), r.X.end()}; }
+
+// Entries are numbered 1..6: the first and the last work, 0 and 7 change nothing.
+TEST(AutomationBounds, AutoEntriesOneToSix) {
+    struct Row {
+        const char* what;
+        std::function<void(ShipAutoRecord&)> change;
+        std::vector<int> xs;
+    };
+    const std::vector<Row> rows{
+        {"delete 1", [](ShipAutoRecord& r) { DeleteAutoEntry(r, 1); }, {20, 30, 40, 50, 60, 0}},
+        {"delete 6", [](ShipAutoRecord& r) { DeleteAutoEntry(r, 6); }, {10, 20, 30, 40, 50, 0}},
+        {"delete 0", [](ShipAutoRecord& r) { DeleteAutoEntry(r, 0); }, {10, 20, 30, 40, 50, 60}},
+        {"delete 7", [](ShipAutoRecord& r) { DeleteAutoEntry(r, 7); }, {10, 20, 30, 40, 50, 60}},
+        {"rotate 1", [](ShipAutoRecord& r) { RotateAutoEntry(r, 1); }, {20, 30, 40, 50, 60, 10}},
+        {"rotate 0", [](ShipAutoRecord& r) { RotateAutoEntry(r, 0); }, {10, 20, 30, 40, 50, 60}},
+        {"rotate 7", [](ShipAutoRecord& r) { RotateAutoEntry(r, 7); }, {10, 20, 30, 40, 50, 60}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ShipAutoRecord r = SixEntries();
+        row.change(r);
+        EXPECT_EQ(EntryXs(r), row.xs);
+    }
+    struct Active {
+        std::array<std::int16_t, kAutoWaypoints> on;
+        int first;
+    };
+    for (const Active& a : std::vector<Active>{{{1, 0, 0, 0, 0, 0}, 1}, {{0, 0, 0, 0, 0, 1}, 6},
+                                               {{0, 0, 0, 0, 0, 2}, 0}, {{0, 0, 0, 0, 0, -1}, 0}}) {
+        ShipAutoRecord r;
+        r.On = a.on;
+        EXPECT_EQ(FirstActiveEntry(r), a.first) << "entry 6 on " << a.on[5];
+    }
+}
+
+TEST(AutomationBounds, EntryOrdersFromMissionOne) {
+    struct Row {
+        int mission;
+        int shipMission;
+        std::string code;
+    };
+    for (const Row& row : std::vector<Row>{{-1, 3, "old"}, {0, 3, "old"}, {1, 1, "NEW"}}) {
+        SCOPED_TRACE("mission " + std::to_string(row.mission));
+        ShipRecord ship;
+        ship.Mission = 3;
+        ship.FriendlyCode = "old";
+        ShipAutoRecord r;
+        r.Mission[0] = I16(row.mission);
+        r.FriendlyCode[0] = "new";
+        ApplyEntryOrders(ship, r, 1);
+        EXPECT_EQ(ship.Mission, row.shipMission);
+        EXPECT_EQ(ship.FriendlyCode, row.code);
+    }
+}
+
+// Torpedoes go to the store of their type, 1..10, from a ship with at least
+// one launcher; any other ship keeps them.
+TEST(AutomationBounds, TorpedoTypesOneToTen) {
+    struct Row {
+        int launchers, type;
+        int store;  // the store index that gets the torpedoes, -1 none
+    };
+    const std::vector<Row> rows{{1, 1, 0}, {1, 10, 9}, {1, 0, -1}, {1, 11, -1}, {0, 1, -1}, {-1, 1, -1}};
+    HullSpec hull;
+    hull.Cargo = 250;
+    TaskRecord down;
+    down.Amounts[kTaskAmmunition] = -5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.launchers) + " launchers of type " + std::to_string(row.type));
+        ShipRecord ship;
+        ship.TorpedoLaunchers = I16(row.launchers);
+        ship.TorpedoType = I16(row.type);
+        ship.Ammunition = 5;
+        PlanetRecord planet;
+        StarbaseRecord base;
+        BeamAtOwnPlanet(ship, planet, &base, hull, down);
+        EXPECT_EQ(ship.Ammunition, row.store < 0 ? 5 : 0);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(base.TorpedoStock[static_cast<std::size_t>(i)], i == row.store ? 5 : 0) << i;
+    }
+}
+
+// An amount of -1 unloads one, 0 nothing; +1 loads one at an own planet.
+TEST(AutomationBounds, TaskAmountsFromOne) {
+    struct Row {
+        int amount;
+        int foreignUnloaded, ownShipAfter;
+    };
+    HullSpec hull;
+    hull.Cargo = 250;
+    for (const Row& row : std::vector<Row>{{-1, 1, 9}, {0, 0, 10}, {1, 0, 11}}) {
+        SCOPED_TRACE("amount " + std::to_string(row.amount));
+        TaskRecord task;
+        task.Amounts[kTaskSupplies] = I16(row.amount);
+        ShipRecord ship;
+        ship.Supplies = 10;
+        ShipRecord atForeign = ship;
+        UnloadAtForeignPlanet(atForeign, 44, task);
+        EXPECT_EQ(atForeign.PlanetTransfer.Supplies, row.foreignUnloaded);
+        PlanetRecord planet;
+        planet.Supplies = 100;
+        BeamAtOwnPlanet(ship, planet, nullptr, hull, task);
+        EXPECT_EQ(ship.Supplies, row.ownShipAfter);
+    }
+}
+
+// Own ships 1 and 999 on their planets 1 and 500 load with the task on
+// arrival: the run reaches the last ship, and finds the last planet.
+TEST(AutomationBounds, ShipRunReachesTheLastShipAndPlanet) {
+    Universe u(kAutoRace);
+    for (const auto& [ship, planet] : std::vector<std::pair<int, int>>{{1, 1}, {kLastShip, kLastPlanet}}) {
+        u.addPlanet(I16(planet)).Supplies = 100;
+        const auto at = u.planetPosition(I16(planet));
+        u.addShip(I16(ship), at.X, at.Y).Supplies = 0;
+    }
+    for (const auto& ship : u.ships) u.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 100});
+    AutomationRaceFixture f(u);
+    TaskRecord load;
+    load.Amounts[kTaskSupplies] = 10;
+    f.saveTask(kTaskCount, load);
+    for (const auto& [ship, planet] : std::vector<std::pair<int, int>>{{1, 1}, {kLastShip, kLastPlanet}}) {
+        const auto at = u.planetPosition(I16(planet));
+        ShipAutoRecord r;
+        test::SetEntry(r, 1, at.X, at.Y, 0, kTaskCount);
+        f.setShipAuto(ship, r);
+    }
+    auto race = f.race();
+    ASSERT_TRUE(RunShipAutoTasks(race, {}).complete);
+    for (const auto& [ship, planet] : std::vector<std::pair<int, int>>{{1, 1}, {kLastShip, kLastPlanet}}) {
+        SCOPED_TRACE("ship " + std::to_string(ship));
+        EXPECT_EQ(f.shipsOnDisk().at(ship).Supplies, 10);
+        EXPECT_EQ(f.planetsOnDisk().at(planet).Supplies, 90);
     }
 }
 
