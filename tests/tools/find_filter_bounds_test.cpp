@@ -263,6 +263,51 @@ TEST(FindFilterBounds, FirstAndLastRaceEntries) {
     EXPECT_EQ(ListedIds(FindKind::Minefields), (std::vector<int>{1, 2, 3, kMaxMinefields}));
 }
 
+
+// A ship is at a planet or beside another ship only on exactly the same
+// point: one light year across or down is elsewhere. Own planets with
+// starbases at the first and last planet ids.
+TEST(FindFilterBounds, ExactPointsAndStarbaseIds) {
+    Universe u(kPlayer);
+    u.addPlanet(1);
+    u.addPlanet(2);
+    u.addPlanet(I16(kMaxPlanetId));
+    u.addStarbase(1).BuildOrder.HullSlot = 1;
+    u.addStarbase(2);
+    u.addStarbase(I16(kMaxPlanetId)).BuildOrder.HullSlot = 1;
+    const PlanetXY p1 = u.planetPosition(1);
+    const PlanetXY p500 = u.planetPosition(I16(kMaxPlanetId));
+    u.setPosition(10, {p1.X, p1.Y, 5, 100});                    // enemy at planet 1
+    u.setPosition(11, {I16(p500.X + 1), p500.Y, 5, 100});       // enemy one across from planet 500
+    u.addShip(12, p500.X, p500.Y);                              // own ship at planet 500
+    u.addShip(13, p1.X, I16(p1.Y + 1));                         // own ship one down from planet 1
+    u.addShip(14, I16(p500.X + 1), p500.Y);                     // own ship beside enemy 11
+    for (const auto& ship : u.ships) u.setPosition(ship.Id, {ship.X, ship.Y, ship.Owner, 100});
+    const LoadedUniverse loaded(u);
+    struct Row {
+        FindKind kind;
+        int filter;
+        std::vector<int> ids;
+    };
+    const std::vector<Row> rows{
+        {FindKind::Planets, 6, {1}},                  // enemy ship in orbit
+        {FindKind::Planets, 7, {1, 2}},               // no own ship in orbit
+        {FindKind::Starbases, 2, {1, kMaxPlanetId}},  // building a ship: hull slot 1
+        {FindKind::Starbases, 3, {2}},                // hull slot 0
+        {FindKind::Starbases, 4, {1}},
+        {FindKind::Starbases, 5, {2}},
+        {FindKind::Starbases, 6, {kMaxPlanetId}},
+        {FindKind::Ships, 9, {14}},                   // next to enemy ships
+        {FindKind::Ships, 22, {10}},                  // enemy over my planet
+        {FindKind::Ships, 23, {11}},                  // enemy next to my ship
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE("kind " + std::to_string(static_cast<int>(row.kind)) + " filter " + std::to_string(row.filter));
+        EXPECT_EQ(FoundIds(row.kind, row.filter), row.ids);
+    }
+    EXPECT_EQ(ListedIds(FindKind::Starbases), (std::vector<int>{1, 2, kMaxPlanetId}));
+}
+
 // --- map objects ----------------------------------------------------------------------------
 
 // Storms far from everything, one each side of every voltage limit, at the
