@@ -439,7 +439,7 @@ TEST(FighterLimits, LaunchWhenTheDrawIsAtMostTheBays) {
         bool launches;
     };
     // Every case draws 5.
-    const Case cases[] = {{4, 10, false}, {5, 10, true}, {6, 10, true}, {5, 0, false}, {5, 1, true}};
+    const Case cases[] = {{4, 10, false}, {5, 10, true}, {6, 10, true}, {5, 0, false}, {6, 0, false}, {5, 1, true}};
     const CombatRules rules = PlainRules();
     for (const Case& c : cases) {
         for (const Side side : {Side::Left, Side::Right}) {
