@@ -190,6 +190,29 @@ TEST(EndLimits, FightersReturnOnlyToBays) {
     }
 }
 
+// A beaten side's fighters in space (out or on the way back) are shot down
+// with it, one by one; its free slots are left alone.
+TEST(EndLimits, OnlyFightersInSpaceGoDownWithTheirSide) {
+    const CombatRules rules = PlainRules();
+    for (const Side side : {Side::Left, Side::Right}) {
+        const VcrSide carrier = VcrSideBuilder().fighters(5, 5).mass(3000);
+        const VcrSide other = VcrSideBuilder().mass(3000);
+        CombatState state = ReadyBattle(side == Side::Left ? test::ShipBattleRecord(1, carrier, other)
+                                                           : test::ShipBattleRecord(1, other, carrier),
+                                        rules);
+        state.side(side).FighterState[2] = kFighterOutbound;
+        state.side(side).FighterState[7] = kFighterReturning;
+        state.record.side(side).Damage = 100;
+        LimitEvents log;
+        EndBattle(state, rules, &log);
+        std::vector<int> shot;
+        for (const CombatEvent& e : log.events)
+            if (e.kind == CombatEventKind::BeatenFighterShot && e.side == side) shot.push_back(e.a);
+        EXPECT_EQ(shot, (std::vector<int>{2, 7})) << SideName(side);
+        EXPECT_EQ(log.sounds(53), 2) << SideName(side);
+    }
+}
+
 // --- beams ---------------------------------------------------------------------------
 
 // A beam fires at the enemy when its charge is above 50 and its draw (1..20)
