@@ -325,6 +325,32 @@ TEST(BeamLimits, ChargeStopsAt100) {
     }
 }
 
+// A beam shot or a torpedo hit shows the enemy's shield picture while the
+// enemy has any shield left.
+TEST(BeamLimits, TheShieldShowsWhileAnyIsLeft) {
+    const CombatRules rules = PlainRules();
+    for (const bool torpedo : {false, true}) {
+        for (const std::int16_t shield : {0, 1, 2}) {
+            SCOPED_TRACE(testing::Message() << (torpedo ? "torpedo" : "beam") << ", shield " << shield);
+            const VcrSide gunner = torpedo ? VcrSideBuilder().torpedoes(5, 1, 10).build()
+                                           : VcrSideBuilder().beams(5, 1).shield(100).build();
+            CombatState state = ReadyBattle(test::ShipBattleRecord(1, gunner, VcrSideBuilder().beams(1, 1).mass(3000)),
+                                            rules);
+            state.record.Right.Shield = shield;
+            LimitEvents log;
+            if (torpedo) {
+                state.side(Side::Left).LauncherCharge[1] = 41;
+                state.RandomIndex = IndexForDraw(1, 100, 54, 1);  // a hit
+                TorpedoPhase(state, rules, Side::Left, &log);
+                ASSERT_EQ(log.count(CombatEventKind::TorpedoFlight), 1);
+            } else {
+                FireBeam(state, rules, Side::Left, 1, &log);
+            }
+            EXPECT_EQ(log.count(CombatEventKind::ShieldShown, Side::Right), shield > 0 ? 1 : 0);
+        }
+    }
+}
+
 // A hit that leaves the shield at exactly 0 does no damage; one point more
 // breaks it.
 TEST(HitLimits, TheShieldHoldsDownToZero) {
