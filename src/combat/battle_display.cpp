@@ -159,6 +159,8 @@ void BattleDisplay::fillSetUpLabels() {
     exploding_ = -1;
 }
 
+// Every picture of the battle is chosen afresh and emptied first: a picture
+// that cannot be taken shows nothing, never the one of the battle before.
 void BattleDisplay::setUp() {
     fillSetUpLabels();
     updateStatus();
@@ -168,19 +170,19 @@ void BattleDisplay::setUp() {
     using From = PictureChoice::From;
     if (r.BattleKind == kPlanetBattle) {
         const std::string planet = StatusPictureFile(PlanetPictureNo(r.Right.Id));
-        choose(right.statusPicture, From::File, planet);
-        choose(right.iconPicture, From::File, planet);
+        choose(right.statusPicture, From::File, planet, 0, true);
+        choose(right.iconPicture, From::File, planet, 0, true);
     } else {
-        choose(right.statusPicture, From::File, StatusPictureFile(r.Right.Picture));
-        choose(right.iconPicture, From::SecondArchive, {}, r.Right.Picture);
+        choose(right.statusPicture, From::File, StatusPictureFile(r.Right.Picture), 0, true);
+        choose(right.iconPicture, From::SecondArchive, {}, r.Right.Picture, true);
     }
-    choose(left.statusPicture, From::File, StatusPictureFile(r.Left.Picture));
-    choose(left.iconPicture, From::FirstArchive, {}, r.Left.Picture);
+    choose(left.statusPicture, From::File, StatusPictureFile(r.Left.Picture), 0, true);
+    choose(left.iconPicture, From::FirstArchive, {}, r.Left.Picture, true);
     for (Side s : {Side::Left, Side::Right}) {
         SideView& v = side(s);
         v.icon.left = static_cast<std::int16_t>(battle(s).DrawX - 20);
         v.icon.top = kIconTop;
-        choose(v.shieldPicture, From::File, ShieldPictureFile(s, r.side(s).Mass));
+        choose(v.shieldPicture, From::File, ShieldPictureFile(s, r.side(s).Mass), 0, true);
         v.boom.visible = false;
     }
     view_.listVisible = false;

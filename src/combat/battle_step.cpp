@@ -69,15 +69,16 @@ void BattleEngine::moveSides() {
     }
 }
 
+// A side in view is hidden no more: Play after a pause shows its picture.
 void BattleEngine::revealHiddenSides() {
-    if (s_.StepCount == kRevealLeftStep && battle(Side::Left).Hidden == 1) {
-        sound(kRevealSound, true);
-        emit(CombatEventKind::SideRevealed, Side::Left);
-    }
-    if (s_.StepCount == kRevealRightStep && battle(Side::Right).Hidden == 1) {
-        sound(kRevealSound, false);
-        emit(CombatEventKind::SideRevealed, Side::Right);
-    }
+    const auto reveal = [this](Side side, std::int16_t step, bool wait) {
+        if (s_.StepCount != step || battle(side).Hidden != 1) return;
+        sound(kRevealSound, wait);
+        emit(CombatEventKind::SideRevealed, side);
+        battle(side).Hidden = 0;
+    };
+    reveal(Side::Left, kRevealLeftStep, true);
+    reveal(Side::Right, kRevealRightStep, false);
 }
 
 void BattleEngine::radioChatter() {

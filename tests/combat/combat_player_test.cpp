@@ -229,6 +229,37 @@ TEST_F(PlayerTest, PausingAHiddenSideShowsItsStatusButNotItsIcon) {
     EXPECT_TRUE(player.View().side(Side::Left).icon.visible);
 }
 
+// A side that came into view stays in view: Pause or Stop and Play show its
+// picture again, at once and in every later step; a side still hidden stays
+// hidden. Side 1 comes into view at step 60, side 2 at step 80.
+TEST_F(PlayerTest, ASideInViewStaysInViewAfterPauseOrStop) {
+    struct Case {
+        int step;
+        bool stop;
+        bool leftShown, rightShown;
+    };
+    const Case cases[] = {{59, false, false, false}, {60, false, true, false}, {61, true, true, false},
+                          {79, true, true, false},   {80, false, true, true},  {81, true, true, true},
+                          {170, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "step " << c.step << (c.stop ? ", Stop" : ", Pause"));
+        player.LoadList(WriteBattles(FixtureBattles()));
+        player.Pick(4);
+        player.Play();
+        while (player.State().StepCount < c.step && player.Timer().ticking()) player.Tick();
+        ASSERT_EQ(player.State().StepCount, c.step);
+        ASSERT_EQ(player.State().BattleRunning, 1);
+        if (c.stop) player.Stop();
+        else player.Pause();
+        player.Play();
+        EXPECT_EQ(player.View().side(Side::Left).icon.visible, c.leftShown) << "on Play";
+        EXPECT_EQ(player.View().side(Side::Right).icon.visible, c.rightShown) << "on Play";
+        while (player.State().StepCount == c.step && player.Timer().ticking()) player.Tick();
+        EXPECT_EQ(player.View().side(Side::Left).icon.visible, c.leftShown || c.step + 1 == 60) << "a step later";
+        EXPECT_EQ(player.View().side(Side::Right).icon.visible, c.rightShown || c.step + 1 == 80) << "a step later";
+    }
+}
+
 // A refused record stops the clock: the battle before it never takes
 // another step on the refused one's half-set state.
 TEST_F(PlayerTest, RefusedRecordStopsTheClock) {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     const fs::path program = fs::absolute(argv[2]);
     try {
         vk::test::WriteDemoGame(program);
-        if (!vk::test::WriteDemoPictures(program / "bmp")) {
+        if (!vk::test::WriteDemoProgramPictures(program, program / "bmp")) {
             std::fprintf(stderr, "vorkand-demo: cannot write the pictures in %s\n", (program / "bmp").c_str());
             return 1;
         }

@@ -340,6 +340,7 @@ void frmVCR::ShowPictures(Side s) {
     if (v.iconPicture.serial != shown[0]) {
         LoadChosenPicture(*area.icon, v.iconPicture, folders, nullptr);
         if (area.icon->HasPicture()) area.red->SetPicture(RedCopyOf(area.icon->pixmap()));
+        else area.red->ClearPicture();
         shown[0] = v.iconPicture.serial;
     }
     if (v.statusPicture.serial != shown[1]) {

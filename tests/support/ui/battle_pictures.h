@@ -9,8 +9,9 @@
 #include <QPainter>
 #include <QString>
 #include <filesystem>
-#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "store/bytes.h"
 #include "store/picture_archive.h"
@@ -56,10 +57,11 @@ inline QImage ShieldImage(int size, QColor colour) {
 
 // An archive whose first set holds `first` and whose second set holds
 // `second` (picture n of each as given), stored after the tables.
-inline Bytes PictureArchiveBytes(std::initializer_list<std::pair<int, QImage>> first,
-                                 std::initializer_list<std::pair<int, QImage>> second) {
+using NumberedPictures = std::vector<std::pair<int, QImage>>;
+
+inline Bytes PictureArchiveBytes(const NumberedPictures& first, const NumberedPictures& second) {
     Bytes archive(1969, 0);
-    auto store = [&](PictureSet set, std::initializer_list<std::pair<int, QImage>> pictures) {
+    auto store = [&](PictureSet set, const NumberedPictures& pictures) {
         for (const auto& [n, image] : pictures) {
             const Bytes picture = BitmapBytes(image);
             PutInt32(archive, PictureStartPosition(set, n), static_cast<std::int32_t>(archive.size() + 1));

@@ -1,16 +1,26 @@
 // The demo game's pictures: one drawn picture for every picture number the
 // windows ask for (planets, hulls, races and the start-up check's picture),
-// each a coloured oval with its number, as "qrx<n>.bmp".
+// each a coloured oval with its number, as "qrx<n>.bmp"; and the combat
+// player's: a small ship for every hull picture number in both sets of the
+// picture archive, the shields of both sides in their three sizes and the
+// explosions.
 #pragma once
 
 #include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPointF>
 #include <QString>
+#include <QTransform>
 
+#include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "store/picture_archive.h"
+#include "support/ui/battle_pictures.h"
 
 namespace vk::test {
 
@@ -37,6 +47,81 @@ inline bool WriteDemoPictures(const std::filesystem::path& folder) {
         if (!WriteDemoPicture(folder / ("qrx" + std::to_string(n) + ".bmp"), n)) return false;
     }
     return true;
+}
+
+// A ship of the battle area, on black: a hull in the colour of its picture
+// number with its nose towards the enemy, two wings, a bridge and an engine
+// glow at the tail. Side 1's ships point right, side 2's left.
+inline QImage DemoBattleShip(int number, bool pointsRight) {
+    constexpr int kWidth = 48, kHeight = 32;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!pointsRight) painter.setTransform(QTransform(-1, 0, 0, 1, kWidth, 0));
+    const QColor hull = QColor::fromHsv((number * 37) % 360, 140, 230);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(255, 170, 40));
+    painter.drawEllipse(QPointF(6, 16), 5, 3);  // the engine's glow
+    painter.setBrush(hull.darker(140));
+    const QPointF wings[] = {{10, 1}, {30, 12}, {30, 20}, {10, 31}, {16, 16}};
+    painter.drawPolygon(wings, 5);
+    painter.setBrush(hull);
+    const QPointF body[] = {{8, 11}, {34, 11}, {46, 16}, {34, 21}, {8, 21}};
+    painter.drawPolygon(body, 5);
+    painter.setBrush(QColor(200, 240, 255));
+    painter.drawEllipse(QPointF(32, 16), 3, 2);  // the bridge
+    return image;
+}
+
+// An explosion: rings of fire on black.
+inline QImage DemoExplosion(int n) {
+    QImage image(48, 48, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QColor colours[] = {QColor(200, 40, 0), QColor(255, 140, 0), QColor(255, 230, 120)};
+    for (int ring = 0; ring < 3; ++ring) {
+        painter.setBrush(colours[ring]);
+        const double r = 22 - 7 * ring - (n % 3);
+        painter.drawEllipse(QPointF(24, 24), r, r * (0.8 + 0.05 * n));
+    }
+    return image;
+}
+
+// The combat pictures into the program folder (the archive) and the picture
+// folder (shields and explosions). False when one could not be written.
+inline bool WriteDemoCombatPictures(const std::filesystem::path& program, const std::filesystem::path& pictures) {
+    std::error_code error;
+    std::filesystem::create_directories(pictures, error);
+    if (error) return false;
+    NumberedPictures first, second;
+    for (int n = 1; n <= kPicturesPerSet; ++n) {
+        first.emplace_back(n, DemoBattleShip(n, true));
+        second.emplace_back(n, DemoBattleShip(n, false));
+    }
+    const auto save = [](const QImage& image, const std::filesystem::path& file) {
+        return image.save(QString::fromStdString(file.string()), "BMP");
+    };
+    try {
+        WriteFile(program / kPictureArchiveName, PictureArchiveBytes(first, second));
+    } catch (const std::exception&) {
+        return false;
+    }
+    for (const char* side : {"l", "r"})
+        for (const auto& [size, px] : {std::pair{"s", 44}, std::pair{"m", 54}, std::pair{"l", 64}})
+            if (!save(ShieldImage(px, QColor(90, 200, 255)), pictures / (std::string(size) + "sh" + side + ".bmp")))
+                return false;
+    for (int n = 1; n <= 6; ++n)
+        if (!save(DemoExplosion(n), pictures / ("expl" + std::to_string(n) + ".bmp"))) return false;
+    return true;
+}
+
+// Every picture of the demo's program folder: the windows' pictures and the
+// combat player's. False when one could not be written.
+inline bool WriteDemoProgramPictures(const std::filesystem::path& program, const std::filesystem::path& pictures) {
+    return WriteDemoPictures(pictures) && WriteDemoCombatPictures(program, pictures);
 }
 
 }  // namespace vk::test

@@ -142,7 +142,7 @@ public:
             const UnpackOutcome unpacked = UnpackRace(UnpackRequest{*results, race_, race, true}, {});
             if (!unpacked.ok()) throw std::runtime_error("race " + std::to_string(race) + ": " + unpacked.reason);
         }
-        if (!WriteDemoPictures(program_ / kPictureFolder)) throw std::runtime_error("cannot write the demo's pictures");
+        if (!WriteDemoProgramPictures(program_, program_ / kPictureFolder)) throw std::runtime_error("cannot write the demo's pictures");
         unpacked_ = SnapshotFolder(program_, {kPictureFolder});
     }
     ~DemoRace() {
