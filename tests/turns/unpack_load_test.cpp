@@ -10,6 +10,7 @@
 #include "store/race_load.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/record_file.h"
 #include "store/spec_tables.h"
 #include "support/loaded_race.h"
 #include "support/result_writer.h"
