@@ -507,7 +507,7 @@ TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreTakenAndCountedInTheLog) {
         EXPECT_EQ(file("TARGET3.DAT").size(), 2 + 34 * static_cast<std::size_t>(c.listed) + 10);
         EXPECT_EQ(GetInt32(file("KORE3.DAT"), 12723), c.announced);
         const auto ships = std::find(lines.begin(), lines.end(), "Looking for  5 ships.");
-        ASSERT_NE(ships, lines.end());
+        ASSERT_GE(lines.end() - ships, 3);
         if (c.beyond.empty()) {
             EXPECT_EQ(ships[1], "Looking for  5 planets...");
         } else {
