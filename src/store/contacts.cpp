@@ -121,17 +121,6 @@ void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target) {
     CheckHullMemory(contact.Id, contact.Hull, target.hullMemory, target.clearShipNote);
 }
 
-namespace {
-
-void LeaveOutBeyondTable(ContactLoadTarget& target) {
-    if (target.full)
-        target.full();
-    else
-        target.fail();
-}
-
-}  // namespace
-
 void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target) {
     const HeldRecords held = CountHeldRecords(file, kTargetRecordSize, kMaxContacts);
     target.contacts.count = static_cast<std::int16_t>(held.held);
@@ -139,18 +128,15 @@ void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& targ
     ForEachHeldRecord<TargetRecord>(file, held, [&](int k, TargetRecord& contact) {
         target.contacts.entries[Index(k)] = contact;
     });
-    if (held.countWord > kMaxContacts && held.held == kMaxContacts)
-        LeaveOutBeyondTable(target);
-    else if (!held.whole)
-        target.fail();
+    // A full table and a count beyond it: the contacts past the table are
+    // left out, whether or not the file holds them.
+    const bool beyondTable = held.countWord > kMaxContacts && held.held == kMaxContacts;
+    if (!held.whole && !beyondTable) target.fail();
     for (int k = 1; k <= held.held; ++k) AcceptContact(target.contacts.entries[Index(k)], target);
 }
 
 bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target) {
-    if (target.contacts.count >= kMaxContacts) {
-        LeaveOutBeyondTable(target);
-        return false;
-    }
+    if (target.contacts.count >= kMaxContacts) return false;
     ++target.contacts.count;
     target.contacts.entries[Index(target.contacts.count)] = contact;
     return true;

@@ -92,9 +92,6 @@ struct ContactLoadTarget {
     std::function<void(std::int16_t shipId)> clearShipNote;
     std::int16_t& highestShipIdSeen;
     std::function<void()> fail;  // the load's failure rule
-    // The table is full and contacts beyond it are left out; the failure
-    // rule when empty.
-    std::function<void()> full;
 };
 
 // Remembers `hull` for `id`; clears the ship's note when another hull (or
@@ -109,13 +106,14 @@ void AcceptContact(const TargetRecord& contact, ContactLoadTarget& target);
 
 // Reads the contact file's bytes into the table as far as its records are
 // whole: ContactCount = the smaller of the count word (at most 500) and the
-// records the file holds. Contacts beyond a full table are left out (`full`);
-// a count below 0 or a file that ends before its last record within the
+// records the file holds. A result may list more foreign ships than the table
+// holds: the first 500 are kept and the rest left out, which is no failure.
+// A count below 0 or a file that ends before its last record within the
 // table fails the step. The records held are kept.
 void ReadContactFile(std::span<const std::uint8_t> file, ContactLoadTarget& target);
 
 // Appends a contact after the ones held; when the table is full the contact
-// is left out (`full`) and false returned.
+// is left out (no failure) and false returned.
 bool AppendContact(const TargetRecord& contact, ContactLoadTarget& target);
 
 // Marks every known ship (owner above 0) standing on a planet: 2 for own

@@ -181,6 +181,9 @@ namespace {
 // Messages name the file alone: they end up in log lines of 60 characters.
 std::string Named(const fs::path& path) { return path.filename().string(); }
 
+// What the system gave as the reason of a failed call, "(Permission denied)".
+std::string Reason(int error) { return "(" + std::generic_category().message(error) + ")"; }
+
 std::string KindProblem(const fs::path& path, const struct stat& st) {
     const std::string name = Named(path);
     if (S_ISDIR(st.st_mode)) return name + " is a folder, not a file";
@@ -199,11 +202,12 @@ std::string SizeProblem(const fs::path& path, std::uintmax_t size, std::uintmax_
 std::string EntryProblem(const fs::path& path, std::uintmax_t limit, bool* missing) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) {
+        const int error = errno;
         struct stat link{};
-        const bool dangling = errno == ENOENT && ::lstat(path.c_str(), &link) == 0;
-        if (missing) *missing = errno == ENOENT && !dangling;
+        const bool dangling = error == ENOENT && ::lstat(path.c_str(), &link) == 0;
+        if (missing) *missing = error == ENOENT && !dangling;
         if (dangling) return Named(path) + " is a link to nothing";
-        return Named(path) + (errno == ENOENT ? " does not exist" : " cannot be read");
+        return Named(path) + (error == ENOENT ? " does not exist" : " cannot be read " + Reason(error));
     }
     if (std::string kind = KindProblem(path, st); !kind.empty()) return kind;
     return SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
@@ -247,12 +251,12 @@ int OpenWholeFile(const fs::path& path, std::uintmax_t limit, std::size_t& size,
     // hang the program; the type and size are checked again on what was opened.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        error = Named(path) + " cannot be opened";
+        error = Named(path) + " cannot be opened " + Reason(errno);
         return -1;
     }
     struct stat st{};
     if (::fstat(fd, &st) != 0) {
-        error = Named(path) + " cannot be read";
+        error = Named(path) + " cannot be read " + Reason(errno);
     } else if (error = KindProblem(path, st); error.empty()) {
         error = SizeProblem(path, static_cast<std::uintmax_t>(st.st_size), limit);
     }

@@ -94,7 +94,8 @@ struct FileRead {
 // Reads a regular file of at most `limit` bytes, from byte offset `from` (0:
 // the whole file; past the end: no bytes). Anything else (missing, a folder,
 // a FIFO, a dangling link, a larger file, a read error) gives no bytes and an
-// error naming the file.
+// error naming the file, with the system's reason when it gave one
+// ("SNOOKER.DAT cannot be opened (Permission denied)").
 FileRead ReadFileChecked(const fs::path& path, std::uintmax_t limit, std::size_t from = 0);
 
 // A whole-file read into working memory: the bytes, or why there are none.

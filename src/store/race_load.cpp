@@ -324,14 +324,11 @@ private:
         env_.tables.baseCount = std::min<std::int16_t>(env_.tables.baseCount, kMaxPlanetId);
     }
 
-    // Contacts beyond the full table are left out with one failure, whether
-    // they come from the contact file or the map-object file.
+    // The table keeps the first 500 contacts, the contact file's and then the
+    // map-object file's; those beyond it are left out without a failure.
     ContactLoadTarget contactTarget() {
         return {env_.tables.ships, env_.contacts, env_.hullMemory, clearShipNote(), highestShipIdSeen_,
-                [this] { fail(); },
-                [this] {
-                    if (!std::exchange(contactsLeftOut_, true)) fail();
-                }};
+                [this] { fail(); }};
     }
 
     void loadContacts() {
@@ -425,7 +422,6 @@ private:
     std::int16_t highestShipIdSeen_ = 0;
     std::vector<std::int16_t> changedShips_;
     bool hullMemoryKnown_ = true;  // false: the colour file could not be read
-    bool contactsLeftOut_ = false;  // the contact table was full
     int failures_ = 0;              // shown when the load is done
     std::vector<std::string> notWritable_;
 };

@@ -55,10 +55,12 @@ std::int32_t MixingNumber(const std::string& key, const ClockText& clock) {
     return t;
 }
 
-std::string UnreadableTableText(const std::filesystem::path& programFolder) {
-    return "The turn authenticity table cannot be read: " + WholeFileProblem(TablePath(programFolder), kDataFileReadLimit) +
-           ". It was left as it is.";
+// `problem`: why the table could not be read, naming it.
+std::string UnreadableTableText(const std::string& problem) {
+    return "The turn authenticity table cannot be read: " + problem + ". It was left as it is.";
 }
+
+constexpr const char* kNotWrittenText = "The turn authenticity table SNOOKER.DAT could not be written.";
 
 void EnsureSize(Bytes& data, std::size_t size) {
     if (data.size() < size) data.resize(size, 0);
@@ -97,10 +99,14 @@ ClockText CurrentClockText() {
 }
 
 SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
-                           const ClockText& clock, const RandomUnit& random, SnookerValueSet& values) {
+                           const ClockText& clock, const RandomUnit& random, SnookerValueSet& values,
+                           std::string* unreadable) {
     const auto path = TablePath(programFolder);
     FileRead read = ReadFileChecked(path, kDataFileReadLimit);
-    if (read.unreadable()) return SnookerAdd::Unreadable;
+    if (read.unreadable()) {
+        if (unreadable) *unreadable = read.error;
+        return SnookerAdd::Unreadable;
+    }
     Bytes data = std::move(read.bytes).value_or(Bytes{});
     const std::string key = PadText(timestamp, kSnookerKeyLength);
     if (FirstMatchingSlot(data, key) != 0) return SnookerAdd::AlreadyPresent;
@@ -122,9 +128,13 @@ SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::stri
 }
 
 SnookerFind FindSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
-                             SnookerValueSet& values) {
+                             SnookerValueSet& values, std::string* unreadable) {
     const FileRead read = ReadFileChecked(TablePath(programFolder), kDataFileReadLimit);
-    if (!read.bytes) return read.missing ? SnookerFind::NoEntry : SnookerFind::Damaged;
+    if (read.missing) return SnookerFind::NoEntry;
+    if (!read.bytes) {
+        if (unreadable) *unreadable = read.error;
+        return SnookerFind::Damaged;
+    }
     const auto& data = read.bytes;
     const int slot = FirstMatchingSlot(*data, PadText(timestamp, kSnookerKeyLength));
     if (slot != 0 && ValuePos(slot, kSnookerValueCount) + 3 <= data->size()) {
@@ -147,10 +157,11 @@ void WriteTurnTailBlock(std::span<std::uint8_t> turnFile, const SnookerValueSet&
 
 std::string AddCurrentSnookerEntry() {
     const Session& session = CurrentSession();
+    std::string unreadable;
     switch (AddSnookerEntry(session.programFolder, session.resultTimestamp, CurrentClockText(), ProgramRandomUnit,
-                            SnookerValues())) {
-        case SnookerAdd::WriteFailed: return "The turn authenticity table SNOOKER.DAT could not be written.";
-        case SnookerAdd::Unreadable: return UnreadableTableText(session.programFolder);
+                            SnookerValues(), &unreadable)) {
+        case SnookerAdd::WriteFailed: return kNotWrittenText;
+        case SnookerAdd::Unreadable: return UnreadableTableText(unreadable);
         case SnookerAdd::Added:
         case SnookerAdd::AlreadyPresent: break;
     }
@@ -161,21 +172,48 @@ void NewSnookerEntry() {
     if (const std::string problem = AddCurrentSnookerEntry(); !problem.empty()) ShowWarning(problem);
 }
 
+namespace {
+
+[[noreturn]] void StopOnDamagedTable(const std::string& unreadable) {
+    if (!unreadable.empty()) ShowWarning(UnreadableTableText(unreadable));
+    RaiseFatal("Stale or Damaged game data. Unable to load.");
+}
+
+// Play found no entry for the session's results: one is made, and the
+// player is told whether it was kept.
+void MakeEntryForPlay(const Session& session) {
+    const std::string none =
+        "No turn authenticity entry was found for the results of " + session.resultTimestamp + ". ";
+    std::string unreadable;
+    switch (AddSnookerEntry(session.programFolder, session.resultTimestamp, CurrentClockText(), ProgramRandomUnit,
+                            SnookerValues(), &unreadable)) {
+        case SnookerAdd::Added:
+            ShowWarning(none + "A new entry has been made; the turn files of this game carry its values.");
+            return;
+        case SnookerAdd::WriteFailed:
+            ShowWarning(none + "A new entry was made for this run only: it could not be kept, as " + kSnookerFileName +
+                        " could not be written in the program folder. Turn files made now carry its values; turn "
+                        "files made later for these results will carry other values.");
+            return;
+        case SnookerAdd::AlreadyPresent:  // made meanwhile by another run of the program
+            if (FindSnookerEntry(session.programFolder, session.resultTimestamp, SnookerValues(), &unreadable) ==
+                SnookerFind::Found)
+                return;
+            StopOnDamagedTable(unreadable);
+        case SnookerAdd::Unreadable:
+            StopOnDamagedTable(unreadable);
+    }
+}
+
+}  // namespace
+
 void LoadSnookerEntry() {
     const Session& session = CurrentSession();
-    switch (FindSnookerEntry(session.programFolder, session.resultTimestamp, SnookerValues())) {
-        case SnookerFind::Found:
-            return;
-        case SnookerFind::Damaged:
-            if (!WholeFileProblem(TablePath(session.programFolder), kDataFileReadLimit).empty()) {
-                ShowWarning(UnreadableTableText(session.programFolder));
-            }
-            RaiseFatal("Stale or Damaged game data. Unable to load.");
-        case SnookerFind::NoEntry:
-            NewSnookerEntry();
-            ShowWarning("No turn authenticity entry was found for the results of " + session.resultTimestamp +
-                        ". A new entry has been made; the turn files of this game carry its values.");
-            return;
+    std::string unreadable;
+    switch (FindSnookerEntry(session.programFolder, session.resultTimestamp, SnookerValues(), &unreadable)) {
+        case SnookerFind::Found: return;
+        case SnookerFind::Damaged: StopOnDamagedTable(unreadable);
+        case SnookerFind::NoEntry: MakeEntryForPlay(session); return;
     }
 }
 

@@ -43,20 +43,23 @@ ClockText CurrentClockText();
 
 enum class SnookerAdd { Added, AlreadyPresent, WriteFailed, Unreadable };
 
-// Adds an entry for `timestamp` unless one exists; a new entry fills `values`.
-// A table that exists but cannot be read is left alone (Unreadable): the
-// other games' entries must not be lost to a new table.
+// Adds an entry for `timestamp` unless one exists; a new entry fills `values`
+// (also when it could not be written). A table that exists but cannot be
+// read is left alone (Unreadable, why in `unreadable` when given): the other
+// games' entries must not be lost to a new table.
 SnookerAdd AddSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
-                           const ClockText& clock, const RandomUnit& random, SnookerValueSet& values);
+                           const ClockText& clock, const RandomUnit& random, SnookerValueSet& values,
+                           std::string* unreadable = nullptr);
 
 enum class SnookerFind { Found, NoEntry, Damaged };
 
 // Looks `timestamp` up; the first matching slot fills `values`. A missing
 // file has no entry; a file too short for its keys, longer than a full
 // table, or with a last-used word outside 1..40 is damaged, and so is one
-// that exists but cannot be read (a folder, a pipe, too large).
+// that exists but cannot be read (a folder, a pipe, too large, not to be
+// read by this user: why in `unreadable` when given).
 SnookerFind FindSnookerEntry(const std::filesystem::path& programFolder, std::string_view timestamp,
-                             SnookerValueSet& values);
+                             SnookerValueSet& values, std::string* unreadable = nullptr);
 
 // Writes the values as int32 into the last 44 bytes of a whole turn file.
 void WriteTurnTailBlock(std::span<std::uint8_t> turnFile, const SnookerValueSet& values);
@@ -72,9 +75,11 @@ std::string AddCurrentSnookerEntry();
 void NewSnookerEntry();
 
 // Loads the entry of CurrentSession().resultTimestamp into SnookerValues().
-// With no entry a new one is made and the player is warned; a damaged table
+// With no entry a new one is made and the player is warned; when it cannot
+// be written the warning says that the entry could not be kept, so that turn
+// files made later for these results carry other values. A damaged table
 // ends the program with "Stale or Damaged game data. Unable to load." (a
-// table that cannot be read is named in a warning first).
+// table that cannot be read is named in a warning first, with the reason).
 void LoadSnookerEntry();
 
 }  // namespace vk

@@ -194,7 +194,7 @@ private:
     bool gen();
     bool ships();
     bool contacts();
-    bool contactsFitTheTable();
+    void logContactsBeyondTheTable();
     bool planets();
     bool starbases();
     bool messages();
@@ -266,23 +266,21 @@ bool Planner::contacts() {
             return refuseNumber("contact", id, "ships are numbered 1 to " + std::to_string(kMaxShipId));
         }
     }
-    if (!contactsFitTheTable()) return false;
+    logContactsBeyondTheTable();
     add(name("TARGET"), recordFile(file_.contacts, dat_));
     return true;
 }
 
-// The race load keeps at most 500 contacts, those of the contact file and the
-// extra ones of the map-object file together: one more would fail the load.
-bool Planner::contactsFitTheTable() {
-    const int listed = file_.contacts.count;
+// Every contact is unpacked as the host sent it; the race load keeps the
+// first 500, those of the contact file and then the extra ones of the
+// map-object file. The log tells how many more the result holds.
+void Planner::logContactsBeyondTheTable() {
     const ResultKore* kore = file_.extended && file_.kore ? &*file_.kore : nullptr;
     const int extra = kore && kore->hasExtraContacts() ? ExtraContactsTaken(kore->extraContactCount) : 0;
-    if (listed + extra <= kMaxContacts) return true;
-    const std::string held = resultName() + " holds " + std::to_string(listed + extra) + " contacts";
-    const std::string parts =
-        extra > 0 ? " (" + std::to_string(listed) + " and " + std::to_string(extra) + " more among its map objects)"
-                  : "";
-    return refuseWith(held, held + parts + "; a race keeps at most " + std::to_string(kMaxContacts) + " contacts");
+    const int beyond = file_.contacts.count + extra - kMaxContacts;
+    if (beyond <= 0) return;
+    log(std::to_string(beyond) + (beyond == 1 ? " contact" : " contacts") + " beyond the " +
+        std::to_string(kMaxContacts) + " a race keeps");
 }
 
 bool Planner::planets() {

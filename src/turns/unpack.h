@@ -6,10 +6,11 @@
 // place together. A damaged result, one whose game status names another
 // player, or one the race could not load or answer with a turn (a ship,
 // planet or starbase numbered outside its table or given twice, a contact
-// beyond the ship table, more contacts than the race keeps, messages larger
-// than the message file may be) changes nothing: the log says why, the
-// result file stays and INIT.TMP keeps its flag. Before the first rename the
-// run checks that it can finish (every target replaceable, INIT.TMP
+// beyond the ship table, messages larger than the message file may be)
+// changes nothing: the log says why, the result file stays and INIT.TMP
+// keeps its flag. More contacts than the race keeps are unpacked all the
+// same, how many are beyond its 500 named in the log. Before the first
+// rename the run checks that it can finish (every target replaceable, INIT.TMP
 // writable, the result deletable).
 // Only after every file is in place is INIT.TMP set and then the result file
 // deleted, as steps of one commit (StagedFiles): a run ended on the way is

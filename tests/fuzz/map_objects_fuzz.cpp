@@ -20,7 +20,7 @@ struct State {
     MapObjects objects;
     std::vector<std::uint8_t> hullMemory = std::vector<std::uint8_t>(kMaxShipId + 1, 0);
     std::int16_t highestSeen = 0;
-    ContactLoadTarget target() { return {ships, contacts, hullMemory, {}, highestSeen, [] {}, {}}; }
+    ContactLoadTarget target() { return {ships, contacts, hullMemory, {}, highestSeen, [] {}}; }
 };
 
 void Require(bool condition) {

@@ -19,7 +19,7 @@ struct ContactFixture {
 
     ContactLoadTarget target() {
         return {ships, contacts, hullMemory, [this](std::int16_t id) { clearedNotes.push_back(id); }, highestSeen,
-                [this] { ++failures; }, {}};
+                [this] { ++failures; }};
     }
     void read(const std::vector<TargetRecord>& records) {
         auto t = target();
@@ -159,7 +159,7 @@ TEST(Contacts, HullMemoryTakesHulls1To254OfShips1To999) {
     }
 }
 
-TEST(Contacts, DamagedContactFilesFailTheStep) {
+TEST(Contacts, ContactFilesAreReadAsFarAsTheTableAndTheirWholeRecordsGo) {
     {
         SCOPED_TRACE("id beyond the ship table");
         ContactFixture f;
@@ -170,14 +170,19 @@ TEST(Contacts, DamagedContactFilesFailTheStep) {
         EXPECT_EQ(f.ships[300].WaypointDx, 25);
     }
     {
-        // Damaged counts and lengths keep the whole records the count allows.
-        struct Case { const char* what; std::int16_t count; std::size_t size; std::int16_t kept; };
+        // Damaged counts and lengths keep the whole records the count allows;
+        // more contacts than the table holds fill it with the first 500, and
+        // that is no failure.
+        struct Case { const char* what; std::int16_t count; std::size_t size; std::int16_t kept; int failures; };
         const Case cases[] = {
-            {"negative count", -1, 2 + 600 * kTargetRecordSize, 0},
-            {"501 contacts", 501, 2 + 501 * kTargetRecordSize + 10, 500},
-            {"count above the records held", 40, 2 + 3 * kTargetRecordSize + 10, 3},
-            {"cut inside the third record", 3, 2 + 2 * kTargetRecordSize + 20, 2},
-            {"no count word", 0, 1, 0},
+            {"negative count", -1, 2 + 600 * kTargetRecordSize, 0, 1},
+            {"500 contacts", 500, 2 + 500 * kTargetRecordSize + 10, 500, 0},
+            {"501 contacts", 501, 2 + 501 * kTargetRecordSize + 10, 500, 0},
+            {"700 contacts", 700, 2 + 700 * kTargetRecordSize + 10, 500, 0},
+            {"2000 contacts", 2000, 2 + 2000 * kTargetRecordSize + 10, 500, 0},
+            {"count above the records held", 40, 2 + 3 * kTargetRecordSize + 10, 3, 1},
+            {"cut inside the third record", 3, 2 + 2 * kTargetRecordSize + 20, 2, 1},
+            {"no count word", 0, 1, 0, 1},
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(c.what);
@@ -190,7 +195,7 @@ TEST(Contacts, DamagedContactFilesFailTheStep) {
             if (c.size >= 2) PutInt16(file, 1, c.count);
             auto t = f.target();
             ReadContactFile(file, t);
-            EXPECT_EQ(f.failures, 1);
+            EXPECT_EQ(f.failures, c.failures);
             EXPECT_EQ(f.contacts.count, c.kept);
             EXPECT_EQ(f.highestSeen, c.kept);
             if (c.kept > 0) {
@@ -208,7 +213,7 @@ TEST(Contacts, AppendingStopsAtTheTablesEnd) {
     EXPECT_FALSE(AppendContact(Contact(6, 0, 0, -1), t));
     EXPECT_EQ(f.contacts.count, 500);
     EXPECT_EQ(f.contacts.entries[500].Id, 5);
-    EXPECT_EQ(f.failures, 1);
+    EXPECT_EQ(f.failures, 0) << "a contact left out of a full table is no failure";
 }
 
 TEST(Contacts, ShipsOnPlanetsAreMarked) {

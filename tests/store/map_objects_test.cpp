@@ -22,7 +22,7 @@ struct MapFixture {
     int failures = 0;
 
     void readKore(const Bytes& file) {
-        ContactLoadTarget target{ships, contacts, hullMemory, {}, highestSeen, [this] { ++failures; }, {}};
+        ContactLoadTarget target{ships, contacts, hullMemory, {}, highestSeen, [this] { ++failures; }};
         ReadMapObjectFile(file, objects, target);
     }
     void readSkore(const Bytes& file) { ReadExtraObjectFile(file, objects, [this] { ++failures; }); }
@@ -199,7 +199,9 @@ TEST(MapObjects, ExtraContactsAreReadAsFarAsTheFileHoldsThem) {
     EXPECT_EQ(g.contacts.count, 1);
 }
 
-TEST(MapObjects, ExtraContactsBeyondTheContactTableFailTheStep) {
+// The contact table keeps its first 500: the extra contacts beyond it are
+// left out, and that is no failure.
+TEST(MapObjects, ExtraContactsBeyondTheContactTableAreLeftOut) {
     MapObjectFile kore;
     kore.extraContacts = {Extra(400, "A"), Extra(401, "B"), Extra(402, "C")};
     MapFixture f;
@@ -207,7 +209,7 @@ TEST(MapObjects, ExtraContactsBeyondTheContactTableFailTheStep) {
     f.readKore(kore.bytes());
     EXPECT_EQ(f.contacts.count, 500);
     EXPECT_EQ(f.contacts.entries[500].Id, 400);
-    EXPECT_EQ(f.failures, 1);
+    EXPECT_EQ(f.failures, 0);
 }
 
 TEST(MapObjects, ExtraObjectFile) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -426,12 +427,6 @@ const Damage kDamages[] = {
     {"planet id above 500", [](Universe& u) { u.addPlanet(501); }, 1},
     {"starbase id 600", [](Universe& u) { u.addStarbase(600); }, 1},
     {"contact id above 999", [](Universe& u) { u.addContact(4000, 2, 1000, 1000).Heading = 10; }, 1},
-    {"extra contacts overflow the contact table", [](Universe& u) {
-         u.contacts.resize(499, u.contacts.front());
-         TargetRecord extra = u.contacts.front();
-         extra.Heading = -1;
-         u.mapObjects->extraContacts.assign(3, extra);
-     }, 1},
     {"too many extra objects", [](Universe& u) {
          u.extraObjects = test::ExtraObjectFile{};
          u.extraObjects->announced = 1200;
@@ -464,7 +459,8 @@ TEST_F(RaceLoadTest, StarbaseBeyondTheTableCutsTheCount) {
 }
 
 // Damaged files are read as far as their whole records go; a count word
-// beyond them fails the step, and the rest of the race loads.
+// beyond them fails the step, and the rest of the race loads. Contacts beyond
+// the table's 500 are no damage: the first 500 are kept without a failure.
 TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
     const auto cut = [this](const char* file, std::size_t size) { test::TruncateFile(game / file, size); };
     const auto patch = [this](const char* file, std::int16_t count) { test::PatchInt16(game / file, 1, count); };
@@ -477,12 +473,34 @@ TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
             u.extraObjects->announced = announced;
         };
     };
-    // `held` contacts in the contact file and `extra` in the map-object file.
-    const auto contactsHeld = [](std::size_t held, std::size_t extra) {
+    // `held` contacts in the contact file and `extra` in the map-object file,
+    // told apart by X: k for the k-th of the contact file, -k for the k-th
+    // extra one.
+    const auto contactsHeld = [](int held, int extra) {
         return [=](Universe& u) {
-            const TargetRecord contact = u.contacts.front();
-            u.contacts.resize(held, contact);
-            u.mapObjects->extraContacts.assign(extra, contact);
+            TargetRecord contact = u.contacts.front();
+            u.contacts.clear();
+            for (int k = 1; k <= held; ++k) {
+                contact.Id = static_cast<std::int16_t>(1 + (k - 1) % kMaxShipId);
+                contact.X = static_cast<std::int16_t>(k);
+                u.contacts.push_back(contact);
+            }
+            u.mapObjects->extraContacts.clear();
+            for (int k = 1; k <= extra; ++k) {
+                contact.X = static_cast<std::int16_t>(-k);
+                u.mapObjects->extraContacts.push_back(contact);
+            }
+        };
+    };
+    // The table keeps the first 500 of them: the contact file's, then the
+    // extra ones.
+    const auto keptFirst = [this](int held, int extra) {
+        return [=, this] {
+            ASSERT_EQ(contacts.count, std::min(held + extra, kMaxContacts));
+            for (int i = 1; i <= contacts.count; ++i) {
+                const int x = i <= held ? i : -(i - held);
+                ASSERT_EQ(contacts.entries[static_cast<std::size_t>(i)].X, x) << "entry " << i;
+            }
         };
     };
     struct Case {
@@ -515,12 +533,15 @@ TEST_F(RaceLoadTest, DamagedFilesKeepTheirWholeRecords) {
          }},
         {"contact count word too large", {}, [&] { patch("TARGET3.DAT", 3); }, 1,
          [this] { EXPECT_EQ(contacts.count, 2); }},
-        {"499 contacts", contactsHeld(499, 0), {}, 0, [this] { EXPECT_EQ(contacts.count, 499); }},
-        {"500 contacts: the table full", contactsHeld(500, 0), {}, 0, [this] { EXPECT_EQ(contacts.count, 500); }},
-        {"501 contacts", contactsHeld(501, 0), {}, 1, [this] { EXPECT_EQ(contacts.count, 500); }},
-        {"497 contacts and 3 extra: the table full", contactsHeld(497, 3), {}, 0,
-         [this] { EXPECT_EQ(contacts.count, 500); }},
-        {"498 contacts and 3 extra", contactsHeld(498, 3), {}, 1, [this] { EXPECT_EQ(contacts.count, 500); }},
+        {"499 contacts", contactsHeld(499, 0), {}, 0, keptFirst(499, 0)},
+        {"500 contacts: the table full", contactsHeld(500, 0), {}, 0, keptFirst(500, 0)},
+        {"501 contacts: the first 500 kept", contactsHeld(501, 0), {}, 0, keptFirst(501, 0)},
+        {"700 contacts", contactsHeld(700, 0), {}, 0, keptFirst(700, 0)},
+        {"2000 contacts", contactsHeld(2000, 0), {}, 0, keptFirst(2000, 0)},
+        {"497 contacts and 3 extra: the table full", contactsHeld(497, 3), {}, 0, keptFirst(497, 3)},
+        {"498 contacts and 3 extra: the last extra left out", contactsHeld(498, 3), {}, 0, keptFirst(498, 3)},
+        {"499 contacts and 3 extra", contactsHeld(499, 3), {}, 0, keptFirst(499, 3)},
+        {"700 contacts and 3 extra: no extra kept", contactsHeld(700, 3), {}, 0, keptFirst(700, 3)},
         {"1001 extra objects", ufos(901, 1001), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 1000); }},
         {"105 extra objects announced, 3 held", ufos(3, 105), {}, 1, [this] { EXPECT_EQ(mapObjects.ufoCount, 103); }},
         {"500-byte automation file", {}, [this] { test::WriteFile(game / "AUTO3.DAT", Bytes(500, 0xFF)); }, 0,

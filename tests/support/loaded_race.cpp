@@ -33,7 +33,10 @@ LoadedRace LoadRaceOf(const std::filesystem::path& game, const std::filesystem::
                     view, {}};
     LoadRace(env, race);
     records.slots.closeAll();
-    return LoadedRace{view.failures, tables.shipCount, tables.baseCount, contacts.count, mapObjects.ufoCount};
+    LoadedRace loaded{view.failures, tables.shipCount, tables.baseCount, contacts.count, mapObjects.ufoCount,
+                      tables.raceLoaded, {}};
+    for (int k = 1; k <= contacts.count; ++k) loaded.contactIds.push_back(contacts.entries[Index(k)].Id);
+    return loaded;
 }
 
 }  // namespace vk::test

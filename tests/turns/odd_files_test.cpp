@@ -132,7 +132,7 @@ TEST_F(OddFilesTest, TurnCompiler) {
                  {"game", "MESS353.DAT", empty},
                  {"game", "TEMPLOCK.DAT", empty},
                  // Readable but too short: the table's own damage stop.
-                 {"program", "SNOOKER.DAT", {}, "Stale or Damaged game data"},
+                 {"program", "SNOOKER.DAT", {}, "Stale or Damaged game data", true},
                  {"program", "vorkand.ini", empty, nullptr, true},
              },
              {"game/MT3.TXT"});

@@ -5,6 +5,7 @@
 #include "store/fatal.h"
 #include "store/notify.h"
 #include "store/session.h"
+#include "support/odd_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -285,6 +286,60 @@ TEST_F(LoadEntryTest, UnreadableTableIsNeverReplaced) {
         EXPECT_EQ(huge ? std::filesystem::file_size(dir / "SNOOKER.DAT") : 0u, huge ? std::uintmax_t{1} << 30 : 0u);
         EXPECT_EQ(std::filesystem::is_directory(dir / "SNOOKER.DAT"), !huge);
     }
+}
+
+// A table the player may not read is named with the reason the system gave,
+// at Play (which then stops, the table kept) and when results arrive.
+TEST_F(LoadEntryTest, TableThePlayerMayNotReadIsNamedWithTheReason) {
+    SnookerValueSet made{};
+    ASSERT_EQ(AddSnookerEntry(dir.path(), Stamp(8), kClock, Sequence(), made), SnookerAdd::Added);
+    const Bytes table = ReadFile(dir / "SNOOKER.DAT");
+    ASSERT_TRUE(test::PutOdd(dir / "SNOOKER.DAT", test::Odd::Unreadable));
+    const std::string said = "The turn authenticity table cannot be read: SNOOKER.DAT cannot be opened "
+                             "(Permission denied). It was left as it is.";
+    test::RunWithOddForm(test::Odd::Unreadable, dir.path(), [&] {
+        FatalCapture capture;
+        EXPECT_THROW(LoadSnookerEntry(), FatalStop);
+        EXPECT_EQ(capture.last(), "Stale or Damaged game data. Unable to load.");
+        EXPECT_EQ(warnings, std::vector<std::string>{said});
+        EXPECT_EQ(AddCurrentSnookerEntry(), said);
+    });
+    std::filesystem::permissions(dir / "SNOOKER.DAT", std::filesystem::perms::owner_read);
+    EXPECT_EQ(ReadFile(dir / "SNOOKER.DAT"), table);
+}
+
+// With no table and a program folder that takes no new file, Play makes an
+// entry for this run only and says so: it could not be kept, and a later run
+// makes another, so that turn files made then for the same results end with
+// other values.
+TEST_F(LoadEntryTest, EntryThatCannotBeKeptIsSaidToBeKeptNowhere) {
+    const std::filesystem::path program = dir.makeDir("program");
+    CurrentSession().programFolder = program;
+    std::filesystem::permissions(program, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                              std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_exec |
+                                              std::filesystem::perms::others_read |
+                                              std::filesystem::perms::others_exec);
+    test::HandToTestUser(dir.path());
+    test::RunAsTestUser([&] {
+        const std::string said = "No turn authenticity entry was found for the results of " + Stamp(8) +
+                                 ". A new entry was made for this run only: it could not be kept, as SNOOKER.DAT "
+                                 "could not be written in the program folder. Turn files made now carry its "
+                                 "values; turn files made later for these results will carry other values.";
+        std::vector<SnookerValueSet> runs;
+        for (int run = 0; run < 2; ++run) {
+            SnookerValues().fill(0);
+            warnings.clear();
+            FatalCapture capture;
+            EXPECT_NO_THROW(LoadSnookerEntry());
+            EXPECT_EQ(warnings, std::vector<std::string>{said});
+            EXPECT_NE(SnookerValues(), SnookerValueSet{}) << "this run's turn files carry the entry's values";
+            runs.push_back(SnookerValues());
+        }
+        EXPECT_NE(runs[0], runs[1]) << "each run makes another entry";
+        EXPECT_TRUE(std::filesystem::is_empty(CurrentSession().programFolder));
+    });
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -129,32 +129,38 @@ TEST_F(UnpackCommandTest, ResultThatCouldNotBeAnsweredIsRefusedAndOtherRacesGetT
     }
 }
 
-// A result that fills the race's contact table unpacks and is answered with
-// a turn; one contact more and it is refused with the number named, nothing
-// unpacked and the result kept.
-TEST_F(UnpackCommandTest, ResultThatFillsTheContactTableIsAnsweredWithATurnAndOneMoreIsRefused) {
-    for (const int contacts : {500, 501}) {
-        SCOPED_TRACE(std::to_string(contacts) + " contacts");
+// A result that sees more foreign ships than the race keeps unpacks whole,
+// the log naming how many are beyond the race's 500, and is answered with a
+// turn as any other.
+TEST_F(UnpackCommandTest, ResultWithMoreContactsThanTheRaceKeepsIsAnsweredWithATurn) {
+    struct Case {
+        int contacts;
+        std::string beyond;  // the log line; empty: none
+    };
+    const Case cases[] = {
+        {500, ""},
+        {501, "1 contact beyond the 500 a race keeps\n"},
+        {700, "200 contacts beyond the 500 a race keeps\n"},
+        {2000, "1500 contacts beyond the 500 a race keeps\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.contacts) + " contacts");
         test::ResultSpec spec = RaceFourResult();
         spec.contacts.clear();
         spec.extraContacts.clear();
-        for (int id = 1; id <= contacts; ++id) spec.contacts.push_back(test::ContactRecordBytes(id, 1 + id % 11));
-        const Bytes result = test::BuildResult(spec).bytes;
-        test::WriteFile(results / "PLAYER4.RST", result);
-        const auto gameBefore = test::SnapshotFolder(game);
+        for (int k = 1; k <= c.contacts; ++k)
+            spec.contacts.push_back(test::ContactRecordBytes(1 + (k - 1) % 999, 1 + k % 11));
+        test::WriteFile(results / "PLAYER4.RST", test::BuildResult(spec).bytes);
         const CommandRun unpacked = RunTurnkit(args("4"), dir.path());
-        if (contacts > 500) {
-            EXPECT_NE(unpacked.exitCode, 0);
-            EXPECT_NE(unpacked.err.find("turnkit unpack: ERROR! : PLAYER4.RST holds 501 contacts\n"), std::string::npos)
-                << unpacked.err;
-            EXPECT_EQ(test::ChangedFiles(gameBefore, test::SnapshotFolder(game)), std::vector<std::string>{});
-            EXPECT_TRUE(test::ReadFile(results / "PLAYER4.RST") == result) << "the result file kept";
-            continue;
-        }
         ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
-        EXPECT_EQ(GetInt16(test::ReadFile(game / "TARGET4.DAT"), 1), contacts);
+        const std::string ships = "Looking for  3 ships.\n";
+        EXPECT_NE(unpacked.out.find(ships + c.beyond + "Looking for  2 planets...\n"), std::string::npos)
+            << unpacked.out;
+        const Bytes target = test::ReadFile(game / "TARGET4.DAT");
+        EXPECT_EQ(GetInt16(target, 1), c.contacts);
+        EXPECT_EQ(target.size(), 2 + 34 * static_cast<std::size_t>(c.contacts) + 10);
 
-        const std::filesystem::path turns = dir.makeDir("turns" + std::to_string(contacts));
+        const std::filesystem::path turns = dir.makeDir("turns" + std::to_string(c.contacts));
         const CommandRun compiled = RunTurnkit({"maketurn", "--program", program.string(), "--game", game.string(),
                                                 "--turns", turns.string(), "--race", "4"},
                                                dir.path());

@@ -467,31 +467,32 @@ TEST_F(UnpackTest, RecordNumberedOutsideItsTableOrGivenTwiceIsRefused) {
     }
 }
 
-// The race keeps at most 500 contacts: those of the contact list and the
-// extra ones among the map objects together, the extra ones counted only
-// when 1 to 450 are announced (the load takes no other number). A result
-// with more is refused with a line and a sentence giving the number, and
-// the previous turn stays; one that fills the table is taken.
-TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreRefused) {
+// A result may list more contacts than the race keeps (500: those of the
+// contact list and then the extra ones among the map objects, the extra ones
+// counted only when 1 to 450 are announced, as the load takes no other
+// number): it is taken whole all the same, and the log names how many are
+// beyond the 500 in one line after the ships' line.
+TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreTakenAndCountedInTheLog) {
     putResult(BuildResult(test::FullResultSpec(20, 10, 10, 10, 3)).bytes);
     ASSERT_TRUE(unpack().ok());  // the previous turn
     struct Case {
         int listed;
-        int extra;            // extra contacts in the result
-        int announced;        // the extra-contact count it gives
-        std::string refused;  // what the line names after "holds "; empty: taken
-        std::string parts;    // the sentence's count of each
+        int extra;           // extra contacts in the result
+        int announced;       // the extra-contact count it gives
+        std::string beyond;  // the log line; empty: none
     };
     const Case cases[] = {
-        {500, 0, 0, "", ""},
-        {450, 50, 50, "", ""},
-        {50, 450, 450, "", ""},
-        {499, 451, 451, "", ""},  // a count the load takes none of
-        {500, 500, 600, "", ""},
-        {501, 0, 0, "501 contacts", ""},
-        {999, 0, 0, "999 contacts", ""},
-        {500, 1, 1, "501 contacts", " (500 and 1 more among its map objects)"},
-        {51, 450, 450, "501 contacts", " (51 and 450 more among its map objects)"},
+        {500, 0, 0, ""},
+        {450, 50, 50, ""},
+        {50, 450, 450, ""},
+        {499, 451, 451, ""},  // a count the load takes none of
+        {500, 500, 600, ""},
+        {501, 0, 0, "1 contact beyond the 500 a race keeps"},
+        {700, 0, 0, "200 contacts beyond the 500 a race keeps"},
+        {2000, 0, 0, "1500 contacts beyond the 500 a race keeps"},
+        {500, 1, 1, "1 contact beyond the 500 a race keeps"},
+        {51, 450, 450, "1 contact beyond the 500 a race keeps"},
+        {2000, 450, 450, "1950 contacts beyond the 500 a race keeps"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.listed) + " and " + std::to_string(c.extra) + " contacts");
@@ -501,9 +502,22 @@ TEST_F(UnpackTest, MoreContactsThanTheRaceKeepsAreRefused) {
         for (int k = 0; k < c.listed; ++k) next.contacts.push_back(test::ContactRecordBytes(1 + k % 999));
         next.extraContacts.assign(static_cast<std::size_t>(c.extra), test::ContactRecordBytes(7));
         next.extraContactCount = c.announced;
-        expectTakenOrRefused(BuildResult(next).bytes, c.refused, c.parts + "; a race keeps at most 500 contacts");
+        expectTakenOrRefused(BuildResult(next).bytes, "", "");
+        EXPECT_EQ(GetInt16(file("TARGET3.DAT"), 1), c.listed);
+        EXPECT_EQ(file("TARGET3.DAT").size(), 2 + 34 * static_cast<std::size_t>(c.listed) + 10);
+        EXPECT_EQ(GetInt32(file("KORE3.DAT"), 12723), c.announced);
+        const auto ships = std::find(lines.begin(), lines.end(), "Looking for  5 ships.");
+        ASSERT_GE(lines.end() - ships, 3);
+        if (c.beyond.empty()) {
+            EXPECT_EQ(ships[1], "Looking for  5 planets...");
+        } else {
+            EXPECT_EQ(ships[1], c.beyond);
+            EXPECT_LE(c.beyond.size(), UnpackLogLines::kCutWidth);
+            EXPECT_EQ(ships[2], "Looking for  5 planets...");
+        }
     }
 }
+
 
 // A result whose every ship is numbered beyond the table gives one refusal,
 // naming the first, and no window for each ship.
