@@ -44,6 +44,7 @@ MessageText AddMessageText(QWidget& window, const QString& name, QSize least) {
     auto* area = new QScrollArea(&window);
     area->setObjectName(QStringLiteral("scr") + name);
     area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);  // the window's button keeps the focus, and Return presses it
     area->setWidgetResizable(true);
     area->setMinimumSize(least.grownBy(QMargins(1, 1, 1, 1) * area->frameWidth()));
     auto* label = new platform::Label(area, name);
