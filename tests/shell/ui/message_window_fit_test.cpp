@@ -4,6 +4,8 @@
 // screen, and the text scrolls to its end.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +17,7 @@
 #include "shell/shell_state.h"
 #include "shell/ui/frmErr.h"
 #include "shell/ui/frmWarning.h"
+#include "shell/ui/message_text.h"
 #include "shell/ui/shell_ops.h"
 #include "support/ui/layout_checks.h"
 #include "support/ui/program_state.h"
@@ -82,6 +85,35 @@ test::Faults TextFaults(platform::Form& window, const QLabel& label, Fit fit) {
     if (fit == Fit::ScrollsDown && !scrollsDown) faults.push_back("the text does not scroll down");
     if (fit == Fit::ScrollsAcross && !scrollsAcross) faults.push_back("the text does not scroll across");
     return faults;
+}
+
+// The width a message is laid out in: its longest line, no narrower than
+// the least width, no wider than a readable one (longer lines wrap), but
+// never narrower than its longest word.
+TEST(MessageTextWidth, TheLongestLineWithinItsBoundsWidenedToTheLongestWord) {
+    const QFontMetrics metrics(QApplication::font());
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const QString line = QStringLiteral("Results left unpacked");
+    const int readable = width(line);
+    const QString word = QString(line).replace(QLatin1Char(' '), QLatin1Char('_')) + QStringLiteral("_x");
+    struct Case {
+        const char* what;
+        QString text;
+        int least;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a short line: the least width", QStringLiteral("ok"), 100, 100},
+        {"a line exactly as wide as readable", line, 10, readable},
+        {"the longest of several lines", QStringLiteral("ok\n") + line, 10, readable},
+        {"a line one word longer: wrapped at readable", line + QStringLiteral(" x"), 10, readable},
+        {"a word wider than readable", QStringLiteral("ok ") + word, 10, width(word)},
+        {"readable below the least width: the least", line, readable + 5, readable + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageTextWidth(metrics, c.text, c.least, readable), c.expected);
+    }
 }
 
 class MessageWindowFit : public ::testing::Test {
