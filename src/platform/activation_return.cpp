@@ -18,6 +18,16 @@ QPointer<Form>& AskedActive() {
     return asked;
 }
 
+// The window a closing window of the player's handed the activation to,
+// until the window system reports an activation. The program has no active
+// window meanwhile (the closing one hid), yet the player works in it: a
+// window closing while the activation comes to it (a window whose active
+// companion it closed by code) hands it on in its turn.
+QPointer<Form>& HandedTo() {
+    static QPointer<Form> handed;
+    return handed;
+}
+
 std::uint64_t& ActivationCount() {
     static std::uint64_t count = 0;
     return count;
@@ -47,14 +57,18 @@ void ActivationReturn::Shown(Form& window) {
 void ActivationReturn::Activated() {
     lastActive_ = ++ActivationCount();
     AskedActive() = nullptr;
+    HandedTo() = nullptr;
 }
 
 void ActivationReturn::Closing(Form& window) const {
     // The player works in another program, or in another window of this one.
-    if (!window.isVisible() || !QApplication::activeWindow() || ProgramsActiveWindow() != &window) return;
+    const bool handedHere = HandedTo() == &window;
+    if (!window.isVisible() || (!QApplication::activeWindow() && !handedHere) || ProgramsActiveWindow() != &window)
+        return;
     Form* target = ReturnTarget(window);
     if (!target) return;
     AskedActive() = target;
+    HandedTo() = target;
     target->activateWindow();
 }
 

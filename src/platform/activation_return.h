@@ -6,8 +6,10 @@
 // window it came from, and so on down the chain; when the whole chain is
 // gone, the program's window the player worked in last. Never another
 // program's window: the window manager would otherwise give the activation
-// to the window used last, which may be another program's. A window that
-// closes while the player works in another program hands nothing back.
+// to the window used last, which may be another program's. A window closing
+// while the activation is being handed to it (a window that closes its
+// active companion by code as it closes) hands it on in its turn. A window
+// that closes while the player works in another program hands nothing back.
 #pragma once
 
 #include <QPointer>

@@ -154,6 +154,7 @@ void GameList::SelectSlot(int slot) {
     LoadSlotRecord(slot);
     CurrentSession().currentSlot = slot;
     lastScanError_.clear();
+    archiveLeftovers_.clear();
     ShowFolders();
     CheckLocalUniverse();
     // Twice: the scan colours the races by the work data the first check found.
@@ -230,10 +231,16 @@ void GameList::UnzipResultFile(const fs::path& path, int race) {
                           "Zipped result");
         return;
     }
-    // What the archive held besides results goes to the unpack log alone.
-    for (const std::string& line : LeftEntriesLogLines(path.filename().string(), extraction)) {
-        CurrentUnpackState().log.add(line);
-    }
+    // What the archive held besides results goes to the unpack log, and is
+    // named in the next unpack run's warning: the log window scrolls it away.
+    const std::vector<std::string> lines = LeftEntriesLogLines(path.filename().string(), extraction);
+    for (const std::string& line : lines) CurrentUnpackState().log.add(line);
+    if (!lines.empty()) archiveLeftovers_[race] = lines;
+}
+
+void GameList::NameArchiveLeftovers(std::vector<std::string>& notes) {
+    for (const auto& [race, lines] : archiveLeftovers_) notes.insert(notes.end(), lines.begin(), lines.end());
+    archiveLeftovers_.clear();
 }
 
 void GameList::ScanRace(int race, const std::optional<fs::path>& results, std::string& error) {
@@ -427,6 +434,7 @@ void GameList::UnpackRun() {
     Rescan();
     if (UsableTimestamp(CurrentSession().resultTimestamp)) AddSnookerEntryOnce();
     if (namesProblem.empty()) NameResultsLeft(skipped, left, notes);
+    NameArchiveLeftovers(notes);
     RunHookIfPresent(work, "UNPROC2.BAT");
     if (!notes.empty()) ShowWarning(JoinedLines(notes));
     RaceName(0, 0);

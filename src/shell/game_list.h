@@ -133,7 +133,8 @@ public:
     // The unpack run (the window disables itself around it); while a race
     // is loaded nothing runs and a warning says why (WaitsForLoadedRace).
     // Every result of a played race that the run leaves in the folder is
-    // named with why in one warning at its end.
+    // named with why in one warning at its end, as is what the zipped
+    // results extracted since the last run held besides their results.
     void UnpackRun();
 
     // Clear of the current slot's work folder (after the player said Yes).
@@ -146,6 +147,9 @@ public:
 private:
     void ScanRace(int race, const std::optional<std::filesystem::path>& results, std::string& error);
     void UnzipResultFile(const std::filesystem::path& path, int race);
+    // Adds to `notes` what the zipped results extracted since the last run
+    // held besides their results, and forgets it.
+    void NameArchiveLeftovers(std::vector<std::string>& notes);
     void ReportScanError(const std::string& text);
     bool SetFolder(std::string& field, const std::string& folder);
     void ShowFolders();
@@ -171,6 +175,10 @@ private:
     std::string lastScanError_;                 // shown once until a scan succeeds
     std::set<std::string> failedArchives_;      // zipped results that could not be extracted, reported once
     std::string lastSnookerProblem_;            // shown once until the table is well again
+    // The unpack log's lines on what a zipped result held besides its
+    // result, by race (the latest archive of each): named in the next
+    // unpack run's warning.
+    std::map<int, std::vector<std::string>> archiveLeftovers_;
 };
 
 }  // namespace vk

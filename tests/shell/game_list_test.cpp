@@ -384,6 +384,47 @@ TEST_F(GameListTest, AZippedResultBringsNoHookSettingsOrTableFile) {
     SetUnpackWindowHooks(previous);
 }
 
+// What a zipped result held besides its result is named in the unpack
+// run's one warning, whether the archive was extracted by an earlier scan
+// or by the run's own; a name longer than a log line whole. The next run
+// names it no more.
+TEST_F(GameListTest, TheUnpackWarningNamesWhatAZippedResultHeldBesides) {
+    struct Case {
+        const char* what;
+        bool scannedBefore;  // extracted as the slot was chosen, else by the run
+        std::vector<std::string> others;
+    };
+    const std::string longName = "folder/" + std::string(70, 'n') + ".txt";
+    const Case cases[] = {
+        {"extracted by an earlier scan", true, {"readme.txt", "notes/"}},
+        {"extracted by the run's own scan", false, {"readme.txt"}},
+        {"a name longer than a log line", true, {longName}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(results);
+        fs::create_directories(results);
+        setUpSlot(results.string(), turns.string(), {3});
+        std::vector<std::pair<std::string, Bytes>> entries{{"PLAYER3.RST", ResultBytes(3, kTurn11, 11)}};
+        for (const std::string& name : c.others) entries.emplace_back(name, Bytes{'x'});
+        if (c.scannedBefore) WriteZip(results / "PLAYER3.RST", entries);
+        list.SelectSlot(1);
+        if (!c.scannedBefore) WriteZip(results / "PLAYER3.RST", entries);
+        warnings.clear();
+        list.UnpackRun();
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string& warning = warnings.front();
+        EXPECT_NE(warning.find("PLAYER3.RST was zipped with more than results:"), std::string::npos) << warning;
+        for (const std::string& name : c.others)
+            EXPECT_NE(warning.find("\r  not taken: " + name), std::string::npos) << warning;
+        EXPECT_NE(warning.find("kept as temp3.zip"), std::string::npos) << warning;
+
+        warnings.clear();
+        list.UnpackRun();
+        for (const std::string& later : warnings) EXPECT_EQ(later.find("zipped"), std::string::npos) << later;
+    }
+}
+
 TEST_F(GameListTest, DateCheckOutcomes) {
     struct Case {
         const char* what;

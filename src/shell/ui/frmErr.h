@@ -2,10 +2,13 @@
 // program. Closing the window any other way ends the program as well.
 #pragma once
 
+#include <QString>
+
 #include <string>
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "shell/ui/message_text.h"
 
 namespace vk {
 
@@ -18,12 +21,15 @@ public:
     platform::CommandButton* cmdBye;
 
     void cmdBye_Click();
+    // Shows the message, the window sized to it.
+    void ShowMessage(const QString& message);
 
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, platform::UnloadMode mode) override;
 
 private:
+    MessageText text_;
     bool ending_ = false;
 };
 

@@ -1,11 +1,13 @@
 #include "shell/ui/frmWarning.h"
 
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
 #include "platform/escape_close.h"
 #include "shell/shell_state.h"
+#include "shell/ui/message_text.h"
 #include "shell/ui/shell_ops.h"
 
 namespace vk {
@@ -16,22 +18,32 @@ frmWarning::frmWarning() : FormClass(QStringLiteral("frmWarning")) {
     SetCaption(QStringLiteral("Warning"));
     platform::CloseOnEscape(*this);
     SetBackColor(QColor(0, 0, 255));
-    lblText = new Label(this, QStringLiteral("lblText"));
-    lblText->setWordWrap(true);
-    lblText->setAlignment(Qt::AlignCenter);
-    lblText->setMinimumSize(320, 96);
+    text_ = AddMessageText(*this, QStringLiteral("lblText"), QSize(320, 96));
+    lblText = text_.label;
     platform::SetBackColor(*lblText, QColor(192, 192, 192));
     cmdClose = new CommandButton(this, QStringLiteral("cmdClose"), QStringLiteral("&Close"));
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblText, 1);
+    layout->addWidget(text_.area, 1);
     layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
     connect(cmdClose, &QPushButton::clicked, this, &frmWarning::cmdClose_Click);
 }
 
+// The text is shown as the window loads, for the window to open at its
+// size, and again at every activation.
+void frmWarning::Form_Load() { ShowDialogText(); }
+
 void frmWarning::Form_Activate() {
-    lblText->SetCaption(PlainCaption(Shell().Dialog.DialogText));
+    ShowDialogText();
     Shell().WindowActivatedFlag = 1;
+}
+
+void frmWarning::ShowDialogText() {
+    const QString text = PlainCaption(Shell().Dialog.DialogText);
+    if (text == lblText->Caption() && fitted_) return;
+    lblText->SetCaption(text);
+    FitWindowToMessage(*this, text_);
+    fitted_ = true;
 }
 
 void frmWarning::cmdClose_Click() { Unload(); }

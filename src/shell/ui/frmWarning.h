@@ -3,6 +3,7 @@
 
 #include "platform/controls.h"
 #include "platform/form.h"
+#include "shell/ui/message_text.h"
 
 namespace vk {
 
@@ -17,7 +18,15 @@ public:
     void cmdClose_Click();
 
 protected:
+    void Form_Load() override;
     void Form_Activate() override;
+
+private:
+    // Shows DialogText, the window sized to it when it changed.
+    void ShowDialogText();
+
+    MessageText text_;
+    bool fitted_ = false;
 };
 
 }  // namespace vk

@@ -2,11 +2,15 @@
 
 #include <QColor>
 
+#include <cstdint>
+#include <optional>
+
 #include "chart/ui/chart_ops.h"
 #include "messages/ui/message_ops.h"
 #include "planets/planet_selection.h"
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
+#include "platform/list_lines.h"
 #include "platform/operations.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
@@ -321,6 +325,24 @@ void frmFind::ShowListing(const FindListing& listing) {
         list.SetItemData(list.ListCount() - 1, entry.id);
     }
     ShowOrderList(listing.nameOrder);
+    KeepChosenObject(list);
+}
+
+// A list filled again (a ship renamed on the ship screen, another owner or
+// order) keeps the object chosen by its id: its line is chosen, and the
+// label, the note marker and the buttons show it as the listing has it now.
+// An object the listing no longer holds is chosen no more.
+void frmFind::KeepChosenObject(platform::ListBox& list) {
+    if (selectedId_ == 0) return;
+    const int line = platform::LineOfItem(list, std::optional<std::int32_t>(selectedId_));
+    if (line >= 0) {
+        list.SetListIndex(line);  // its click shows the object
+        return;
+    }
+    selectedId_ = 0;
+    lblOBJ->SetCaption({});
+    ledNOTE->hide();
+    EnableFindButtons();
 }
 
 void frmFind::ShowOrderList(bool byName) {

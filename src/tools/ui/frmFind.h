@@ -76,6 +76,7 @@ private:
     void ApplySetUp(const FindSetUp& setUp);
     void ShowListing(const FindListing& listing);
     void ShowOrderList(bool byName);
+    void KeepChosenObject(platform::ListBox& list);
     void FillFilterList();
     void EnableFindButtons();
     bool NameOrder() const;

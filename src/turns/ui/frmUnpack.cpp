@@ -1,6 +1,7 @@
 #include "turns/ui/frmUnpack.h"
 
 #include <QFont>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 #include "platform/ansi_text.h"
@@ -18,7 +19,10 @@ frmUnpack::frmUnpack() : FormClass(QStringLiteral("frmUnpack")) {
     txtUNPACK = new MultiLineTextBox(this, QStringLiteral("txtUNPACK"));
     txtUNPACK->setReadOnly(true);
     txtUNPACK->setFont(QFont(QStringLiteral("Times New Roman"), 10));
-    txtUNPACK->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A line wider than the box (a folder path) wraps, within a word where
+    // it must, rather than run past the box's edge.
+    txtUNPACK->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    txtUNPACK->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     txtUNPACK->setMinimumSize(480, 220);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(txtUNPACK);

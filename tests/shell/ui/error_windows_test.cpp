@@ -41,8 +41,8 @@ TEST_F(ErrorWindows, WarningShowsDialogTextAtEveryActivation) {
     EXPECT_EQ(warning.palette().color(QPalette::Window), QColor(0, 0, 255));
     EXPECT_EQ(warning.lblText->palette().color(QPalette::Window), QColor(192, 192, 192));
     warning.Show();
-    ASSERT_TRUE(WaitFor([&] { return warning.lblText->Caption() == "Transfer cancelled"; }));
-    EXPECT_EQ(Shell().WindowActivatedFlag, 1);
+    ASSERT_TRUE(WaitFor([&] { return Shell().WindowActivatedFlag == 1; }));
+    EXPECT_EQ(warning.lblText->Caption(), "Transfer cancelled");
 
     // Another window takes the focus; the text changes meanwhile; the
     // warning shows the new text when it is active again.

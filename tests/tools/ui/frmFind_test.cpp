@@ -449,6 +449,63 @@ TEST_F(FindWindowTest, ARenameOnTheShipScreenReachesTheShipList) {
     EXPECT_EQ(lines.front().substr(0, 11), "( 5 ) Scout");
 }
 
+// A list filled again by an order given elsewhere (a ship renamed on the
+// ship screen) or by another owner keeps the object chosen by its id: its
+// line is chosen, the label names it as it is now and the Ship button acts
+// on it; an object the new list does not hold is chosen no more.
+struct Refill {
+    const char* what;
+    bool byName;
+    std::int16_t chosen;
+    bool rename;  // else the "My Race" owner
+    bool kept;
+};
+
+TEST_F(FindWindowTest, AFilledAgainListKeepsTheChosenObjectByItsId) {
+    const Refill cases[] = {
+        {"the renamed ship, id order", false, 5, true, true},
+        {"the renamed ship, name order (its line moves)", true, 5, true, true},
+        {"another ship, name order", true, 120, true, true},
+        {"a contact, the owner narrowed to the race", false, 300, false, false},
+    };
+    for (const Refill& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmFind& find = Open();
+        find.optOBJ(1).click();
+        find.optAllRace->click();
+        (c.byName ? find.optName : find.optNumber)->click();
+        Pick(find, c.chosen);
+        ASSERT_EQ(find.SelectedId(), c.chosen);
+        if (c.rename) {
+            CurrentRecords().CurrentShipId = 5;
+            frmShip& screen = test::OpenShipScreen();
+            auto ask = test::Override(&shell::AskText, [](std::string_view, std::string_view, int) {
+                return std::optional<std::string>("Zebra");
+            });
+            Q_EMIT screen.lblName->Click();
+        } else {
+            find.optMyRace->click();
+        }
+        platform::ListBox& list = c.byName ? *find.lstObjSort : *find.lstObject;
+        ASSERT_TRUE(list.isVisibleTo(&find));
+        if (c.kept) {
+            ASSERT_GE(list.ListIndex(), 0) << "no line chosen";
+            EXPECT_EQ(list.ItemData(list.ListIndex()), c.chosen);
+            EXPECT_EQ(find.SelectedId(), c.chosen);
+            FindRecords records(CurrentRecords());
+            EXPECT_EQ(find.lblOBJ->Caption().toStdString(),
+                      PickedObjectText(LoadedFindWorld(records), FindKind::Ships, c.chosen));
+            EXPECT_TRUE(Shown(find, find.cmdShip));
+        } else {
+            EXPECT_EQ(list.ListIndex(), -1);
+            EXPECT_EQ(find.SelectedId(), 0);
+            EXPECT_TRUE(find.lblOBJ->Caption().isEmpty());
+            EXPECT_FALSE(Shown(find, find.cmdShip) || Shown(find, find.cmdMap) || Shown(find, find.cmdNotes));
+        }
+        test::UnloadAllWindows();
+    }
+}
+
 TEST_F(FindWindowTest, TheRaceWindowTheToolBarAndTheChartPanelOpenIt) {
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
         {"race window", [] { frmRace::Default().cmdFind->Press(); }},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 
 #include "support/result_writer.h"
 #include "support/temp_dir.h"
@@ -56,6 +58,20 @@ TEST_F(UnpackWindow, LogTextIsShownAsPlainSingleByteText) {
     UnpackLog("<b>Caf\xE9</b>");
     const QString text = frmUnpack::Default().txtUNPACK->Text();
     EXPECT_TRUE(text.contains(QStringLiteral("<b>Caf\u00E9</b>")));
+}
+
+// A log line as wide as the log keeps (a folder path, no blank in it) is
+// shown whole: it wraps within the box, none of it past the box's edge.
+TEST_F(UnpackWindow, ALongLineIsShownWithinTheBox) {
+    const std::string path = "/" + std::string(UnpackLogLines::kWidth - 1, 'W');
+    frmUnpack& window = frmUnpack::Default();
+    window.Show();  // as the unpacker shows it at its start
+    UnpackLog(path);
+    ASSERT_TRUE(test::WaitFor([&] { return window.isVisible(); }));
+    test::ProcessEvents();
+    const QPlainTextEdit& box = *window.txtUNPACK;
+    ASSERT_TRUE(box.toPlainText().contains(QString::fromStdString(path)));
+    EXPECT_EQ(box.horizontalScrollBar()->maximum(), 0) << "the line runs past the box's edge";
 }
 
 TEST_F(UnpackWindow, UnloadedWindowIsMadeAnewByTheNextUnpack) {
