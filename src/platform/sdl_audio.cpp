@@ -122,7 +122,7 @@ void SdlAudio::StartMusic(const std::string& file) {
     if (file.empty() || !Open()) return;
     StopMusic();
     std::optional<Bytes> bytes = ReadPlayable(file, kMusicReadLimit, "music");
-    if (!bytes || WaveChannelCountUnplayable(*bytes)) return;
+    if (!bytes || MusicChannelCountUnplayable(*bytes)) return;
     musicBytes_ = std::move(*bytes);
     if (SDL_RWops* reader = MemoryReader(musicBytes_)) music_ = Mix_LoadMUS_RW(reader, 1);
     if (music_) Mix_PlayMusic(music_, 1);

@@ -52,8 +52,9 @@ std::string StrNumber(std::int64_t value);
 
 // --- race summary ---------------------------------------------------------------
 
-// The first 16-bit value of a file (the count of VCR<n>.DAT and MDATA<n>.DAT);
-// 0 when the file is missing or shorter.
+// The first 16-bit value of a file (the count of VCR<n>.DAT and MDATA<n>.DAT),
+// a byte the file lacks read as zero:
+// 0 when the file is missing or empty, its byte for a file of one byte.
 std::int16_t ReadCountWord(const std::filesystem::path& folder, const std::string& fileName);
 
 // " 1 Visual Combat Recording " or Str(n) + " Visual Combat Recordings "; nothing for n <= 0.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -92,57 +93,107 @@ std::string FolderWithSeparator(const std::filesystem::path& folder) {
 
 namespace {
 
-// Calls `visit(at, stated, length)` for each chunk of a WAVE file, in
-// order, until it returns false: the chunk's head lies at 0-based `at`, it
-// states `stated` bytes and the file holds `length` of them. A WAVE file is
-// a RIFF file of the form "WAVE", or the form alone without the RIFF head
-// (which the sound library reads as well). Nothing for any other file.
-template <class Visit>
-void VisitWaveChunks(std::span<const std::uint8_t> file, Visit visit) {
-    constexpr std::size_t kRiffHead = 12, kFormHead = 4, kChunkHead = 8;
-    const auto tagIs = [&](std::size_t at, std::string_view tag) {
-        return file.size() >= at + tag.size() &&
-               std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
-    };
-    std::size_t at = 0;
-    if (tagIs(0, "RIFF") && tagIs(8, "WAVE")) {
-        at = kRiffHead;
-    } else if (tagIs(0, "WAVE")) {
-        at = kFormHead;
-    } else {
-        return;
+constexpr std::size_t kChunkHead = 8;
+
+// Where the chunks of a chunked sound file begin and how their lengths are
+// written: a WAVE file (RIFF, little-endian lengths) or an AIFF or AIFF-C
+// file (FORM, big-endian lengths), and the tag of its format chunk.
+struct ChunkLayout {
+    std::size_t first = 0;
+    bool bigEndian = false;
+    std::string_view formatTag;
+};
+
+bool TagIs(std::span<const std::uint8_t> file, std::size_t at, std::string_view tag) {
+    return file.size() >= at + tag.size() &&
+           std::equal(tag.begin(), tag.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// A WAVE file is a RIFF file of the form "WAVE", or the form alone without
+// the RIFF head (which the sound library reads as well).
+std::optional<ChunkLayout> WaveLayout(std::span<const std::uint8_t> file) {
+    constexpr std::size_t kRiffHead = 12, kFormHead = 4;
+    if (TagIs(file, 0, "RIFF") && TagIs(file, 8, "WAVE")) return ChunkLayout{kRiffHead, false, "fmt "};
+    if (TagIs(file, 0, "WAVE")) return ChunkLayout{kFormHead, false, "fmt "};
+    return std::nullopt;
+}
+
+// Any FORM file is taken for AIFF by the sound library's music loader, which
+// then looks at the form's name; every FORM file is looked into here.
+std::optional<ChunkLayout> AiffLayout(std::span<const std::uint8_t> file) {
+    constexpr std::size_t kFormHead = 12;
+    if (TagIs(file, 0, "FORM")) return ChunkLayout{kFormHead, true, "COMM"};
+    return std::nullopt;
+}
+
+std::uint32_t StatedLength(std::span<const std::uint8_t> file, std::size_t at, bool bigEndian) {
+    std::uint32_t length = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::uint8_t byte = file[at + 4 + (bigEndian ? i : 3 - i)];
+        length = (length << 8) | byte;
     }
-    while (file.size() - at >= kChunkHead) {
-        const auto stated = static_cast<std::uint32_t>(GetInt32(file, at + 5));
+    return length;
+}
+
+// Calls `visit(at, stated, length)` for each chunk, in order, until it
+// returns false: the chunk's head lies at 0-based `at`, it states `stated`
+// bytes and the file holds `length` of them. With `padded`, an odd-length
+// chunk is followed by a pad byte, as the formats have it; without, the
+// next chunk follows at once, as the sound library's music loader reads.
+template <class Visit>
+void VisitChunks(std::span<const std::uint8_t> file, const ChunkLayout& layout, bool padded, Visit visit) {
+    std::size_t at = layout.first;
+    while (at <= file.size() && file.size() - at >= kChunkHead) {
+        const std::uint32_t stated = StatedLength(file, at, layout.bigEndian);
         const std::size_t length = std::min<std::size_t>(stated, file.size() - at - kChunkHead);
         if (!visit(at, stated, length)) return;
         at += kChunkHead + length;
-        if (length % 2 == 1 && at < file.size()) ++at;  // the pad byte after an odd length
+        if (padded && length % 2 == 1 && at < file.size()) ++at;
     }
+}
+
+// The channel count of a format chunk whose head lies at `at`, as the sound
+// library reads it: two bytes after the format code in a WAVE file (nothing
+// when the chunk is cut before them: the library refuses a chunk short of
+// its 16 bytes); the first two bytes of an AIFF chunk, read on past the
+// chunk's end, a byte the file lacks read as zero.
+std::optional<int> FormatChannels(std::span<const std::uint8_t> file, std::size_t at, std::size_t length,
+                                  bool bigEndian) {
+    const std::size_t body = at + kChunkHead;
+    if (!bigEndian) {
+        constexpr std::size_t kChannelsEnd = 4;
+        if (length < kChannelsEnd) return std::nullopt;
+        return file[body + 2] | (file[body + 3] << 8);
+    }
+    const auto byteAt = [&](std::size_t i) { return i < file.size() ? int{file[i]} : 0; };
+    return (byteAt(body) << 8) | byteAt(body + 1);
 }
 
 }  // namespace
 
 void CutWaveChunksToFile(std::span<std::uint8_t> file) {
-    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t stated, std::size_t length) {
+    const auto layout = WaveLayout(file);
+    if (!layout) return;
+    VisitChunks(file, *layout, true, [&](std::size_t at, std::uint32_t stated, std::size_t length) {
         if (length < stated) PutInt32(file, at + 5, static_cast<std::int32_t>(length));
         return true;
     });
 }
 
-bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file) {
-    constexpr std::string_view kFormatTag = "fmt ";
-    constexpr std::size_t kChannelsEnd = 4;  // after the format code's two bytes
+bool MusicChannelCountUnplayable(std::span<const std::uint8_t> file) {
     constexpr int kMostChannels = 255;
+    auto layout = WaveLayout(file);
+    if (!layout) layout = AiffLayout(file);
+    if (!layout) return false;
     bool unplayable = false;
-    VisitWaveChunks(file, [&](std::size_t at, std::uint32_t, std::size_t length) {
-        if (!std::equal(kFormatTag.begin(), kFormatTag.end(), file.begin() + static_cast<std::ptrdiff_t>(at)))
-            return true;
-        if (length < kChannelsEnd) return false;
-        const int channels = static_cast<std::uint16_t>(GetInt16(file, at + 8 + 3));
-        unplayable = channels < 1 || channels > kMostChannels;
-        return false;  // the first format chunk is the one read
-    });
+    for (const bool padded : {false, true}) {
+        VisitChunks(file, *layout, padded, [&](std::size_t at, std::uint32_t, std::size_t length) {
+            if (!TagIs(file, at, layout->formatTag)) return true;
+            const std::optional<int> channels = FormatChannels(file, at, length, layout->bigEndian);
+            if (channels && (*channels < 1 || *channels > kMostChannels)) unplayable = true;
+            return !unplayable;
+        });
+    }
     return unplayable;
 }
 

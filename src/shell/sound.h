@@ -65,11 +65,16 @@ std::string FolderWithSeparator(const std::filesystem::path& folder);
 // gigabytes would take gigabytes.
 void CutWaveChunksToFile(std::span<std::uint8_t> file);
 
-// Whether a WAVE file's format chunk states a channel count outside
-// 1..255: the sound library keeps the count in one byte and its music
-// player divides by it (256 channels read as none, and the program would end
-// on the spot), so such a file is not played. False for any other file.
-bool WaveChannelCountUnplayable(std::span<const std::uint8_t> file);
+// Whether a music file states a channel count outside 1..255 in any of its
+// format chunks: the "fmt " chunks of a WAVE file, the "COMM" chunks of an
+// AIFF or AIFF-C file (any FORM file). The sound library keeps the count in
+// one byte and its music player divides by it (256 channels read as none,
+// and the program would end on the spot), so such a file is not played.
+// Every format chunk counts, whichever of several the library takes, and
+// the chunks are walked both with and without the pad byte after an odd
+// length. False for any other file: the library's other music decoders take
+// no channel count they cannot play.
+bool MusicChannelCountUnplayable(std::span<const std::uint8_t> file);
 
 // --- playing and help, behind the window layer's interfaces -----------------
 

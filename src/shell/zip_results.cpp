@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -49,12 +50,24 @@ struct Entry {
 struct Listing {
     std::vector<Entry> taken;
     std::vector<std::string> left;
+    std::map<std::size_t, std::string> takenInstead;  // as ZipExtraction's
 };
+
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
     });
+}
+
+// Names, for each result entry left for a later one of its name, the entry
+// finally taken in its place.
+void NameTakenInstead(Listing& listing, const std::vector<std::size_t>& displaced) {
+    for (const std::size_t left : displaced) {
+        const auto taken = std::find_if(listing.taken.begin(), listing.taken.end(),
+                                        [&](const Entry& e) { return EqualNoCase(e.name, listing.left[left]); });
+        if (taken != listing.taken.end()) listing.takenInstead[left] = taken->name;
+    }
 }
 
 std::string ZipError(zip_t* archive) { return zip_strerror(archive); }
@@ -116,6 +129,7 @@ std::optional<Listing> ListEntries(zip_t* archive, std::uint64_t limit, std::str
         return std::nullopt;
     }
     Listing listing;
+    std::vector<std::size_t> displaced;  // the left entries a later one of their name took the place of
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         zip_stat_t stat;
@@ -138,6 +152,7 @@ std::optional<Listing> ListEntries(zip_t* archive, std::uint64_t limit, std::str
         if (same != listing.taken.end()) {
             // A later entry of the same name wins, as an extraction over
             // the earlier one would have it.
+            displaced.push_back(listing.left.size());
             listing.left.push_back(same->name);
             *same = Entry{index, name};
         } else {
@@ -148,6 +163,7 @@ std::optional<Listing> ListEntries(zip_t* archive, std::uint64_t limit, std::str
         error = "the archive holds no result file";
         return std::nullopt;
     }
+    NameTakenInstead(listing, displaced);
     return listing;
 }
 
@@ -264,6 +280,7 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
     }
     const auto listing = ListEntries(archive.get(), entryLimit, result.error);
     if (!listing) return result;
+    result.takenInstead = listing->takenInstead;
     const std::string keptName = listing->left.empty() ? std::string{} : KeptArchiveName(archivePath);
     // Every target is checked before anything is written, so that a refused
     // archive changes nothing at all.
@@ -324,7 +341,12 @@ std::vector<std::string> LeftEntriesLogLines(const std::string& archiveName, con
     if (extraction.left.empty()) return lines;
     lines.push_back(archiveName + " was zipped with more than results:");
     const std::size_t shown = std::min(extraction.left.size(), kLeftNamesLogged);
-    for (std::size_t i = 0; i < shown; ++i) lines.push_back("  not taken: " + PlainName(extraction.left[i]));
+    for (std::size_t i = 0; i < shown; ++i) {
+        std::string line = "  not taken: " + PlainName(extraction.left[i]);
+        if (const auto taken = extraction.takenInstead.find(i); taken != extraction.takenInstead.end())
+            line += ", the later " + PlainName(taken->second) + " was taken";
+        lines.push_back(line);
+    }
     if (extraction.left.size() > shown) {
         lines.push_back("  and " + std::to_string(extraction.left.size() - shown) + " more not taken");
     }

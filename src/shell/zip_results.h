@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,9 @@ struct ZipExtraction {
     std::vector<std::string> files;   // names written into the folder
     std::vector<std::string> left;    // entries left in the archive, as the archive names them
     std::string keptAs;               // the archive's name in the folder when entries were left
+    // For a result entry left because a later entry of its name in any
+    // letter case was taken (by its index in `left`): that entry's name.
+    std::map<std::size_t, std::string> takenInstead;
 };
 
 // Extracts the result entries of the archive at `archive` into `folder`.
@@ -52,7 +56,8 @@ ZipExtraction ExtractZipResult(const std::filesystem::path& archive, const std::
 
 // The unpack log's lines on the entries an extraction left in `archiveName`:
 // none when nothing was left. Names are shown as plain text on one line each,
-// a few of them, then how many more.
+// a few of them, then how many more; a result entry left for a later one of
+// its name says which was taken.
 std::vector<std::string> LeftEntriesLogLines(const std::string& archiveName, const ZipExtraction& extraction);
 
 }  // namespace vk

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "store/files.h"
 #include "store/host_settings.h"
@@ -26,11 +28,60 @@ std::string_view TrimBlanks(std::string_view text) {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// A text saved as UTF-32: it starts with either byte order's mark, or (no
+// mark) its first character is below 256 and not NUL, so three of its first
+// four bytes are NULs.
+bool LooksUtf32(std::string_view text) {
+    using namespace std::string_view_literals;
+    if (text.starts_with("\xFF\xFE\0\0"sv) || text.starts_with("\0\0\xFE\xFF"sv)) return true;
+    if (text.size() < 4) return false;
+    const std::string_view head = text.substr(0, 4);
+    return head.substr(1) == "\0\0\0"sv ? head[0] != '\0' : (head.substr(0, 3) == "\0\0\0"sv && head[3] != '\0');
+}
+
 // A text saved as UTF-16: it starts with either byte order's mark, or (no
 // mark) one of its first two bytes is a NUL, as in every character below 256.
 bool LooksUtf16(std::string_view text) {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
     return text.size() >= 2 && ((text[0] == '\0') != (text[1] == '\0'));
+}
+
+// The text's characters as UTF-8 reads them, or nothing when it is no valid
+// UTF-8 (a byte out of place, a cut sequence, a longer form than needed, a
+// surrogate or a code beyond U+10FFFF).
+std::optional<std::vector<char32_t>> Utf8Characters(std::string_view text) {
+    std::vector<char32_t> characters;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+        if (length == 0 || lead > 0xF4 || i + length > text.size()) return std::nullopt;
+        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return std::nullopt;
+            code = (code << 6) | (next & 0x3F);
+        }
+        constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
+        characters.push_back(code);
+        i += length;
+    }
+    return characters;
+}
+
+// The Windows-1252 byte of a character, as the program's messages are
+// written; '?' for a character the code page does not hold.
+char Windows1252Of(char32_t code) {
+    // The characters of bytes 0x80..0x9F (0 where the code page leaves one out).
+    static constexpr char32_t kHigh[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<char>(code);
+    for (std::size_t i = 0; i < std::size(kHigh); ++i) {
+        if (kHigh[i] != 0 && kHigh[i] == code) return static_cast<char>(0x80 + i);
+    }
+    return '?';
 }
 
 // Walks the lines of a text, ended by LF, CR LF or CR alone.
@@ -120,18 +171,27 @@ std::optional<std::int64_t> ReadSettingsNumber(std::string_view text) {
 
 std::string ShownSettingsText(std::string_view text) {
     constexpr std::size_t kShownLength = 60;
-    std::string shown(text.substr(0, kShownLength));
-    for (char& c : shown) {
-        const auto code = static_cast<unsigned char>(c);
-        if (c == '\t') c = ' ';
-        else if (code < 0x20 || code == 0x7F) c = '?';
+    // The file is read as UTF-8; a text that is none keeps its bytes, each
+    // one character of single-byte text.
+    const std::optional<std::vector<char32_t>> decoded = Utf8Characters(text);
+    const std::size_t count = decoded ? decoded->size() : text.size();
+    std::string shown;
+    for (std::size_t i = 0; i < count && i < kShownLength; ++i) {
+        const char32_t code = decoded ? (*decoded)[i] : static_cast<unsigned char>(text[i]);
+        if (code == '\t') shown += ' ';
+        else if (code < 0x20 || code == 0x7F) shown += '?';
+        else shown += decoded ? Windows1252Of(code) : static_cast<char>(code);
     }
-    if (text.size() > kShownLength) shown += "...";
+    if (count > kShownLength) shown += "...";
     return shown;
 }
 
 Settings ParseSettingsText(std::string_view text, std::string* problem) {
     if (text.starts_with(kUtf8Mark)) text.remove_prefix(kUtf8Mark.size());
+    if (LooksUtf32(text)) {
+        if (problem) *problem = "is saved as UTF-32, not as plain text (ASCII or UTF-8)";
+        return Settings{};
+    }
     if (LooksUtf16(text)) {
         if (problem) *problem = "is saved as UTF-16, not as plain text (ASCII or UTF-8)";
         return Settings{};
@@ -152,8 +212,21 @@ Settings ParseSettingsText(std::string_view text, std::string* problem) {
     return Settings(values);
 }
 
+std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
+    const std::filesystem::path exact = programFolder / kSettingsFileName;
+    std::error_code error;
+    if (std::filesystem::symlink_status(exact, error).type() != std::filesystem::file_type::not_found) return exact;
+    std::optional<std::string> first;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (Lower(name) == kSettingsFileName && (!first || name < *first)) first = name;
+    }
+    return first ? programFolder / *first : exact;
+}
+
 Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
-    const FileRead read = ReadFileChecked(ResolveFile(programFolder, kSettingsFileName), kDataFileReadLimit);
+    const std::filesystem::path path = SettingsFilePath(programFolder);
+    const FileRead read = ReadFileChecked(path, kDataFileReadLimit);
     if (read.unreadable() && problem) *problem = read.error;
     if (!read.bytes) return Settings{};
     const std::string_view text(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size());
@@ -162,7 +235,7 @@ Settings LoadSettings(const std::filesystem::path& programFolder, std::string* p
     if (refused.empty()) {
         if (const std::string value = SettingsValueProblem(settings); !value.empty()) refused = "gives " + value;
     }
-    if (problem && !refused.empty()) *problem = std::string(kSettingsFileName) + " " + refused;
+    if (problem && !refused.empty()) *problem = path.filename().string() + " " + refused;
     return refused.empty() ? settings : Settings{};
 }
 

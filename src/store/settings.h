@@ -44,18 +44,30 @@ std::optional<std::int64_t> ReadSettingsNumber(std::string_view text);
 // CR LF or CR alone, a leading UTF-8 byte-order mark dropped; keys in any
 // case; '#' starts a comment that runs to the line's end; blanks and tabs
 // around the key and the value are trimmed; lines starting with ';' are
-// comments; a later key wins. A text saved as UTF-16, a line that is not
-// blank, a comment or key=value, a line holding a NUL byte, or a key the
-// program does not know (IsKnownSettingsKey) gives empty settings, and
+// comments; a later key wins. A text saved as UTF-32 or UTF-16 (each named
+// as such), a line that is not blank, a comment or key=value, a line
+// holding a NUL byte, or a key the program does not know
+// (IsKnownSettingsKey) gives empty settings, and
 // `problem` (when given) says why, naming the first such line by its number
 // and its text (ShownSettingsText).
 Settings ParseSettingsText(std::string_view text, std::string* problem = nullptr);
 
-// A text of the settings file as an error shows it: at most 60 characters
-// ("..." after a longer one), control characters as '?' and tabs as blanks.
+// A text of the settings file as an error shows it, in the single-byte
+// (Windows-1252) text of the program's messages: read as UTF-8, each
+// character the code page lacks as '?' (a text that is no UTF-8 keeps its
+// bytes); at most 60 characters ("..." after a longer one), control
+// characters as '?' and tabs as blanks.
 std::string ShownSettingsText(std::string_view text);
 
-// Reads the settings file of a folder; an absent file gives empty settings.
+// The settings file of a folder: "vorkand.ini" where an entry of that very
+// name stands, even beside others of its name in another case (VORKAND.INI
+// is then not read); else the first in byte order of the names of those in
+// another case ("VORKAND.INI" before "Vorkand.ini"); else the path of an
+// absent "vorkand.ini".
+std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
+
+// Reads the settings file of a folder (SettingsFilePath); an absent file
+// gives empty settings. Problems name the file read as it is spelt.
 // A file that stands there but cannot be read (a folder, a FIFO, too large,
 // no permission) gives empty settings too, and `problem` (when given) says
 // why, naming the file: the caller must not go on as if the defaults held.

@@ -124,6 +124,28 @@ TEST_F(ZipResultsTest, TheLogNamesWhatWasLeftInTheArchive) {
     EXPECT_EQ(lines[9], "  and 12 more not taken");
 }
 
+// Of result entries of one name in any letter case the last is taken, and
+// the log says so on the line of each one left for it; an entry left for
+// another reason (a link of that name) says nothing of it.
+TEST_F(ZipResultsTest, TheLogSaysWhichOfEntriesOfOneNameWasTaken) {
+    const fs::path archive = results / "PLAYER3.RST";
+    WriteZip(archive, {{"PLAYER3.RST", "first"},
+                       {"player3.rst", "second"},
+                       {"PLAYER3.rst", "../../outside", 0120777},
+                       {"Player3.Rst", "third"},
+                       {"PLAYER4.RST", "four"},
+                       {"RZPROC.BAT", "echo"}});
+    const ZipExtraction x = ExtractZipResult(archive, results);
+    ASSERT_TRUE(x.ok) << x.error;
+    EXPECT_EQ(test::ReadFile(results / "PLAYER3.RST"), Bytes({'t', 'h', 'i', 'r', 'd'}));
+    EXPECT_EQ(LeftEntriesLogLines("PLAYER3.RST", x),
+              (std::vector<std::string>{"PLAYER3.RST was zipped with more than results:",
+                                        "  not taken: PLAYER3.RST, the later Player3.Rst was taken",
+                                        "  not taken: PLAYER3.rst",
+                                        "  not taken: player3.rst, the later Player3.Rst was taken",
+                                        "  not taken: RZPROC.BAT", "They stay in the archive, kept as temp3.zip"}));
+}
+
 TEST_F(ZipResultsTest, ResultFileNamesAreTheRacesOfTheGame) {
     for (const auto& [name, race] : std::vector<std::pair<std::string, std::optional<int>>>{
              {"PLAYER1.RST", 1}, {"player11.rst", 11}, {"PlAyEr7.RsT", 7}, {"PLAYER0.RST", {}},

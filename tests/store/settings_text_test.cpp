@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "store/host_settings.h"
 #include "store/settings.h"
@@ -18,6 +19,20 @@ using namespace std::string_literals;
 std::string Utf16(const std::string& text, bool littleEnd, bool mark) {
     std::string out = mark ? (littleEnd ? "\xFF\xFE"s : "\xFE\xFF"s) : ""s;
     for (const char c : text) out += littleEnd ? std::string{c, '\0'} : std::string{'\0', c};
+    return out;
+}
+
+// A text of characters below 256 as UTF-32 in the given byte order, its
+// mark first when asked.
+std::string Utf32(const std::string& text, bool littleEnd, bool mark) {
+    std::string out = mark ? (littleEnd ? "\xFF\xFE\0\0"s : "\0\0\xFE\xFF"s) : ""s;
+    for (const char c : text) out += littleEnd ? std::string{c, '\0', '\0', '\0'} : std::string{'\0', '\0', '\0', c};
+    return out;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
     return out;
 }
 
@@ -38,6 +53,7 @@ std::string Loaded(const std::string& text, Settings* settings = nullptr) {
 // show: the line by its number and its text, cut to a readable length.
 TEST(SettingsText, FormsNotReadAsWrittenAreRefusedNamingTheLine) {
     const std::string utf16 = "vorkand.ini is saved as UTF-16, not as plain text (ASCII or UTF-8)";
+    const std::string utf32 = "vorkand.ini is saved as UTF-32, not as plain text (ASCII or UTF-8)";
     const std::string notASetting = "\" is not key=value, a comment or blank";
     const std::string unknownKey = "\" gives a key this program does not know (docs/settings.md lists them)";
     const std::string nul = "\" holds a NUL byte, which plain text does not";
@@ -56,6 +72,11 @@ TEST(SettingsText, FormsNotReadAsWrittenAreRefusedNamingTheLine) {
         {"UTF-16 little end", Utf16(line, true, false), utf16},
         {"UTF-16 big end", Utf16(line, false, false), utf16},
         {"UTF-8 mark, then UTF-16", kMark + Utf16(line, true, false), utf16},
+        {"UTF-32 little end with mark", Utf32(line, true, true), utf32},
+        {"UTF-32 big end with mark", Utf32(line, false, true), utf32},
+        {"UTF-32 little end", Utf32(line, true, false), utf32},
+        {"UTF-32 big end", Utf32(line, false, false), utf32},
+        {"UTF-32 of one character", Utf32("#", true, false), utf32},
         {"colon", "spec_file_sum=1\nhost.turn_sum_start: 700\n",
          "vorkand.ini line 2 \"host.turn_sum_start: 700" + notASetting},
         {"blank", "host.turn_sum_start 700", "vorkand.ini line 1 \"host.turn_sum_start 700" + notASetting},
@@ -92,6 +113,60 @@ TEST(SettingsText, FormsNotReadAsWrittenAreRefusedNamingTheLine) {
     EXPECT_EQ(UnreadableSettingsText(Loaded("[host]\n")),
               "The settings file cannot be read: vorkand.ini line 1 \"[host]\" is not key=value, a comment or blank. "
               "Its values for the host are unknown, so nothing is done; mend or remove the file.");
+}
+
+// A text of the file is shown as UTF-8 reads it, in the single-byte code
+// page of the program's messages: a character the code page holds as its
+// byte, any other as '?'; a text that is no UTF-8 keeps its bytes.
+TEST(SettingsText, TextsAreShownAsUtf8ReadsThem) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"an accented letter", "700 \xC3\xA9", "700 \xE9"},
+        {"the euro sign and curved quotes", "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D", "\x80 \x93x\x94"},
+        {"the last letter of the code page", "\xC3\xBF", "\xFF"},
+        {"a letter the code page lacks", "\xC5\x91 \xE4\xB8\xAD \xF0\x9F\x98\x80", "? ? ?"},
+        {"a control character of the upper half", "\xC2\x85x", "?x"},
+        {"no UTF-8: a byte of the code page", "700 \xE9", "700 \xE9"},
+        {"no UTF-8: a cut sequence", "700 \xC3", "700 \xC3"},
+        {"no UTF-8: a longer form than needed", "\xC0\xAF", "\xC0\xAF"},
+        {"no UTF-8: a surrogate", "\xED\xA0\x80", "\xED\xA0\x80"},
+        {"60 letters of two bytes each", Repeated("\xC3\xA9", 60), std::string(60, '\xE9')},
+        {"61 letters of two bytes each", Repeated("\xC3\xA9", 61), std::string(60, '\xE9') + "..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ShownSettingsText(c.text), c.shown) << c.what;
+    // The whole message as the fatal window gets it.
+    EXPECT_EQ(Loaded("host.turn_sum_start=700 \xC3\xA9\n"),
+              "vorkand.ini gives host.turn_sum_start \"700 \xE9\", not a whole number from -2147483648 to 4294967295");
+}
+
+// Where the file stands in several spellings one is read, and a problem
+// names it as it is spelt.
+TEST(SettingsText, OneOfSeveralSpellingsIsReadAndNamed) {
+    const struct {
+        const char* what;
+        std::vector<std::string> names;  // each given "host.turn_sum_start=<its place>"
+        std::string read;
+    } cases[] = {
+        {"the name itself", {"vorkand.ini"}, "vorkand.ini"},
+        {"another case alone", {"VORKAND.INI"}, "VORKAND.INI"},
+        {"the name itself beside another case", {"VORKAND.INI", "vorkand.ini", "Vorkand.Ini"}, "vorkand.ini"},
+        {"two other cases: the first by name", {"Vorkand.ini", "VORKAND.INI"}, "VORKAND.INI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir dir;
+        for (const std::string& name : c.names) test::WriteFile(dir / name, "host.turn_sum_start=x" + name + "\n");
+        EXPECT_EQ(SettingsFilePath(dir.path()), dir / c.read);
+        std::string problem;
+        LoadSettings(dir.path(), &problem);
+        EXPECT_EQ(problem, c.read + " gives host.turn_sum_start \"x" + c.read +
+                               "\", not a whole number from -2147483648 to 4294967295");
+    }
+    test::TempDir empty;
+    EXPECT_EQ(SettingsFilePath(empty.path()), empty / kSettingsFileName);
 }
 
 // The forms that are read as written: the host's values, never the defaults.

@@ -2,7 +2,8 @@
 // first byte choosing which: a picture file as the windows read it
 // (ReadPictureFile, Qt's decoders), a sound effect or a music file as the
 // sound output plays them (SDL_mixer's decoders, on SDL's silent "dummy"
-// audio driver). Needs neither a display nor an audio device. Music is
+// audio driver); music stating a channel count the library cannot hold in
+// any format chunk of a wave or AIFF file is never played. Needs neither a display nor an audio device. Music is
 // chosen least often: a MIDI file loads the whole sound font, some seconds
 // under the sanitizers.
 #include <cstdint>
@@ -61,6 +62,7 @@ void Effect(Media& media, std::span<const std::uint8_t> bytes) {
 void Music(Media& media, std::span<const std::uint8_t> bytes) {
     vk::test::WriteFile(media.sound, bytes);
     media.audio->StartMusic(media.sound.string());
+    Require(!vk::MusicChannelCountUnplayable(bytes) || !media.audio->MusicPlaying());
     media.audio->StopMusic();
 }
 

@@ -156,6 +156,42 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
     }
 }
 
+// Music whose format chunks state a channel count the sound library cannot
+// hold in its byte (none, or 256 read as none) is not played, whichever of
+// its format chunks states it and whatever the container: its player would
+// divide by the count and end the program. The same files with a count the
+// library holds play.
+TEST_F(SdlSound, MusicOfAChannelCountOutsideOneTo255StaysSilent) {
+    using test::AiffForm;
+    const struct {
+        const char* what;
+        Bytes file;
+        bool plays;
+    } rows[] = {
+        {"a wave with a second format chunk of no channels", test::ToneWavWithSecondFormat(30000, 0), false},
+        {"a wave with a second format chunk of 256 channels", test::ToneWavWithSecondFormat(30000, 256), false},
+        {"a wave with a second format chunk of two channels", test::ToneWavWithSecondFormat(30000, 2), true},
+        {"an AIFF file of no channels", test::ToneAiff(30000, 0), false},
+        {"an AIFF file of 256 channels", test::ToneAiff(30000, 256), false},
+        {"an AIFF file of one channel", test::ToneAiff(30000, 1), true},
+        {"an AIFF-C file of no channels", test::ToneAiff(30000, 0, AiffForm::AiffC), false},
+        {"an AIFF-C file of 256 channels", test::ToneAiff(30000, 256, AiffForm::AiffC), false},
+        {"an AIFF-C file of two channels", test::ToneAiff(30000, 2, AiffForm::AiffC), true},
+    };
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SdlAudio audio([this](const std::string& line) { reports.push_back(line); });
+    ASSERT_TRUE(audio.Open());
+    const auto file = dir / "music.aif";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        test::WriteFile(file, row.file);
+        audio.StartMusic(file.string());
+        EXPECT_EQ(audio.MusicPlaying(), row.plays);
+        audio.StopMusic();
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 // Takes the desktop's URL requests in place of a viewer.
 class UrlRecorder : public QObject {
     Q_OBJECT

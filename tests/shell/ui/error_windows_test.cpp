@@ -12,6 +12,7 @@
 #include "shell/ui/window_hooks.h"
 #include "store/fatal.h"
 #include "store/notify.h"
+#include "store/settings.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
 #include "support/ui/window_helpers.h"
@@ -136,6 +137,27 @@ TEST_F(ErrorWindows, CoreFatalErrorsShowTheFatalWindow) {
     EXPECT_EQ(ends.codes().front(), kFatalExitCode);
     SetFatalHandler({});
     SetNotifyHooks({});
+}
+
+// A text of the settings file saved as UTF-8 reaches the fatal window as
+// written.
+TEST_F(ErrorWindows, TheFatalWindowShowsASettingsValueAsTheFileHasIt) {
+    test::TempDir dir;
+    test::WriteFile(dir / kSettingsFileName, std::string("host.turn_sum_start=700 \xC3\xA9\n"));
+    std::string problem;
+    LoadSettings(dir.path(), &problem);
+    ASSERT_FALSE(problem.empty());
+    test::EndProgramRecorder ends;
+    QString shownMessage;
+    QTimer::singleShot(0, [&] {
+        frmErr& window = frmErr::Default();
+        shownMessage = window.lblErr->Caption();
+        window.cmdBye->Press();
+    });
+    ShowFatalError(UnreadableSettingsText(problem));
+    EXPECT_TRUE(shownMessage.contains(QStringLiteral("host.turn_sum_start \"700 \u00E9\", not a whole number")))
+        << shownMessage.toStdString();
+    EXPECT_EQ(ends.codes(), std::vector<int>{kFatalExitCode});
 }
 
 // The program itself, run as a child process. The fixture has a namespace of

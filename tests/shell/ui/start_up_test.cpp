@@ -36,6 +36,7 @@
 #include "support/socket_clients.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/tone_wav.h"
 #include "support/user_sockets.h"
 #include "support/ui/program_state.h"
 #include "support/ui/running_program.h"
@@ -324,6 +325,32 @@ TEST_F(ProgramStartUp, ExitByMouseAndByKey) {
         EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
         EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
         EXPECT_FALSE(result.output.contains("shown frmGLIST"));
+    }
+}
+
+// Music that the sound library would divide by its channel count to play
+// (none, or 256 held as none in its byte), stated by a later format chunk of
+// a wave or by an AIFF file, leaves the program running: it starts with the
+// music asked for and ends as the player ends it.
+TEST_F(ProgramStartUp, MusicOfAChannelCountTheSoundLibraryCannotHoldLeavesTheProgramRunning) {
+    const std::pair<const char*, Bytes> files[] = {
+        {"no_channels.wav", test::ToneWavWithSecondFormat(3000, 0)},
+        {"256_channels.wav", test::ToneWavWithSecondFormat(3000, 256)},
+        {"no_channels.aif", test::ToneAiff(3000, 0)},
+        {"256_channels.aif", test::ToneAiff(3000, 256)},
+    };
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SDL_AUDIODRIVER"), QStringLiteral("dummy"));
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        test::WriteFile(folder / name, bytes);
+        const auto result = test::RunChild(
+            VORKAND_PATH,
+            Arguments({"--test-music", QString::fromStdString((folder / name).string()), "--test-press", "frmMain.cmdExit"}),
+            env);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains("shown frmMain")) << result.output.toStdString();
     }
 }
 
