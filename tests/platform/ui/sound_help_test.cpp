@@ -115,7 +115,7 @@ TEST_F(SdlSound, OnlyRegularFilesWithinTheLimitArePlayed) {
         {"a byte over the music limit", sparse(platform::kMusicReadLimit + 1),
          "is too large (67108865 bytes, at most 16777216 expected)",
          "is too large (67108865 bytes, at most 67108864 expected)"},
-        {"an unreadable file", odd(Odd::Unreadable), "cannot be opened", "cannot be opened", false, Odd::Unreadable},
+        {"an unreadable file", odd(Odd::Unreadable), "cannot be opened (Permission denied)", "cannot be opened (Permission denied)", false, Odd::Unreadable},
     };
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const fs::path file = dir.makeDir("program/wav") / "boom.wav";
