@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "store/commit_record.h"
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
 #include "turns/staged_files.h"
@@ -268,6 +274,47 @@ TEST(UnpackCommitOrder, AKeptFileJoinsTheSet) {
     StagedFiles refused(set.work);
     fs::create_symlink(kept, set.dir / "link");
     EXPECT_FALSE(refused.stageLinkTo("OTHER.ZIP", set.dir / "link")) << "a link is not taken";
+}
+
+// A child process that holds the lock of `folder` until it is killed; its
+// id, once it holds the lock (-1 when it could not take it).
+pid_t ChildHoldingTheLock(const fs::path& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        std::string error;
+        auto lock = FolderLock::Take(folder, error, std::chrono::milliseconds(0));
+        const char answer = lock ? '1' : '0';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer = '0';
+    const bool told = ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (told && answer == '1') return child;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    return -1;
+}
+
+// While another run holds the folder's lock, a commit there waits for it,
+// then fails naming the folder busy: nothing is replaced, nothing of the
+// program's is left, the result stays.
+TEST(UnpackCommitOrder, ACommitInAFolderAnotherRunHoldsChangesNothing) {
+    SetUnderTest set;
+    const pid_t child = ChildHoldingTheLock(set.work);
+    ASSERT_GT(child, 0);
+    std::string error;
+    const bool ok = set.commit(&error);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error, FolderBusyMessage(set.work));
+    EXPECT_EQ(test::SnapshotFolder(set.work), set.oldSet);
+    EXPECT_TRUE(fs::exists(set.result));
 }
 
 }  // namespace unpack_commit_order_test
