@@ -80,6 +80,7 @@ void RunWithOddForm(Odd odd, const std::filesystem::path& root, const std::funct
 
 // Everything below `folder`, links not followed: regular files with their
 // bytes, anything else (and files too large to read here) by kind and size.
+// The folder locks the program leaves (empty files) are not among them.
 std::map<std::string, std::string> SnapshotEntries(const std::filesystem::path& folder);
 
 // The table run over the odd forms of one file: for each form the file is
