@@ -12,6 +12,7 @@
 
 #include "shell/game_slots.h"
 #include "shell/zip_results.h"
+#include "store/folder_lock.h"
 
 namespace {
 
@@ -41,11 +42,12 @@ void Zipped(const std::uint8_t* data, std::size_t size) {
     for (const auto& entry : fs::directory_iterator(Root())) {
         if (entry.path() != results) std::abort();
     }
-    // Only result files, and the archive kept as temp3.zip when it held more.
+    // Only result files, the archive kept as temp3.zip when it held more, and
+    // the folder's lock.
     for (const auto& entry : fs::directory_iterator(results)) {
         if (!entry.is_regular_file() || entry.is_symlink()) std::abort();
         const std::string name = entry.path().filename().string();
-        if (!vk::ResultFileRace(name) && name != "temp3.zip") std::abort();
+        if (!vk::ResultFileRace(name) && name != "temp3.zip" && name != vk::kFolderLockFileName) std::abort();
         if (name == "temp3.zip" && x.keptAs != name) std::abort();
     }
     if (!x.ok && !fs::exists(results / "PLAYER3.RST")) std::abort();  // a failure keeps the result
