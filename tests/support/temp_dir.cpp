@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "store/files.h"
+#include "store/folder_lock.h"
 
 namespace vk::test {
 namespace {
@@ -182,7 +183,7 @@ std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
         const std::string name = it->path().lexically_relative(folder).generic_string();
         if (it->is_directory(error) && std::find(skipped.begin(), skipped.end(), name) != skipped.end())
             it.disable_recursion_pending();
-        else if (it->is_regular_file(error))
+        else if (it->is_regular_file(error) && it->path().filename() != kFolderLockFileName)
             files[name] = ReadFile(it->path());
     }
     return files;
