@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
 
@@ -239,6 +240,12 @@ CommitEnding EndRecorded(const fs::path& folder, const std::string& name, pid_t 
 
 FolderMending MakeWhole(const FolderListingScope* listings, const fs::path& folder) {
     FolderMending mending;
+    std::string error;
+    const auto lock = FolderLock::Take(folder, error);
+    if (!lock) {
+        mending.busy = error == FolderBusyMessage(folder);
+        return mending;
+    }
     std::vector<pid_t> kept;
     for (const std::string& name : FolderNames(listings, folder)) {
         const auto process = CommitRecordProcess(name);

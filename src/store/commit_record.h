@@ -103,9 +103,12 @@ struct FolderMending {
     std::vector<std::string> finished;  // records of sets finished
     std::vector<std::string> refused;   // records left, damaged or not to be acted on
     std::vector<std::string> removed;   // temporaries of ended runs removed
+    bool busy = false;                  // another run held the folder's lock through the wait: nothing was touched
 };
 
-// Before anything reads a folder: every set that a run which has ended left
+// Before anything reads a folder, under the folder's lock (taken here, at
+// once when this thread holds it already; when another run keeps it
+// through the wait, nothing is touched and `busy` says so): every set that a run which has ended left
 // under way there is made whole (EndUnfinishedCommit) and its record
 // removed; then the temporaries of ended runs go (RemoveLeftoverTemporaries),
 // all but those of a run whose record was refused, which stay with it.

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "store/gen_record.h"
 
 namespace vk {
@@ -87,6 +88,29 @@ bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const
     const auto identity = WriteParts(entry.temp, parts, pieceSize, afterPiece);
     if (!identity) {
         std::error_code ec;
+        fs::remove(entry.temp, ec);
+        error_ = "cannot write " + std::string(name);
+        return false;
+    }
+    entry.tempIdentity = *identity;
+    entries_.push_back(std::move(entry));
+    return true;
+}
+
+bool StagedFiles::stageLinkTo(std::string_view name, const fs::path& existingFile) {
+    Entry entry;
+    entry.target = ResolveFile(folder_, name);
+    entry.temp = TemporaryPathFor(entry.target, TemporaryKind::Staged, entries_.size());
+    entry.tempNote = TemporaryUnderWay(entry.temp);
+    std::error_code ec;
+    if (fs::symlink_status(existingFile, ec).type() == fs::file_type::regular) {
+        fs::create_hard_link(existingFile, entry.temp, ec);
+        if (ec) fs::copy_file(existingFile, entry.temp, fs::copy_options::overwrite_existing, ec = {});
+    } else {
+        ec = std::make_error_code(std::errc::invalid_argument);
+    }
+    const auto identity = ec ? std::nullopt : IdentityOf(entry.temp);
+    if (!identity) {
         fs::remove(entry.temp, ec);
         error_ = "cannot write " + std::string(name);
         return false;
@@ -200,6 +224,12 @@ bool StagedFiles::removeSource(const std::function<void()>& beforeRemovingSource
 }
 
 bool StagedFiles::commit(const std::function<void()>& beforeRemovingSource) {
+    std::string lockError;
+    const auto lock = FolderLock::Take(folder_, lockError);
+    if (!lock) {
+        fail(std::move(lockError));
+        return false;
+    }
     std::size_t steps = 0;
     if (!backUpAll()) return false;
     StepDone(steps);

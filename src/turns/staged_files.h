@@ -44,6 +44,12 @@ public:
     bool stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
                std::size_t pieceSize = 0, const std::function<void()>& afterPiece = {});
 
+    // Makes `existingFile` (a regular file, not a link) part of the set as
+    // `name` in the folder: a hard link to it, or a copy where no link can
+    // be made, stands beside the target until the set is renamed into place.
+    // `existingFile` itself stays. False (with error() set) when it fails.
+    bool stageLinkTo(std::string_view name, const std::filesystem::path& existingFile);
+
     // The file the new set is made from (the result an unpack takes its
     // files from): commit removes it once every file is in place, and until
     // then a run ended in the commit is undone by the next one.
@@ -53,7 +59,9 @@ public:
     // that is undone puts the previous flag back.
     void setUnpackedFlag(int race);
 
-    // Renames every staged file over its target, in the order staged,
+    // Under the folder's lock (taken here, at once when this thread holds it
+    // already; a folder another run keeps busy fails the commit untouched),
+    // renames every staged file over its target, in the order staged,
     // sets the unpacked flag, then runs `beforeRemovingSource` and removes
     // the source. When a step fails,
     // every file is put back as it was and the source kept.

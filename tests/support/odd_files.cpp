@@ -143,9 +143,7 @@ std::map<std::string, std::string> SnapshotEntries(const fs::path& folder) {
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().lexically_relative(folder).string();  // a link by its own name
         const auto status = entry.symlink_status();
-        // A folder's lock file, which the program's runs leave standing, is no entry of the folder's own.
-        if (fs::is_regular_file(status) && entry.path().filename() == kFolderLockFileName && entry.file_size() == 0)
-            continue;
+        if (fs::is_regular_file(status) && entry.path().filename() == kFolderLockFileName) continue;
         if (fs::is_regular_file(status) && entry.file_size() < (std::uintmax_t{1} << 24)) {
             const Bytes bytes = ReadFile(entry.path());
             out[name] = std::string(bytes.begin(), bytes.end());

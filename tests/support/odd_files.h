@@ -79,8 +79,8 @@ void RunAsTestUser(const std::function<void()>& body);
 void RunWithOddForm(Odd odd, const std::filesystem::path& root, const std::function<void()>& body);
 
 // Everything below `folder`, links not followed: regular files with their
-// bytes, anything else (and files too large to read here) by kind and size;
-// an empty lock file of the folder (store/folder_lock.h) is left out.
+// bytes, anything else (and files too large to read here) by kind and size.
+// The folder locks the program leaves (empty files) are not among them.
 std::map<std::string, std::string> SnapshotEntries(const std::filesystem::path& folder);
 
 // The table run over the odd forms of one file: for each form the file is

@@ -59,10 +59,9 @@ void WriteFile(const std::filesystem::path& path, std::string_view text);
 Bytes ReadFile(const std::filesystem::path& path);
 
 // Every regular file below `folder` with its bytes, named by its path below
-// it, for before/after checks; the subfolders named in `skipped` (paths below
-// `folder`, such as "bmp") are left out, and so are the folders' lock files
-// (store/folder_lock.h), which the program's runs leave standing. Empty for a
-// missing folder.
+// it, for before/after checks (the folder locks the program leaves, which
+// hold nothing, are not among them); the subfolders named in `skipped` (paths below
+// `folder`, such as "bmp") are left out. Empty for a missing folder.
 std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
                                             const std::vector<std::string>& skipped = {});
 // The names of the files that two snapshots do not hold alike (added,

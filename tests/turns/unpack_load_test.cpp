@@ -111,7 +111,7 @@ TEST(UnpackThenLoadTest, ResultThatUnpacksLoadsWithoutAFailure) {
         const UnpackOutcome out = UnpackRace(UnpackRequest{results, game, 3, true}, {});
         if (c.refused) {
             EXPECT_EQ(out.status, UnpackStatus::Damaged);
-            EXPECT_TRUE(test::SnapshotFolder(game).empty()) << "a file besides the folder's lock";
+            EXPECT_TRUE(test::SnapshotFolder(game).empty()) << "no file but the folder's lock";
             EXPECT_TRUE(test::ReadFile(results / "PLAYER3.RST") == result) << "the result file kept";
             continue;
         }
