@@ -117,8 +117,7 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
     std::vector<std::vector<std::string>> turnFilesAtRun;
     recorder.onRun = [&](const ProgramRun&) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(turns)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
+        for (const auto& [name, bytes] : test::SnapshotFolder(turns)) names.push_back(name);
         turnFilesAtRun.push_back(names);
     };
     const std::vector<int> compiled = MakeTurns({program, work, turns, kNow, "Nebula"});
