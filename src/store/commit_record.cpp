@@ -1,13 +1,18 @@
 #include "store/commit_record.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <set>
 #include <system_error>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "store/content_hash.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
 #include "store/gen_record.h"
@@ -18,24 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFirstLine = "vorkand commit record 1";
+constexpr std::string_view kFirstLine = "vorkand commit record 2";
 // Far above a set of the largest kind (an archive's 256 entries).
 constexpr std::uintmax_t kRecordReadLimit = std::uintmax_t{1} << 20;
 constexpr std::size_t kMaxEntries = 4096;
 
-FileIdentity IdentityFrom(const struct stat& st) {
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                        static_cast<std::uint64_t>(st.st_size),
-                        static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
-                            static_cast<std::uint64_t>(st.st_mtim.tv_nsec)};
-}
-
-std::string IdentityFields(const FileIdentity& id) {
-    return std::to_string(id.device) + "\t" + std::to_string(id.inode) + "\t" + std::to_string(id.size) + "\t" +
-           std::to_string(id.modified);
-}
-
-// A name or path in a field: '%' and control characters as "%XX".
+// A name in a field: '%' and control characters as "%XX".
 std::string Escaped(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -88,41 +81,48 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
     }
 }
 
-// Decimal digits only, the whole text, fitting in 64 bits.
-std::optional<std::uint64_t> Number(std::string_view text) {
-    if (text.empty() || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
+// Digits of `base` only, the whole text, fitting in 64 bits.
+std::optional<std::uint64_t> Number(std::string_view text, int base = 10) {
     std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return std::nullopt;
     return value;
 }
 
-// Four numbers from `fields[from]` on.
-std::optional<FileIdentity> IdentityIn(const std::vector<std::string_view>& fields, std::size_t from) {
-    std::uint64_t n[4];
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto value = Number(fields[from + i]);
-        if (!value) return std::nullopt;
-        n[i] = *value;
-    }
-    return FileIdentity{n[0], n[1], n[2], n[3]};
+std::string Hex(std::uint64_t value) {
+    std::array<char, 16> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16).ptr;
+    return std::string(digits.data(), end);
 }
 
-// A name of a file of the folder's own, not one of the program's temporaries.
+std::string ContentFields(const FileContent& content) {
+    return std::to_string(content.length) + "\t" + Hex(content.hash);
+}
+
+std::optional<FileContent> ContentIn(std::string_view length, std::string_view hash) {
+    const auto n = Number(length), h = Number(hash, 16);
+    if (!n || !h) return std::nullopt;
+    return FileContent{*n, *h};
+}
+
+std::uint64_t TextHash(std::string_view text) {
+    return ContentHash::Of(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+bool IsInitFile(std::string_view name) {
+    return name.size() == std::string_view(kInitFileName).size() &&
+           std::equal(name.begin(), name.end(), kInitFileName,
+                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
+}
+
+// A plain name of a file of the folder's own: not a path, not one of the
+// program's own files.
 bool PlainTargetName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
-           name.find('\0') == std::string_view::npos && !TemporaryFileProcess(name) && !CommitRecordProcess(name);
-}
-
-std::optional<CommitSource> SourceIn(const std::vector<std::string_view>& fields) {
-    if (fields.size() != 6) return std::nullopt;
-    const auto text = Unescaped(fields[5]);
-    const auto identity = IdentityIn(fields, 1);
-    if (!text || !identity || text->find('\0') != std::string::npos) return std::nullopt;
-    const fs::path path(*text);
-    if (!path.is_absolute() || !PlainTargetName(path.filename().native())) return std::nullopt;
-    return CommitSource{path, *identity};
+           name.find('\0') == std::string_view::npos && !TemporaryFileProcess(name) &&
+           !CommitRecordProcess(name) && name != kFolderLockFileName;
 }
 
 std::optional<UnpackedFlagChange> FlagIn(const std::vector<std::string_view>& fields) {
@@ -132,84 +132,79 @@ std::optional<UnpackedFlagChange> FlagIn(const std::vector<std::string_view>& fi
     return UnpackedFlagChange{static_cast<int>(*race), static_cast<std::int16_t>(static_cast<std::uint16_t>(*previous))};
 }
 
-std::optional<CommitEntry> EntryIn(const std::vector<std::string_view>& fields, pid_t process) {
-    if (fields.size() != 8) return std::nullopt;
+// A file line read as written; `foreign` set when it is well formed but its
+// names are not the folder's own.
+std::optional<CommitEntry> EntryIn(const std::vector<std::string_view>& fields, bool& foreign) {
+    if (fields.size() != 8 || fields[0] != "file") return std::nullopt;
     auto target = Unescaped(fields[1]), staged = Unescaped(fields[2]), backup = Unescaped(fields[3]);
-    const auto identity = IdentityIn(fields, 4);
-    if (!target || !staged || !backup || !identity) return std::nullopt;
-    CommitEntry entry{std::move(*target), std::move(*staged), std::move(*backup), *identity};
-    if (!PlainTargetName(entry.target) ||
-        !IsTemporaryOf(entry.staged, entry.target, TemporaryKind::Staged, process) ||
-        (!entry.backup.empty() && !IsTemporaryOf(entry.backup, entry.target, TemporaryKind::Backup, process)))
-        return std::nullopt;
+    const auto added = ContentIn(fields[4], fields[5]), kept = ContentIn(fields[6], fields[7]);
+    if (!target || !staged || !backup || !added || !kept) return std::nullopt;
+    CommitEntry entry{std::move(*target), std::move(*staged), std::move(*backup), *added, *kept};
+    foreign = foreign || !PlainTargetName(entry.target) ||
+              !IsTemporaryNameOf(entry.staged, entry.target, TemporaryKind::Staged) ||
+              (!entry.backup.empty() && !IsTemporaryNameOf(entry.backup, entry.target, TemporaryKind::Backup));
     return entry;
 }
 
-bool IsInitFile(std::string_view name) {
-    return name.size() == std::string_view(kInitFileName).size() &&
-           std::equal(name.begin(), name.end(), kInitFileName,
-                      [](char a, char b) { return std::toupper(static_cast<unsigned char>(a)) == b; });
-}
-
-bool IsRegular(const fs::path& path) {
+// The kind of the entry at `path` itself (a link is not followed).
+fs::file_type EntryType(const fs::path& path) {
     std::error_code ec;
-    return fs::symlink_status(path, ec).type() == fs::file_type::regular;
+    return fs::symlink_status(path, ec).type();
 }
 
-// The set's file stands at the target.
-bool NewFileStands(const fs::path& folder, const CommitEntry& entry) {
-    return IdentityOf(folder / entry.target) == entry.stagedIdentity;
+bool Holds(const fs::path& path, const FileContent& content) { return ContentOf(path) == content; }
+
+// Where one file of a set stands.
+struct EntryState {
+    bool targetOld = false;      // the previous file stands at the target
+    bool targetNew = false;      // the set's file stands at the target
+    bool targetMissing = false;  // nothing stands at the target
+    bool backupKept = false;     // the previous file is kept under its temporary name
+    bool stagedReady = false;    // the new file stands under its temporary name
+};
+
+EntryState StateOf(const fs::path& folder, const CommitEntry& entry) {
+    EntryState state;
+    const fs::path target = folder / entry.target;
+    const auto content = ContentOf(target);
+    state.targetMissing = !content && EntryType(target) == fs::file_type::not_found;
+    state.targetOld = content && !entry.backup.empty() && *content == entry.oldContent;
+    state.targetNew = content && *content == entry.newContent;
+    state.backupKept = !entry.backup.empty() && Holds(folder / entry.backup, entry.oldContent);
+    state.stagedReady = Holds(folder / entry.staged, entry.newContent);
+    return state;
 }
 
-// The previous file can be had back: it is kept, or there was none, or the
-// target was never replaced.
-bool CanUndo(const fs::path& folder, const CommitEntry& entry) {
-    return entry.backup.empty() || IsRegular(folder / entry.backup) || !NewFileStands(folder, entry);
+// With no previous file, whatever stands at the target but the set's own
+// file is someone else's and stays.
+bool CanUndo(const EntryState& s, const CommitEntry& entry) {
+    if (s.targetOld || entry.backup.empty()) return true;
+    return (s.targetNew || s.targetMissing) && s.backupKept;
 }
 
-bool CanFinish(const fs::path& folder, const CommitEntry& entry) {
-    return IsRegular(folder / entry.staged) || NewFileStands(folder, entry);
+bool CanFinish(const EntryState& s, const CommitEntry& entry) {
+    if (s.targetNew) return true;
+    const bool previousStands = s.targetOld || (entry.backup.empty() && s.targetMissing);
+    return s.stagedReady && (previousStands || s.targetMissing);
 }
 
-bool Undo(const fs::path& folder, const CommitEntry& entry) {
-    const fs::path target = folder / entry.target, staged = folder / entry.staged;
+bool RemoveIfStands(const fs::path& path) { return EntryType(path) == fs::file_type::not_found || RemoveFileStep(path); }
+
+bool Undo(const fs::path& folder, const CommitEntry& entry, const EntryState& s) {
+    const fs::path target = folder / entry.target;
     bool ok = true;
-    if (!entry.backup.empty() && IsRegular(folder / entry.backup)) {
-        const fs::path backup = folder / entry.backup;
-        // A hard link beside a target never replaced is only removed.
-        ok = IdentityOf(target) == IdentityOf(backup) ? RemoveFile(backup) : RenameFile(backup, target);
-    } else if (entry.backup.empty() && NewFileStands(folder, entry)) {
-        ok = RemoveFile(target);
+    if (!s.targetOld) {
+        ok = entry.backup.empty() ? (!s.targetNew || RemoveFileStep(target))
+                                  : RenameFileStep(folder / entry.backup, target);
     }
-    if (IsRegular(staged)) ok = RemoveFile(staged) && ok;
-    return ok;
+    if (!entry.backup.empty()) ok = RemoveIfStands(folder / entry.backup) && ok;
+    return RemoveIfStands(folder / entry.staged) && ok;
 }
 
-bool Finish(const fs::path& folder, const CommitEntry& entry) {
-    bool ok = true;
-    if (IsRegular(folder / entry.staged)) ok = RenameFile(folder / entry.staged, folder / entry.target);
-    if (!entry.backup.empty() && IsRegular(folder / entry.backup)) ok = RemoveFile(folder / entry.backup) && ok;
-    return ok;
-}
-
-bool WriteFlag(const fs::path& folder, const std::optional<UnpackedFlagChange>& flag, bool done) {
-    return !flag || WriteUnpackedFlagChange(folder, *flag, done);
-}
-
-bool SourceStands(const CommitRecord& record) {
-    return record.source && IdentityOf(record.source->path) == record.source->identity;
-}
-
-template <typename Step>
-bool ForEvery(const fs::path& folder, const CommitRecord& record, Step step) {
-    return std::all_of(record.entries.begin(), record.entries.end(),
-                       [&](const CommitEntry& entry) { return step(folder, entry); });
-}
-
-template <typename Step>
-bool DoForEvery(const fs::path& folder, const CommitRecord& record, Step step) {
-    bool ok = true;
-    for (const CommitEntry& entry : record.entries) ok = step(folder, entry) && ok;
+bool Finish(const fs::path& folder, const CommitEntry& entry, const EntryState& s) {
+    bool ok = s.targetNew || RenameFileStep(folder / entry.staged, folder / entry.target);
+    ok = RemoveIfStands(folder / entry.staged) && ok;
+    if (!entry.backup.empty()) ok = RemoveIfStands(folder / entry.backup) && ok;
     return ok;
 }
 
@@ -224,18 +219,47 @@ std::vector<std::string> FolderNames(const FolderListingScope* listings, const f
     return names;
 }
 
-// Reads and acts on one record of an ended run; false when it was refused.
-CommitEnding EndRecorded(const fs::path& folder, const std::string& name, pid_t process) {
+// The record's bytes, read without following a link; nothing when no
+// regular file of a record's size stands there.
+std::optional<std::string> RecordText(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= kRecordReadLimit) {
+        std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+        text = std::move(bytes);
+    }
+    ::close(fd);
+    return text;
+}
+
+enum class RecordOutcome { Undone, Finished, Refused, Damaged };
+
+RecordOutcome EndRecorded(const fs::path& folder, const std::string& name) {
     const fs::path path = folder / name;
-    if (!IsRegular(path)) return CommitEnding::Refused;
-    const FileRead read = ReadFileChecked(path, kRecordReadLimit);
-    if (!read.bytes) return CommitEnding::Refused;
-    const std::string_view text(reinterpret_cast<const char*>(read.bytes->data()), read.bytes->size());
-    const auto record = DecodeCommitRecord(text, process);
-    if (!record) return CommitEnding::Refused;
+    if (EntryType(path) != fs::file_type::regular) return RecordOutcome::Refused;
+    const auto text = RecordText(path);
+    if (!text) return RecordOutcome::Refused;
+    RecordProblem problem = RecordProblem::None;
+    const auto record = DecodeCommitRecord(*text, &problem);
+    if (!record) {
+        if (problem != RecordProblem::Damaged) return RecordOutcome::Refused;
+        // Written before any rename: the folder stands as it was.
+        return RemoveFileStep(path) ? RecordOutcome::Damaged : RecordOutcome::Refused;
+    }
     const CommitEnding ending = EndUnfinishedCommit(folder, *record);
-    if (ending != CommitEnding::Refused && !RemoveFile(path)) return CommitEnding::Refused;
-    return ending;
+    if (ending == CommitEnding::Refused || !SyncFolderToDisk(folder) || !RemoveFileStep(path))
+        return RecordOutcome::Refused;
+    return ending == CommitEnding::Undone ? RecordOutcome::Undone : RecordOutcome::Finished;
 }
 
 FolderMending MakeWhole(const FolderListingScope* listings, const fs::path& folder) {
@@ -246,102 +270,142 @@ FolderMending MakeWhole(const FolderListingScope* listings, const fs::path& fold
         mending.busy = error == FolderBusyMessage(folder);
         return mending;
     }
-    std::vector<pid_t> kept;
+    if (!lock->held()) return mending;  // nobody may change it
     for (const std::string& name : FolderNames(listings, folder)) {
-        const auto process = CommitRecordProcess(name);
-        if (!process || !ProcessEnded(*process)) continue;
-        switch (EndRecorded(folder, name, *process)) {
-            case CommitEnding::Undone: mending.undone.push_back(name); break;
-            case CommitEnding::Finished: mending.finished.push_back(name); break;
-            case CommitEnding::Refused:
-                mending.refused.push_back(name);
-                kept.push_back(*process);
-                break;
+        if (!CommitRecordProcess(name)) continue;
+        switch (EndRecorded(folder, name)) {
+            case RecordOutcome::Undone: mending.undone.push_back(name); break;
+            case RecordOutcome::Finished: mending.finished.push_back(name); break;
+            case RecordOutcome::Damaged: mending.damaged.push_back(name); break;
+            case RecordOutcome::Refused: mending.refused.push_back(name); break;
         }
     }
-    mending.removed = listings ? RemoveLeftoverTemporaries(*listings, folder, kept)
-                               : RemoveLeftoverTemporaries(folder, kept);
+    if (!mending.refused.empty()) return mending;  // its files stay with it
+    mending.removed = listings ? RemoveLeftoverTemporaries(*listings, folder) : RemoveLeftoverTemporaries(folder);
     return mending;
 }
 
 }  // namespace
 
-std::optional<FileIdentity> IdentityOf(const fs::path& path) {
+std::optional<FileContent> ContentOf(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
-    return IdentityFrom(st);
-}
-
-std::optional<FileIdentity> IdentityOf(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return std::nullopt;
-    return IdentityFrom(st);
+    std::optional<FileContent> content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        ContentHash hash;
+        std::array<std::uint8_t, 1 << 16> buffer;
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) break;
+            if (n == 0) {
+                content = FileContent{hash.length(), hash.value()};
+                break;
+            }
+            hash.add(std::span(buffer.data(), static_cast<std::size_t>(n)));
+        }
+    }
+    ::close(fd);
+    return content;
 }
 
 bool WriteUnpackedFlagChange(const fs::path& folder, const UnpackedFlagChange& change, bool done) {
+    const fs::path path = ResolveFile(folder, kInitFileName);
+    const fs::file_type type = EntryType(path);
     // A missing INIT.TMP reads as every flag 0: it is not made to put a 0 back.
-    if (!done && change.previous == 0 && !FileExistsNoCase(folder, kInitFileName)) return true;
-    return WriteUnpackedFlag(folder, change.race, done ? std::int16_t{1} : change.previous);
+    if (!done && change.previous == 0 && type == fs::file_type::not_found) return true;
+    if ((type != fs::file_type::regular && type != fs::file_type::not_found) || change.race < 1 ||
+        change.race > kMaxRace || !DiskStepMayRun(DiskStepKind::Write, path))
+        return false;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat st {};
+    const auto value = static_cast<std::uint16_t>(done ? std::int16_t{1} : change.previous);
+    const std::array<std::uint8_t, 2> bytes{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
+    const auto at = static_cast<off_t>(2 * (change.race - 1));
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              ::pwrite(fd, bytes.data(), bytes.size(), at) == static_cast<ssize_t>(bytes.size());
+    ok = ok && SyncFileToDisk(fd, path);
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 std::string EncodeCommitRecord(const CommitRecord& record) {
-    std::string text = std::string(kFirstLine) + "\nprocess\t" + std::to_string(record.process) + "\n";
-    if (record.source)
-        text += "source\t" + IdentityFields(record.source->identity) + "\t" + Escaped(record.source->path.native()) + "\n";
+    std::string text = std::string(kFirstLine) + "\n";
     if (record.flag) {
         text += "flag\t" + std::to_string(record.flag->race) + "\t" +
                 std::to_string(static_cast<std::uint16_t>(record.flag->previous)) + "\n";
     }
     for (const CommitEntry& e : record.entries) {
         text += "file\t" + Escaped(e.target) + "\t" + Escaped(e.staged) + "\t" + Escaped(e.backup) + "\t" +
-                IdentityFields(e.stagedIdentity) + "\n";
+                ContentFields(e.newContent) + "\t" + ContentFields(e.backup.empty() ? FileContent{} : e.oldContent) +
+                "\n";
     }
-    return text + "end\n";
+    return text + "end\t" + Hex(TextHash(text)) + "\n";
 }
 
-std::optional<CommitRecord> DecodeCommitRecord(std::string_view text, pid_t process) {
-    if (!text.ends_with('\n')) return std::nullopt;
-    const std::vector<std::string_view> lines = Split(text.substr(0, text.size() - 1), '\n');
-    if (lines.size() < 4 || lines.front() != kFirstLine || lines.back() != "end" ||
-        lines[1] != "process\t" + std::to_string(process) || process <= 0)
+std::optional<CommitRecord> DecodeCommitRecord(std::string_view text, RecordProblem* problem) {
+    RecordProblem ignored = RecordProblem::None;
+    RecordProblem& why = problem ? *problem : ignored;
+    why = RecordProblem::Damaged;
+    const std::size_t endLine = text.rfind("end\t");
+    if (!text.ends_with('\n') || endLine == std::string_view::npos || (endLine > 0 && text[endLine - 1] != '\n'))
         return std::nullopt;
+    const std::string_view body = text.substr(0, endLine);
+    const auto sum = Number(text.substr(endLine + 4, text.size() - endLine - 5), 16);
+    if (!sum || *sum != TextHash(body) || !body.ends_with('\n')) return std::nullopt;
+    const std::vector<std::string_view> lines = Split(body.substr(0, body.size() - 1), '\n');
+    if (lines.size() < 2 || lines.front() != kFirstLine) return std::nullopt;
     CommitRecord record;
-    record.process = process;
-    std::set<std::string> targets;
-    std::size_t i = 2;
-    if (lines[i].starts_with("source\t")) {
-        record.source = SourceIn(Split(lines[i++], '\t'));
-        if (!record.source) return std::nullopt;
-    }
+    std::size_t i = 1;
     if (lines[i].starts_with("flag\t")) {
         record.flag = FlagIn(Split(lines[i++], '\t'));
         if (!record.flag) return std::nullopt;
     }
-    for (; i + 1 < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = Split(lines[i], '\t');
-        if (fields.front() != "file" || record.entries.size() >= kMaxEntries) return std::nullopt;
-        auto entry = EntryIn(fields, process);
-        if (!entry || !targets.insert(entry->target).second || (record.flag && IsInitFile(entry->target)))
-            return std::nullopt;
+    bool foreign = false;
+    std::set<std::string> names;
+    for (; i < lines.size(); ++i) {
+        if (record.entries.size() >= kMaxEntries) return std::nullopt;
+        auto entry = EntryIn(Split(lines[i], '\t'), foreign);
+        if (!entry) return std::nullopt;
+        // Each name once: a file is never both a target and another's temporary.
+        for (const std::string* name : {&entry->target, &entry->staged, &entry->backup})
+            if (!name->empty() && !names.insert(*name).second) foreign = true;
+        if (record.flag && IsInitFile(entry->target)) foreign = true;
+        if (entry->backup.empty()) entry->oldContent = {};
         record.entries.push_back(std::move(*entry));
     }
     if (record.entries.empty()) return std::nullopt;
+    if (foreign) {
+        why = RecordProblem::Foreign;
+        return std::nullopt;
+    }
+    why = RecordProblem::None;
     return record;
 }
 
 CommitEnding EndUnfinishedCommit(const fs::path& folder, const CommitRecord& record) {
-    const bool undoFirst = !record.source || SourceStands(record);
-    const bool canUndo = ForEvery(folder, record, CanUndo);
-    const bool canFinish = ForEvery(folder, record, CanFinish);
-    if (canUndo && (undoFirst || !canFinish)) {
-        const bool ok = DoForEvery(folder, record, Undo) && WriteFlag(folder, record.flag, false);
-        return ok ? CommitEnding::Undone : CommitEnding::Refused;
+    std::vector<EntryState> states;
+    for (const CommitEntry& entry : record.entries) states.push_back(StateOf(folder, entry));
+    bool canUndo = true, canFinish = true;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        canUndo = canUndo && CanUndo(states[i], record.entries[i]);
+        canFinish = canFinish && CanFinish(states[i], record.entries[i]);
     }
-    if (!canFinish) return CommitEnding::Refused;
-    bool ok = DoForEvery(folder, record, Finish) && WriteFlag(folder, record.flag, true);
-    // Left only when the previous files could not be had back.
-    if (SourceStands(record)) ok = RemoveFile(record.source->path) && ok;
-    return ok ? CommitEnding::Finished : CommitEnding::Refused;
+    if (!canUndo && !canFinish) return CommitEnding::Refused;
+    if (record.flag) {
+        // INIT.TMP is written only as a file of its own, never through a link.
+        const fs::file_type type = EntryType(ResolveFile(folder, kInitFileName));
+        if (type != fs::file_type::regular && type != fs::file_type::not_found) return CommitEnding::Refused;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        ok = (canUndo ? Undo(folder, record.entries[i], states[i]) : Finish(folder, record.entries[i], states[i])) && ok;
+    }
+    if (record.flag) ok = WriteUnpackedFlagChange(folder, *record.flag, !canUndo) && ok;
+    if (!ok) return CommitEnding::Refused;
+    return canUndo ? CommitEnding::Undone : CommitEnding::Finished;
 }
 
 FolderMending MakeWholeAfterEndedRuns(const fs::path& folder) { return MakeWhole(nullptr, folder); }

@@ -379,6 +379,47 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     return true;
 }
 
+namespace {
+
+DiskStepWatcher& Watcher() {
+    static DiskStepWatcher watcher;
+    return watcher;
+}
+
+}  // namespace
+
+DiskStepWatcher SetDiskStepWatcher(DiskStepWatcher watcher) { return std::exchange(Watcher(), std::move(watcher)); }
+
+bool DiskStepMayRun(DiskStepKind kind, const fs::path& path) {
+    return !Watcher() || Watcher()(DiskStep{kind, path});
+}
+
+bool SyncFileToDisk(int fd, const fs::path& path) {
+    if (!DiskStepMayRun(DiskStepKind::SyncFile, path)) return false;
+    while (::fsync(fd) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool SyncFolderToDisk(const fs::path& folder) {
+    if (!DiskStepMayRun(DiskStepKind::SyncFolder, folder)) return false;
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    // Some file systems cannot force a folder at all; their entries are as
+    // durable as they will ever be.
+    if (!ok && (errno == EINVAL || errno == ENOTSUP)) ok = true;
+    ::close(fd);
+    return ok;
+}
+
+bool RenameFileStep(const fs::path& from, const fs::path& to) {
+    return DiskStepMayRun(DiskStepKind::Rename, to) && RenameFile(from, to);
+}
+
+bool RemoveFileStep(const fs::path& path) { return DiskStepMayRun(DiskStepKind::Remove, path) && RemoveFile(path); }
+
 bool MayWriteFile(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) return true;

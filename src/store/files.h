@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -129,6 +130,39 @@ bool RemoveFile(const fs::path& path);
 
 // Renames `from` over `to`; true when it was renamed.
 bool RenameFile(const fs::path& from, const fs::path& to);
+
+// Durable steps: what the commit of a set forces to the disk, and the
+// renames and removals whose order the forcing guards.
+enum class DiskStepKind {
+    Write,       // a file's new bytes written (a staged file, a record, a flag)
+    SyncFile,    // a file's bytes forced to the disk
+    SyncFolder,  // a folder's entries forced to the disk
+    Rename,      // a rename (the path is the new name)
+    Remove,      // a removal
+};
+
+struct DiskStep {
+    DiskStepKind kind;
+    std::filesystem::path path;
+};
+
+// A watcher of the durable steps, for tests: it hears of each step before it
+// is taken and may make it fail (false) as the disk would. Returns the
+// previous watcher.
+using DiskStepWatcher = std::function<bool(const DiskStep&)>;
+DiskStepWatcher SetDiskStepWatcher(DiskStepWatcher watcher);
+// True when the step may be taken (no watcher, or the watcher lets it).
+bool DiskStepMayRun(DiskStepKind kind, const std::filesystem::path& path);
+
+// Forces the bytes of the open file `fd` (named `path`) to the disk.
+bool SyncFileToDisk(int fd, const std::filesystem::path& path);
+// Forces the entries of `folder` (names made, renamed, removed) to the disk.
+bool SyncFolderToDisk(const std::filesystem::path& folder);
+
+// Renames `from` over `to` and removes `path` as a durable step: the watcher
+// hears of it (RenameFile and RemoveFile do the same, unwatched).
+bool RenameFileStep(const fs::path& from, const fs::path& to);
+bool RemoveFileStep(const fs::path& path);
 
 // How a RandomAccessFile was opened.
 enum class FileAccess { Read, ReadWrite };

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "store/files.h"
+#include "store/folder_lock.h"
 
 namespace vk {
 namespace {
@@ -88,11 +89,6 @@ std::optional<pid_t> ProcessAndNumber(std::string_view text) {
 
 bool Kept(std::span<const pid_t> kept, pid_t pid) { return std::find(kept.begin(), kept.end(), pid) != kept.end(); }
 
-bool IsRegularFile(const std::filesystem::directory_entry& entry) {
-    std::error_code ec;
-    return entry.symlink_status(ec).type() == std::filesystem::file_type::regular;
-}
-
 bool IsRegularFile(const std::filesystem::path& path) {
     std::error_code ec;
     return std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::regular;
@@ -104,6 +100,32 @@ std::vector<std::string> RemoveAll(const std::vector<std::filesystem::path>& lef
         if (RemoveFile(path)) removed.push_back(path.filename().string());
     }
     return removed;
+}
+
+// True when this process has the file under way.
+bool UnderWayHere(const std::filesystem::path& path) {
+    NotedTemporaries& noted = Noted();
+    const std::lock_guard guard(noted.lock);
+    return std::any_of(noted.paths.begin(), noted.paths.end(), [&](const auto& entry) {
+        const std::filesystem::path notedPath(entry.second);
+        std::error_code ec;
+        return notedPath.filename() == path.filename() && std::filesystem::equivalent(notedPath, path, ec);
+    });
+}
+
+std::vector<std::string> RemoveEndedRunsTemporaries(const std::filesystem::path& folder,
+                                                    const std::vector<std::string>& names, std::span<const pid_t> kept) {
+    std::string error;
+    const auto lock = FolderLock::Take(folder, error);
+    if (!lock || !lock->held()) return {};
+    std::vector<std::filesystem::path> left;
+    for (const auto& name : names) {
+        const auto pid = TemporaryFileProcess(name);
+        if (!pid || Kept(kept, *pid)) continue;
+        auto path = folder / name;
+        if (IsRegularFile(path) && !UnderWayHere(path)) left.push_back(std::move(path));
+    }
+    return RemoveAll(left);
 }
 
 }  // namespace
@@ -129,6 +151,12 @@ bool IsTemporaryOf(std::string_view fileName, std::string_view target, Temporary
     const std::string start =
         std::string(target) + std::string(kMark) + std::string(KindName(kind)) + "~" + std::to_string(pid) + "-";
     return !target.empty() && fileName.starts_with(start) && TemporaryFileProcess(fileName) == pid &&
+           fileName.rfind(kMark) == target.size();
+}
+
+bool IsTemporaryNameOf(std::string_view fileName, std::string_view target, TemporaryKind kind) {
+    const std::string start = std::string(target) + std::string(kMark) + std::string(KindName(kind)) + "~";
+    return !target.empty() && fileName.starts_with(start) && TemporaryFileProcess(fileName) &&
            fileName.rfind(kMark) == target.size();
 }
 
@@ -177,28 +205,18 @@ void RemoveTemporariesUnderWay() {
 }
 
 std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder, std::span<const pid_t> kept) {
-    std::vector<std::filesystem::path> left;
+    std::vector<std::string> names;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const auto pid = TemporaryFileProcess(name);
-        if (pid && !Kept(kept, *pid) && IsRegularFile(*it) && ProcessEnded(*pid)) left.push_back(it->path());
-    }
-    return RemoveAll(left);
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+    return RemoveEndedRunsTemporaries(folder, names, kept);
 }
 
 std::vector<std::string> RemoveLeftoverTemporaries(const FolderListingScope& listings,
                                                    const std::filesystem::path& folder, std::span<const pid_t> kept) {
     const auto names = listings.entryNames(folder);
     if (!names) return RemoveLeftoverTemporaries(folder, kept);
-    std::vector<std::filesystem::path> left;
-    for (const auto& name : *names) {
-        const auto pid = TemporaryFileProcess(name);
-        if (!pid || Kept(kept, *pid)) continue;
-        auto path = folder / name;
-        if (IsRegularFile(path) && ProcessEnded(*pid)) left.push_back(std::move(path));
-    }
-    return RemoveAll(left);
+    return RemoveEndedRunsTemporaries(folder, *names, kept);
 }
 
 }  // namespace vk

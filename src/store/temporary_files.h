@@ -40,6 +40,10 @@ std::optional<pid_t> TemporaryFileProcess(std::string_view fileName);
 // kind `kind` of the process `pid` for the file named `target`.
 bool IsTemporaryOf(std::string_view fileName, std::string_view target, TemporaryKind kind, pid_t pid);
 
+// True when `fileName` is exactly as TemporaryPathFor names a temporary of
+// kind `kind` for the file named `target`, by any process.
+bool IsTemporaryNameOf(std::string_view fileName, std::string_view target, TemporaryKind kind);
+
 // True when no process `pid` runs any more (one of another user, which may
 // not be signalled, runs) and it is not this one.
 bool ProcessEnded(pid_t pid);
@@ -79,13 +83,15 @@ private:
 // removes the noted names.
 void RemoveTemporariesUnderWay();
 
-// Removes the regular files of `folder` that are named as temporary files of
-// this program (see TemporaryFileProcess) and whose process no longer runs;
-// nothing else is touched: another process's temporaries while it runs
-// (whoever's it is), this process's own, folders, files of any other name.
-// The temporaries of the processes in `kept` stay as well (an unfinished set
-// of renames still needs them). Returns the names removed. Runs behind
-// MakeWholeAfterEndedRuns (store/commit_record.h), which comes first.
+// Under the folder's lock (taken here, at once when this thread holds it;
+// nothing is removed when another run keeps it): removes the regular files
+// of `folder` that are named as temporary files of this program (see
+// TemporaryFileProcess), which are then ended runs' whatever process id
+// they carry; nothing else is touched: the temporaries this process has
+// under way (TemporaryUnderWay), folders, links, files of any other name.
+// The temporaries named with a process id in `kept` stay as well. Returns
+// the names removed. Runs behind MakeWholeAfterEndedRuns
+// (store/commit_record.h), which comes first.
 std::vector<std::string> RemoveLeftoverTemporaries(const std::filesystem::path& folder,
                                                    std::span<const pid_t> kept = {});
 // The same with the folder's names taken from the listing of `listings`

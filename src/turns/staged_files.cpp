@@ -1,14 +1,17 @@
 #include "turns/staged_files.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "store/content_hash.h"
 #include "store/files.h"
 #include "store/folder_lock.h"
 #include "store/gen_record.h"
@@ -27,22 +30,89 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
-// The identity of the file written, or nothing when it could not be written.
-std::optional<FileIdentity> WriteParts(const fs::path& path, const std::vector<std::span<const std::uint8_t>>& parts,
-                                       std::size_t pieceSize, const std::function<void()>& afterPiece) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// A new file at `path` (whatever stood there, a leftover of an ended run,
+// is removed first, never written through), open for writing; -1 when it
+// cannot be made.
+int CreateFresh(const fs::path& path) {
+    if (!DiskStepMayRun(DiskStepKind::Write, path) || !RemoveFile(path)) return -1;
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+// Forces the file to the disk and closes it; what it holds, or nothing when
+// a step failed.
+std::optional<FileContent> SyncAndClose(int fd, const fs::path& path, const ContentHash& hash, bool ok) {
+    ok = ok && SyncFileToDisk(fd, path);
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) return std::nullopt;
+    return FileContent{hash.length(), hash.value()};
+}
+
+// Writes the parts to a new file at `path`, hashing them as they go, and
+// forces it to the disk: what it holds, or nothing when it could not be
+// written.
+std::optional<FileContent> WriteParts(const fs::path& path, const std::vector<std::span<const std::uint8_t>>& parts,
+                                      std::size_t pieceSize, const std::function<void()>& afterPiece) {
+    const int fd = CreateFresh(path);
     if (fd < 0) return std::nullopt;
+    ContentHash hash;
     bool ok = true;
     for (const auto part : parts) {
         const std::size_t step = pieceSize > 0 ? pieceSize : std::max<std::size_t>(part.size(), 1);
         for (std::size_t at = 0; ok && at < part.size(); at += step) {
-            ok = WriteAll(fd, part.data() + at, std::min(step, part.size() - at));
+            const auto piece = part.subspan(at, std::min(step, part.size() - at));
+            ok = WriteAll(fd, piece.data(), piece.size());
+            hash.add(piece);
             if (ok && pieceSize > 0 && afterPiece) afterPiece();
         }
     }
-    const auto identity = IdentityOf(fd);
-    if (::close(fd) != 0 || !ok) return std::nullopt;
-    return identity;
+    return SyncAndClose(fd, path, hash, ok);
+}
+
+// Copies the regular file `from` (never through a link) to a new file at
+// `to`, hashing it as it goes, and forces the copy to the disk.
+std::optional<FileContent> CopyFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0) return std::nullopt;
+    struct stat st {};
+    const int out = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) ? CreateFresh(to) : -1;
+    if (out < 0) {
+        ::close(in);
+        return std::nullopt;
+    }
+    ContentHash hash;
+    std::array<std::uint8_t, 1 << 16> buffer;
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        const auto piece = std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n));
+        hash.add(piece);
+        if (!(ok = WriteAll(out, piece.data(), piece.size()))) break;
+    }
+    ::close(in);
+    return SyncAndClose(out, to, hash, ok);
+}
+
+// A hard link at `link` to the regular file `existing` (a link in its place
+// is refused), else a copy of it: what it holds, the copy forced to the
+// disk, and a link forced too when `sync`.
+std::optional<FileContent> LinkOrCopy(const fs::path& existing, const fs::path& link, bool sync) {
+    std::error_code ec;
+    if (fs::symlink_status(existing, ec).type() != fs::file_type::regular) return std::nullopt;
+    if (!DiskStepMayRun(DiskStepKind::Write, link) || !RemoveFile(link)) return std::nullopt;
+    if (::link(existing.c_str(), link.c_str()) != 0) return CopyFile(existing, link);
+    if (!sync) return ContentOf(link);
+    const int fd = ::open(link.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    const auto content = ContentOf(link);
+    const bool ok = content && SyncFileToDisk(fd, link);
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return content;
 }
 
 CommitStepObserver& StepObserver() {
@@ -79,45 +149,36 @@ StagedFiles::~StagedFiles() {
     }
 }
 
-bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
-                        std::size_t pieceSize, const std::function<void()>& afterPiece) {
+StagedFiles::Entry StagedFiles::newEntry(std::string_view name) {
     Entry entry;
     entry.target = ResolveFile(folder_, name);
     entry.temp = TemporaryPathFor(entry.target, TemporaryKind::Staged, entries_.size());
     entry.tempNote = TemporaryUnderWay(entry.temp);
-    const auto identity = WriteParts(entry.temp, parts, pieceSize, afterPiece);
-    if (!identity) {
-        std::error_code ec;
-        fs::remove(entry.temp, ec);
+    return entry;
+}
+
+bool StagedFiles::keepEntry(Entry entry, const std::optional<FileContent>& written, std::string_view name) {
+    if (!written) {
+        RemoveFile(entry.temp);
         error_ = "cannot write " + std::string(name);
         return false;
     }
-    entry.tempIdentity = *identity;
+    entry.newContent = *written;
     entries_.push_back(std::move(entry));
     return true;
 }
 
+bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const std::uint8_t>>& parts,
+                        std::size_t pieceSize, const std::function<void()>& afterPiece) {
+    Entry entry = newEntry(name);
+    const auto written = WriteParts(entry.temp, parts, pieceSize, afterPiece);
+    return keepEntry(std::move(entry), written, name);
+}
+
 bool StagedFiles::stageLinkTo(std::string_view name, const fs::path& existingFile) {
-    Entry entry;
-    entry.target = ResolveFile(folder_, name);
-    entry.temp = TemporaryPathFor(entry.target, TemporaryKind::Staged, entries_.size());
-    entry.tempNote = TemporaryUnderWay(entry.temp);
-    std::error_code ec;
-    if (fs::symlink_status(existingFile, ec).type() == fs::file_type::regular) {
-        fs::create_hard_link(existingFile, entry.temp, ec);
-        if (ec) fs::copy_file(existingFile, entry.temp, fs::copy_options::overwrite_existing, ec = {});
-    } else {
-        ec = std::make_error_code(std::errc::invalid_argument);
-    }
-    const auto identity = ec ? std::nullopt : IdentityOf(entry.temp);
-    if (!identity) {
-        fs::remove(entry.temp, ec);
-        error_ = "cannot write " + std::string(name);
-        return false;
-    }
-    entry.tempIdentity = *identity;
-    entries_.push_back(std::move(entry));
-    return true;
+    Entry entry = newEntry(name);
+    const auto written = LinkOrCopy(existingFile, entry.temp, /*sync=*/true);
+    return keepEntry(std::move(entry), written, name);
 }
 
 void StagedFiles::setSource(fs::path source) { source_ = std::move(source); }
@@ -126,23 +187,22 @@ void StagedFiles::setUnpackedFlag(int race) { flag_ = UnpackedFlagChange{race, 0
 
 bool StagedFiles::backUp(Entry& entry) {
     std::error_code ec;
-    const fs::file_status status = fs::status(entry.target, ec);
-    if (ec || status.type() == fs::file_type::not_found) return true;  // nothing to keep
-    if (status.type() != fs::file_type::regular) return false;
+    const fs::file_type type = fs::symlink_status(entry.target, ec).type();
+    if (type == fs::file_type::not_found) return true;  // nothing to keep
+    if (type != fs::file_type::regular) return false;
     const fs::path backup =
         TemporaryPathFor(entry.target, TemporaryKind::Backup, static_cast<std::size_t>(&entry - entries_.data()));
     TemporaryUnderWay note(backup);
-    fs::create_hard_link(entry.target, backup, ec);
-    if (ec) {
-        ec.clear();
-        fs::copy_file(entry.target, backup, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(backup, ec);
-            return false;
-        }
+    // A link to the file itself needs no forcing: its bytes are as durable
+    // as the file's; a copy is forced.
+    const auto kept = LinkOrCopy(entry.target, backup, /*sync=*/false);
+    if (!kept) {
+        RemoveFile(backup);
+        return false;
     }
     entry.backup = backup;
     entry.backupNote = std::move(note);
+    entry.oldContent = *kept;
     return true;
 }
 
@@ -158,17 +218,6 @@ bool StagedFiles::backUpAll() {
 
 bool StagedFiles::writeRecord() {
     CommitRecord record;
-    record.process = ::getpid();
-    if (source_) {
-        const auto identity = IdentityOf(*source_);
-        std::error_code ec;
-        const fs::path absolute = fs::absolute(*source_, ec);
-        if (!identity || ec) {
-            fail("cannot delete " + source_->filename().string());
-            return false;
-        }
-        record.source = CommitSource{absolute, *identity};
-    }
     if (flag_) {
         if (flag_->race < 1 || flag_->race > kMaxRace) {
             fail(std::string("cannot write ") + kInitFileName);
@@ -179,20 +228,24 @@ bool StagedFiles::writeRecord() {
     }
     for (const Entry& entry : entries_) {
         record.entries.push_back(CommitEntry{entry.target.filename().string(), entry.temp.filename().string(),
-                                             entry.backup.filename().string(), entry.tempIdentity});
+                                             entry.backup.filename().string(), entry.newContent, entry.oldContent});
     }
     const std::string text = EncodeCommitRecord(record);
     const fs::path path = CommitRecordPathFor(folder_, NextRecordNumber());
-    // The record guards the set against an end of the program, which loses
-    // nothing the system holds. The staged files are not forced to the disk
-    // either, and forcing the record alone would force them all with it (the
-    // file system commits every pending file with the one asked for).
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!WriteFileAtomic(path, bytes, FlushTo::System)) {
+    // The record and its entry reach the disk before the first rename: a
+    // record found cut short was never acted on.
+    const int fd = CreateFresh(path);
+    bool ok = fd >= 0 && WriteAll(fd, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (fd >= 0) {
+        ok = ok && SyncFileToDisk(fd, path);
+        ok = ::close(fd) == 0 && ok;
+    }
+    if (fd >= 0) record_ = path;  // from here the record answers for the set
+    ok = ok && SyncFolderToDisk(folder_);
+    if (!ok) {
         fail("cannot write " + path.filename().string());
         return false;
     }
-    record_ = path;
     for (Entry& entry : entries_) {
         entry.tempNote.forget();
         entry.backupNote.forget();
@@ -202,7 +255,7 @@ bool StagedFiles::writeRecord() {
 
 bool StagedFiles::renameAll(std::size_t& steps) {
     for (Entry& entry : entries_) {
-        if (!RenameFile(entry.temp, entry.target)) {
+        if (!RenameFileStep(entry.temp, entry.target)) {
             fail("cannot replace " + entry.target.filename().string());
             return false;
         }
@@ -215,11 +268,27 @@ bool StagedFiles::renameAll(std::size_t& steps) {
 
 bool StagedFiles::writeFlag(bool done) { return !flag_ || WriteUnpackedFlagChange(folder_, *flag_, done); }
 
+bool StagedFiles::endRecord() {
+    if (!RemoveFileStep(record_)) return false;
+    record_.clear();
+    committed_ = true;
+    // The renames and the record's removal reach the disk before the source
+    // goes; else the source stays with the set done.
+    return SyncFolderToDisk(folder_);
+}
+
+void StagedFiles::removeBackups() {
+    for (Entry& entry : entries_) {
+        if (!entry.backup.empty()) RemoveFile(entry.backup);
+        entry.backup.clear();
+    }
+}
+
 bool StagedFiles::removeSource(const std::function<void()>& beforeRemovingSource) {
     if (!source_) return true;
     if (beforeRemovingSource) beforeRemovingSource();
-    if (RemoveFile(*source_)) return true;
-    fail("cannot delete " + source_->filename().string());
+    if (RemoveFileStep(*source_)) return true;
+    error_ = "cannot delete " + source_->filename().string();
     return false;
 }
 
@@ -237,22 +306,29 @@ bool StagedFiles::commit(const std::function<void()>& beforeRemovingSource) {
     StepDone(steps);
     if (!renameAll(steps)) return false;
     if (flag_) {
-        if (!writeFlag(true)) {
-            fail(std::string("cannot write ") + kInitFileName);
-            return false;
-        }
-        StepDone(steps);
+        flagWritten_ = writeFlag(true);
+        if (flagWritten_) StepDone(steps);
     }
-    if (!removeSource(beforeRemovingSource)) return false;
-    committed_ = true;
-    if (source_) StepDone(steps);
-    for (Entry& entry : entries_) {
-        if (!entry.backup.empty()) RemoveFile(entry.backup);
-        entry.backup.clear();
+    const bool done = endRecord();
+    if (!done && !committed_) {
+        fail("cannot delete " + fs::path(record_).filename().string());
+        return false;
     }
     StepDone(steps);
-    RemoveFile(record_);
-    record_.clear();
+    removeBackups();
+    StepDone(steps);
+    // The set stands; without its flag or with the folder not forced, the
+    // source stays so that it can be unpacked again.
+    if (flag_ && !flagWritten_) {
+        error_ = std::string("cannot write ") + kInitFileName;
+        return false;
+    }
+    if (!done) {
+        error_ = "cannot write " + folder_.filename().string();
+        return false;
+    }
+    if (!removeSource(beforeRemovingSource)) return false;
+    if (source_) StepDone(steps);
     return true;
 }
 
@@ -265,15 +341,21 @@ void StagedFiles::rollBack() {
     bool ok = true;
     for (Entry& entry : entries_) {
         if (!entry.replaced) continue;
-        ok = (entry.backup.empty() ? RemoveFile(entry.target) : RenameFile(entry.backup, entry.target)) && ok;
-        entry.backup.clear();
-        entry.replaced = false;
+        const bool back =
+            entry.backup.empty() ? RemoveFileStep(entry.target) : RenameFileStep(entry.backup, entry.target);
+        if (back) {
+            entry.backup.clear();
+            entry.replaced = false;
+        }
+        ok = back && ok;
     }
     if (record_.empty()) {
         discard();
         return;
     }
-    ok = writeFlag(false) && ok;
+    if (flagWritten_) ok = writeFlag(false) && ok;
+    // The files put back reach the disk before the record goes.
+    ok = ok && SyncFolderToDisk(folder_);
     if (!ok) {
         // The record, with what is left, lets the next run put the files back.
         entries_.clear();
@@ -286,9 +368,8 @@ void StagedFiles::rollBack() {
 
 void StagedFiles::discard() {
     for (const Entry& entry : entries_) {
-        std::error_code ec;
-        if (!entry.temp.empty()) fs::remove(entry.temp, ec);
-        if (!entry.backup.empty()) fs::remove(entry.backup, ec);
+        if (!entry.temp.empty()) RemoveFile(entry.temp);
+        if (!entry.backup.empty()) RemoveFile(entry.backup);
     }
     entries_.clear();
 }

@@ -1,11 +1,12 @@
 // A set of files replaced together: each new file is first written whole to
-// a temporary file beside its target, and only when every one is ready are
-// they renamed into place. When a rename fails, the files already replaced
-// get their previous contents back, so the folder holds either the old set
-// or the new one. Before the first rename every previous file is kept as a
-// hard link (or copy) and a record naming them all is written
-// (store/commit_record.h), so that a run ended between two renames is made
-// whole by the next one (MakeWholeAfterEndedRuns).
+// a temporary file beside its target (hashed as it is written, forced to the
+// disk), and only when every one is ready are they renamed into place. When
+// a rename fails, the files already replaced get their previous contents
+// back, so the folder holds either the old set or the new one. Before the
+// first rename every previous file is kept as a hard link (or copy) and a
+// record naming them all is forced to the disk (store/commit_record.h, which
+// gives the whole order), so that a run ended between two renames, or a
+// power cut, is made whole by the next run (MakeWholeAfterEndedRuns).
 #pragma once
 
 #include <cstddef>
@@ -25,7 +26,7 @@ namespace vk {
 
 // Called after each step of a commit with its number from 1: the previous
 // files kept, the record written, each rename, the unpacked flag set, the
-// source removed, the kept files removed. For tests that end a run at every step; returns the
+// record removed (the set done), the kept files removed, the source removed. For tests that end a run at every step; returns the
 // previous observer.
 using CommitStepObserver = std::function<void(std::size_t step)>;
 CommitStepObserver SetCommitStepObserver(CommitStepObserver observer);
@@ -81,15 +82,20 @@ private:
         std::filesystem::path backup;  // hard link or copy of the previous file, when there was one
         TemporaryUnderWay tempNote;
         TemporaryUnderWay backupNote;
-        FileIdentity tempIdentity;
+        FileContent newContent;
+        FileContent oldContent;
         bool replaced = false;
     };
 
+    Entry newEntry(std::string_view name);
+    bool keepEntry(Entry entry, const std::optional<FileContent>& written, std::string_view name);
     bool backUp(Entry& entry);
     bool backUpAll();
     bool writeRecord();
     bool renameAll(std::size_t& steps);
     bool writeFlag(bool done);
+    bool endRecord();
+    void removeBackups();
     bool removeSource(const std::function<void()>& beforeRemovingSource);
     void fail(std::string error);
     void rollBack();
@@ -101,6 +107,7 @@ private:
     std::optional<UnpackedFlagChange> flag_;
     std::filesystem::path record_;  // while written
     std::string error_;
+    bool flagWritten_ = false;
     bool committed_ = false;
 };
 

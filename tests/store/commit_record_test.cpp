@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
+#include "store/content_hash.h"
 #include "store/files.h"
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
@@ -38,62 +40,97 @@ std::vector<std::string> Changed(const std::map<std::string, std::string>& a, co
 using test::HalfCommitted;
 using test::TemporaryName;
 
+// A record of the text EncodeCommitRecord writes around `lines` (the lines
+// after the first, each ending in a line end), its end line's hash right.
+std::string Sealed(const std::string& lines) {
+    CommitRecord none;
+    none.entries.push_back(CommitEntry{"X", TemporaryName("X", "new", 1, 0), "", {}, {}});
+    const std::string empty = EncodeCommitRecord(none);
+    const std::string head = empty.substr(0, empty.find('\n') + 1);
+    // The hash the end line holds is that of all before it: take it from a
+    // record with the same text.
+    CommitRecord probe;
+    const std::string text = head + lines;
+    const std::uint64_t sum = ContentHash::Of(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(sum));
+    return text + "end\t" + hex + "\n";
+}
+
 TEST(CommitRecordText, IsReadBackAsWrittenAndOnlySo) {
     CommitRecord record;
-    record.process = 4242;
-    record.source = CommitSource{"/results/a\tb\n%c/PLAYER3.RST", FileIdentity{2049, 77, 85000, 1700000000123456789}};
     record.flag = UnpackedFlagChange{3, -1};
     record.entries = {
         CommitEntry{"SHIP3.DAT", TemporaryName("SHIP3.DAT", "new", 4242, 0), TemporaryName("SHIP3.DAT", "old", 4242, 0),
-                    FileIdentity{2049, 78, 10, 5}},
-        CommitEntry{"new\tfile%", TemporaryName("new\tfile%", "new", 4242, 1), "", FileIdentity{1, 2, 3, 4}},
+                    FileContent{10, 0xFFFFFFFFFFFFFFFFull}, FileContent{85000, 0}},
+        CommitEntry{"new\tfile%", TemporaryName("new\tfile%", "new", 4242, 1), "", FileContent{3, 4}, {}},
     };
     const std::string text = EncodeCommitRecord(record);
-    EXPECT_EQ(DecodeCommitRecord(text, 4242), record) << text;
-    EXPECT_EQ(DecodeCommitRecord(text, 4243), std::nullopt) << "another process's record";
-    // Cut short anywhere, it is refused.
+    RecordProblem problem = RecordProblem::Foreign;
+    EXPECT_EQ(DecodeCommitRecord(text, &problem), record) << text;
+    EXPECT_EQ(problem, RecordProblem::None);
+    // Cut short anywhere, or with any one byte changed, it is damaged.
     for (std::size_t size = 0; size < text.size(); ++size) {
-        EXPECT_EQ(DecodeCommitRecord(text.substr(0, size), 4242), std::nullopt) << size;
+        EXPECT_EQ(DecodeCommitRecord(text.substr(0, size), &problem), std::nullopt) << size;
+        EXPECT_EQ(problem, RecordProblem::Damaged) << size;
+        std::string changed = text;
+        changed[size] = static_cast<char>(changed[size] ^ 0x04);
+        EXPECT_EQ(DecodeCommitRecord(changed, &problem), std::nullopt) << size;
     }
 
     const std::string old = TemporaryName("SHIP3.DAT", "old", 4242, 0);
     const std::string staged = TemporaryName("SHIP3.DAT", "new", 4242, 0);
     const std::string file = "file\tSHIP3.DAT\t" + staged + "\t" + old + "\t1\t2\t3\t4\n";
-    const std::string head = "vorkand commit record 1\nprocess\t4242\n";
-    ASSERT_TRUE(DecodeCommitRecord(head + file + "end\n", 4242));
-    const std::string refused[] = {
-        "",
-        head + "end\n",                                          // no file
-        head + file + "end\nmore\n",                             // more after the end
-        head + file + "end",                                     // no line end
-        head + file + file + "end\n",                            // a target twice
-        "vorkand commit record 2\nprocess\t4242\n" + file + "end\n",
-        "vorkand commit record 1\nprocess\t04242\n" + file + "end\n",
-        head + "file\t../SHIP3.DAT\t" + staged + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\t.\t" + TemporaryName(".", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP4.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "new", 4241, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "old", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + staged + "\t" + staged + "\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + staged + "\tother.DAT\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\nend\n",
-        head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t-4\nend\n",
-        head + "file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t18446744073709551616\nend\n",
-        head + "file\tSHIP%2F3.DAT\t" + TemporaryName("SHIP%2F3.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP%0\t" + TemporaryName("SHIP%0", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\tSHIP\r3\t" + TemporaryName("SHIP\r3", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "file\t" + staged + "\t" + TemporaryName(staged, "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
-        head + "source\t1\t2\t3\t4\tPLAYER3.RST\n" + file + "end\n",   // not an absolute path
-        head + "source\t1\t2\t3\t4\t/r/\n" + file + "end\n",           // no file name
-        head + file + "source\t1\t2\t3\t4\t/r/PLAYER3.RST\nend\n",     // not in its place
-        head + "flag\t0\t0\n" + file + "end\n",
-        head + "flag\t12\t0\n" + file + "end\n",
-        head + "flag\t3\t65536\n" + file + "end\n",
-        head + "flag\t3\n" + file + "end\n",
-        head + "flag\t3\t0\t1\n" + file + "end\n",
-        head + "flag\t3\t0\nfile\tinit.tmp\t" + TemporaryName("init.tmp", "new", 4242, 0) + "\t\t1\t2\t3\t4\nend\n",
+    ASSERT_TRUE(DecodeCommitRecord(Sealed(file)));
+    // Any process's temporaries: the id in a name decides nothing.
+    ASSERT_TRUE(DecodeCommitRecord(
+        Sealed("file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "new", 1, 0) + "\t\t1\t2\t0\t0\n")));
+    struct Bad {
+        std::string text;
+        RecordProblem problem;
     };
-    for (const std::string& bad : refused) EXPECT_EQ(DecodeCommitRecord(bad, 4242), std::nullopt) << bad;
+    const auto foreign = [](const std::string& lines) { return Bad{Sealed(lines), RecordProblem::Foreign}; };
+    const auto damaged = [](const std::string& lines) { return Bad{Sealed(lines), RecordProblem::Damaged}; };
+    const Bad refused[] = {
+        {"", RecordProblem::Damaged},
+        damaged(""),                                        // no file
+        {Sealed(file) + "more\n", RecordProblem::Damaged},  // more after the end
+        {Sealed(file).substr(0, Sealed(file).size() - 1), RecordProblem::Damaged},  // no line end
+        damaged(file + "end\tx\n"),
+        damaged("file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\n"),
+        damaged("file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t-4\n"),
+        damaged("file\tSHIP3.DAT\t" + staged + "\t\t1\t2\t3\t10000000000000000\n"),
+        damaged("file\tSHIP3.DAT\t" + staged + "\t\t18446744073709551616\t2\t3\t4\n"),
+        damaged("flag\t0\t0\n" + file),
+        damaged("flag\t12\t0\n" + file),
+        damaged("flag\t3\t65536\n" + file),
+        damaged("flag\t3\n" + file),
+        damaged("flag\t3\t0\t1\n" + file),
+        damaged(file + "flag\t3\t0\n"),
+        damaged("process\t4242\n" + file),                  // the old record's line
+        damaged("file\tSHIP%0\t" + TemporaryName("SHIP%0", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        damaged("file\tSHIP\r3\t" + TemporaryName("SHIP\r3", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign(file + file),                               // a target twice
+        foreign("file\t../SHIP3.DAT\t" + TemporaryName("../SHIP3.DAT", "new", 1, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\t/tmp/SHIP3.DAT\t" + TemporaryName("/tmp/SHIP3.DAT", "new", 1, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\t..\t" + TemporaryName("..", "new", 1, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\t.\t" + TemporaryName(".", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t../" + staged + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t" + staged + "\t/tmp/" + old + "\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t" + TemporaryName("SHIP4.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t" + TemporaryName("SHIP3.DAT", "old", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t" + staged + "\t" + staged + "\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP3.DAT\t" + staged + "\tother.DAT\t1\t2\t3\t4\n"),
+        damaged("file\tSHIP%2F3.DAT\t" + TemporaryName("SHIP%2F3.DAT", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tSHIP%003\t" + TemporaryName("SHIP%003", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\t" + staged + "\t" + TemporaryName(staged, "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("file\tvorkand.lock\t" + TemporaryName("vorkand.lock", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+        foreign("flag\t3\t0\nfile\tinit.tmp\t" + TemporaryName("init.tmp", "new", 4242, 0) + "\t\t1\t2\t3\t4\n"),
+    };
+    for (const Bad& bad : refused) {
+        EXPECT_EQ(DecodeCommitRecord(bad.text, &problem), std::nullopt) << bad.text;
+        EXPECT_EQ(problem, bad.problem) << bad.text;
+    }
 }
 
 class CommitRecordFolderTest : public ::testing::Test {
@@ -106,89 +143,129 @@ protected:
     std::map<std::string, Bytes> files() const { return test::SnapshotFolder(work); }
 };
 
-// While the result the set is made from stands, the old files come back, and
-// INIT.TMP's flag with them; once it is gone (or another file took its
-// name), the new set is finished and the race counted as unpacked.
-TEST(CommitRecordFolder, AnEndedSetIsUndoneWhileItsSourceStandsElseFinished) {
+// Under the lock, a record found is an ended run's whatever its name's id
+// (one no process has, this test's parent's, this process's own): the old
+// files come back, INIT.TMP's flag with them, whatever became of the result
+// (it is removed only once the record is gone).
+TEST(CommitRecordFolder, AnEndedSetIsUndoneWhoeverItsIdNames) {
     struct Case {
         const char* name;
-        std::function<void(const fs::path& result)> before;
-        bool undone;
+        pid_t process;
+        bool resultGone;
     };
     const Case cases[] = {
-        {"the result there", [](const fs::path&) {}, true},
-        {"the result gone", [](const fs::path& result) { fs::remove(result); }, false},
-        {"another result in its place",
-         [](const fs::path& result) {
-             fs::remove(result);
-             test::WriteFile(result, "the next result");
-         },
-         false},
+        {"an ended process's id", test::EndedProcessId(), false},
+        {"a live process's id", ::getppid(), false},
+        {"this process's own id", ::getpid(), false},
+        {"the result gone", test::EndedProcessId(), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempDir dir;
         const fs::path work = dir.makeDir("work"), results = dir.makeDir("results");
-        const HalfCommitted half(work, results);
-        const fs::path result = half.source;
-        c.before(result);
-        const Bytes resultBefore = test::ReadFile(result);
+        const HalfCommitted half(work, results, c.process);
+        if (c.resultGone) fs::remove(half.source);
+        const Bytes resultBefore = test::ReadFile(half.source);
         const FolderMending mending = MakeWholeAfterEndedRuns(work);
-        const std::vector<std::string> named = {half.recordPath.filename().string()};
-        EXPECT_EQ(mending.undone, c.undone ? named : std::vector<std::string>{});
-        EXPECT_EQ(mending.finished, c.undone ? std::vector<std::string>{} : named);
-        EXPECT_EQ(test::SnapshotFolder(work), c.undone ? half.oldFiles : half.newFiles);
-        EXPECT_EQ(test::ReadFile(result), resultBefore) << "the results folder is not touched";
+        EXPECT_EQ(mending.undone, std::vector<std::string>{half.recordPath.filename().string()});
+        EXPECT_TRUE(mending.finished.empty() && mending.refused.empty());
+        EXPECT_EQ(test::SnapshotFolder(work), half.oldFiles);
+        EXPECT_EQ(test::ReadFile(half.source), resultBefore) << "the results folder is not touched";
     }
 }
 
-// The record with another process than its name gives: the first digit of
-// the process id changed (to another digit, whatever the ended process was).
-std::string OfAnotherProcess(std::string record) {
-    const std::size_t digit = record.find("process\t") + 8;
-    record[digit] = record[digit] == '9' ? '1' : '9';
-    return record;
-}
-
-// A record that is damaged, or whose run still goes on, changes nothing: the
-// files it names stay as they stand, temporaries of its run included, while
-// those of other ended runs go.
-TEST_F(CommitRecordFolderTest, ADamagedRecordOrARunningOneChangesNothing) {
-    const std::string other = TemporaryName("PREF1.DAT", "tmp", test::EndedProcessId(), 5);
+// A record cut short or empty was written before any rename: it goes with
+// the run's temporaries and every other file stays as it stands.
+TEST_F(CommitRecordFolderTest, ADamagedRecordLeavesTheFolderAsItStands) {
     const std::string good = Text(test::ReadFile(half.recordPath));
-    const std::string damaged[] = {
-        good.substr(0, good.size() / 2),
-        good.substr(0, good.size() - 1),
-        std::string(good).replace(good.find("C.DAT"), 5, "../CC"),
-        OfAnotherProcess(good),
-        std::string((1 << 20) + 1, 'x'),  // beyond what a record may be
-        "",
-    };
+    const std::string damaged[] = {good.substr(0, good.size() / 2), good.substr(0, good.size() - 1), "",
+                                   std::string(good).replace(good.find("C.DAT"), 1, "D")};
     for (const std::string& text : damaged) {
         SCOPED_TRACE(text.substr(0, 80));
-        test::WriteFile(half.recordPath, text);
-        test::WriteFile(work / other, "left");
-        const auto before = test::SnapshotEntries(dir.path());
-        const FolderMending mending = MakeWholeAfterEndedRuns(work);
-        EXPECT_EQ(mending.refused, std::vector<std::string>{half.recordPath.filename().string()});
-        EXPECT_EQ(mending.removed, std::vector<std::string>{other});
-        auto after = before;
-        after.erase("work/" + other);
-        EXPECT_EQ(Changed(test::SnapshotEntries(dir.path()), after), std::vector<std::string>{});
+        test::TempDir other;
+        const fs::path copy = other.makeDir("work");
+        const HalfCommitted before(copy, other.makeDir("results"));
+        // Before the first rename: the staged files beside the old set.
+        for (const std::size_t renamed : {1u, 2u}) {
+            const CommitEntry& entry = before.record.entries[renamed];
+            fs::rename(copy / entry.target, copy / entry.staged);
+            if (!entry.backup.empty()) fs::create_hard_link(copy / entry.backup, copy / entry.target);
+        }
+        test::WriteFile(before.recordPath, text);
+        const FolderMending mending = MakeWholeAfterEndedRuns(copy);
+        EXPECT_EQ(mending.damaged, std::vector<std::string>{before.recordPath.filename().string()});
+        EXPECT_EQ(test::SnapshotFolder(copy), before.oldFiles) << "only the temporaries and the record go";
     }
-    // The same record of a process that runs (this test's parent) is left.
-    CommitRecord running = half.record;
-    running.process = ::getppid();
-    const fs::path runningPath = work / ("vorkand-commit~" + std::to_string(running.process) + "-0");
-    test::WriteFile(runningPath, EncodeCommitRecord(running));
-    fs::remove(half.recordPath);
-    const auto before = test::SnapshotEntries(dir.path());
-    const FolderMending mending = MakeWholeAfterEndedRuns(work);
-    EXPECT_TRUE(mending.refused.empty() && mending.undone.empty() && mending.finished.empty());
-    auto after = before;
-    for (const CommitEntry& entry : half.record.entries) after.erase("work/" + entry.staged), after.erase("work/" + entry.backup);
-    EXPECT_EQ(Changed(test::SnapshotEntries(dir.path()), after), std::vector<std::string>{})
-        << "only the ended run's temporaries go";
+}
+
+// A whole record naming what is not a plain name of its folder, or with
+// INIT.TMP a link, is refused once: nothing at all is touched, the run's
+// temporaries included, outside the folder or in it. A link standing where
+// the record names a file is never followed: it is not the file named (the
+// set is made whole without it), and what it points to stays as it was.
+TEST(CommitRecordFolder, ARecordNamingAnythingElseTouchesNothing) {
+    const std::string outsideName = "../outside.DAT";
+    struct Case {
+        const char* name;
+        std::function<void(const HalfCommitted& half, const fs::path& work, const fs::path& outside)> plant;
+        bool refused = true;
+    };
+    const Case cases[] = {
+        {"a path outside",
+         [&](const HalfCommitted& half, const fs::path&, const fs::path&) {
+             CommitRecord record = half.record;
+             record.entries[2].target = outsideName;
+             record.entries[2].staged = TemporaryName(outsideName, "new", half.process, 2);
+             test::WriteFile(half.recordPath, EncodeCommitRecord(record));
+         }},
+        {"an absolute path",
+         [](const HalfCommitted& half, const fs::path&, const fs::path& outside) {
+             CommitRecord record = half.record;
+             record.entries[2].target = outside.string();
+             record.entries[2].staged = TemporaryName(outside.string(), "new", half.process, 2);
+             test::WriteFile(half.recordPath, EncodeCommitRecord(record));
+         }},
+        {"a target that is a link to a file outside",
+         [](const HalfCommitted&, const fs::path& work, const fs::path& outside) {
+             fs::remove(work / "C.DAT");
+             fs::create_symlink(outside, work / "C.DAT");
+         },
+         false},
+        {"a kept file that is a link to a file outside",
+         [](const HalfCommitted& half, const fs::path& work, const fs::path& outside) {
+             test::WriteFile(outside, "old b");
+             fs::remove(work / half.record.entries[1].backup);
+             fs::create_symlink(outside, work / half.record.entries[1].backup);
+         },
+         false},
+        {"INIT.TMP a link to a file outside",
+         [](const HalfCommitted&, const fs::path& work, const fs::path& outside) {
+             fs::remove(work / "INIT.TMP");
+             fs::create_symlink(outside, work / "INIT.TMP");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        const fs::path work = dir.makeDir("work");
+        const HalfCommitted half(work, dir.makeDir("results"));
+        const fs::path outside = dir.path() / "outside.DAT";
+        test::WriteFile(outside, "new C.DAT");  // what the set's C.DAT holds
+        c.plant(half, work, outside);
+        test::WriteFile(work / TemporaryName("PREF1.DAT", "tmp", test::EndedProcessId(), 5), "left");
+        const auto before = test::SnapshotEntries(dir.path());
+        const Bytes outsideBefore = test::ReadFile(outside);
+        const FolderMending mending = MakeWholeAfterEndedRuns(work);
+        EXPECT_EQ(test::ReadFile(outside), outsideBefore) << "never written through a link";
+        if (!c.refused) {
+            EXPECT_TRUE(mending.refused.empty());
+            EXPECT_EQ(mending.undone.size() + mending.finished.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(mending.refused, std::vector<std::string>{half.recordPath.filename().string()});
+        EXPECT_TRUE(mending.undone.empty() && mending.finished.empty() && mending.removed.empty());
+        EXPECT_EQ(Changed(test::SnapshotEntries(dir.path()), before), std::vector<std::string>{});
+    }
 }
 
 // A file the record names as new, with no file before, is removed only when
@@ -212,14 +289,21 @@ TEST_F(CommitRecordFolderTest, AnUndoMakesNoFlagFileThatWasNotThere) {
     EXPECT_EQ(files(), expected);
 }
 
-// Where the previous files can no longer be had back (a kept file lost), the
-// set is finished rather than left mixed, even with its result there.
+// Where the previous files can no longer be had back (a kept file lost or
+// changed), the set is finished rather than left mixed.
 TEST_F(CommitRecordFolderTest, ASetThatCannotBeUndoneIsFinished) {
-    fs::remove(work / half.record.entries[1].backup);
-    const FolderMending mending = MakeWholeAfterEndedRuns(work);
-    EXPECT_EQ(mending.finished.size(), 1u);
-    EXPECT_EQ(files(), half.newFiles);
-    EXPECT_FALSE(fs::exists(result)) << "its result goes with it";
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "lost" : "changed");
+        test::TempDir other;
+        const fs::path copy = other.makeDir("work");
+        const HalfCommitted again(copy, other.makeDir("results"));
+        const fs::path kept = copy / again.record.entries[1].backup;
+        fs::remove(kept);
+        if (!lost) test::WriteFile(kept, "old B");
+        const FolderMending mending = MakeWholeAfterEndedRuns(copy);
+        EXPECT_EQ(mending.finished.size(), 1u);
+        EXPECT_EQ(test::SnapshotFolder(copy), again.newFiles);
+    }
 }
 
 }  // namespace commit_record_test

@@ -201,17 +201,24 @@ TEST(LeftoverTemporaries, AnInnerScopeLooksAtTheFolderItself) {
     EXPECT_FALSE(fs::exists(dir / name));
 }
 
-// A process of another user may not be signalled, but it runs: its files stay.
-TEST(LeftoverTemporaries, AProcessOfAnotherUserCountsAsRunning) {
+// Under the folder's lock every temporary is an ended run's, whatever id
+// its name carries (a system process's, a running one's, this process's
+// own when it has no such file under way); only one under way here stays.
+TEST(LeftoverTemporaries, TheIdInANameDecidesNothing) {
     test::TempDir dir;
-    const std::string name = "PREF1.DAT.vorkand-tmp~1-5";  // process 1 belongs to the system
-    test::WriteFile(dir / name, "x");
-    test::HandToTestUser(dir.path());
-    test::RunAsTestUser([&] {
-        ASSERT_NE(::getuid(), 0u);
-        EXPECT_EQ(RemoveLeftoverTemporaries(dir.path()), std::vector<std::string>{});
-    });
-    EXPECT_TRUE(fs::exists(dir / name));
+    const std::vector<std::string> names = {
+        "PREF1.DAT.vorkand-tmp~1-5",
+        "PREF1.DAT.vorkand-tmp~" + std::to_string(::getppid()) + "-5",
+        "PREF1.DAT.vorkand-tmp~" + std::to_string(::getpid()) + "-5",
+    };
+    for (const std::string& name : names) test::WriteFile(dir / name, "x");
+    const fs::path underWay = TemporaryPathFor(dir / "PREF1.DAT", TemporaryKind::Rewrite, 77);
+    const TemporaryUnderWay note(underWay);
+    test::WriteFile(underWay, "under way");
+    std::vector<std::string> removed = RemoveLeftoverTemporaries(dir.path());
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, names);
+    EXPECT_TRUE(fs::exists(underWay));
 }
 
 }  // namespace temporary_files_test

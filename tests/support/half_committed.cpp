@@ -20,17 +20,16 @@ HalfCommitted::HalfCommitted(const fs::path& at, const fs::path& sourceFolder, p
     WriteFile(folder / "B.DAT", "old b");
     WriteFile(folder / "INIT.TMP", std::string(22, '\0'));
     WriteFile(source, "the result");
-    record.process = process;
-    record.source = CommitSource{fs::absolute(source), *IdentityOf(source)};
     record.flag = UnpackedFlagChange{2, 0};
     for (const std::string target : {"A.DAT", "B.DAT", "C.DAT"}) {
         const int n = static_cast<int>(record.entries.size());
-        CommitEntry entry{target, TemporaryName(target, "new", process, n), "", {}};
+        CommitEntry entry{target, TemporaryName(target, "new", process, n), "", {}, {}};
         WriteFile(folder / entry.staged, "new " + target);
-        entry.stagedIdentity = *IdentityOf(folder / entry.staged);
+        entry.newContent = *ContentOf(folder / entry.staged);
         if (fs::exists(folder / target)) {
             entry.backup = TemporaryName(target, "old", process, n);
             fs::create_hard_link(folder / target, folder / entry.backup);
+            entry.oldContent = *ContentOf(folder / entry.backup);
         }
         record.entries.push_back(entry);
     }

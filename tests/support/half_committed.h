@@ -19,9 +19,10 @@ std::string TemporaryName(const std::string& target, const char* kind, pid_t pid
 
 // In `folder`, as the set stands after its second rename: A.DAT not yet
 // replaced (its new file staged), B.DAT replaced (its old file kept), C.DAT
-// new (no file before) and renamed. The source, PLAYER2.RST, lies in
-// `sourceFolder`; the flag set is race 2's in INIT.TMP. The
-// record is written under the name of `process`, an ended process.
+// new (no file before) and renamed. The source, PLAYER2.RST, stands in
+// `sourceFolder` (the record does not name it); the flag set is race 2's in
+// INIT.TMP. The record and temporaries are named with `process` (by default
+// an ended process's id; the id decides nothing).
 struct HalfCommitted {
     HalfCommitted(const std::filesystem::path& folder, const std::filesystem::path& sourceFolder);
     HalfCommitted(const std::filesystem::path& folder, const std::filesystem::path& sourceFolder, pid_t process);

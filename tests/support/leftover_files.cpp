@@ -71,11 +71,13 @@ PlantedLeftovers PlantLeftovers(const fs::path& folder, bool ownTemporary) {
         temporary("PLAYER1.RST", "new", ended, "0"),     // a killed extraction or unpack
         temporary("PAD00.DAT", "new", ended, "1"),
         temporary("GEN1.DAT", "old", ended, "3"),        // a killed set of renames
+        // Named with the id of a process that runs (a reused id, a run in
+        // another namespace): under the folder's lock an ended run's all the same.
+        temporary("PREF1.DAT", "tmp", running, "5"),
+        temporary("SHIP1.DAT", "new", running, "1"),
     };
     const std::vector<std::string> others = {
         "PREF1.DAT",
-        temporary("PREF1.DAT", "tmp", running, "5"),     // a process that runs
-        temporary("SHIP1.DAT", "new", running, "1"),
         // A player's own files that only look like temporaries, of an ended
         // process or of none, in either case.
         "SHIP1.DAT.old2024_1",
@@ -109,7 +111,10 @@ PlantedLeftovers PlantLeftovers(const fs::path& folder, bool ownTemporary) {
     for (const std::string& name : planted.ended) WriteFile(folder / name, "left by a killed run");
     for (const std::string& name : others) WriteFile(folder / name, "kept: " + name);
     const std::string own = temporary("Color1.DAT", "tmp", std::to_string(::getpid()), "9");
-    if (ownTemporary) WriteFile(folder / own, "under way");
+    if (ownTemporary) {
+        WriteFile(folder / own, "under way");
+        planted.ownUnderWay = std::make_shared<TemporaryUnderWay>(folder / own);
+    }
     // A folder and a link named as temporaries of the ended process.
     const fs::path inner = folder / temporary("KRWORK1", "tmp", ended, "1");
     fs::create_directory(inner);

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
+
+#include "store/temporary_files.h"
 
 namespace vk::test {
 
@@ -34,14 +37,16 @@ struct PlantedLeftovers {
     // (names relative to the folder; see SnapshotEntries): the folder must hold
     // exactly this afterwards.
     std::map<std::string, std::string> staying;
+    // The calling process's own temporary, noted as under way while it lives.
+    std::shared_ptr<TemporaryUnderWay> ownUnderWay;
 };
 
 // Plants the rows in `folder`: temporaries of an ended process of each kind
-// ("tmp", "new", "old"), those of a running process (the caller's parent), a
+// ("tmp", "new", "old") and of a running process (the caller's parent), a
 // player's files that only look like temporaries (the mark in another case
 // or shape, names like "SHIP1.DAT.old2024_1"), a folder and a link named as
-// temporaries, beside ordinary files. With `ownTemporary`, also one of the
-// calling process. The names are spelt out here, not made by the program.
+// temporaries, beside ordinary files. With `ownTemporary`, also one the
+// calling process has under way. The names are spelt out here, not made by the program.
 PlantedLeftovers PlantLeftovers(const std::filesystem::path& folder, bool ownTemporary);
 
 // The planted entries (those staying and those to be removed) as they stand

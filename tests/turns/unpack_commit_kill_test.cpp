@@ -208,12 +208,15 @@ TEST_F(UnpackCommitKillTest, EveryEndedStepLeavesTheOldOrTheNewSetForEveryNextRu
 
         const Files now = test::SnapshotFolder(work);
         EXPECT_EQ(ProgramNames(now), std::vector<std::string>{}) << "left behind";
+        // The result goes last: kept, it stands beside the old set (flag 0)
+        // or beside the set it already made (flag 1); gone, the new set stands.
         const bool resultKept = fs::exists(results / "PLAYER3.RST");
-        Files expected = SetFiles(resultKept ? oldSet : newSet, names), found = SetFiles(now, names);
+        const bool setDone = ReadUnpackedFlags(work)[kRace - 1] == 1;
+        Files expected = SetFiles(setDone ? newSet : oldSet, names), found = SetFiles(now, names);
         for (const std::string& name : entry.writes) expected.erase(name), found.erase(name);
         EXPECT_EQ(test::ChangedFiles(expected, found), std::vector<std::string>{})
-            << (resultKept ? "not the old set, with its result" : "not the new set");
-        EXPECT_EQ(ReadUnpackedFlags(work)[kRace - 1], resultKept ? 0 : 1);
+            << (setDone ? "not the new set" : "not the old set, with its result");
+        EXPECT_TRUE(setDone || resultKept) << "the result gone before the set was done";
 
         if (resultKept) {
             EXPECT_TRUE(Unpack().ok()) << "a second unpack";
