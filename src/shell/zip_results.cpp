@@ -274,7 +274,12 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
         }
     }
     archive.reset();
-    if (!keptName.empty() && !staged.stageLinkTo(keptName, archivePath)) {
+    // An archive extracted again after a run that ended before removing it
+    // is kept already: its kept name is a link to it (and a rename between
+    // two links of one file does nothing).
+    std::error_code ec;
+    const bool keptAlready = !keptName.empty() && fs::equivalent(ResolveFile(folder, keptName), archivePath, ec);
+    if (!keptName.empty() && !keptAlready && !staged.stageLinkTo(keptName, archivePath)) {
         result.error = keptName + " could not be written";
         return result;
     }

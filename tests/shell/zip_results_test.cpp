@@ -303,9 +303,10 @@ Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 // An extraction killed at every step of its commit, then the folder made
 // whole as the game list's scan does: the archive stands as it came, or its
-// results stand with the archive kept as temp3.zip, never the results
-// without the archive that keeps the entries left in it. The archive is
-// replaced by its own race's result, or removed.
+// results stand with the archive kept as temp3.zip (and the archive beside
+// them when the run ended before its removal, extracted again alike), never
+// the results without the archive that keeps the entries left in it. The
+// archive is replaced by its own race's result, or removed.
 TEST_F(ZipResultsTest, AnExtractionKilledAtEveryStepLeavesTheArchiveOrItsResultsWithTheArchiveKept) {
     using namespace zip_results_kill;
     struct Row {
@@ -338,7 +339,15 @@ TEST_F(ZipResultsTest, AnExtractionKilledAtEveryStepLeavesTheArchiveOrItsResults
             test::WriteFile(archive, before.at("PLAYER3.RST"));
             ASSERT_TRUE(ExtractionKilledAfterStep(archive, step));
             MakeWholeAfterEndedRuns(results);
-            const Files now = test::SnapshotFolder(results);
+            Files now = test::SnapshotFolder(results);
+            // Ended between the set's end and the archive's removal: the set
+            // stands beside the archive, which the next scan extracts again.
+            Files afterWithArchive = after;
+            afterWithArchive.emplace("PLAYER3.RST", before.at("PLAYER3.RST"));
+            if (now != after && now == afterWithArchive) {
+                EXPECT_TRUE(ExtractZipResult(archive, results).ok);
+                now = test::SnapshotFolder(results);
+            }
             EXPECT_TRUE(now == before || now == after) << "neither as before nor as after: " << ::testing::PrintToString(test::ChangedFiles(before, now));
         }
     }

@@ -113,15 +113,20 @@ protected:
         run.finish();
     }
 
-    // The folder holds the old set with its result, or the new set without
-    // it; `written` are files the run that looked wrote itself.
+    // The folder holds the old set with its result, or the new set (its
+    // result removed, or kept when the run ended between the set's end and
+    // the result's removal: unpacking it again gives the same set);
+    // `written` are files the run that looked wrote itself.
     void ExpectWholeSet(const std::set<std::string>& written = {}) const {
+        Files found = Only(test::SnapshotFolder(game), names), asOld = Only(oldSet, names), asNew = Only(newSet, names);
+        for (const std::string& name : written) found.erase(name), asOld.erase(name), asNew.erase(name);
         const bool resultKept = fs::exists(results / "PLAYER3.RST");
-        Files expected = Only(resultKept ? oldSet : newSet, names), found = Only(test::SnapshotFolder(game), names);
-        for (const std::string& name : written) expected.erase(name), found.erase(name);
-        EXPECT_EQ(test::ChangedFiles(expected, found), std::vector<std::string>{})
-            << (resultKept ? "not the old set, with its result" : "not the new set");
-        EXPECT_EQ(ReadUnpackedFlags(game)[kRace - 1], resultKept ? 0 : 1);
+        const bool isOld = found == asOld, isNew = found == asNew;
+        EXPECT_TRUE(isNew || (isOld && resultKept))
+            << "not the old set with its result, nor the new set; against the old: "
+            << ::testing::PrintToString(test::ChangedFiles(asOld, found))
+            << ", against the new: " << ::testing::PrintToString(test::ChangedFiles(asNew, found));
+        EXPECT_EQ(ReadUnpackedFlags(game)[kRace - 1], isNew ? 1 : 0);
     }
 
     // The new set unpacked, its result gone, nothing of the program's left.
@@ -157,7 +162,9 @@ protected:
 };
 
 // Every step: the next run is a compile or an unpack, each in a fresh
-// namespace, where it has the killed run's process id.
+// namespace, where it has the killed run's process id. An unpack is asked
+// for while the result is there, as the game list asks for it (a run killed
+// after its result's removal left its set done).
 TEST_F(UnpackLockEndToEndTest, EveryKilledStepIsMendedByTheNextRunInAFreshNamespace) {
     for (std::size_t step = 1; step <= steps; ++step) {
         const bool compileNext = step % 2 == 1;
@@ -171,8 +178,10 @@ TEST_F(UnpackLockEndToEndTest, EveryKilledStepIsMendedByTheNextRunInAFreshNamesp
             ExpectWholeSet({"CONTRL3.DAT"});
             ExpectTurnOfTheWholeSet();
         }
-        const CommandRun unpacked = Turnkit(InFreshNamespace(Unpack()));
-        EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        if (fs::exists(results / "PLAYER3.RST")) {
+            const CommandRun unpacked = Turnkit(InFreshNamespace(Unpack()));
+            EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        }
         ExpectNewSetUnpacked();
     }
 }
@@ -189,8 +198,10 @@ TEST_F(UnpackLockEndToEndTest, ARecordWhoseIdIsAliveIsMendedByTheRunThatHoldsThe
         EXPECT_EQ(compiled.exitCode, 0) << compiled.err;
         ExpectWholeSet({"CONTRL3.DAT"});
         ExpectTurnOfTheWholeSet();
-        const CommandRun unpacked = Turnkit(Unpack());
-        EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        if (fs::exists(results / "PLAYER3.RST")) {
+            const CommandRun unpacked = Turnkit(Unpack());
+            EXPECT_EQ(unpacked.exitCode, 0) << unpacked.err;
+        }
         ExpectNewSetUnpacked();
     }
 }
