@@ -233,5 +233,30 @@ TEST_F(UnpackLockEndToEndTest, TwoUnpacksAtOnceLeaveTheNewSetUnpacked) {
     }
 }
 
+// A game folder another run keeps busy through the wait: the unpack and
+// the compile each say so in one line and end with a failure; nothing is
+// unpacked or compiled, the result is kept.
+TEST_F(UnpackLockEndToEndTest, ABusyFolderIsNamedAndNeitherUnpackedNorCompiledFrom) {
+    RestoreOldTurn();
+    const Files before = test::SnapshotFolder(dir.path());
+    std::string error;
+    std::optional<FolderLock> held = FolderLock::Take(game, error);
+    ASSERT_TRUE(held) << error;
+    test::StartedCommand unpack(Unpack(), dir.makeDir("unpack")), compile(MakeTurn(), dir.makeDir("compile"));
+    const CommandRun unpacked = unpack.finish(), compiled = compile.finish();
+    held.reset();
+    EXPECT_EQ(unpacked.exitCode, 1);
+    EXPECT_EQ(compiled.exitCode, 1);
+    EXPECT_NE(unpacked.err.find("turnkit unpack: " + FolderBusyMessage(game) + " Nothing was unpacked."), std::string::npos)
+        << unpacked.err;
+    EXPECT_NE(compiled.err.find("turnkit maketurn: " + FolderBusyMessage(game) + " Nothing compiled."), std::string::npos)
+        << compiled.err;
+    Files now = test::SnapshotFolder(dir.path());
+    for (const char* output : {"unpack/command-out.txt", "unpack/command-err.txt", "compile/command-out.txt",
+                               "compile/command-err.txt"})
+        now.erase(output);
+    EXPECT_EQ(test::ChangedFiles(before, now), std::vector<std::string>{});
+}
+
 }  // namespace unpack_lock_end_to_end_test
 }  // namespace vk
