@@ -318,7 +318,12 @@ bool WriteUnpackedFlagChange(const fs::path& folder, const UnpackedFlagChange& c
     if ((type != fs::file_type::regular && type != fs::file_type::not_found) || change.race < 1 ||
         change.race > kMaxRace || !DiskStepMayRun(DiskStepKind::Write, path))
         return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (type == fs::file_type::not_found) {
+        // Made through the program's files, so that a listing in force knows of it.
+        RandomAccessFile made;
+        if (!made.open(path, /*createIfMissing=*/true)) return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
     const auto value = static_cast<std::uint16_t>(done ? std::int16_t{1} : change.previous);

@@ -34,14 +34,38 @@ bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
 // is removed first, never written through), open for writing; -1 when it
 // cannot be made.
 int CreateFresh(const fs::path& path) {
-    if (!DiskStepMayRun(DiskStepKind::Write, path) || !RemoveFile(path)) return -1;
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (!DiskStepMayRun(DiskStepKind::Write, path)) return -1;
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = ::open(path.c_str(), kFlags, 0644);
+    if (fd >= 0 || errno != EEXIST || !RemoveFile(path)) return fd;
+    return ::open(path.c_str(), kFlags, 0644);
 }
 
-// Forces the file to the disk and closes it; what it holds, or nothing when
-// a step failed.
-std::optional<FileContent> SyncAndClose(int fd, const fs::path& path, const ContentHash& hash, bool ok) {
-    ok = ok && SyncFileToDisk(fd, path);
+// Sets the file's bytes on their way to the disk without waiting for them,
+// so that forcing it later (StagedFiles::syncAll) finds them written.
+void StartWriteBack(int fd) {
+#ifdef __linux__
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+#endif
+}
+
+// Forces the file at `path` (never through a link) to the disk.
+bool SyncFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = SyncFileToDisk(fd, path);
+    ::close(fd);
+    return ok;
+}
+
+// Sets the file's bytes on their way to the disk and closes it; what it
+// holds, or nothing when a step failed. It is forced before the first rename
+// (StagedFiles::syncAll): forcing every file after all are written lets the
+// file system commit them together.
+std::optional<FileContent> WriteBackAndClose(int fd, const ContentHash& hash, bool ok) {
+    if (ok) StartWriteBack(fd);
     ok = ::close(fd) == 0 && ok;
     if (!ok) return std::nullopt;
     return FileContent{hash.length(), hash.value()};
@@ -65,11 +89,11 @@ std::optional<FileContent> WriteParts(const fs::path& path, const std::vector<st
             if (ok && pieceSize > 0 && afterPiece) afterPiece();
         }
     }
-    return SyncAndClose(fd, path, hash, ok);
+    return WriteBackAndClose(fd, hash, ok);
 }
 
 // Copies the regular file `from` (never through a link) to a new file at
-// `to`, hashing it as it goes, and forces the copy to the disk.
+// `to`, hashing it as it goes.
 std::optional<FileContent> CopyFile(const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return std::nullopt;
@@ -94,25 +118,19 @@ std::optional<FileContent> CopyFile(const fs::path& from, const fs::path& to) {
         if (!(ok = WriteAll(out, piece.data(), piece.size()))) break;
     }
     ::close(in);
-    return SyncAndClose(out, to, hash, ok);
+    return WriteBackAndClose(out, hash, ok);
 }
 
 // A hard link at `link` to the regular file `existing` (a link in its place
-// is refused), else a copy of it: what it holds, the copy forced to the
-// disk, and a link forced too when `sync`.
-std::optional<FileContent> LinkOrCopy(const fs::path& existing, const fs::path& link, bool sync) {
+// is refused), else a copy of it: what it holds, and whether it is a copy.
+std::optional<FileContent> LinkOrCopy(const fs::path& existing, const fs::path& link, bool& copied) {
     std::error_code ec;
+    copied = false;
     if (fs::symlink_status(existing, ec).type() != fs::file_type::regular) return std::nullopt;
     if (!DiskStepMayRun(DiskStepKind::Write, link) || !RemoveFile(link)) return std::nullopt;
-    if (::link(existing.c_str(), link.c_str()) != 0) return CopyFile(existing, link);
-    if (!sync) return ContentOf(link);
-    const int fd = ::open(link.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    const auto content = ContentOf(link);
-    const bool ok = content && SyncFileToDisk(fd, link);
-    ::close(fd);
-    if (!ok) return std::nullopt;
-    return content;
+    if (::link(existing.c_str(), link.c_str()) == 0) return ContentOf(link);
+    copied = true;
+    return CopyFile(existing, link);
 }
 
 CommitStepObserver& StepObserver() {
@@ -177,7 +195,8 @@ bool StagedFiles::stage(std::string_view name, const std::vector<std::span<const
 
 bool StagedFiles::stageLinkTo(std::string_view name, const fs::path& existingFile) {
     Entry entry = newEntry(name);
-    const auto written = LinkOrCopy(existingFile, entry.temp, /*sync=*/true);
+    bool copied = false;
+    const auto written = LinkOrCopy(existingFile, entry.temp, copied);
     return keepEntry(std::move(entry), written, name);
 }
 
@@ -194,8 +213,9 @@ bool StagedFiles::backUp(Entry& entry) {
         TemporaryPathFor(entry.target, TemporaryKind::Backup, static_cast<std::size_t>(&entry - entries_.data()));
     TemporaryUnderWay note(backup);
     // A link to the file itself needs no forcing: its bytes are as durable
-    // as the file's; a copy is forced.
-    const auto kept = LinkOrCopy(entry.target, backup, /*sync=*/false);
+    // as the file's; a copy is forced with the staged files.
+    bool copied = false;
+    const auto kept = LinkOrCopy(entry.target, backup, copied);
     if (!kept) {
         RemoveFile(backup);
         return false;
@@ -203,6 +223,17 @@ bool StagedFiles::backUp(Entry& entry) {
     entry.backup = backup;
     entry.backupNote = std::move(note);
     entry.oldContent = *kept;
+    entry.backupCopied = copied;
+    return true;
+}
+
+bool StagedFiles::syncAll() {
+    for (const Entry& entry : entries_) {
+        if (!SyncFile(entry.temp) || (entry.backupCopied && !SyncFile(entry.backup))) {
+            fail("cannot write " + entry.target.filename().string());
+            return false;
+        }
+    }
     return true;
 }
 
@@ -300,7 +331,7 @@ bool StagedFiles::commit(const std::function<void()>& beforeRemovingSource) {
         return false;
     }
     std::size_t steps = 0;
-    if (!backUpAll()) return false;
+    if (!backUpAll() || !syncAll()) return false;
     StepDone(steps);
     if (!writeRecord()) return false;
     StepDone(steps);

@@ -1,6 +1,7 @@
 // A set of files replaced together: each new file is first written whole to
-// a temporary file beside its target (hashed as it is written, forced to the
-// disk), and only when every one is ready are they renamed into place. When
+// a temporary file beside its target (hashed as it is written; all are
+// forced to the disk together before the first rename), and only when every
+// one is ready are they renamed into place. When
 // a rename fails, the files already replaced get their previous contents
 // back, so the folder holds either the old set or the new one. Before the
 // first rename every previous file is kept as a hard link (or copy) and a
@@ -84,6 +85,7 @@ private:
         TemporaryUnderWay backupNote;
         FileContent newContent;
         FileContent oldContent;
+        bool backupCopied = false;  // a copy, not a link: forced with the staged files
         bool replaced = false;
     };
 
@@ -91,6 +93,7 @@ private:
     bool keepEntry(Entry entry, const std::optional<FileContent>& written, std::string_view name);
     bool backUp(Entry& entry);
     bool backUpAll();
+    bool syncAll();
     bool writeRecord();
     bool renameAll(std::size_t& steps);
     bool writeFlag(bool done);

@@ -7,6 +7,7 @@
 
 #include "shell/processes.h"
 #include "shell/slot_results.h"
+#include "store/folder_lock.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
@@ -117,7 +118,9 @@ TEST_F(RaceListTest, MakeTurnCompilesTheRacesOfTheCurrentTurnBetweenTheHooks) {
     std::vector<std::vector<std::string>> turnFilesAtRun;
     recorder.onRun = [&](const ProgramRun&) {
         std::vector<std::string> names;
-        for (const auto& [name, bytes] : test::SnapshotFolder(turns)) names.push_back(name);
+        for (const auto& entry : fs::directory_iterator(turns))
+            if (entry.path().filename() != kFolderLockFileName) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
         turnFilesAtRun.push_back(names);
     };
     const std::vector<int> compiled = MakeTurns({program, work, turns, kNow, "Nebula"});
