@@ -9,6 +9,7 @@
 #include "shell/slot_results.h"
 #include "shell/zip_results.h"
 #include "store/files.h"
+#include "store/folder_locks.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/session.h"
@@ -272,10 +273,19 @@ void GameList::ScanResultFiles() {
         std::error_code ec;
         if (!fs::is_directory(*results, ec)) error = ScanErrorText(76);
     }
+    // The scan holds the locks of the work folder and the result folder: a
+    // folder another run keeps busy is named in the scan's message, and no
+    // result is looked for or extracted meanwhile.
+    std::vector<fs::path> folders;
+    if (currentSlot() > 0) folders.push_back(workFolder());
+    if (results && error.empty()) folders.push_back(*results);
+    std::string busy;
+    const auto locks = FolderLocks::Take(folders, busy, kScanLockWait);
+    if (!locks && error.empty()) error = busy;
     // What a killed unpack or extraction left in the work folder and beside
     // the results is made whole first.
-    if (currentSlot() > 0) MakeWholeAfterEndedRuns(workFolder());
-    if (results && error.empty()) MakeWholeAfterEndedRuns(*results);
+    if (locks && currentSlot() > 0) MakeWholeAfterEndedRuns(workFolder());
+    if (locks && results && error.empty()) MakeWholeAfterEndedRuns(*results);
     for (int race = 1; race <= kSlotRaceCount; ++race) ScanRace(race, results, error);
     // A failure is shown and the folders stay as the player set them.
     if (error.empty()) {
@@ -412,6 +422,18 @@ void GameList::UnpackRun() {
     RunHookIfPresent(work, "UNPROC1.BAT");
     RunHookIfPresent(ProgramFolder(), "RZPROC.BAT");
     RunHookIfPresent(ProgramFolder(), "RZPROC.EXE", {FolderArgument(work)});
+    // From the dates' check to the last scan the run holds the locks of the
+    // work folder and the result folder: the files it decides on are the
+    // ones it removes and unpacks. A folder another run keeps busy is named,
+    // and nothing is unpacked.
+    std::vector<fs::path> folders{work};
+    if (const auto results = resultFolder()) folders.push_back(*results);
+    std::string busy;
+    const auto locks = FolderLocks::Take(folders, busy);
+    if (!locks) {
+        ShowWarning(busy + " Nothing was unpacked.");
+        return;
+    }
     const DateDecision decision = Rescan();
     // RN.DAT is read before anything changes: when it cannot be read, which
     // race names to keep is unknown and nothing is unpacked.
@@ -444,6 +466,13 @@ ClearReport GameList::ClearSlot() {
     ClearReport report;
     if (currentSlot() <= 0) return report;
     CurrentSession().gameFolder = workFolder();
+    // A folder another run works in is not cleared under it.
+    std::string busy;
+    const auto lock = FolderLock::Take(workFolder(), busy);
+    if (!lock) {
+        ShowWarning(busy + " Nothing was deleted.");
+        return report;
+    }
     report = ClearWorkFolder(workFolder());
     if (report.failed) ShowWarning("Some files of " + workFolder().string() + " could not be removed.");
     view_.ShowMessage(ClearReportText(workFolder(), currentSlot(), report.keptFiles),

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,6 +84,11 @@ std::string UnreadableGenText(int race, const std::string& problem);
 // the unpacker's sentence when it has one, else the result named with why.
 std::string LeftResultText(int race, const std::string& why);
 
+// How long the game list's scan, which runs at every activation of the
+// window, waits for a folder another run holds; the next activation tries
+// again.
+inline constexpr std::chrono::milliseconds kScanLockWait{2000};
+
 inline constexpr const char* kClearTitle = "Clear Slot";
 inline constexpr const char* kClearKeptTitle = "BAT, EXE, PIF, INI files saved";
 std::string ClearQuestionText(int slot);
@@ -122,9 +128,12 @@ public:
     void SetRacePlayed(int race, bool played);
 
     void CheckLocalUniverse();
-    // The result folder's scan: first the work folder and the result folder
+    // The result folder's scan, holding the locks of the work folder and the
+    // result folder (waiting kScanLockWait for another run's): first they
     // are made whole after killed runs (MakeWholeAfterEndedRuns), then each
-    // race's result file is looked for and, zipped, extracted.
+    // race's result file is looked for and, zipped, extracted. A folder
+    // another run keeps busy is named as the scan's error, and nothing is
+    // looked for.
     void ScanResultFiles();
     DateDecision CheckResultDates();
     // Scan, then date check.

@@ -6,7 +6,9 @@
 #include "shell/game_list.h"
 #include "shell/processes.h"
 #include "shell/slot_results.h"
+#include "store/commit_record.h"
 #include "store/files.h"
+#include "store/folder_locks.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/race_kinds.h"
@@ -59,6 +61,19 @@ std::vector<int> MakeTurns(const MakeTurnsInput& input) {
     CurrentMakeTurn().gameName = PadText(input.gameName, kSlotNameLength);
     const bool external = FileExistsNoCase(input.programFolder, kTurnMakerName);
     RunHookIfPresent(input.workFolder, "PRETURN.BAT");
+    // The races are chosen and compiled under the locks of the work and turn
+    // folders, from a work folder made whole first: the status files read
+    // here are those of the data compiled. Nothing is compiled from a folder
+    // another run keeps busy.
+    std::vector<fs::path> folders{input.workFolder};
+    if (input.turnFolder) folders.push_back(*input.turnFolder);
+    std::string busy;
+    const auto locks = FolderLocks::Take(folders, busy);
+    if (!locks) {
+        ShowWarning(busy + " No turn file was written.");
+        return {};
+    }
+    for (const fs::path& folder : folders) MakeWholeAfterEndedRuns(folder);
     for (int race = 1; race <= kSlotRaceCount; ++race) {
         std::string stamp;
         std::int16_t turn = 0;

@@ -36,9 +36,11 @@ std::string SplashPictureName(int planetNumber);
 std::int32_t CentredPosition(std::int32_t screen, std::int32_t size);
 
 // Makes the program folder and the slot work folders whole after runs of the
-// program which have ended (see MakeWholeAfterEndedRuns): sets of files left
-// half replaced are put back or finished, temporary files removed; returns
-// how many temporary files went.
+// program which have ended (see MakeWholeAfterEndedRuns), each under its
+// lock: sets of files left half replaced are put back or finished, temporary
+// files removed; returns how many temporary files went. A folder another run
+// holds is passed over without waiting (that run is alive; the next run that
+// reads the folder makes it whole).
 std::size_t RemoveLeftoversOfEndedRuns(const std::filesystem::path& programFolder);
 
 }  // namespace vk

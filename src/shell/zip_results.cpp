@@ -17,7 +17,7 @@
 
 #include "store/bytes.h"
 #include "store/files.h"
-#include "store/temporary_files.h"
+#include "store/folder_lock.h"
 #include "turns/staged_files.h"
 
 namespace vk {
@@ -197,37 +197,6 @@ std::string KeptArchiveName(const fs::path& archive) {
     return race ? "temp" + std::to_string(*race) + ".zip" : name + ".zip";
 }
 
-// A hard link to `file` (a copy where links cannot be made) at a temporary
-// name beside `target`; nothing when neither can be made.
-std::optional<TemporaryUnderWay> LinkBeside(const fs::path& file, const fs::path& target) {
-    TemporaryUnderWay temp(TemporaryPathFor(target, TemporaryKind::Staged, 0));
-    std::error_code ec;
-    fs::create_hard_link(file, temp.path(), ec);
-    if (ec) {
-        ec.clear();
-        fs::copy_file(file, temp.path(), fs::copy_options::overwrite_existing, ec);
-    }
-    if (ec) {
-        fs::remove(temp.path(), ec);
-        return std::nullopt;
-    }
-    return temp;
-}
-
-// Renames the temporary over `target`: the target's name, or an empty text
-// (the temporary removed) when the rename fails.
-std::string MoveIntoPlace(TemporaryUnderWay& temp, const fs::path& target) {
-    std::error_code ec;
-    fs::rename(temp.path(), target, ec);
-    if (ec) {
-        fs::remove(temp.path(), ec);
-        temp.forget();
-        return {};
-    }
-    temp.forget();
-    return target.filename().string();
-}
-
 // An entry's name as one line of plain text: control characters shown as "?".
 std::string PlainName(const std::string& name) {
     std::string plain = name;
@@ -266,8 +235,20 @@ std::optional<int> ResultFileRace(std::string_view name) {
     return race;
 }
 
+// True when one of the taken entries lands on the archive's own name.
+bool ReplacesArchive(const fs::path& folder, const std::vector<Entry>& taken, const fs::path& archivePath) {
+    const std::string archiveName = archivePath.filename().string();
+    return std::any_of(taken.begin(), taken.end(), [&](const Entry& entry) {
+        return ResolveFile(folder, entry.name).filename().string() == archiveName;
+    });
+}
+
 ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& folder, std::uint64_t entryLimit) {
     ZipExtraction result;
+    // No other run reads or changes the folder while the archive is taken
+    // apart: its results, the kept archive and its removal are one commit.
+    const auto lock = FolderLock::Take(folder, result.error);
+    if (!lock) return result;
     int openError = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive(OpenArchive(archivePath, openError, result.error));
     if (!result.error.empty()) return result;
@@ -294,9 +275,12 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
         }
     }
     // Each file is written beside its target; only when all are ready are
-    // they renamed into place together (a rename that still fails puts the
-    // files already replaced back). Names keep the case of an existing file
-    // of the same name, so no second copy appears.
+    // they renamed into place together, as one commit with the archive kept
+    // under its new name (when entries were left in it) and the archive's
+    // removal (when no result takes its place): a run ended anywhere leaves
+    // the archive and its results wholly before or wholly after. Names keep
+    // the case of an existing file of the same name, so no second copy
+    // appears.
     StagedFiles staged(folder);
     for (const Entry& entry : listing->taken) {
         const auto data = ReadEntry(archive.get(), entry, entryLimit, result.error);
@@ -307,31 +291,23 @@ ZipExtraction ExtractZipResult(const fs::path& archivePath, const fs::path& fold
         }
     }
     archive.reset();
-    // The archive keeps what was left in it: a link to it (or a copy) stands
-    // beside its new name before a result may take its place.
-    std::optional<TemporaryUnderWay> kept;
-    if (!keptName.empty()) {
-        kept = LinkBeside(archivePath, ResolveFile(folder, keptName));
-        if (!kept) {
-            result.error = keptName + " could not be written";
-            return result;
-        }
-    }
-    if (!staged.commit()) {
-        result.error = "the files could not be moved into place: " + staged.error();
-        if (kept) RemoveFile(kept->path());
+    // An archive extracted again after a run that ended before removing it
+    // is kept already: its kept name is a link to it (and a rename between
+    // two links of one file does nothing).
+    std::error_code ec;
+    const bool keptAlready = !keptName.empty() && fs::equivalent(ResolveFile(folder, keptName), archivePath, ec);
+    if (!keptName.empty() && !keptAlready && !staged.stageLinkTo(keptName, archivePath)) {
+        result.error = keptName + " could not be written";
         return result;
     }
-    bool archiveReplaced = false;
-    const std::string archiveName = archivePath.filename().string();
-    for (const Entry& entry : listing->taken) {
-        const fs::path target = ResolveFile(folder, entry.name);
-        if (target.filename().string() == archiveName) archiveReplaced = true;
-        result.files.push_back(target.filename().string());
+    if (!ReplacesArchive(folder, listing->taken, archivePath)) staged.setSource(archivePath);
+    if (!staged.commit()) {
+        result.error = "the files could not be moved into place: " + staged.error();
+        return result;
     }
+    for (const Entry& entry : listing->taken) result.files.push_back(ResolveFile(folder, entry.name).filename().string());
     result.left = listing->left;
-    if (kept) result.keptAs = MoveIntoPlace(*kept, ResolveFile(folder, keptName));
-    if (!archiveReplaced) RemoveFile(archivePath);
+    if (!keptName.empty()) result.keptAs = ResolveFile(folder, keptName).filename().string();
     result.ok = true;
     return result;
 }

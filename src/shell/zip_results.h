@@ -46,11 +46,15 @@ struct ZipExtraction {
     std::map<std::size_t, std::string> takenInstead;
 };
 
-// Extracts the result entries of the archive at `archive` into `folder`.
+// Extracts the result entries of the archive at `archive` into `folder`,
+// holding the folder's lock throughout (a folder another run keeps busy
+// through the wait: `error` is FolderBusyMessage and nothing is touched).
 // On success the archive is deleted unless one of the extracted files took
 // its place; when entries were left it is kept as "temp<n>.zip" (n the race
-// of the archive's own name). On failure nothing in the folder changes and
-// the archive stays.
+// of the archive's own name). The results, the kept archive and the
+// archive's removal are one commit (StagedFiles): a run ended anywhere in it
+// leaves them all as before or all as after. On failure nothing in the
+// folder changes and the archive stays.
 ZipExtraction ExtractZipResult(const std::filesystem::path& archive, const std::filesystem::path& folder,
                                std::uint64_t entryLimit = kZipEntryLimit);
 

@@ -67,7 +67,10 @@ Attempt TryHold(int fd, std::pair<dev_t, ino_t> key, std::shared_ptr<FolderLock:
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK ? Attempt::Busy : Attempt::Failed;
     hold = std::make_shared<FolderLock::Hold>();
-    hold->fd = ::dup(fd);  // the caller closes its own descriptor; the lock stays with the open file
+    // The caller closes its own descriptor; the lock stays with the open
+    // file. The copy is closed on exec too: a program started meanwhile (a
+    // hook, another run) must not keep the lock after this run lets it go.
+    hold->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     hold->key = key;
     hold->owner = std::this_thread::get_id();
     hold->process = ::getpid();

@@ -10,6 +10,7 @@
 
 #include "store/fatal.h"
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "store/notes_auto.h"
 #include "store/notify.h"
 #include "store/planet_layer.h"
@@ -445,14 +446,27 @@ bool& LoadRunning() {
 
 bool RaceLoadRunning() { return LoadRunning(); }
 
-void LoadRace(RaceLoadEnv& env, std::int16_t race) {
+bool LoadRace(RaceLoadEnv& env, std::int16_t race) {
     // A load asked for while one runs (from the events of its failure boxes
     // or its last warning) is not started: the first one keeps its race.
-    if (LoadRunning()) return;
+    if (LoadRunning()) return false;
     struct Running {
         Running() { LoadRunning() = true; }
         ~Running() { LoadRunning() = false; }
     } running;
+    // The game folder stays locked while the race is loaded (the lock goes
+    // with its files, DataFileSlots::closeAll): the race window writes the
+    // player's orders into the open files in place, and a run that replaced
+    // them meanwhile (an unpack, another copy of the program) would leave
+    // those orders in files nobody reads again. A folder another run keeps
+    // busy is not loaded from.
+    std::string busy;
+    auto lock = FolderLock::Take(env.gameFolder, busy);
+    if (!lock) {
+        env.view.showLoadFailure(busy);
+        return false;
+    }
+    env.records.slots.folderLock = std::move(lock);
     // Dozens of names are looked up in the game and program folders: each
     // folder is listed once.
     const FolderListingScope listings;
@@ -460,6 +474,7 @@ void LoadRace(RaceLoadEnv& env, std::int16_t race) {
     // in the same listing.
     MakeWholeAfterEndedRuns(listings, env.gameFolder);
     RaceLoader(env, race).run();
+    return true;
 }
 
 // --- the program-wide load ----------------------------------------------------
@@ -511,14 +526,14 @@ void SetRaceLoadSteps(RaceLoadSteps steps) { Program().steps = std::move(steps);
 
 RaceLoadSteps DefaultRaceLoadSteps() { return ProgramSteps(); }
 
-void LoadRaceData(std::int16_t race) {
+bool LoadRaceData(std::int16_t race) {
     auto& program = Program();
     const auto& session = CurrentSession();
     RaceLoadEnv env{session.gameFolder, session.programFolder, session.currentSlot, CurrentRaceTables(),
                     CurrentRecords(), CurrentContacts(), CurrentMapObjects(), CurrentSpecTables(),
                     CurrentNotesAuto(), CurrentRaceColors().ShipHullMemory,
                     [] { return CurrentPreferences().DarkWindowsOption != 0; }, *program.view, program.steps};
-    LoadRace(env, race);
+    return LoadRace(env, race);
 }
 
 std::int16_t GetShipOwner(std::int16_t id) { return ShipOwnerOf(ProgramShipLookup(), id); }

@@ -76,8 +76,12 @@ struct RaceLoadEnv {
 // fatal hook ("File Not Found!"); any other failure sets RaceLoaded to 0 and
 // the load goes on with its next step. The load runs to its end without
 // letting events run: its failure boxes, one for each failure, are shown
-// when it is done. A load asked for while one runs is not started.
-void LoadRace(RaceLoadEnv& env, std::int16_t race);
+// when it is done. A load asked for while one runs is not started. The game
+// folder's lock is taken first and kept with the race's open files
+// (RecordState's slots) until they are closed; when another run keeps the
+// folder busy through the wait, nothing is read or changed, the view shows
+// FolderBusyMessage as a failure, and false is returned.
+bool LoadRace(RaceLoadEnv& env, std::int16_t race);
 
 // True while a load runs (its failure boxes and warning included).
 bool RaceLoadRunning();
@@ -92,8 +96,9 @@ void SetRaceLoadView(std::shared_ptr<RaceLoadView> view);
 void SetRaceLoadSteps(RaceLoadSteps steps);
 RaceLoadSteps DefaultRaceLoadSteps();
 
-// Loads a race of the current game slot into the program's tables.
-void LoadRaceData(std::int16_t race);
+// Loads a race of the current game slot into the program's tables; false
+// when it was not loaded (see LoadRace).
+bool LoadRaceData(std::int16_t race);
 
 // Look-ups on the program-wide state.
 std::int16_t GetShipOwner(std::int16_t id);

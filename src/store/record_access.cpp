@@ -139,6 +139,7 @@ bool IsHyperjumpCode(std::string_view code) { return FriendlyCodeInUpperCase(cod
 void DataFileSlots::closeAll() {
     for (int slot = 1; slot <= kUsedSlots; ++slot) files[static_cast<std::size_t>(slot)].close();
     receivedPlanetFile.close();
+    folderLock.reset();
 }
 
 bool DataFileSlots::anyOpen() const {

@@ -25,6 +25,7 @@
 
 #include "store/bytes.h"
 #include "store/files.h"
+#include "store/folder_lock.h"
 #include "store/records.h"
 
 namespace vk {
@@ -50,7 +51,12 @@ struct DataFileSlots {
 
     RandomAccessFile& operator[](DataSlot slot) { return files[static_cast<std::size_t>(slot)]; }
     const RandomAccessFile& operator[](DataSlot slot) const { return files[static_cast<std::size_t>(slot)]; }
-    // Closes slots 1..8 in order, then the received planet file.
+    // The lock of the race's game folder, held from the load until the
+    // files are closed: no other run replaces the files under the open race.
+    std::optional<FolderLock> folderLock;
+
+    // Closes slots 1..8 in order, then the received planet file, and lets the
+    // folder's lock go.
     void closeAll();
     // Whether any of them is open: a race is loaded (from its load until it is left).
     bool anyOpen() const;

@@ -9,6 +9,7 @@
 #include "store/fatal.h"
 #include "store/gen_record.h"
 #include "store/files.h"
+#include "store/folder_locks.h"
 #include "store/notify.h"
 #include "store/record_access.h"
 #include "store/record_file.h"
@@ -499,6 +500,11 @@ MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& stat
         bool& flag;
         ~Release() { flag = false; }
     } release{state.busy};
+    // No other run changes the data or the turn file while the race is
+    // compiled; a folder another run keeps busy is not compiled from.
+    const auto locks = FolderLocks::Take({request.turnFolder, request.workFolder}, state.problem);
+    if (!locks) return MakeTurnOutcome::FolderBusy;
+    state.problem.clear();
     // What a killed compile left beside the turn file and the data goes first.
     MakeWholeAfterEndedRuns(request.turnFolder);
     MakeWholeAfterEndedRuns(request.workFolder);

@@ -77,6 +77,7 @@ enum class MakeTurnOutcome {
     UnreadableData,     // a data file is not a readable file (a folder, a pipe, too large)
     LogNotWritten,      // the turn file was written but its log MT<n>.TXT could not be
     Busy,               // another compile is running
+    FolderBusy,         // another run kept the work or turn folder busy through the wait: nothing read or written
     InvalidRace,        // a race number outside 1..11: nothing is touched
 };
 
@@ -86,8 +87,11 @@ enum class MakeTurnOutcome {
 // and ends through RaiseFatal("ERROR!: DATA ENCRIPT ERROR!"); the previous
 // turn file is untouched in every outcome but Written and LogNotWritten.
 // CONTRL<n>.DAT gets its corrected sums only once every check has passed, so a
-// refused compile changes nothing but its log. The turn and work folders are
-// made whole after killed runs first (MakeWholeAfterEndedRuns).
+// refused compile changes nothing but its log. The compile holds the locks
+// of the turn and work folders throughout (FolderLocks; a folder another run
+// keeps busy through the wait gives FolderBusy, the state's problem saying
+// so, and nothing else happens), and makes them whole after killed runs
+// before it reads anything (MakeWholeAfterEndedRuns).
 MakeTurnOutcome MakeTurnFile(const MakeTurnRequest& request, MakeTurnState& state);
 
 // The same with the program's settings, names and authenticity values.

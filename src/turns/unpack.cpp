@@ -10,6 +10,7 @@
 #include "store/commit_record.h"
 #include "store/contacts.h"
 #include "store/files.h"
+#include "store/folder_locks.h"
 #include "store/gen_record.h"
 #include "store/map_objects.h"
 #include "store/notify.h"
@@ -580,22 +581,38 @@ Bytes UnpackFile::joined() const {
 
 UnpackPlan PlanUnpack(const UnpackPlanInput& input) { return Planner(input).run(); }
 
-UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink) {
-    // What a killed run left in the game folder and the result folder is made whole first.
-    MakeWholeAfterEndedRuns(request.dataFolder);
-    MakeWholeAfterEndedRuns(request.resultFolder);
-    // Every file's name is looked up several times: the folders are listed once.
-    const FolderListingScope listings;
+UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink, std::optional<bool> resultSeen) {
     const UnpackLogSink log = [&sink](const std::string& line) {
         if (sink) sink(line);
     };
     const int n = request.race;
     if (n < 1 || n > kMaxRace) return Failed(UnpackStatus::WriteFailed, "race must be 1..11", log, false);
     const std::string resultName = RaceFileName("PLAYER", n, ".RST");
+    // Whether the result was there when the unpack was asked for: a run that
+    // waits for another and then finds it gone finds its work done.
+    if (!resultSeen) resultSeen = FileExistsNoCase(request.resultFolder, resultName);
+    // No other run reads or changes the two folders until this one ends.
+    std::string busy;
+    const auto locks = FolderLocks::Take({request.resultFolder, request.dataFolder}, busy, kFolderLockWait,
+                                         [&log](const fs::path& folder) {
+                                             log("Waiting for " + folder.string() + ", in use by another run");
+                                         });
+    if (!locks) return Failed(UnpackStatus::FolderBusy, busy, log, true);
+    // What a killed run left in the game folder and the result folder is made whole first.
+    MakeWholeAfterEndedRuns(request.dataFolder);
+    MakeWholeAfterEndedRuns(request.resultFolder);
+    // Every file's name is looked up several times: the folders are listed once.
+    const FolderListingScope listings;
     log(" ");
     log("Searching for RST files");
     const fs::path resultPath = ResolveFile(request.resultFolder, resultName);
     if (!IsOddEntry(resultPath) && !FileExistsNoCase(request.resultFolder, resultName)) {
+        if (*resultSeen && ReadUnpackedFlags(request.dataFolder)[static_cast<std::size_t>(n - 1)] == 1) {
+            log(resultName + " was unpacked by the other run");
+            UnpackOutcome done;
+            done.status = UnpackStatus::UnpackedByOtherRun;
+            return done;
+        }
         const std::string contrlName = RaceFileName(kChecksumFileStem, n, ".DAT");
         for (const std::string_view name : {std::string_view(contrlName), std::string_view(kInitFileName)}) {
             if (std::string problem = UpdateProblem(request.dataFolder, name); !problem.empty())

@@ -75,10 +75,12 @@ struct UnpackRequest {
 };
 
 enum class UnpackStatus {
-    Unpacked,      // every file written, the result file deleted, INIT.TMP set
-    NoResultFile,  // INIT.TMP flag set to 0
-    Damaged,       // nothing changed
-    WriteFailed,   // a file could not be read back, written or replaced; nothing changed
+    Unpacked,            // every file written, the result file deleted, INIT.TMP set
+    UnpackedByOtherRun,  // the result was there, and another run, waited for, unpacked it; nothing changed
+    NoResultFile,        // INIT.TMP flag set to 0
+    Damaged,             // nothing changed
+    WriteFailed,         // a file could not be read back, written or replaced; nothing changed
+    FolderBusy,          // another run kept a folder busy through the wait; nothing read or changed
 };
 
 struct UnpackOutcome {
@@ -89,15 +91,22 @@ struct UnpackOutcome {
     std::optional<std::int16_t> subVersion;  // extended results
     std::optional<std::int16_t> ufoCount;    // usable SKORE sections
 
-    bool ok() const { return status == UnpackStatus::Unpacked; }
+    bool ok() const { return status == UnpackStatus::Unpacked || status == UnpackStatus::UnpackedByOtherRun; }
 };
 
 using UnpackLogSink = std::function<void(const std::string& line)>;
 
 // Unpacks one race: every log line goes to `log`; a refused result beeps, and
-// the caller tells the player (UnpackOutcome::notice). The data and result
-// folders are made whole after killed runs first (MakeWholeAfterEndedRuns).
-UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log);
+// the caller tells the player (UnpackOutcome::notice). The run holds the
+// locks of the result and data folders throughout (FolderLocks), waiting a
+// while for another run that holds one; the folders are then made whole
+// after killed runs first (MakeWholeAfterEndedRuns). A result that was there
+// when the run began and that another run unpacked while this one waited is
+// not taken for a missing one: the other run's set and flag stand. A caller
+// that takes the locks itself, around more work, says in `resultSeen` whether
+// the result stood there before it waited for them.
+UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& log,
+                         std::optional<bool> resultSeen = std::nullopt);
 
 // The files an unpack writes, built from a checked result. A file is a list
 // of pieces: bytes of its own, or bytes that stand in the result file as they

@@ -9,6 +9,7 @@
 #include "shell/options.h"
 #include "shell/processes.h"
 #include "shell/zip_results.h"
+#include "store/folder_lock.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
 #include "store/record_access.h"
@@ -17,6 +18,7 @@
 #include "turns/unpack.h"
 #include "support/result_writer.h"
 #include "support/gen_file.h"
+#include "support/held_folder.h"
 #include "support/leftover_files.h"
 #include "support/odd_files.h"
 #include "support/run_recorder.h"
@@ -536,6 +538,30 @@ TEST_F(GameListTest, UnpackWaitsUntilTheLoadedRaceIsLeft) {
     std::int16_t turn = 0;
     ReadSlotGenInfo(game, 3, stamp, turn);
     EXPECT_EQ(turn, 11) << "unpacked";
+}
+
+// A work folder another run holds through the wait (another copy of the
+// program with the race open, an unpack of turnkit): the scan names it as
+// busy, the unpack names it and unpacks nothing, the clear deletes nothing.
+TEST_F(GameListTest, AFolderAnotherRunHoldsIsNamedAndNothingIsActedOn) {
+    setUpSlot(results.string(), turns.string(), {3});
+    test::WriteGenFile(work, 3, kTurn10, 10);
+    const Bytes result = ResultBytes(3, kTurn11, 11);
+    test::WriteFile(results / "PLAYER3.RST", result);
+    list.SelectSlot(1);
+    const auto before = test::SnapshotEntries(dir.path());
+    const test::FolderHeldElsewhere held(work);
+    view.messages.clear();
+
+    list.ScanResultFiles();
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_NE(view.messages[0].find(FolderBusyMessage(work)), std::string::npos) << view.messages[0];
+    list.UnpackRun();
+    list.ClearSlot();
+    const std::vector<std::string> expected = {FolderBusyMessage(work) + " Nothing was unpacked.",
+                                               FolderBusyMessage(work) + " Nothing was deleted."};
+    EXPECT_EQ(warnings, expected);
+    EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
 }
 
 TEST_F(GameListTest, LocalUniverseCheck) {

@@ -2,6 +2,9 @@
 
 #include "shell/startup.h"
 #include "store/rule_tables.h"
+#include "shell/game_slots.h"
+#include "support/held_folder.h"
+#include "support/leftover_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -40,4 +43,28 @@ TEST(StartUp, CentringRoundsHalfToEven) {
 TEST(StartUp, VersionText) { EXPECT_EQ(VersionText(), "Version 3.6.63"); }
 
 }  // namespace
+}  // namespace vk
+
+namespace vk {
+namespace startup_lock_test {
+
+// What ended runs left is cleared at the start in every folder but one that
+// another run holds: that run is alive and at work there, and the start
+// neither waits for it nor touches its folder.
+TEST(StartUp, LeftoversAreClearedInEveryFolderButOneAnotherRunHolds) {
+    const test::TempDir dir;
+    const std::filesystem::path program = dir.path(), held = SlotWorkFolder(program, 1), free = SlotWorkFolder(program, 2);
+    std::filesystem::create_directories(held);
+    std::filesystem::create_directories(free);
+    const test::PlantedLeftovers inHeld = test::PlantLeftovers(held, false), inFree = test::PlantLeftovers(free, false);
+    const auto heldBefore = test::PlantedEntriesNow(held, inHeld);
+    {
+        const test::FolderHeldElsewhere other(held);
+        EXPECT_EQ(RemoveLeftoversOfEndedRuns(program), inFree.ended.size());
+    }
+    EXPECT_EQ(test::PlantedEntriesNow(free, inFree), inFree.staying);
+    EXPECT_EQ(test::PlantedEntriesNow(held, inHeld), heldBefore) << "a folder another run held was touched";
+}
+
+}  // namespace startup_lock_test
 }  // namespace vk

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +16,9 @@
 #include "store/files.h"
 #include "store/records.h"
 #include "support/odd_files.h"
+#include "store/commit_record.h"
+#include "store/folder_lock.h"
+#include "turns/staged_files.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -224,7 +232,9 @@ TEST_F(ZipResultsTest, UnsafeOrBrokenArchivesChangeNothing) {
         EXPECT_FALSE(x.ok);
         EXPECT_FALSE(x.error.empty());
         EXPECT_EQ(test::SnapshotFolder(dir.path()), before);
-        EXPECT_EQ(std::distance(fs::directory_iterator(results), fs::directory_iterator()), 1);
+        const auto entries = std::count_if(fs::directory_iterator(results), fs::directory_iterator(),
+                                           [](const fs::directory_entry& e) { return e.path().filename() != kFolderLockFileName; });
+        EXPECT_EQ(entries, 1) << "entries besides the archive and the folder's lock";
         EXPECT_FALSE(fs::exists("/tmp/vorkand-zip-test-abs"));
     }
 }
@@ -286,6 +296,82 @@ TEST_F(ZipResultsTest, AnArchiveWhoseSecondEntryCannotBeMovedIntoPlaceChangesNot
         EXPECT_FALSE(x.ok);
         EXPECT_NE(x.error.find("PLAYER6.RST"), std::string::npos) << x.error;
         EXPECT_EQ(test::SnapshotEntries(dir.path()), before);
+    }
+}
+
+namespace zip_results_kill {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, Bytes>;
+
+// Extracts in a child process that ends itself with SIGKILL after step
+// `step` of the commit; true when it was killed so.
+bool ExtractionKilledAfterStep(const fs::path& archive, std::size_t step) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        SetCommitStepObserver([step](std::size_t done) {
+            if (done == step) ::kill(::getpid(), SIGKILL);
+        });
+        ExtractZipResult(archive, archive.parent_path());
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+}  // namespace zip_results_kill
+
+// An extraction killed at every step of its commit, then the folder made
+// whole as the game list's scan does: the archive stands as it came, or its
+// results stand with the archive kept as temp3.zip (and the archive beside
+// them when the run ended before its removal, extracted again alike), never
+// the results without the archive that keeps the entries left in it. The
+// archive is replaced by its own race's result, or removed.
+TEST_F(ZipResultsTest, AnExtractionKilledAtEveryStepLeavesTheArchiveOrItsResultsWithTheArchiveKept) {
+    using namespace zip_results_kill;
+    struct Row {
+        const char* what;
+        std::vector<ZipEntrySpec> entries;
+    };
+    const Row rows[] = {
+        {"the archive replaced by its result", {{"PLAYER3.RST", "result 3"}, {"PLAYER4.RST", "result 4"}, {"notes.txt", "n"}}},
+        {"the archive removed", {{"PLAYER4.RST", "result 4"}, {"notes.txt", "n"}}},
+    };
+    for (const Row& row : rows) {
+        const fs::path archive = results / "PLAYER3.RST";
+        fs::remove_all(results);
+        fs::create_directories(results);
+        WriteZip(archive, row.entries);
+        const Files before = test::SnapshotFolder(results);
+        Files after;
+        for (const ZipEntrySpec& e : row.entries)
+            if (e.name != "notes.txt") after[e.name] = Text(e.content);
+        after["temp3.zip"] = before.at("PLAYER3.RST");
+        std::size_t steps = 0;
+        const CommitStepObserver previous = SetCommitStepObserver([&](std::size_t step) { steps = std::max(steps, step); });
+        ASSERT_TRUE(ExtractZipResult(archive, results).ok);
+        SetCommitStepObserver(previous);
+        ASSERT_EQ(test::SnapshotFolder(results), after) << row.what;
+        ASSERT_GT(steps, 2u);
+        for (std::size_t step = 1; step <= steps; ++step) {
+            SCOPED_TRACE(std::string(row.what) + ", killed after step " + std::to_string(step));
+            for (const auto& entry : fs::directory_iterator(results)) fs::remove(entry.path());
+            test::WriteFile(archive, before.at("PLAYER3.RST"));
+            ASSERT_TRUE(ExtractionKilledAfterStep(archive, step));
+            MakeWholeAfterEndedRuns(results);
+            Files now = test::SnapshotFolder(results);
+            // Ended between the set's end and the archive's removal: the set
+            // stands beside the archive, which the next scan extracts again.
+            Files afterWithArchive = after;
+            afterWithArchive.emplace("PLAYER3.RST", before.at("PLAYER3.RST"));
+            if (now != after && now == afterWithArchive) {
+                EXPECT_TRUE(ExtractZipResult(archive, results).ok);
+                now = test::SnapshotFolder(results);
+            }
+            EXPECT_TRUE(now == before || now == after) << "neither as before nor as after: " << ::testing::PrintToString(test::ChangedFiles(before, now));
+        }
     }
 }
 

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "support/odd_files.h"
 #include "support/temp_dir.h"
@@ -78,22 +80,20 @@ std::string ReadStartError(int reportFd) {
     return std::string(StepName(failure.step)) + ": " + std::strerror(failure.error);
 }
 
-}  // namespace
-
-CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
-                      unsigned timeoutSeconds, bool asTestUser) {
-    const std::filesystem::path outPath = scratch / "command-out.txt", errPath = scratch / "command-err.txt";
+// Starts the program with its output streams in the two files; its pid, or
+// -1 (with `run.startError` set and a failure added) when it did not start.
+pid_t Start(const std::vector<std::string>& args, const fs::path& outPath, const fs::path& errPath,
+            unsigned timeoutSeconds, bool asTestUser, CommandRun& run) {
     const bool dropRoot = asTestUser && TestsRunAsRoot();
     std::vector<std::string> argv = args.empty() ? std::vector<std::string>{""} : args;
     if (dropRoot) argv[0] = RunnableByTestUser(argv[0]).string();
     std::vector<char*> argp;
     for (auto& a : argv) argp.push_back(a.data());
     argp.push_back(nullptr);
-    CommandRun run;
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "cannot make a pipe: " << std::strerror(errno);
-        return run;
+        return -1;
     }
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -113,21 +113,78 @@ CommandRun RunCommand(const std::vector<std::string>& args, const std::filesyste
         ADD_FAILURE() << "cannot fork to run " << argv.front() << ": " << std::strerror(errno);
         ::close(report[0]);
         ::close(report[1]);
-        return run;
+        return -1;
     }
     ::close(report[1]);
     run.startError = ReadStartError(report[0]);
     ::close(report[0]);
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
     if (!run.startError.empty()) ADD_FAILURE() << argv.front() << ": " << run.startError;
+    return pid;
+}
+
+// True once the process has ended (it is not waited for).
+bool Ended(pid_t pid) {
+    siginfo_t info{};
+    return ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0;
+}
+
+// Waits for the program's end and reads what it wrote.
+void Finish(pid_t pid, const fs::path& outPath, const fs::path& errPath, CommandRun& run) {
+    if (pid > 0) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.timedOut = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM;
+    }
     const Bytes out = ReadFile(outPath), err = ReadFile(errPath);
     run.out.assign(out.begin(), out.end());
     run.err.assign(err.begin(), err.end());
+}
+
+}  // namespace
+
+CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                      unsigned timeoutSeconds, bool asTestUser) {
+    const std::filesystem::path outPath = scratch / "command-out.txt", errPath = scratch / "command-err.txt";
+    CommandRun run;
+    const pid_t pid = Start(args, outPath, errPath, timeoutSeconds, asTestUser, run);
+    if (pid < 0) return run;
+    Finish(pid, outPath, errPath, run);
     return run;
+}
+
+StartedCommand::StartedCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                               unsigned timeoutSeconds)
+    : outPath_(scratch / "command-out.txt"), errPath_(scratch / "command-err.txt") {
+    pid_ = Start(args, outPath_, errPath_, timeoutSeconds, false, run_);
+    if (pid_ < 0 || !run_.startError.empty()) finish();  // nothing runs
+}
+
+StartedCommand::~StartedCommand() {
+    if (finished_) return;
+    signal(SIGKILL);
+    finish();
+}
+
+bool StartedCommand::waitForOutput(const std::string& text, unsigned deadlineSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(deadlineSeconds);
+    for (;;) {
+        const Bytes out = ReadFile(outPath_);
+        if (std::string(out.begin(), out.end()).find(text) != std::string::npos) return true;
+        if (finished_ || std::chrono::steady_clock::now() >= deadline || Ended(pid_)) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+void StartedCommand::signal(int signal) const {
+    if (!finished_ && pid_ > 0) ::kill(pid_, signal);
+}
+
+CommandRun StartedCommand::finish() {
+    if (!finished_) Finish(pid_, outPath_, errPath_, run_);
+    finished_ = true;
+    return run_;
 }
 
 }  // namespace vk::test

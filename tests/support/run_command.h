@@ -28,4 +28,30 @@ struct CommandRun {
 CommandRun RunCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
                       unsigned timeoutSeconds = 60, bool asTestUser = false);
 
+// A program started as RunCommand starts it, left running while the test
+// looks at its output and may end it with a signal; finish() waits for its
+// end (whatever ends it) and catches its status and output. The destructor
+// of one not finished kills it and waits for it.
+class StartedCommand {
+public:
+    StartedCommand(const std::vector<std::string>& args, const std::filesystem::path& scratch,
+                   unsigned timeoutSeconds = 60);
+    ~StartedCommand();
+    StartedCommand(const StartedCommand&) = delete;
+    StartedCommand& operator=(const StartedCommand&) = delete;
+
+    // True once its standard output holds `text`; false when it ended, or
+    // `deadlineSeconds` passed, without it.
+    bool waitForOutput(const std::string& text, unsigned deadlineSeconds = 30);
+    // Sends `signal` to it (while it has not been waited for).
+    void signal(int signal) const;
+    CommandRun finish();
+
+private:
+    std::filesystem::path outPath_, errPath_;
+    int pid_ = -1;
+    bool finished_ = false;
+    CommandRun run_;
+};
+
 }  // namespace vk::test

@@ -6,7 +6,9 @@
 #include "shell/game_slots.h"
 #include "store/bytes.h"
 #include "store/fatal.h"
+#include "store/commit_record.h"
 #include "store/files.h"
+#include "store/folder_locks.h"
 #include "store/gen_record.h"
 #include "store/record_file.h"
 #include "store/session.h"
@@ -46,6 +48,7 @@ const char* OutcomeText(vk::MakeTurnOutcome outcome) {
         case vk::MakeTurnOutcome::UnreadableData: return "a data file cannot be read";
         case vk::MakeTurnOutcome::LogNotWritten: return "turn file written, but its log could not be";
         case vk::MakeTurnOutcome::Busy: return "another compile is running";
+        case vk::MakeTurnOutcome::FolderBusy: return "a folder is in use by another run";
         case vk::MakeTurnOutcome::InvalidRace: return "no such race";
     }
     return "";
@@ -73,11 +76,21 @@ int MakeTurn(const std::vector<std::string>& args) {
     }
     const int race = *raceNumber;
 
+    // The folders are locked and made whole before anything is read from
+    // them: the status file, the authenticity entry it names and the data
+    // compiled are then of one unpacked set.
+    std::string problem;
+    const auto locks = vk::FolderLocks::Take({*program, *game, *turns}, problem);
+    if (!locks) {
+        std::fprintf(stderr, "turnkit maketurn: %s Nothing compiled.\n", problem.c_str());
+        return 1;
+    }
+    for (const std::string& folder : {*game, *turns}) vk::MakeWholeAfterEndedRuns(folder);
+
     vk::Session& session = vk::CurrentSession();
     session.programFolder = *program;
     session.gameFolder = *game;
     session.race = race;
-    std::string problem;
     vk::ProgramSettings() = vk::LoadSettings(*program, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "turnkit maketurn: %s\n", vk::UnreadableSettingsText(problem).c_str());
@@ -110,6 +123,10 @@ int MakeTurn(const std::vector<std::string>& args) {
         const auto outcome = vk::MakeTurnFile(vk::ProgramMakeTurnRequest(*game, *turns, race, state), state);
         std::printf("race %d: %s\n", race, OutcomeText(outcome));
         if (outcome == vk::MakeTurnOutcome::Written) return 0;
+        if (outcome == vk::MakeTurnOutcome::FolderBusy) {
+            std::fprintf(stderr, "turnkit maketurn: %s Nothing compiled.\n", state.problem.c_str());
+            return 1;
+        }
         // The log's last words say why.
         for (auto line = state.window.lines.rbegin(); line != state.window.lines.rend(); ++line) {
             const std::string text = vk::TrimRight(*line);

@@ -25,6 +25,7 @@
 #include "support/run_recorder.h"
 #include "support/spec_builder.h"
 #include "support/temp_dir.h"
+#include "support/two_turns.h"
 
 namespace vk {
 namespace unpack_commit_kill_test {
@@ -33,24 +34,10 @@ namespace fs = std::filesystem;
 using Files = std::map<std::string, Bytes>;
 
 constexpr int kRace = 3;
-constexpr const char* kTurn12 = "03-12-200012:00:00";
-constexpr const char* kTurn13 = "03-13-200012:00:00";
-
-// Results of two turns differ in every file the unpack writes.
-Bytes ResultOfTurn(int turn, const std::string& stamp) {
-    const int more = turn % 2;
-    test::ResultSpec spec = test::FullResultSpec(4 + more, 3 + more, 2 + more, 2 + more, 1 + more);
-    spec.turnNumber = static_cast<std::int16_t>(turn);
-    spec.timestamp = stamp;
-    if (more) {
-        spec.contacts.pop_back();
-        spec.shipPositions[0].x += 1;
-        spec.leech->front() += 1;
-        spec.ufoCount = static_cast<std::int16_t>(*spec.ufoCount - 1);
-        spec.moreUfos.pop_back();
-    }
-    return test::BuildResult(spec).bytes;
-}
+constexpr const char* kTurn12 = test::kTurn12Stamp;
+constexpr const char* kTurn13 = test::kTurn13Stamp;
+using test::ProgramNames;
+using test::ResultOfTurn;
 
 // The folder's regular files replaced by `files`.
 void Restore(const fs::path& folder, const Files& files) {
@@ -58,15 +45,6 @@ void Restore(const fs::path& folder, const Files& files) {
         if (entry.is_regular_file()) fs::remove(entry.path());
     }
     for (const auto& [name, bytes] : files) test::WriteFile(folder / name, bytes);
-}
-
-// The names the program gives its temporaries and commit records.
-std::vector<std::string> ProgramNames(const Files& files) {
-    std::vector<std::string> names;
-    for (const auto& [name, bytes] : files) {
-        if (name.find(".vorkand-") != std::string::npos || name.starts_with("vorkand-commit~")) names.push_back(name);
-    }
-    return names;
 }
 
 // Only the files an unpack writes (every name of either set).

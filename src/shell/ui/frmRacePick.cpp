@@ -152,7 +152,12 @@ void frmRacePick::cmdRace_Click(int index) {
     PlaySoundEffect(kRaceSound);
     panPick->setVisible(false);
     panPick->repaint();
-    LoadRaceData(static_cast<std::int16_t>(index));
+    if (!LoadRaceData(static_cast<std::int16_t>(index))) {
+        // Another run keeps the game folder busy (the load said so): the
+        // list stays for another try.
+        panPick->setVisible(true);
+        return;
+    }
     Hide();
     frmGLIST::UnloadDefault();
 }
