@@ -37,9 +37,16 @@ struct Holds {
     std::map<std::pair<dev_t, ino_t>, std::weak_ptr<FolderLock::Hold>> byFile;
 };
 
+// Never destroyed: a lock kept by another static object (an open race's
+// files) is let go at the program's end after this table would be gone.
 Holds& ProcessHolds() {
-    static Holds holds;
-    return holds;
+    union Forever {
+        Holds holds;
+        Forever() : holds() {}
+        ~Forever() {}
+    };
+    static Forever forever;
+    return forever.holds;
 }
 
 // Opens the lock file itself (a link in its place is refused): made when
@@ -48,7 +55,10 @@ Holds& ProcessHolds() {
 int OpenLockFile(const fs::path& path) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0 || (errno != EACCES && errno != EROFS && errno != EPERM)) return fd;
-    return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int refused = errno;
+    const int readOnly = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (readOnly < 0 && errno == ENOENT) errno = refused;  // no lock file, and none may be made
+    return readOnly;
 }
 
 bool NobodyMayWrite(int error) { return error == EACCES || error == EROFS || error == EPERM; }
