@@ -1,7 +1,7 @@
 // What a player may type or paste into a box whose text goes into a
-// single-byte field of a game file, and what the box then shows: a
-// character the field cannot hold refuses the whole entry (the box keeps
-// what it held), a longer text is cut to the field.
+// single-byte field of a game file, and what the box then shows: a longer
+// text is cut to the field, and a character the field cannot hold in what
+// is left refuses the whole entry (the box keeps what it held).
 #pragma once
 
 #include <QChar>
@@ -23,7 +23,7 @@ struct StorableEntry {
     std::string what;
     QString text;
     bool pasted;
-    bool refused;  // the box then keeps StorableEntryStart()
+    int bad;  // where the first character no field holds lies, -1 for none
 };
 
 // The entries for a field of `length` characters.
@@ -34,33 +34,34 @@ inline std::vector<StorableEntry> StorableEntries(int length) {
     while (longer.size() < length + 7) longer += letters;
     longer.truncate(length + 7);
     std::vector<StorableEntry> entries = {
-        {"a pasted TAB", QStringLiteral("Tab\tName"), true, true},
-        {"a pasted line end", QStringLiteral("Two\r\nLines"), true, true},
-        {"a pasted NUL", QStringLiteral("Nul") + QChar(0), true, true},
-        {"a pasted DEL", QStringLiteral("Del") + QChar(0x7F), true, true},
-        {"a typed letter outside the code page", QString(QChar(0x540D)), false, true},
-        {"a typed sign outside the code page", smile, false, true},
-        {"a pasted name with a sign outside the code page", QStringLiteral("Hive") + smile + QStringLiteral("X"), true,
-         true},
+        {"a pasted TAB", QStringLiteral("\tTab"), true, 0},
+        {"a pasted line end", QStringLiteral("Tw\r\nLines"), true, 2},
+        {"a pasted NUL", QStringLiteral("N") + QChar(0), true, 1},
+        {"a pasted DEL", QStringLiteral("D") + QChar(0x7F), true, 1},
+        {"a typed letter outside the code page", QString(QChar(0x540D)), false, 0},
+        {"a typed sign outside the code page", smile, false, 0},
+        {"a pasted name with a sign outside the code page", QStringLiteral("Hi") + smile + QStringLiteral("X"), true, 2},
         {"a pasted name with an ampersand and letters of the code page", QString::fromUtf8("Caf\u00e9 & \u20ac\u0178"),
-         true, false},
-        {"a typed letter of the code page's 0x80..0x9F", QString(QChar(0x2122)), false, false},
-        {"a typed name", QStringLiteral("Nebula"), false, false},
-        {"a paste as long as the field", longer.left(length), true, false},
-        {"a paste longer than the field", longer, true, false},
-        {"typed past the field", longer.left(length + 2), false, false},
+         true, -1},
+        {"a typed letter of the code page's 0x80..0x9F", QString(QChar(0x2122)), false, -1},
+        {"a typed name", QStringLiteral("Nebula"), false, -1},
+        {"a paste as long as the field", longer.left(length), true, -1},
+        {"a paste longer than the field", longer, true, -1},
+        {"a paste longer than the field, a TAB past it", longer.left(length) + QStringLiteral("\t"), true, length},
+        {"typed past the field", longer.left(length + 2), false, -1},
     };
     for (const char16_t undefined : {u'\x81', u'\x8D', u'\x8F', u'\x90', u'\x9D'}) {
         const std::string code = QString::number(undefined, 16).toStdString();
-        entries.push_back({"a pasted undefined 0x" + code, QStringLiteral("C1") + QChar(undefined), true, true});
-        entries.push_back({"a typed undefined 0x" + code, QString(QChar(undefined)), false, true});
+        entries.push_back({"a pasted undefined 0x" + code, QStringLiteral("C") + QChar(undefined), true, 1});
+        entries.push_back({"a typed undefined 0x" + code, QString(QChar(undefined)), false, 0});
     }
     return entries;
 }
 
-// What the box shows once the entry was typed or pasted.
+// What a box of a field of `length` characters shows once the entry was
+// typed or pasted: the part that fits, unless a character in it is refused.
 inline QString StorableEntryShown(const StorableEntry& entry, int length) {
-    return entry.refused ? StorableEntryStart() : entry.text.left(length);
+    return entry.bad >= 0 && entry.bad < length ? StorableEntryStart() : entry.text.left(length);
 }
 
 // The entry typed (a character a key at a time, a sign of two UTF-16 units
