@@ -60,6 +60,7 @@ StorableBox ShipName() {
                 test::WhenActivated("frmGetStr", [fill] {
                     fill(*frmGetStr::Default().txtText);
                     frmGetStr::Default().cmdEnter->Press();
+                    if (frmGetStr::IsLoaded()) frmGetStr::Default().cmdCancel->Press();  // a text it would not take
                 });
                 test::TypeChar(screen, 'n');
                 return test::ShipOnDisk(game, kLoner).Name;
@@ -78,6 +79,7 @@ StorableBox FriendlyCode() {
                 test::WhenActivated("frmFcode", [fill] {
                     fill(*frmFcode::Default().txtFcode);
                     frmFcode::Default().cmdEnter->Press();
+                    if (frmFcode::IsLoaded()) frmFcode::Default().cmdCancel->Press();  // a text it would not take
                 });
                 return ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr).value_or("(none)");
             },
