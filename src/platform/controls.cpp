@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStyle>
@@ -231,8 +232,26 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent, const QString& name) : QPlai
 }
 
 bool MultiLineTextBox::event(QEvent* event) {
+    if (RefusesKey(*event)) return true;  // as if the key had not been typed
     const Handling handling(*this, *event);
     return QPlainTextEdit::event(event);
+}
+
+// A key whose text the box would put in (a printable character or a pair of
+// surrogates, a TAB, a line end; not a shortcut) that TakeOnly refuses.
+bool MultiLineTextBox::RefusesKey(const QEvent& event) const {
+    if (event.type() != QEvent::KeyPress || !takes_) return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const QString text = key.text();
+    if (text.isEmpty() || (key.modifiers() & Qt::ControlModifier)) return false;
+    const QChar first = text.front();
+    const bool typed = first.isPrint() || first.isSurrogate() || first == u'\t' || first == u'\r' || first == u'\n';
+    return typed && Refuses(text);
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+    if (source && source->hasText() && Refuses(source->text())) return;
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 // The mouse's input (a click, a drop, the context menu) arrives at the viewport.

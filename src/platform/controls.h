@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 
 #include "platform/control.h"
 #include "platform/typing_mark.h"
@@ -156,14 +157,23 @@ public:
     MultiLineTextBox(QWidget* parent, const QString& name);
     QString Text() const { return toPlainText(); }
     void SetText(const QString& text) { setPlainText(text); }
+    // Text the player types, pastes or drops comes in only when `takes`
+    // takes all of it (none given: any text). Text set by code is not checked.
+    void TakeOnly(std::function<bool(const QString&)> takes) { takes_ = std::move(takes); }
 Q_SIGNALS:
     void Change();
 
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
     bool LineModified() const override { return true; }
     void SetLineModified() override {}
+
+private:
+    bool Refuses(const QString& text) const { return takes_ && !text.isEmpty() && !takes_(text); }
+    bool RefusesKey(const QEvent& event) const;
+    std::function<bool(const QString&)> takes_;
 };
 
 // List box. ListIndex is -1 when nothing is chosen. Click is raised when the

@@ -114,8 +114,10 @@ enum TaskAmount : std::size_t {
     kTaskAmountCount
 };
 
+inline constexpr std::size_t kTaskNameLength = 30;
+
 struct TaskRecord {
-    std::string Name = std::string(30, ' ');
+    std::string Name = std::string(kTaskNameLength, ' ');
     std::array<std::int16_t, kTaskAmountCount> Amounts{};
     bool operator==(const TaskRecord&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "messages/ui/frmNote.h"
 
 #include <QHBoxLayout>
+#include <QValidator>
 #include <QVBoxLayout>
 
 #include "messages/notes.h"
@@ -9,6 +10,7 @@
 #include "planets/ui/planet_screen_ops.h"
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "shell/ui/shell_ops.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "starbases/ui/base_screen_ops.h"
@@ -27,16 +29,37 @@ CommandButton* Button(QWidget* parent, const char* name, const char* caption) {
     return new CommandButton(parent, QString::fromLatin1(name), QString::fromLatin1(caption));
 }
 
-// A note line as wide as its longest text.
+// A note line as wide as its longest text, taking what its field holds.
 platform::TextBox* NoteBox(QWidget* parent, const char* name, int columns, int maxLength) {
     auto* t = new platform::TextBox(parent, QString::fromLatin1(name));
-    t->SetMaxLength(maxLength);
+    platform::TakeOnlyStorableText(*t, maxLength);
     t->setMinimumWidth(messageui::TextColumnsWidth(*t, columns));
     return t;
 }
 
-platform::TextBox* NumberBox(QWidget* parent) {
+// The number box takes only an id of a note (1..last): a key or paste that
+// would make it hold anything else is refused, so the box shows the id of
+// the note shown. An emptied box waits for the next id while the player
+// types on, and shows the id of the note again when the player leaves it or
+// presses Return.
+class NoteIdValidator : public QValidator {
+public:
+    NoteIdValidator(QObject* parent, const std::int16_t& shown, int last)
+        : QValidator(parent), shown_(shown), last_(last) {}
+    State validate(QString& text, int&) const override {
+        if (ParseNoteId(text.toStdString(), last_)) return Acceptable;
+        return text.trimmed().isEmpty() ? Intermediate : Invalid;
+    }
+    void fixup(QString& text) const override { text = QString::number(shown_); }
+
+private:
+    const std::int16_t& shown_;
+    int last_;
+};
+
+platform::TextBox* NumberBox(QWidget* parent, const std::int16_t& shown, int last) {
     auto* t = new platform::TextBox(parent, QStringLiteral("txtNumber"));
+    t->setValidator(new NoteIdValidator(t, shown, last));
     t->setMaximumWidth(messageui::TextColumnsWidth(*t, 4));
     return t;
 }
@@ -57,6 +80,13 @@ void LayOut(QWidget& window, std::initializer_list<QWidget*> notes, QWidget* num
 
 RandomAccessFile& NotesFile() { return CurrentRecords().slots[DataSlot::Notes]; }
 
+// The number box shows the id of the note shown, without raising its change.
+void ShowNumber(platform::TextBox& box, int id, bool& guard) {
+    guard = true;
+    box.SetText(QString::number(id));
+    guard = false;
+}
+
 bool Escape(int& keyCode, CommandButton& close) {
     if (keyCode != platform::vbKeyEscape) return false;
     keyCode = 0;
@@ -74,7 +104,7 @@ frmNote::frmNote()
     const int line = static_cast<int>(kPlanetNoteLineLength);
     txtNote = NoteBox(this, "txtNote", 60, line);
     txtNote2 = NoteBox(this, "txtNote2", 60, line);
-    txtNumber = NumberBox(this);
+    txtNumber = NumberBox(this, PlanetId, kNotePlanetLast);
     cmdClear1 = Button(this, "cmdClear1", "Clear &1");
     cmdClear2 = Button(this, "cmdClear2", "Clear &2");
     cmdSave = Button(this, "cmdSave", "Save");
@@ -109,9 +139,7 @@ void frmNote::cmdLoadP_Click() {
     Show();
     const int id = NoteIdFromTag(Tag.toStdString(), CurrentRecords().CurrentPlanetId);
     ShowPlanet(id);
-    numberGuard_ = true;
-    txtNumber->SetText(QString::number(id));
-    numberGuard_ = false;
+    ShowNumber(*txtNumber, id, numberGuard_);
 }
 
 void frmNote::cmdSave_Click() {
@@ -145,8 +173,8 @@ void frmNote::cmdClose_Click() {
 frmNoteS::frmNoteS()
     : FlaggedWindow({.name = "frmNoteS", .caption = "Ship Note", .screen = Screen::ShipNote, .slot = kSlotNoteS}) {
     KeyPreview = true;
-    txtNote = NoteBox(this, "txtNote", 50, 0);
-    txtNumber = NumberBox(this);
+    txtNote = NoteBox(this, "txtNote", 50, static_cast<int>(kNoteSize));
+    txtNumber = NumberBox(this, ShipId, kNoteShipLast);
     cmdClear = Button(this, "cmdClear", "C&lear");
     cmdSave = Button(this, "cmdSave", "Save");
     cmdLoad = Button(this, "cmdLoad", "Load");
@@ -186,9 +214,7 @@ void frmNoteS::cmdLoad_Click() {
     const int id = NoteIdFromTag(Tag.toStdString(), CurrentRecords().CurrentShipId);
     Tag.clear();
     ShowShip(id);
-    numberGuard_ = true;
-    txtNumber->SetText(QString::number(id));
-    numberGuard_ = false;
+    ShowNumber(*txtNumber, id, numberGuard_);
 }
 
 void frmNoteS::cmdSave_Click() {

@@ -12,6 +12,7 @@
 #include "platform/console_colors.h"
 #include "platform/message_box.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "shell/ui/shell_ops.h"
 #include "store/gen_record.h"
 #include "store/notify.h"
@@ -53,6 +54,7 @@ frmSendMess::frmSendMess()
     KeyPreview = true;
 
     txtMess = new platform::MultiLineTextBox(this, QStringLiteral("txtMess"));
+    platform::TakeOnlyStorableLines(*txtMess);  // what the message shows is what its file holds
     txtMess->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtMess->setFont(messageui::FixedPitchFont());
     txtMess->setMinimumSize(messageui::TextColumnsWidth(*txtMess, kEditorLineWidth + 2),

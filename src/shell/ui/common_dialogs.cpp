@@ -2,9 +2,11 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/ansi_text.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "platform/escape_close.h"
 #include "shell/ui/centre_window.h"
 #include "shell/ui/shell_ops.h"
@@ -89,6 +91,7 @@ frmGetStr::frmGetStr() : FormClass(QStringLiteral("frmGetStr")) {
     lblText = new Label(this, QStringLiteral("lblText"));
     txtText = new TextBox(this, QStringLiteral("txtText"));
     txtText->setMinimumWidth(240);
+    TakeOnlyStorableText(*txtText, 0);
     cmdEnter = new CommandButton(this, QStringLiteral("cmdEnter"), QStringLiteral("&Enter"));
     cmdCancel = new CommandButton(this, QStringLiteral("cmdCancel"), QStringLiteral("&Cancel"));
     DialogLayout(this, lblText, txtText, {cmdEnter, cmdCancel});
@@ -104,9 +107,12 @@ void frmGetStr::Form_Load() {
 
 // The text shown first, selected, in the box with the focus. Only as the
 // dialog opens: what the player typed stands while another window is active.
+// A paste is cut to the maximum length (a longer default's own length).
 void frmGetStr::StartQuestion() {
     lblText->SetCaption(PlainCaption(Prompt));
+    txtText->SetMaxLength(0);
     txtText->SetText(FromAnsi(Shown));
+    if (MaxLength > 0) txtText->SetMaxLength(std::max(MaxLength, static_cast<int>(txtText->Text().size())));
     txtText->setFocus();
     txtText->SelectAll();
 }

@@ -43,8 +43,7 @@ frmColor::frmColor() : FormClass(QStringLiteral("frmColor")) {
     platform::CloseOnEscape(*this);
     for (int c = 0; c < kColorNameCount; ++c) {
         auto* box = new TextBox(this, QStringLiteral("txtColor"));
-        box->SetMaxLength(static_cast<int>(kColorNameLength));
-        platform::TakeOnlyStorableText(*box);  // what a name shows is what the colour file holds
+        platform::TakeOnlyStorableText(*box, static_cast<int>(kColorNameLength));  // what a name shows is what the colour file holds
         PlaceTwips(*box, kNameBoxLeft, 120 + kNameBoxStep * c, 3000, kNameBoxHeight);
         txtColor.Add(c, box);
     }

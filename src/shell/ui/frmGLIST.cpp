@@ -74,8 +74,7 @@ frmGLIST::frmGLIST() : FormClass(QStringLiteral("frmGLIST")), model_(std::make_u
     for (int n = 1; n <= kGameSlotCount; ++n) {
         auto* button = new CommandButton(this, QStringLiteral("cmdGame"), QStringLiteral("Game %1").arg(n));
         auto* name = new TextBox(this, QStringLiteral("txtGame"));
-        name->SetMaxLength(static_cast<int>(kSlotNameLength));
-        platform::TakeOnlyStorableText(*name);  // what the slot's name shows is what GAMESTAT.DAT holds
+        platform::TakeOnlyStorableText(*name, static_cast<int>(kSlotNameLength));  // what the slot's name shows is what GAMESTAT.DAT holds
         cmdGame.Add(n, button);
         txtGame.Add(n, name);
         slots->addWidget(button, n - 1, 0);

@@ -62,8 +62,10 @@ frmOptionMap::frmOptionMap() : FormClass(QStringLiteral("frmOptionMap")) {
             [this] { CurrentPreferences().FillMinefieldsOption = chkFillMines->Value() ? -1 : 0; });
     connect(chkShowMines, &CheckBox::Click, this,
             [this] { CurrentPreferences().ShipMapMinesOption = chkShowMines->Value() ? -1 : 0; });
-    connect(txtX, &TextBox::Change, this, [this] { txtSize_Change(*txtX, CurrentPreferences().MapSizeAdjustX); });
-    connect(txtY, &TextBox::Change, this, [this] { txtSize_Change(*txtY, CurrentPreferences().MapSizeAdjustY); });
+    connect(txtX, &TextBox::Change, this,
+            [this] { txtSize_Change(*txtX, CurrentPreferences().MapSizeAdjustX, openedX_); });
+    connect(txtY, &TextBox::Change, this,
+            [this] { txtSize_Change(*txtY, CurrentPreferences().MapSizeAdjustY, openedY_); });
     connect(cmdSetColor, &QPushButton::clicked, this, &frmOptionMap::cmdSetColor_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmOptionMap::cmdClose_Click);
     SetWidth(7800);
@@ -72,6 +74,8 @@ frmOptionMap::frmOptionMap() : FormClass(QStringLiteral("frmOptionMap")) {
 
 void frmOptionMap::Form_Load() {
     const Preferences& prefs = CurrentPreferences();
+    openedX_ = prefs.MapSizeAdjustX;
+    openedY_ = prefs.MapSizeAdjustY;
     chkFillMines->SetValue(prefs.FillMinefieldsOption != 0 ? 1 : 0);
     chkShowMines->SetValue(prefs.ShipMapMinesOption != 0 ? 1 : 0);
     txtX->SetText(QString::number(prefs.MapSizeAdjustX));
@@ -101,11 +105,14 @@ void frmOptionMap::cmdSetColor_Click() {
 }
 
 // The value stays a whole number within the boxes' range: a box that does
-// not hold a number (empty while the player retypes, letters, "1e" on its way
-// to "1e3") leaves it as it was; the box keeps what the player typed.
-void frmOptionMap::txtSize_Change(TextBox& box, std::int32_t& value) {
-    const auto number = WholeNumberInBox(ToAnsi(box.text()), -kMapSizeAdjustLimit, kMapSizeAdjustLimit);
-    if (number) value = static_cast<std::int32_t>(*number);
+// not hold a number (letters, "1e" on its way to "1e3") leaves it as it was;
+// an emptied box gives back the value the window opened with, whatever keys
+// led there. The box keeps what the player typed.
+void frmOptionMap::txtSize_Change(TextBox& box, std::int32_t& value, std::int32_t opened) {
+    const QString text = box.text();
+    const auto number = WholeNumberInBox(ToAnsi(text), -kMapSizeAdjustLimit, kMapSizeAdjustLimit);
+    if (text.trimmed().isEmpty()) value = opened;
+    else if (number) value = static_cast<std::int32_t>(*number);
     AskChartRedrawWhenOpen();
 }
 

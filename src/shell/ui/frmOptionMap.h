@@ -33,9 +33,11 @@ protected:
     void Form_Unload(int& cancel) override;
 
 private:
-    void txtSize_Change(platform::TextBox& box, std::int32_t& value);
+    void txtSize_Change(platform::TextBox& box, std::int32_t& value, std::int32_t opened);
 
     int selectedRace_ = 0;
+    std::int32_t openedX_ = 0;  // the size adjustments as the window opened
+    std::int32_t openedY_ = 0;
 };
 
 }  // namespace vk

@@ -4,6 +4,7 @@
 #include "platform/console_colors.h"
 #include "platform/fit.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "platform/units.h"
 #include "shell/shell_state.h"
 #include "shell/sound.h"
@@ -12,6 +13,7 @@
 #include "ships/ship_dialogs.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "store/bytes.h"
+#include "store/records.h"
 
 namespace vk {
 namespace {
@@ -35,7 +37,7 @@ QString ModeOf(ships::CodeFor target) {
 frmFcode::frmFcode() : FormClass(QStringLiteral("frmFcode")) {
     KeyPreview = true;
     txtFcode = new platform::TextBox(this, "txtFcode");
-    txtFcode->SetMaxLength(3);
+    platform::TakeOnlyStorableText(*txtFcode, static_cast<int>(kFriendlyCodeLength));
     platform::PlaceTwips(*txtFcode, 802, 240, 1575, 600);
     platform::SetFontSize(*txtFcode, 20);
     QFont bold = txtFcode->font();

@@ -11,6 +11,7 @@
 #include "platform/console_colors.h"
 #include "platform/list_lines.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "shell/shell_state.h"
 #include "shell/ui/shell_ops.h"
 #include "shell/ui/typed_text.h"
@@ -24,6 +25,7 @@
 #include "store/preferences.h"
 #include "store/race_tables.h"
 #include "store/record_access.h"
+#include "store/records.h"
 #include "store/rule_tables.h"
 #include "store/session.h"
 #include "store/spec_tables.h"
@@ -86,7 +88,7 @@ frmFleet::frmFleet() : FormClass(QStringLiteral("frmFleet")) {
     lblFcodeCaption = LabelAt(panFleet, "lblFcodeCaption", 8, 30, 100, QStringLiteral("&Friendly Code"));
     txtFcode = new platform::TextBox(panFleet, QStringLiteral("txtFcode"));
     txtFcode->setGeometry(112, 28, 60, 24);
-    txtFcode->SetMaxLength(3);
+    platform::TakeOnlyStorableText(*txtFcode, static_cast<int>(kFriendlyCodeLength));
     lblFcodeCaption->setBuddy(txtFcode);
     cmdMission = ButtonAt(panFleet, "cmdMission", QStringLiteral("&Mission"), 8, 58);
     lblMIssion = LabelAt(panFleet, "lblMIssion", 100, 61, 260);

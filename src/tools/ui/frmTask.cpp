@@ -7,6 +7,7 @@
 #include "platform/ansi_text.h"
 #include "platform/console_colors.h"
 #include "platform/operations.h"
+#include "platform/storable_text.h"
 #include "ships/ui/ship_screen_ops.h"
 #include "ships/waypoint_map.h"
 #include "store/bytes.h"
@@ -52,7 +53,7 @@ void frmTask::BuildControls() {
     }
     txtTask = new TextBox(this, "txtTask");
     txtTask->setGeometry(240, 8, 270, 26);
-    txtTask->SetMaxLength(30);
+    platform::TakeOnlyStorableText(*txtTask, static_cast<int>(kTaskNameLength));
 
     panNum = new Panel(this, "panNum");
     panNum->setGeometry(240, 40, 270, 224);

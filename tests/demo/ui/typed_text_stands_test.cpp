@@ -144,6 +144,8 @@ struct OwnRule {
 constexpr OwnRule kOwnRules[] = {
     {"frmSIM", "txtEngine1", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
     {"frmSIM", "txtEngine2", "9", "every key sets the engine class; Backspace is no digit, whose 0 becomes 9", true},
+    {"frmNote", "txtNumber", "03", "the box takes only a planet's id: the Delete that would leave \"0\" is refused"},
+    {"frmNoteS", "txtNumber", "03", "the box takes only a ship's id: the Delete that would leave \"0\" is refused"},
 };
 
 const OwnRule* OwnRuleOf(const platform::Form& window, const QWidget& box) {

@@ -1,8 +1,11 @@
 // The Map Options size boxes as the player fills them: a number typed key by
 // key stays in the box as typed and is read as the same text pasted whole
 // is, by the boxes' one reader within their range; a text that is no number
-// (yet) leaves the value as it was.
+// (yet) leaves the value as it was; an emptied box gives back the value the
+// window opened with, whatever keys led there.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "shell/options.h"
 #include "shell/ui/frmOptionMap.h"
@@ -57,6 +60,43 @@ TEST_F(MapSizeBoxes, ATypedNumberStaysAsTypedAndCountsAsThePastedOne) {
             EXPECT_EQ(box->Text(), QString::fromLatin1(text));
             EXPECT_EQ(value, 64) << text;
         }
+    }
+}
+
+// The keys that empty a box, from the box holding "12".
+struct Emptying {
+    const char* what;
+    std::vector<Qt::Key> keys;
+};
+
+TEST_F(MapSizeBoxes, AnEmptiedBoxGivesBackTheValueTheWindowOpenedWith) {
+    CurrentPreferences().MapSizeAdjustX = 7;
+    CurrentPreferences().MapSizeAdjustY = -30;
+    frmOptionMap& map = frmOptionMap::Default();
+    map.Show();
+    ASSERT_TRUE(test::WaitForFrame(map));
+    const Emptying emptyings[] = {
+        {"two BackSpaces", {Qt::Key_Backspace, Qt::Key_Backspace}},
+        {"Home and two Deletes", {Qt::Key_Home, Qt::Key_Delete, Qt::Key_Delete}},
+        {"BackSpace, Home and Delete", {Qt::Key_Backspace, Qt::Key_Home, Qt::Key_Delete}},
+    };
+    for (platform::TextBox* box : {map.txtX, map.txtY}) {
+        std::int32_t& value = box == map.txtX ? CurrentPreferences().MapSizeAdjustX : CurrentPreferences().MapSizeAdjustY;
+        const std::int32_t opened = value;
+        for (const Emptying& e : emptyings) {
+            SCOPED_TRACE(e.what);
+            test::TypeOverBox(*box, QStringLiteral("12"));
+            ASSERT_EQ(value, 12);
+            for (const Qt::Key key : e.keys) test::PressKey(map, key);
+            EXPECT_EQ(box->Text(), QString());
+            EXPECT_EQ(value, opened);
+        }
+        // A pasted blank text empties it as well; a number typed then counts again.
+        test::TypeOverBox(*box, QStringLiteral("45"));
+        test::PasteOverBox(*box, QStringLiteral("  "));
+        EXPECT_EQ(value, opened);
+        test::TypeOverBox(*box, QStringLiteral("3"));
+        EXPECT_EQ(value, 3);
     }
 }
 

@@ -268,9 +268,11 @@ TEST_F(Options, MapOptionsStoreTheirValuesAndRaceColoursFromThePalette) {
     map.txtX->SetText("125");
     EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, 125);
     EXPECT_EQ(Shell().ChartRedrawPending, 1);
-    map.txtX->SetText("");  // retyping: stays a whole number
-    map.txtX->SetText("x");
+    map.txtX->SetText("x");  // no number: stays a whole number
     EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, 125);
+    map.txtX->SetText("");  // emptied: the value the window opened with
+    map.txtX->SetText("x");
+    EXPECT_EQ(CurrentPreferences().MapSizeAdjustX, -30);
 
     // Without a race label clicked a delivery is ignored.
     Shell().Dialog.PickedId = 3;

@@ -1,8 +1,8 @@
 // The name boxes whose text goes into a single-byte field of a file (a game
 // slot's name in GAMESTAT.DAT, a colour's name in the colour table): a
 // character the field cannot hold, typed or pasted, is refused as it comes,
-// so that what the box shows is what is stored; any other text is stored as
-// shown.
+// and a longer text is cut to the field in the box, so that what the box
+// shows is what is stored; any other text is stored as shown.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -19,6 +19,7 @@
 #include "store/session.h"
 #include "support/temp_dir.h"
 #include "support/ui/program_state.h"
+#include "support/ui/storable_entries.h"
 #include "support/ui/typed_boxes.h"
 #include "support/ui/window_helpers.h"
 
@@ -85,31 +86,15 @@ protected:
     test::TempDir dir_;
 };
 
-struct Entry {
-    const char* what;
-    QString text;
-    bool pasted;
-    QString shown;  // what the box then shows
-};
-
 TEST_P(StoredNames, WhatTheBoxShowsIsWhatIsStored) {
     const NameBox& name = GetParam();
-    const Entry entries[] = {
-        {"a pasted TAB", QStringLiteral("Tab\tName"), true, QStringLiteral("Old")},
-        {"a pasted line end", QStringLiteral("Two\r\nLines"), true, QStringLiteral("Old")},
-        {"a pasted NUL", QStringLiteral("Nul") + QChar(0), true, QStringLiteral("Old")},
-        {"a typed letter outside the code page", QString(QChar(0x540D)), false, QStringLiteral("Old")},
-        {"a pasted name with an ampersand and a letter of the code page",
-         QString::fromUtf8("Caf\u00e9 & Co \u20ac"), true, QString::fromUtf8("Caf\u00e9 & Co \u20ac")},
-        {"a typed name", QStringLiteral("Nebula"), false, QStringLiteral("Nebula")},
-    };
-    for (const Entry& e : entries) {
+    const int length = static_cast<int>(name.length);
+    for (const test::StorableEntry& e : test::StorableEntries(length)) {
         SCOPED_TRACE(e.what);
         QLineEdit& box = name.open();
-        test::TypeOverBox(box, QStringLiteral("Old"));
-        if (e.pasted) test::PasteOverBox(box, e.text);
-        else test::TypeOverBox(box, e.text);
-        EXPECT_EQ(box.text(), e.shown);
+        test::TypeOverBox(box, test::StorableEntryStart());
+        test::EnterOverBox(box, e);
+        EXPECT_EQ(box.text(), test::StorableEntryShown(e, length));
         const QString shown = box.text();
         EXPECT_EQ(name.stored(), PadText(platform::ToAnsi(shown), name.length));
     }

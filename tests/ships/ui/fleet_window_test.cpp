@@ -412,15 +412,14 @@ TEST_F(FleetWindowTest, ControlCharactersTypedOrPastedIntoTheCodeBoxNeverReachTh
             NotifyHooks counting;
             counting.beep = [&] { ++beeps; };
             const NotifyHooks previous = SetNotifyHooks(counting);
+            const QString held = fleet.txtFcode->Text();
             platform::SetClipboardText(QStringLiteral("A") + control + QStringLiteral("B"));
             test::PressKey(fleet, Qt::Key_Insert, Qt::ShiftModifier);  // the system's paste key
-            EXPECT_EQ(fleet.txtFcode->Text(), QStringLiteral("A") + control + QStringLiteral("B"));
-            test::PressKey(fleet, Qt::Key_Return);
+            EXPECT_EQ(fleet.txtFcode->Text(), held) << "the paste is refused as it comes";
             SetNotifyHooks(previous);
-            EXPECT_EQ(beeps, 1) << "the refusal is heard";
+            EXPECT_EQ(beeps, 0);
             EXPECT_TRUE(frmFleet::IsLoaded() && fleet.isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), fleet.txtFcode) << "the box keeps the focus to be mended";
-            EXPECT_EQ(fleet.txtFcode->SelLength(), 3) << "its text selected";
+            EXPECT_EQ(QApplication::focusWidget(), fleet.txtFcode) << "the box keeps the focus";
             EXPECT_EQ(fleet.FcodeChanged, 0);
             fleet.lstShip->setFocus();  // the player clicks into the list: the box is left
             ASSERT_TRUE(test::WaitFor([&] { return fleet.TypingFcode == 0; }));
