@@ -1,5 +1,6 @@
 #include "store/folder_lock.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -92,7 +93,15 @@ std::string FailureMessage(const fs::path& folder, int error) {
     return "The folder " + folder.string() + " cannot be locked: " + std::strerror(error) + ".";
 }
 
+std::atomic<std::chrono::milliseconds::rep> waitInForce{kFolderLockWait.count()};
+
 }  // namespace
+
+std::chrono::milliseconds FolderLockWait() { return std::chrono::milliseconds(waitInForce.load()); }
+
+std::chrono::milliseconds SetFolderLockWait(std::chrono::milliseconds wait) {
+    return std::chrono::milliseconds(waitInForce.exchange(wait.count()));
+}
 
 FolderLock::Hold::~Hold() {
     Holds& holds = ProcessHolds();

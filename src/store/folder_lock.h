@@ -23,6 +23,12 @@ inline constexpr std::string_view kFolderLockFileName = "vorkand.lock";
 // How long a run waits for another's lock before it names the folder busy.
 inline constexpr std::chrono::milliseconds kFolderLockWait{10000};
 
+// The wait in force: kFolderLockWait unless set otherwise (tests of a busy
+// folder, which need not wait as long as a player would). Setting it returns
+// the previous wait.
+std::chrono::milliseconds FolderLockWait();
+std::chrono::milliseconds SetFolderLockWait(std::chrono::milliseconds wait);
+
 class FolderLock {
 public:
     // Takes the lock of `folder`, waiting up to `wait` while another process
@@ -34,7 +40,7 @@ public:
     // nor opened, the file system read-only) is locked in name only: no run
     // of this user can change it.
     static std::optional<FolderLock> Take(const std::filesystem::path& folder, std::string& error,
-                                          std::chrono::milliseconds wait = kFolderLockWait);
+                                          std::chrono::milliseconds wait = FolderLockWait());
 
     FolderLock(FolderLock&&) noexcept = default;
     FolderLock& operator=(FolderLock&&) noexcept = default;

@@ -25,7 +25,7 @@ public:
     // `beforeWaiting` hears of each folder another run holds, before this
     // one waits for it.
     static std::optional<FolderLocks> Take(const std::vector<std::filesystem::path>& folders, std::string& error,
-                                           std::chrono::milliseconds wait = kFolderLockWait,
+                                           std::chrono::milliseconds wait = FolderLockWait(),
                                            const std::function<void(const std::filesystem::path&)>& beforeWaiting = {});
 
     // True when this run had to wait for another's lock before it got them all.

@@ -593,7 +593,7 @@ UnpackOutcome UnpackRace(const UnpackRequest& request, const UnpackLogSink& sink
     if (!resultSeen) resultSeen = FileExistsNoCase(request.resultFolder, resultName);
     // No other run reads or changes the two folders until this one ends.
     std::string busy;
-    const auto locks = FolderLocks::Take({request.resultFolder, request.dataFolder}, busy, kFolderLockWait,
+    const auto locks = FolderLocks::Take({request.resultFolder, request.dataFolder}, busy, FolderLockWait(),
                                          [&log](const fs::path& folder) {
                                              log("Waiting for " + folder.string() + ", in use by another run");
                                          });

@@ -550,6 +550,7 @@ TEST_F(GameListTest, AFolderAnotherRunHoldsIsNamedAndNothingIsActedOn) {
     test::WriteFile(results / "PLAYER3.RST", result);
     list.SelectSlot(1);
     const auto before = test::SnapshotEntries(dir.path());
+    const test::ShortFolderLockWait shortWait;
     const test::FolderHeldElsewhere held(work);
     view.messages.clear();
 

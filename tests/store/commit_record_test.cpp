@@ -17,6 +17,7 @@
 #include "store/folder_lock.h"
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
+#include "support/held_folder.h"
 #include "support/half_committed.h"
 #include "support/leftover_files.h"
 #include "support/odd_files.h"
@@ -310,43 +311,20 @@ TEST_F(CommitRecordFolderTest, ASetThatCannotBeUndoneIsFinished) {
     }
 }
 
-// A child process that holds the lock of `folder` until it is killed; its
-// id, once it holds the lock (-1 when it could not take it).
-pid_t ChildHoldingTheLock(const fs::path& folder) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        std::string error;
-        auto lock = FolderLock::Take(folder, error, std::chrono::milliseconds(0));
-        const char answer = lock ? '1' : '0';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = '0';
-    const bool told = ::read(ready[0], &answer, 1) == 1;
-    ::close(ready[0]);
-    if (told && answer == '1') return child;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
-}
 
 // While a live run holds the folder's lock its record is its own: the folder
 // is named busy after the wait and nothing is touched; once that run has
 // ended, its record is made whole.
 TEST_F(CommitRecordFolderTest, AFolderAnotherRunHoldsIsBusyAndUntouched) {
-    const pid_t child = ChildHoldingTheLock(work);
-    ASSERT_GT(child, 0);
+    const test::ShortFolderLockWait shortWait;
+    test::FolderHeldByAnotherProcess other(work);
+    ASSERT_TRUE(other.held());
     const auto before = test::SnapshotEntries(dir.path());
     const FolderMending mending = MakeWholeAfterEndedRuns(work);
     EXPECT_TRUE(mending.busy);
     EXPECT_TRUE(mending.undone.empty() && mending.finished.empty() && mending.removed.empty());
     EXPECT_EQ(Changed(test::SnapshotEntries(dir.path()), before), std::vector<std::string>{});
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    other.kill();
     const FolderMending after = MakeWholeAfterEndedRuns(work);
     EXPECT_FALSE(after.busy);
     EXPECT_EQ(after.undone.size(), 1u);

@@ -8,10 +8,7 @@
 #include <string>
 #include <thread>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include "support/held_folder.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -20,44 +17,15 @@ namespace folder_lock_test {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-// A child process that takes the lock of `folder`, says so through a pipe
-// and then waits to be killed; its id, once it holds the lock.
-pid_t ChildHoldingTheLock(const fs::path& folder) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        std::string error;
-        auto lock = FolderLock::Take(folder, error, milliseconds(0));
-        const char answer = lock ? '1' : '0';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = '0';
-    const bool told = ::read(ready[0], &answer, 1) == 1;
-    ::close(ready[0]);
-    if (told && answer == '1') return child;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
-}
-
-void Kill(pid_t child) {
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-}
-
 TEST(FolderLockTest, AnotherProcessHoldingItKeepsTheFolderBusyUntilItEndsHoweverItEnds) {
     test::TempDir dir;
-    const pid_t child = ChildHoldingTheLock(dir.path());
-    ASSERT_GT(child, 0);
+    test::FolderHeldByAnotherProcess other(dir.path());
+    ASSERT_TRUE(other.held());
     std::string error;
     EXPECT_FALSE(FolderLock::Take(dir.path(), error, milliseconds(50)));
     EXPECT_EQ(error, FolderBusyMessage(dir.path()));
     EXPECT_FALSE(HoldsFolderLock(dir.path()));
-    Kill(child);
+    other.kill();
     error.clear();
     const auto lock = FolderLock::Take(dir.path(), error, milliseconds(0));
     ASSERT_TRUE(lock) << error;
@@ -77,13 +45,10 @@ TEST(FolderLockTest, TheHoldingThreadTakesItAgainAndReleasesItWithTheLast) {
         ASSERT_TRUE(inner) << error;
     }
     EXPECT_TRUE(HoldsFolderLock(dir.path()));
-    const pid_t busy = ChildHoldingTheLock(dir.path());
-    EXPECT_EQ(busy, -1) << "another process took a held lock";
+    EXPECT_FALSE(test::FolderHeldByAnotherProcess(dir.path()).held()) << "another process took a held lock";
     outer.reset();
     EXPECT_FALSE(HoldsFolderLock(dir.path()));
-    const pid_t child = ChildHoldingTheLock(dir.path());
-    EXPECT_GT(child, 0) << "the lock outlived its last holder";
-    if (child > 0) Kill(child);
+    EXPECT_TRUE(test::FolderHeldByAnotherProcess(dir.path()).held()) << "the lock outlived its last holder";
 }
 
 TEST(FolderLockTest, AnotherThreadWaitsForItAndTakesItOnceReleased) {

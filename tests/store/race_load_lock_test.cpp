@@ -39,6 +39,7 @@ TEST(RaceLoadLockTest, AFolderAnotherRunHoldsIsNamedAndNotLoaded) {
     const test::LoadedUniverse loaded(test::Universe::Small(3));
     const fs::path game = loaded.gameFolder();
     CurrentRecords().slots.closeAll();
+    const test::ShortFolderLockWait shortWait;
     const test::FolderHeldElsewhere held(game);
     const test::LoadedRace race = test::LoadRaceOf(game, loaded.programFolder(), 1, 3);
     EXPECT_EQ(race.failures, std::vector<std::string>{FolderBusyMessage(game)});

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "store/folder_lock.h"
 
 namespace vk::test {
@@ -25,5 +29,39 @@ FolderHeldElsewhere::~FolderHeldElsewhere() {
     release_.set_value();
     holder_.join();
 }
+
+FolderHeldByAnotherProcess::FolderHeldByAnotherProcess(const std::filesystem::path& folder) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        std::string error;
+        const auto lock = FolderLock::Take(folder, error, std::chrono::milliseconds(0));
+        const char answer = lock ? '1' : '0';
+        (void)!::write(ready[1], &answer, 1);
+        for (;;) ::pause();
+    }
+    ::close(ready[1]);
+    char answer = '0';
+    const bool told = child > 0 && ::read(ready[0], &answer, 1) == 1;
+    ::close(ready[0]);
+    if (child < 0) return;
+    child_ = child;
+    if (!told || answer != '1') kill();
+}
+
+FolderHeldByAnotherProcess::~FolderHeldByAnotherProcess() { kill(); }
+
+void FolderHeldByAnotherProcess::kill() {
+    if (child_ <= 0) return;
+    ::kill(child_, SIGKILL);
+    ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+}
+
+ShortFolderLockWait::ShortFolderLockWait(std::chrono::milliseconds wait) : previous_(SetFolderLockWait(wait)) {}
+
+ShortFolderLockWait::~ShortFolderLockWait() { SetFolderLockWait(previous_); }
 
 }  // namespace vk::test

@@ -23,6 +23,7 @@
 #include "store/gen_record.h"
 #include "store/temporary_files.h"
 #include "turns/staged_files.h"
+#include "support/held_folder.h"
 #include "support/temp_dir.h"
 
 namespace vk {
@@ -276,41 +277,18 @@ TEST(UnpackCommitOrder, AKeptFileJoinsTheSet) {
     EXPECT_FALSE(refused.stageLinkTo("OTHER.ZIP", set.dir / "link")) << "a link is not taken";
 }
 
-// A child process that holds the lock of `folder` until it is killed; its
-// id, once it holds the lock (-1 when it could not take it).
-pid_t ChildHoldingTheLock(const fs::path& folder) {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        std::string error;
-        auto lock = FolderLock::Take(folder, error, std::chrono::milliseconds(0));
-        const char answer = lock ? '1' : '0';
-        (void)!::write(ready[1], &answer, 1);
-        for (;;) ::pause();
-    }
-    ::close(ready[1]);
-    char answer = '0';
-    const bool told = ::read(ready[0], &answer, 1) == 1;
-    ::close(ready[0]);
-    if (told && answer == '1') return child;
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    return -1;
-}
 
 // While another run holds the folder's lock, a commit there waits for it,
 // then fails naming the folder busy: nothing is replaced, nothing of the
 // program's is left, the result stays.
 TEST(UnpackCommitOrder, ACommitInAFolderAnotherRunHoldsChangesNothing) {
     SetUnderTest set;
-    const pid_t child = ChildHoldingTheLock(set.work);
-    ASSERT_GT(child, 0);
+    const test::ShortFolderLockWait shortWait;
+    test::FolderHeldByAnotherProcess other(set.work);
+    ASSERT_TRUE(other.held());
     std::string error;
     const bool ok = set.commit(&error);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    other.kill();
     EXPECT_FALSE(ok);
     EXPECT_EQ(error, FolderBusyMessage(set.work));
     EXPECT_EQ(test::SnapshotFolder(set.work), set.oldSet);
