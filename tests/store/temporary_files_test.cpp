@@ -206,11 +206,12 @@ TEST(LeftoverTemporaries, AnInnerScopeLooksAtTheFolderItself) {
 // own when it has no such file under way); only one under way here stays.
 TEST(LeftoverTemporaries, TheIdInANameDecidesNothing) {
     test::TempDir dir;
-    const std::vector<std::string> names = {
+    std::vector<std::string> names = {
         "PREF1.DAT.vorkand-tmp~1-5",
         "PREF1.DAT.vorkand-tmp~" + std::to_string(::getppid()) + "-5",
         "PREF1.DAT.vorkand-tmp~" + std::to_string(::getpid()) + "-5",
     };
+    std::sort(names.begin(), names.end());  // as the removed names are compared
     for (const std::string& name : names) test::WriteFile(dir / name, "x");
     const fs::path underWay = TemporaryPathFor(dir / "PREF1.DAT", TemporaryKind::Rewrite, 77);
     const TemporaryUnderWay note(underWay);
