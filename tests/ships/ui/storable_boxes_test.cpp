@@ -81,7 +81,9 @@ StorableBox FriendlyCode() {
                     frmFcode::Default().cmdEnter->Press();
                     if (frmFcode::IsLoaded()) frmFcode::Default().cmdCancel->Press();  // a text it would not take
                 });
-                return ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr).value_or("(none)");
+                const auto code = ships::AskFriendlyCode(ships::CodeFor::Ship, "abc", nullptr);
+                test::ProcessEvents();  // the unloaded dialog is deleted from the main loop
+                return code.value_or("(none)");
             },
             {}};
 }
