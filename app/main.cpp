@@ -96,6 +96,8 @@ void SetUpProgramFolder(const Options& options) {
     if (auto error = vk::platform::EnsureFolder(folder)) vk::RaiseFatal("Program folder: " + *error);
     vk::CurrentSession().programFolder = folder;
     std::string problem;
+    if (const std::string notice = vk::SettingsSpellingNotice(folder); !notice.empty())
+        std::fprintf(stderr, "vorkand: %s\n", notice.c_str());
     vk::ProgramSettings() = vk::LoadSettings(folder, &problem);
     if (!problem.empty()) vk::RaiseFatal(vk::UnreadableSettingsText(problem));
 }

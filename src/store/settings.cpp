@@ -224,6 +224,23 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolde
     return first ? programFolder / *first : exact;
 }
 
+std::string SettingsSpellingNotice(const std::filesystem::path& programFolder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (Lower(name) == kSettingsFileName) names.push_back(name);
+    }
+    if (names.size() < 2) return {};
+    std::sort(names.begin(), names.end());
+    const std::string read = SettingsFilePath(programFolder).filename().string();
+    std::string standing;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        standing += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return standing + (names.size() == 2 ? " both" : " all") + " stand in " + programFolder.string() + ": " + read +
+           " is read, the " + (names.size() == 2 ? "other is" : "others are") + " not.";
+}
+
 Settings LoadSettings(const std::filesystem::path& programFolder, std::string* problem) {
     const std::filesystem::path path = SettingsFilePath(programFolder);
     const FileRead read = ReadFileChecked(path, kDataFileReadLimit);

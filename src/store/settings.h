@@ -65,6 +65,10 @@ std::string ShownSettingsText(std::string_view text);
 // another case ("VORKAND.INI" before "Vorkand.ini"); else the path of an
 // absent "vorkand.ini".
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder);
+// Where the settings file stands in more than one spelling, the sentence
+// that says which one is read ("vorkand.ini and VORKAND.INI both stand in
+// <folder>: vorkand.ini is read, the others are not."); else empty.
+std::string SettingsSpellingNotice(const std::filesystem::path& programFolder);
 
 // Reads the settings file of a folder (SettingsFilePath); an absent file
 // gives empty settings. Problems name the file read as it is spelt.

@@ -149,17 +149,23 @@ TEST(SettingsText, OneOfSeveralSpellingsIsReadAndNamed) {
         const char* what;
         std::vector<std::string> names;  // each given "host.turn_sum_start=<its place>"
         std::string read;
+        std::string notice;  // after "<folder>: "
     } cases[] = {
-        {"the name itself", {"vorkand.ini"}, "vorkand.ini"},
-        {"another case alone", {"VORKAND.INI"}, "VORKAND.INI"},
-        {"the name itself beside another case", {"VORKAND.INI", "vorkand.ini", "Vorkand.Ini"}, "vorkand.ini"},
-        {"two other cases: the first by name", {"Vorkand.ini", "VORKAND.INI"}, "VORKAND.INI"},
+        {"the name itself", {"vorkand.ini"}, "vorkand.ini", ""},
+        {"another case alone", {"VORKAND.INI"}, "VORKAND.INI", ""},
+        {"the name itself beside another case", {"VORKAND.INI", "vorkand.ini", "Vorkand.Ini"}, "vorkand.ini",
+         "VORKAND.INI, Vorkand.Ini and vorkand.ini all stand in @: vorkand.ini is read, the others are not."},
+        {"two other cases: the first by name", {"Vorkand.ini", "VORKAND.INI"}, "VORKAND.INI",
+         "VORKAND.INI and Vorkand.ini both stand in @: VORKAND.INI is read, the other is not."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         test::TempDir dir;
         for (const std::string& name : c.names) test::WriteFile(dir / name, "host.turn_sum_start=x" + name + "\n");
         EXPECT_EQ(SettingsFilePath(dir.path()), dir / c.read);
+        std::string notice = c.notice;
+        if (const auto at = notice.find('@'); at != std::string::npos) notice.replace(at, 1, dir.path().string());
+        EXPECT_EQ(SettingsSpellingNotice(dir.path()), notice);
         std::string problem;
         LoadSettings(dir.path(), &problem);
         EXPECT_EQ(problem, c.read + " gives host.turn_sum_start \"x" + c.read +

@@ -91,6 +91,8 @@ int MakeTurn(const std::vector<std::string>& args) {
     session.programFolder = *program;
     session.gameFolder = *game;
     session.race = race;
+    if (const std::string notice = vk::SettingsSpellingNotice(*program); !notice.empty())
+        std::fprintf(stderr, "turnkit maketurn: %s\n", notice.c_str());
     vk::ProgramSettings() = vk::LoadSettings(*program, &problem);
     if (!problem.empty()) {
         std::fprintf(stderr, "turnkit maketurn: %s\n", vk::UnreadableSettingsText(problem).c_str());

@@ -76,6 +76,7 @@ int Unpack(const std::vector<std::string>& args) {
                                                  PrintLine("Waiting for " + folder.string() + ", in use by another run");
                                              });
     if (!locks) return Refuse(problem + " Nothing was unpacked.");
+    if (const std::string notice = vk::SettingsSpellingNotice(program); !notice.empty()) PrintLine(notice);
     vk::ProgramSettings() = vk::LoadSettings(program, &problem);
     if (!problem.empty()) return Refuse(vk::UnreadableSettingsText(problem));
     const std::int16_t raceNames = vk::ReadRaceNamesSwitch(game, &problem);
