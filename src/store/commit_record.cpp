@@ -16,6 +16,7 @@
 #include "store/files.h"
 #include "store/folder_lock.h"
 #include "store/gen_record.h"
+#include "store/notify.h"
 #include "store/temporary_files.h"
 
 namespace vk {
@@ -262,6 +263,22 @@ RecordOutcome EndRecorded(const fs::path& folder, const std::string& name) {
     return ending == CommitEnding::Undone ? RecordOutcome::Undone : RecordOutcome::Finished;
 }
 
+// The records this run has named as refused, so that each is named once
+// however often its folder is read (at most a few hundred are kept).
+bool FirstNamingOf(const fs::path& record) {
+    static std::set<std::string> named;
+    constexpr std::size_t kNamedLimit = 512;
+    if (named.size() >= kNamedLimit) return false;
+    return named.insert(record.string()).second;
+}
+
+void NameRefusedRecord(const fs::path& folder, const std::string& name) {
+    if (!FirstNamingOf(folder / name)) return;
+    ShowWarning("The record " + name + " in " + folder.string() +
+                " names files that are not its folder's own, or cannot be acted on. It was left as it is, and "
+                "nothing of the folder was changed. Look at it, then remove it.");
+}
+
 FolderMending MakeWhole(const FolderListingScope* listings, const fs::path& folder) {
     FolderMending mending;
     std::string error;
@@ -280,6 +297,7 @@ FolderMending MakeWhole(const FolderListingScope* listings, const fs::path& fold
             case RecordOutcome::Refused: mending.refused.push_back(name); break;
         }
     }
+    for (const std::string& name : mending.refused) NameRefusedRecord(folder, name);
     if (!mending.refused.empty()) return mending;  // its files stay with it
     mending.removed = listings ? RemoveLeftoverTemporaries(*listings, folder) : RemoveLeftoverTemporaries(folder);
     return mending;

@@ -16,6 +16,7 @@
 #include "store/files.h"
 #include "store/folder_lock.h"
 #include "store/gen_record.h"
+#include "store/notify.h"
 #include "store/temporary_files.h"
 #include "support/held_folder.h"
 #include "support/half_committed.h"
@@ -260,14 +261,24 @@ TEST(CommitRecordFolder, ARecordNamingAnythingElseTouchesNothing) {
         test::WriteFile(work / TemporaryName("PREF1.DAT", "tmp", test::EndedProcessId(), 5), "left");
         const auto before = test::SnapshotEntries(dir.path());
         const Bytes outsideBefore = test::ReadFile(outside);
+        std::vector<std::string> warnings;
+        const NotifyHooks previous = SetNotifyHooks({.warning = [&](const std::string& text) { warnings.push_back(text); }});
         const FolderMending mending = MakeWholeAfterEndedRuns(work);
+        const FolderMending again = MakeWholeAfterEndedRuns(work);
+        SetNotifyHooks(previous);
         EXPECT_EQ(test::ReadFile(outside), outsideBefore) << "never written through a link";
         if (!c.refused) {
             EXPECT_TRUE(mending.refused.empty());
             EXPECT_EQ(mending.undone.size() + mending.finished.size(), 1u);
+            EXPECT_EQ(warnings, std::vector<std::string>{});
             continue;
         }
-        EXPECT_EQ(mending.refused, std::vector<std::string>{half.recordPath.filename().string()});
+        const std::string record = half.recordPath.filename().string();
+        EXPECT_EQ(mending.refused, std::vector<std::string>{record});
+        EXPECT_EQ(again.refused, std::vector<std::string>{record});
+        ASSERT_EQ(warnings.size(), 1u) << "named once, however often the folder is read";
+        EXPECT_EQ(warnings[0].find("The record " + record + " in " + work.string() + " names files"), 0u)
+            << warnings[0];
         EXPECT_TRUE(mending.undone.empty() && mending.finished.empty() && mending.removed.empty());
         EXPECT_EQ(Changed(test::SnapshotEntries(dir.path()), before), std::vector<std::string>{});
     }
