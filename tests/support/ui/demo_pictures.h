@@ -6,6 +6,8 @@
 // explosions.
 #pragma once
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -16,9 +18,13 @@
 
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "store/bytes.h"
 #include "store/picture_archive.h"
 #include "support/ui/battle_pictures.h"
 
@@ -26,7 +32,8 @@ namespace vk::test {
 
 inline constexpr int kDemoPictureCount = 300;
 
-inline bool WriteDemoPicture(const std::filesystem::path& file, int number) {
+// The demo's picture of a number: a coloured oval with the number.
+inline QImage DemoPicture(int number) {
     QImage image(105, 93, QImage::Format_RGB32);
     image.fill(QColor::fromHsv((number * 37) % 360, 160, 120));
     QPainter painter(&image);
@@ -37,16 +44,7 @@ inline bool WriteDemoPicture(const std::filesystem::path& file, int number) {
     painter.setFont(font);
     painter.drawText(image.rect(), Qt::AlignCenter, QString::number(number));
     painter.end();
-    return image.save(QString::fromStdString(file.string()), "BMP");
-}
-
-// False when a picture could not be written.
-inline bool WriteDemoPictures(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    for (int n = 0; n <= kDemoPictureCount; ++n) {
-        if (!WriteDemoPicture(folder / ("qrx" + std::to_string(n) + ".bmp"), n)) return false;
-    }
-    return true;
+    return image;
 }
 
 // A ship of the battle area, on black: a hull in the colour of its picture
@@ -90,38 +88,63 @@ inline QImage DemoExplosion(int n) {
     return image;
 }
 
-// The combat pictures into the program folder (the archive) and the picture
-// folder (shields and explosions). False when one could not be written.
-inline bool WriteDemoCombatPictures(const std::filesystem::path& program, const std::filesystem::path& pictures) {
+// A picture as the bytes of its BMP file (none when it cannot be encoded).
+inline Bytes BmpBytes(const QImage& image) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP")) return {};
+    return Bytes(data.begin(), data.end());
+}
+
+// One file of the demo's pictures: its folder (the picture folder, or the
+// program folder for the archive), its name and its bytes.
+struct DemoPictureFile {
+    bool inPictureFolder = true;
+    std::string name;
+    Bytes bytes;
+};
+
+// Every picture file of the demo, drawn once a process: the drawing is most
+// of what laying out a demo race costs, and every window test lays out one.
+inline const std::vector<DemoPictureFile>& DemoPictureFiles() {
+    static const std::vector<DemoPictureFile> files = [] {
+        std::vector<DemoPictureFile> all;
+        for (int n = 0; n <= kDemoPictureCount; ++n)
+            all.push_back({true, "qrx" + std::to_string(n) + ".bmp", BmpBytes(DemoPicture(n))});
+        NumberedPictures first, second;
+        for (int n = 1; n <= kPicturesPerSet; ++n) {
+            first.emplace_back(n, DemoBattleShip(n, true));
+            second.emplace_back(n, DemoBattleShip(n, false));
+        }
+        all.push_back({false, std::string(kPictureArchiveName), PictureArchiveBytes(first, second)});
+        for (const char* side : {"l", "r"})
+            for (const auto& [size, px] : {std::pair{"s", 44}, std::pair{"m", 54}, std::pair{"l", 64}})
+                all.push_back({true, std::string(size) + "sh" + side + ".bmp",
+                               BmpBytes(ShieldImage(px, QColor(90, 200, 255)))});
+        for (int n = 1; n <= 6; ++n)
+            all.push_back({true, "expl" + std::to_string(n) + ".bmp", BmpBytes(DemoExplosion(n))});
+        return all;
+    }();
+    return files;
+}
+
+// Every picture of the demo's program folder, into the program folder (the
+// combat player's archive) and the picture folder (the windows' pictures,
+// the shields and the explosions). False when one could not be written.
+inline bool WriteDemoProgramPictures(const std::filesystem::path& program, const std::filesystem::path& pictures) {
     std::error_code error;
     std::filesystem::create_directories(pictures, error);
     if (error) return false;
-    NumberedPictures first, second;
-    for (int n = 1; n <= kPicturesPerSet; ++n) {
-        first.emplace_back(n, DemoBattleShip(n, true));
-        second.emplace_back(n, DemoBattleShip(n, false));
-    }
-    const auto save = [](const QImage& image, const std::filesystem::path& file) {
-        return image.save(QString::fromStdString(file.string()), "BMP");
-    };
     try {
-        WriteFile(program / kPictureArchiveName, PictureArchiveBytes(first, second));
+        for (const DemoPictureFile& file : DemoPictureFiles()) {
+            std::ofstream out((file.inPictureFolder ? pictures : program) / file.name, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(file.bytes.data()), static_cast<std::streamsize>(file.bytes.size()));
+            if (file.bytes.empty() || !out.flush()) return false;
+        }
     } catch (const std::exception&) {
         return false;
     }
-    for (const char* side : {"l", "r"})
-        for (const auto& [size, px] : {std::pair{"s", 44}, std::pair{"m", 54}, std::pair{"l", 64}})
-            if (!save(ShieldImage(px, QColor(90, 200, 255)), pictures / (std::string(size) + "sh" + side + ".bmp")))
-                return false;
-    for (int n = 1; n <= 6; ++n)
-        if (!save(DemoExplosion(n), pictures / ("expl" + std::to_string(n) + ".bmp"))) return false;
     return true;
-}
-
-// Every picture of the demo's program folder: the windows' pictures and the
-// combat player's. False when one could not be written.
-inline bool WriteDemoProgramPictures(const std::filesystem::path& program, const std::filesystem::path& pictures) {
-    return WriteDemoPictures(pictures) && WriteDemoCombatPictures(program, pictures);
 }
 
 }  // namespace vk::test
