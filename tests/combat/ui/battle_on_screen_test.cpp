@@ -51,17 +51,6 @@ using test::VcrSideBuilder;
 
 class BattleOnScreenTest : public test::CombatWindowTest {
 protected:
-    // The player opened on `battles`, on the screen.
-    frmVCR& OpenOn(const std::vector<VcrRecord>& battles) {
-        test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
-        frmVCR& w = OpenPlayer();
-        EXPECT_TRUE(test::WaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
-        return w;
-    }
-    // Ticks until step `step` has run (the tick that ran it is the last).
-    static void TickToStep(frmVCR& w, int step) {
-        while (Engine(w).StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << Engine(w).StepCount;
-    }
     // Picks the first battle afresh, chooses the speed by its key and plays.
     static void PlayFirstAt(frmVCR& w, char speed) {
         w.lstVCR->SetListIndex(-1);
@@ -69,7 +58,6 @@ protected:
         Type(w, QString(QChar(speed)));
         Type(w, QStringLiteral("p"));
     }
-    static const CombatState& Engine(frmVCR& w) { return w.Player().State(); }
 };
 
 // Each fighter in space shows where the engine has it, in the step it flies

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QWindow>
+
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,18 @@ protected:
     static frmVCR& OpenPlayer() {
         combat::ShowCombatPlayer();
         return frmVCR::Default();
+    }
+    // The player opened on `battles`, on the screen.
+    static frmVCR& OpenOn(const std::vector<VcrRecord>& battles) {
+        WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
+        frmVCR& w = OpenPlayer();
+        EXPECT_TRUE(WaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
+        return w;
+    }
+    static const CombatState& Engine(frmVCR& w) { return w.Player().State(); }
+    // Ticks until step `step` has run (the tick that ran it is the last).
+    static void TickToStep(frmVCR& w, int step) {
+        while (Engine(w).StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << Engine(w).StepCount;
     }
     // One tick of the replay clock, given only while the timer would tick.
     static bool Tick(frmVCR& w) {

@@ -39,8 +39,6 @@ int PointsOfColour(frmVCR& w, QColor colour) {
     return n;
 }
 
-const CombatState& Engine(frmVCR& w) { return w.Player().State(); }
-
 // A planet picture: a green disc on black.
 QImage PlanetImage() {
     QImage image(60, 60, QImage::Format_RGB32);
@@ -67,18 +65,7 @@ std::vector<QImage> PicturesShown(frmVCR& w) {
 
 using namespace pictures_after_pause_test;
 
-class PicturesAfterPauseTest : public test::CombatWindowTest {
-protected:
-    frmVCR& OpenOn(const std::vector<VcrRecord>& battles) {
-        test::WriteVcrFile(CurrentSession().gameFolder / "VCR3.DAT", battles);
-        frmVCR& w = OpenPlayer();
-        EXPECT_TRUE(test::WaitFor([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }));
-        return w;
-    }
-    static void TickToStep(frmVCR& w, int step) {
-        while (Engine(w).StepCount < step) ASSERT_TRUE(Tick(w)) << "ended at step " << Engine(w).StepCount;
-    }
-};
+class PicturesAfterPauseTest : public test::CombatWindowTest {};
 
 // A cloaked left ship comes into view at step 60. Paused or stopped before,
 // Play keeps it off the area; paused or stopped at or after, Play shows it
