@@ -5,6 +5,7 @@
 #include <charconv>
 #include <limits>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "store/files.h"
@@ -212,27 +213,34 @@ Settings ParseSettingsText(std::string_view text, std::string* problem) {
     return Settings(values);
 }
 
+namespace {
+
+// The names of the folder's entries spelt as the settings file in any case,
+// in byte order.
+std::vector<std::string> SettingsSpellings(const std::filesystem::path& programFolder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
+        std::string name = entry.path().filename().string();
+        if (Lower(name) == kSettingsFileName) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
 std::filesystem::path SettingsFilePath(const std::filesystem::path& programFolder) {
     const std::filesystem::path exact = programFolder / kSettingsFileName;
     std::error_code error;
     if (std::filesystem::symlink_status(exact, error).type() != std::filesystem::file_type::not_found) return exact;
-    std::optional<std::string> first;
-    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (Lower(name) == kSettingsFileName && (!first || name < *first)) first = name;
-    }
-    return first ? programFolder / *first : exact;
+    const std::vector<std::string> names = SettingsSpellings(programFolder);
+    return names.empty() ? exact : programFolder / names.front();
 }
 
 std::string SettingsSpellingNotice(const std::filesystem::path& programFolder) {
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(programFolder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (Lower(name) == kSettingsFileName) names.push_back(name);
-    }
+    const std::vector<std::string> names = SettingsSpellings(programFolder);
     if (names.size() < 2) return {};
-    std::sort(names.begin(), names.end());
     const std::string read = SettingsFilePath(programFolder).filename().string();
     std::string standing;
     for (std::size_t i = 0; i < names.size(); ++i)
