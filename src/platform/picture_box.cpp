@@ -160,6 +160,15 @@ void PictureBox::SetPicture(const QImage& picture) {
     Painter(ForeColor, false).drawImage(0, 0, picture);
 }
 
+void PictureBox::DrawPicture(const std::function<void(QImage&)>& draw) {
+    Cls();
+    if (image_.size() == size()) return draw(image_);
+    // A box without an area keeps its image; the picture is drawn a pixel wide.
+    QImage picture(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+    draw(picture);
+    SetPicture(picture);
+}
+
 bool PictureBox::LoadPicture(const QString& path) {
     const QImage picture = ReadPictureFile(path);
     if (picture.isNull()) return false;

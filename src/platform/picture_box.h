@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -74,6 +75,10 @@ public:
 
     // A picture as the background: drawn at the top left, kept.
     void SetPicture(const QImage& picture);
+    // A whole new picture drawn by `draw` on an image the box's size, after
+    // the box is cleared: the box's own image, so that a picture redrawn at
+    // every step takes no new memory.
+    void DrawPicture(const std::function<void(QImage&)>& draw);
     bool LoadPicture(const QString& path);
 
     DeviceContext GetDC() { return DeviceContext(*this); }

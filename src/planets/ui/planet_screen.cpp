@@ -223,13 +223,11 @@ void DrawPlanetScanMap() {
     platform::PictureBox& map = *PlanetWindow().PicMap;
     RaceColors& colours = CurrentRaceColors();
     const PlanetMapScene scene{Tables(), colours.PlanetColors, colours.RaceColorTable, CurrentMapObjects(), CurrentPlayer(), Current()};
-    QImage image(map.ScaleWidth(), map.ScaleHeight(), QImage::Format_RGB32);
     PlanetMapResult result;
-    {
+    map.DrawPicture([&](QImage& image) {
         QtChartCanvas canvas(image, Qt::black);
         result = DrawPlanetMap(canvas, Openers().scan, scene);
-    }
-    map.SetPicture(image);
+    });
     CurrentPlanetScreen().PointedPlanetId = result.pointedPlanetId;
     if (result.objectAtPoint) DescribePlanetPoint();
 }

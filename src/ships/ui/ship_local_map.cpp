@@ -36,16 +36,13 @@ void EnablePickButton(bool enabled) { frmShip::Default().cmdX->setEnabled(enable
 
 void ShowNavigation() { ships::ShowShipNavigation(); }
 
-// Draws through the chart's canvas on an image the size of the box, then
-// shows the image in the box.
+// Draws through the chart's canvas as the box's new picture.
 template <class Draw>
 void DrawOnMap(platform::PictureBox& map, Draw draw) {
-    QImage image(map.ScaleWidth(), map.ScaleHeight(), QImage::Format_RGB32);
-    {
+    map.DrawPicture([&](QImage& image) {
         QtChartCanvas canvas(image, map.BackColor(), false);
         draw(canvas);
-    }
-    map.SetPicture(image);
+    });
 }
 
 bool DoubleSpeed(std::int16_t id) {

@@ -163,16 +163,14 @@ void DrawBaseScanMap() {
     if (!at) return;
     frmSbase& screen = frmSbase::Default();
     platform::PictureBox& map = *screen.PicMap;
-    QImage image(std::max(1, map.ScaleWidth()), std::max(1, map.ScaleHeight()), QImage::Format_RGB32);
     BaseMapResult drawn;
-    {
+    map.DrawPicture([&](QImage& image) {
         QtChartCanvas canvas(image, map.BackColor(), false);
         RaceColors& colors = CurrentRaceColors();
         const PlanetMapScene scene{Tables(), colors.PlanetColors, colors.RaceColorTable, CurrentMapObjects(),
                                    CurrentPlayer(), Records().CurrentPlanetId};
         drawn = vk::DrawBaseScanMap(canvas, Openers().scan, scene, CurrentStarbaseScreen().JumpTargetPlanet);
-    }
-    map.SetPicture(image);
+    });
     if (drawn.objectAtPoint) DescribeBasePoint();
     if (drawn.cmdX) screen.cmdX->setEnabled(*drawn.cmdX);
 }
