@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -175,18 +176,38 @@ Bytes ReadFile(const std::filesystem::path& path) {
     return ReadWholeFile(path).value_or(Bytes{});
 }
 
-std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
-                                            const std::vector<std::string>& skipped) {
-    std::map<std::string, Bytes> files;
+std::vector<std::string> FolderFileNames(const std::filesystem::path& folder, const std::vector<std::string>& skipped) {
+    std::vector<std::string> names;
     std::error_code error;
     for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().lexically_relative(folder).generic_string();
+        std::string name = it->path().lexically_relative(folder).generic_string();
         if (it->is_directory(error) && std::find(skipped.begin(), skipped.end(), name) != skipped.end())
             it.disable_recursion_pending();
         else if (it->is_regular_file(error) && it->path().filename() != kFolderLockFileName)
-            files[name] = ReadFile(it->path());
+            names.push_back(std::move(name));
     }
+    return names;
+}
+
+std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
+                                            const std::vector<std::string>& skipped) {
+    std::map<std::string, Bytes> files;
+    for (const std::string& name : FolderFileNames(folder, skipped)) files[name] = ReadFile(folder / name);
     return files;
+}
+
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) != bytes.size() || error) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::array<char, 1 << 15> chunk;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t want = std::min(chunk.size(), bytes.size() - at);
+        if (!in.read(chunk.data(), static_cast<std::streamsize>(want))) return false;
+        if (std::memcmp(chunk.data(), bytes.data() + at, want) != 0) return false;
+        at += want;
+    }
+    return true;
 }
 
 std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,

@@ -64,6 +64,10 @@ Bytes ReadFile(const std::filesystem::path& path);
 // `folder`, such as "bmp") are left out. Empty for a missing folder.
 std::map<std::string, Bytes> SnapshotFolder(const std::filesystem::path& folder,
                                             const std::vector<std::string>& skipped = {});
+// The names SnapshotFolder would give, without reading the files.
+std::vector<std::string> FolderFileNames(const std::filesystem::path& folder, const std::vector<std::string>& skipped = {});
+// Whether the file at `path` holds exactly `bytes` (read a piece at a time).
+bool FileHolds(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 // The names of the files that two snapshots do not hold alike (added,
 // removed or with other bytes), in name order; empty when they are equal.
 std::vector<std::string> ChangedFiles(const std::map<std::string, Bytes>& before,

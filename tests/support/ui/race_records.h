@@ -40,13 +40,11 @@ using FolderFiles = std::map<std::string, Bytes>;
 // file a test still holds open sees them.
 inline void RestoreFolderFiles(const std::filesystem::path& folder, const FolderFiles& files,
                                const std::vector<std::string>& skipped = {}) {
-    const FolderFiles now = SnapshotFolder(folder, skipped);
-    for (const auto& [name, bytes] : now) {
+    for (const std::string& name : FolderFileNames(folder, skipped)) {
         if (!files.count(name)) std::filesystem::remove(folder / name);
     }
     for (const auto& [name, bytes] : files) {
-        const auto it = now.find(name);
-        if (it != now.end() && it->second == bytes) continue;
+        if (FileHolds(folder / name, bytes)) continue;
         std::filesystem::create_directories((folder / name).parent_path());
         WriteFile(folder / name, bytes);
     }
