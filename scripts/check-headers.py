@@ -11,8 +11,12 @@ that reaches for Qt fails too.
 Parsing Qt's headers is most of the work, and most headers read the same
 ones. So the system headers (<...>) that a header's own include tree names
 are read once into a precompiled header where several headers share them:
-a header is checked with the largest such set that its tree includes
-anyway, so it sees nothing it would not see alone.
+a header is checked with the costliest such set that its tree includes
+anyway, so it sees nothing it would not see alone. A set is precompiled
+only while the parsing it spares its headers outweighs building it, as
+guessed from what it reaches for (Qt Widgets costs more than Qt Core,
+which costs more than a few standard headers): a precompiled header costs
+about as much as a few checks.
 
 Usage: scripts/check-headers.py [jobs]; CXX_CHECK names another compiler.
 """
@@ -29,8 +33,6 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]', re.M)
 QT_HEADER = re.compile(r'^(src/platform/|src/[^/]+/ui/|tests/[^/]+/ui/|bench/ui/)')
-# A shared set pays for its precompiled header once this many headers use it.
-SHARERS = 2
 
 
 def listed_headers():
@@ -97,25 +99,66 @@ def compiler_flags():
     return {False: common, True: common + qt_flags}
 
 
+def qt_include_dirs():
+    out = subprocess.run(['pkg-config', '--cflags-only-I', 'Qt6Widgets', 'Qt6Network', 'Qt6Test'],
+                         check=True, capture_output=True, text=True).stdout
+    return [Path(flag[2:]) for flag in out.split()]
+
+
+# What parsing costs, in seconds of a slow machine: a Qt module with the
+# modules it builds on, a further Qt header of it, GoogleTest, the standard
+# headers; and loading and building a precompiled header. Only their
+# proportions matter.
+QT_MODULE_COST = {'QtCore': 1.0, 'QtGui': 1.6, 'QtWidgets': 2.6}
+QT_EXTRA_MODULE_COST = {'QtTest': 0.8, 'QtNetwork': 0.6}
+QT_HEADER_COST = 0.05
+GTEST_COST = 1.5
+STD_COST, STD_HEADER_COST = 0.3, 0.04
+LOAD_COST, BUILD_COST = 0.4, 0.5
+
+
+def parse_cost(names, qt_dirs):
+    """A guess at what parsing a set of system headers costs."""
+    modules, qt_headers = set(), 0
+    for name in names:
+        found = {m for m in list(QT_MODULE_COST) + list(QT_EXTRA_MODULE_COST)
+                 if any((folder / m / name).is_file() for folder in qt_dirs)}
+        modules |= found
+        qt_headers += bool(found)
+    cost = max((QT_MODULE_COST[m] for m in modules if m in QT_MODULE_COST), default=0.0)
+    cost += sum(QT_EXTRA_MODULE_COST[m] for m in modules if m in QT_EXTRA_MODULE_COST)
+    cost += QT_HEADER_COST * qt_headers
+    if any(n.startswith(('gtest/', 'gmock/')) for n in names):
+        cost += GTEST_COST
+    std = [n for n in names if '/' not in n and not n.startswith('Q')]
+    return cost + (STD_COST + STD_HEADER_COST * len(std) if std else 0.0)
+
+
 def choose_shared_sets(sets_by_header):
-    """Maps each header to the largest shared set its own set holds, if any."""
-    counts = {}
-    for key in sets_by_header.values():
-        counts[key] = counts.get(key, 0) + 1
-    candidates = {key for key, n in counts.items() if n >= SHARERS and key[1]}
-    while True:
-        chosen = {}
-        for header, (qt, names) in sets_by_header.items():
-            fitting = [c for c in candidates if c[0] == qt and c[1] <= names]
-            if fitting:
-                chosen[header] = max(fitting, key=lambda c: (len(c[1]), sorted(c[1])))
-        users = {}
-        for key in chosen.values():
-            users[key] = users.get(key, 0) + 1
-        unused = {c for c in candidates if users.get(c, 0) < SHARERS}
-        if not unused:
-            return chosen
-        candidates -= unused
+    """Maps each header to the set it is checked with, if any. Sets are
+    taken one at a time, the one that saves most first, while one saves
+    more than it costs to build; a header takes the costliest taken set
+    that its own set holds."""
+    qt_dirs = qt_include_dirs()
+    candidates = {key for key in sets_by_header.values() if key[1]}
+    cost = {key: parse_cost(key[1], qt_dirs) for key in candidates}
+    users = {key: [h for h, own in sets_by_header.items() if own[0] == key[0] and key[1] <= own[1]]
+             for key in candidates}
+    chosen = {}
+
+    def saving(key):
+        now = lambda h: cost[chosen[h]] if h in chosen else LOAD_COST
+        return sum(max(0.0, cost[key] - now(h)) for h in users[key]) - cost[key] - BUILD_COST
+
+    while candidates:
+        best = max(candidates, key=lambda key: (saving(key), sorted(key[1])))
+        if saving(best) <= 0:
+            break
+        candidates.discard(best)
+        for h in users[best]:
+            if cost[best] > (cost[chosen[h]] if h in chosen else LOAD_COST):
+                chosen[h] = best
+    return chosen
 
 
 class Checker:

@@ -453,16 +453,16 @@ TEST_F(StartUpTest, TablesComeFromTheProgramFolderWithoutOverrides) {
 TEST_F(StartUpTest, DamagedSpecificationFileEndsTheProgram) {
     files.writeAll(programFolder);
     const std::string expected = std::to_string(SpecFileCheckSum(programFolder));
-    struct Damage {
+    struct SpecDamage {
         const char* what;
         std::function<void(const fs::path&)> apply;
     };
-    const Damage damages[] = {
+    const SpecDamage damages[] = {
         {"changed byte", [](const fs::path& f) { test::PatchInt16(f / "HULLSPEC.DAT", 3001, 12345); }},
         {"short file", [](const fs::path& f) { test::TruncateFile(f / "ENGSPEC.DAT", 500); }},
         {"missing file", [](const fs::path& f) { fs::remove(f / "TORPSPEC.DAT"); }},
     };
-    for (const Damage& d : damages) {
+    for (const SpecDamage& d : damages) {
         SCOPED_TRACE(d.what);
         files.writeSpecFiles(programFolder);
         d.apply(programFolder);
