@@ -694,7 +694,8 @@ TEST_F(PlanetScreenTest, TheScanMapSettlesAClickAndADoubleClickJumpsToThePointed
     CurrentPreferences().LastPlanetShown = 10;
     frmPlanet& screen = Open();
     ASSERT_EQ(Current(), 10);
-    ASSERT_TRUE(screen.PicMap->Picture().width() > 100) << "the map is drawn";
+    ASSERT_TRUE(screen.PicMap->Picture().width() > 100);
+    EXPECT_TRUE(test::ShowsSomething(screen.PicMap->Picture())) << "the map is drawn on the box";
     const int hw = static_cast<int>(std::nearbyint(screen.PicMap->ScaleWidth() / 2.0));
     const int hh = static_cast<int>(std::nearbyint(screen.PicMap->ScaleHeight() / 2.0));
 

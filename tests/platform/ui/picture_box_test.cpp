@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QWidget>
+#include <vector>
 
 #include "platform/console_colors.h"
 #include "platform/picture_box.h"
@@ -79,6 +80,40 @@ TEST_F(PictureBoxTest, ClsClearsAndTheDrawingSurvivesAResize) {
     box.Cls();
     EXPECT_EQ(box.Point(5, 5), ConsoleColor(0));
     EXPECT_EQ(box.CurrentX, 0);
+}
+
+// A picture drawn whole replaces what was drawn before, lands on the box's
+// own image (the same memory at every drawing) and shows at once.
+TEST_F(PictureBoxTest, APictureDrawnWholeReplacesTheDrawingOnTheBoxsOwnImage) {
+    box.PSet(20, 20, ConsoleColor(15));
+    box.CurrentX = 7;
+    std::vector<const uchar*> memory;
+    for (const int colour : {12, 10}) {
+        box.DrawPicture([&](QImage& image) {
+            EXPECT_EQ(image.size(), QSize(400, 300));
+            EXPECT_EQ(image.pixelColor(20, 20), ConsoleColor(0)) << "the box is cleared first";
+            image.setPixelColor(5, 5, ConsoleColor(colour));
+            memory.push_back(image.constBits());
+        });
+        EXPECT_EQ(box.Point(5, 5), ConsoleColor(colour));
+        EXPECT_EQ(box.Point(20, 20), ConsoleColor(0));
+    }
+    EXPECT_EQ(box.CurrentX, 0);
+    EXPECT_EQ(memory[0], memory[1]) << "drawn on the box's own image, not a new one";
+    EXPECT_EQ(memory[1], box.Picture().constBits());
+}
+
+// A box without an area is handed a picture a pixel wide and keeps its image.
+TEST_F(PictureBoxTest, ABoxWithoutAnAreaIsHandedAPixelWidePicture) {
+    box.resize(0, 300);
+    QSize handed;
+    box.DrawPicture([&](QImage& image) {
+        handed = image.size();
+        image.fill(ConsoleColor(12));
+    });
+    EXPECT_EQ(handed, QSize(1, 300));
+    EXPECT_EQ(box.Picture().size(), QSize(400, 300));
+    EXPECT_EQ(box.Point(0, 0), ConsoleColor(12));
 }
 
 TEST_F(PictureBoxTest, HatchedFillLeavesGaps) {

@@ -173,6 +173,16 @@ TEST_F(LocalMapTest, ArrowKeysStepTheWaypointAndAnyKeyWritesTheShip) {
     EXPECT_EQ(CurrentShipMap().KeyBusy, 0);
 }
 
+// The scan map and the pick map are drawn on the box itself.
+TEST_F(LocalMapTest, TheScanMapAndThePickMapAreDrawnOnTheBox) {
+    map->Cls();
+    ships::DrawShipScanMap();
+    EXPECT_TRUE(test::ShowsSomething(map->Picture())) << "the scan map";
+    map->Cls();
+    ShipMapPickButton(*map);
+    EXPECT_TRUE(test::ShowsSomething(map->Picture())) << "the pick map";
+}
+
 TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
     ShipMapPickButton(*map);
     EXPECT_EQ(CurrentShipMap().PickMode, 1);

@@ -130,7 +130,7 @@ TEST_F(BaseScreenWindowTest, OpensOnTheBaseWithItsTexts) {
     EXPECT_FALSE(screen.cmdX->isEnabled());
     EXPECT_EQ(SbaseText(screen.lblScan), Trim(GetPlanetName(test::kHome)));
     EXPECT_EQ(SbaseText(screen.lblDistance), "0.00 Light Years");
-    EXPECT_FALSE(screen.PicMap->Picture().isNull());
+    EXPECT_TRUE(test::ShowsSomething(screen.PicMap->Picture())) << "the map is drawn on the box";
     EXPECT_EQ(screen.cmdClose->toolTip(), "Goodbye");
     EXPECT_EQ(screen.cmdSellAll->toolTip(), "Sell all but 100 supplies");
     EXPECT_EQ(screen.cmdD10->toolTip(), "Increase starbase defense by 10");
