@@ -21,6 +21,7 @@ about as much as a few checks.
 Usage: scripts/check-headers.py [jobs]; CXX_CHECK names another compiler.
 """
 import concurrent.futures
+import functools
 import os
 import re
 import shlex
@@ -88,21 +89,25 @@ class IncludeTree:
         return frozenset(system)
 
 
+@functools.cache
+def qt_cflags():
+    """Qt's compiler flags, as pkg-config gives them."""
+    return shlex.split(subprocess.run(['pkg-config', '--cflags', 'Qt6Widgets', 'Qt6Network', 'Qt6Test'],
+                                      check=True, capture_output=True, text=True).stdout)
+
+
 def compiler_flags():
     common = shlex.split(
         '-std=c++20 -Wall -Wextra -Wno-unused-parameter -Wshadow -Wnon-virtual-dtor '
         '-Woverloaded-virtual -Wold-style-cast -Werror -Isrc -Itests') + [
         '-DVORKAND_SOURCE_DIR="/vorkand"', '-DVORKAND_PATH="/vorkand/vorkand"', '-DTURNKIT_PATH="/vorkand/turnkit"']
-    qt = subprocess.run(['pkg-config', '--cflags', 'Qt6Widgets', 'Qt6Network', 'Qt6Test'],
-                        check=True, capture_output=True, text=True).stdout
-    qt_flags = ['-fPIC', '-DQT_NO_KEYWORDS'] + shlex.split(qt.replace('-I', '-isystem '))
+    qt_flags = ['-fPIC', '-DQT_NO_KEYWORDS'] + [part for flag in qt_cflags()
+                                                 for part in (['-isystem', flag[2:]] if flag.startswith('-I') else [flag])]
     return {False: common, True: common + qt_flags}
 
 
 def qt_include_dirs():
-    out = subprocess.run(['pkg-config', '--cflags-only-I', 'Qt6Widgets', 'Qt6Network', 'Qt6Test'],
-                         check=True, capture_output=True, text=True).stdout
-    return [Path(flag[2:]) for flag in out.split()]
+    return [Path(flag[2:]) for flag in qt_cflags() if flag.startswith('-I')]
 
 
 # What parsing costs, in seconds of a slow machine: a Qt module with the
