@@ -18,6 +18,13 @@ guessed from what it reaches for (Qt Widgets costs more than Qt Core,
 which costs more than a few standard headers): a precompiled header costs
 about as much as a few checks.
 
+Headers are checked in chains, one compiler run a chain: a header follows
+one that its own include tree holds (and that holds nothing it does not), so
+it sees exactly what it would see alone, only some of it earlier, and the
+shared part is parsed once. A header whose includes do not all come before
+its code starts a chain of its own, where it is alone. A chain that fails is
+checked again a header at a time, and those that fail alone are named.
+
 Usage: scripts/check-headers.py [jobs]; CXX_CHECK names another compiler.
 """
 import concurrent.futures
@@ -75,8 +82,10 @@ class IncludeTree:
             self.direct[path] = (local, system)
         return self.direct[path]
 
-    def system_headers(self, path):
-        """The <...> headers that the project files of path's tree name."""
+    @functools.cache
+    def tree(self, path):
+        """The project files of path's include tree (path too) and the <...>
+        headers they name."""
         seen, todo, system = set(), [path], set()
         while todo:
             current = todo.pop()
@@ -86,7 +95,39 @@ class IncludeTree:
             local, names = self._includes(current)
             system |= names
             todo.extend(local)
-        return frozenset(system)
+        return frozenset(seen), frozenset(system)
+
+    def system_headers(self, path):
+        """The <...> headers that the project files of path's tree name."""
+        return self.tree(path)[1]
+
+    def project_files(self, path):
+        """The project files of path's include tree, path among them."""
+        return self.tree(path)[0]
+
+
+def includes_come_first(text):
+    """Whether every #include of a header's text comes before its first line
+    of code (comments, blank lines and other directives are no code)."""
+    in_comment, code_seen = False, False
+    for line in text.splitlines():
+        stripped = line.strip()
+        if in_comment:
+            if '*/' not in stripped:
+                continue
+            stripped = stripped.split('*/', 1)[1].strip()
+            in_comment = False
+        if stripped.startswith('/*'):
+            in_comment = '*/' not in stripped
+            continue
+        if not stripped or stripped.startswith('//'):
+            continue
+        if stripped.startswith('#'):
+            if code_seen and INCLUDE.match(stripped):
+                return False
+            continue
+        code_seen = True
+    return True
 
 
 @functools.cache
@@ -185,16 +226,39 @@ class Checker:
         said = self.run(self.flags[qt] + ['-x', 'c++-header', str(source), '-o', pch])
         return pch if said.returncode == 0 else None
 
-    def check(self, header, qt, pch):
+    def compile(self, headers, qt, pch):
         args = self.flags[qt] + ['-fsyntax-only', '-x', 'c++', '-', '-o', '/dev/null']
         if pch:
             args = ['-include-pch', pch] + args
-        said = self.run(args, f'#include "{ROOT / header}"\n')
-        if said.returncode != 0:
-            complaint = '\n'.join((said.stdout + said.stderr).splitlines()[:20])
-            with self.lock:
-                self.failures.append(header)
-                print(f'header does not compile on its own: {header}\n{complaint}', flush=True)
+        return self.run(args, ''.join(f'#include "{ROOT / header}"\n' for header in headers))
+
+    def check(self, chain, qt, pch):
+        if self.compile(chain, qt, pch).returncode == 0:
+            return
+        for header in chain:
+            said = self.compile([header], qt, pch)
+            if said.returncode != 0:
+                complaint = '\n'.join((said.stdout + said.stderr).splitlines()[:20])
+                with self.lock:
+                    self.failures.append(header)
+                    print(f'header does not compile on its own: {header}\n{complaint}', flush=True)
+
+
+def chains_of(headers, tree, qt_of, pch_of):
+    """The headers in chains, each header after one that its own tree holds,
+    checked with the same compiler flags and precompiled set; every header
+    in exactly one chain. Taken from the smallest trees up, each header goes
+    after the deepest chain end its tree holds."""
+    chains = []
+    for header in sorted(headers, key=lambda h: (len(tree.project_files(h)), h)):
+        own = tree.project_files(header)
+        fits = [chain for chain in chains
+                if chain[-1] in own and qt_of[chain[-1]] == qt_of[header] and pch_of.get(chain[-1]) == pch_of.get(header)]
+        if fits and includes_come_first((ROOT / header).read_text(errors='replace')):
+            max(fits, key=lambda chain: (len(tree.project_files(chain[-1])), chain[-1])).append(header)
+        else:
+            chains.append([header])
+    return chains
 
 
 def main():
@@ -205,23 +269,24 @@ def main():
     sets = {h: (bool(QT_HEADER.match(h)), tree.system_headers(h)) for h in headers}
     chosen = choose_shared_sets(sets)
     shared = sorted(set(chosen.values()), key=lambda k: (-len(k[1]), sorted(k[1])))
+    chains = chains_of(headers, tree, {h: sets[h][0] for h in headers}, chosen)
     with tempfile.TemporaryDirectory(prefix='vorkand-headers-') as workdir, \
             concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
         checker = Checker(compiler, compiler_flags(), workdir)
         built = {key: pool.submit(checker.precompile, i, key) for i, key in enumerate(shared)}
-        pending = [pool.submit(checker.check, h, sets[h][0], None) for h in headers if h not in chosen]
+        pending = [pool.submit(checker.check, c, sets[c[0]][0], None) for c in chains if c[0] not in chosen]
         for key, future in built.items():
             # A set that does not precompile only costs time: its headers are checked without it.
             pch = future.result()
-            pending += [pool.submit(checker.check, h, sets[h][0], pch)
-                        for h in headers if chosen.get(h) == key]
+            pending += [pool.submit(checker.check, c, sets[c[0]][0], pch)
+                        for c in chains if chosen.get(c[0]) == key]
         for future in pending:
             future.result()
     if checker.failures:
         print('check-headers: headers above do not compile on their own (include what they use)', file=sys.stderr)
         return 1
     print(f'check-headers: all {len(headers)} headers compile on their own '
-          f'({len(shared)} shared sets of system headers precompiled)')
+          f'({len(chains)} chains; {len(shared)} shared sets of system headers precompiled)')
     return 0
 
 

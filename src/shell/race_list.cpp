@@ -21,6 +21,9 @@ namespace vk {
 namespace fs = std::filesystem;
 
 RaceButtons ReadRaceButtons(const fs::path& gameFolder) {
+    // Eleven races' files are looked up in one folder that nothing changes
+    // meanwhile: it is listed once.
+    const FolderListingScope listings;
     RaceButtons buttons;
     const UnpackedFlags flags = ReadUnpackedFlags(gameFolder);
     for (int race = 1; race <= kSlotRaceCount; ++race) {
