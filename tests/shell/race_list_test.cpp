@@ -78,6 +78,20 @@ TEST_F(RaceListTest, ButtonsFollowInitTmpAndTheRaceKindsFollowFriday) {
     EXPECT_EQ(RaceKindOf(1), 1);
 }
 
+// The list looks at the folder anew at every showing: files that came since
+// the last one, in whatever case they are spelt, count.
+TEST_F(RaceListTest, EachShowingSeesTheFilesThatCameSinceTheLast) {
+    EXPECT_EQ(ReadRaceButtons(work).highestTurn, 0);
+    EXPECT_EQ(RaceKindOf(1), 1);
+
+    test::WriteGenFile(work, 7, kNow, 21);
+    Bytes friday(22);
+    PutInt16(friday, 1, 4);
+    test::WriteFile(work / "friday.dat", friday);
+    EXPECT_EQ(ReadRaceButtons(work).highestTurn, 21);
+    EXPECT_EQ(RaceKindOf(1), 4);
+}
+
 TEST_F(RaceListTest, ResultCheckUsesTheGameListsFolderAndTakesOnlyANewerTimestamp) {
     const fs::path blanks = dir.makeDir("MY TURNS");
     GameSlotRecord record;
