@@ -102,9 +102,11 @@ ln -sfn ../.. build/ui/vorkand
 # It is the Release build of scripts/run.sh (-O3, and whatever else the
 # CMakeLists give Release), so that a warning of the program's own build
 # fails here; line tables are all the debug information a failure's
-# backtrace needs.
+# backtrace needs. The fuzz targets' replays are left to the sanitizer build,
+# whose checks they are for, and so are the benchmarks, which no test runs:
+# there they are only built.
 cmake -S build/ui/vorkand -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON
+  "-DCMAKE_CXX_FLAGS_RELEASE=-O3 -g1 -DNDEBUG" -DVORKAND_WERROR=ON -DVORKAND_BENCH=OFF -DVORKAND_FUZZ_REPLAYS=OFF
 build build/test
 stage_done "the plain build"
 
@@ -113,7 +115,7 @@ stage_done "the plain build's tests"
 wait_if_ended header-check
 
 cmake -S . -B build/test-asan -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=OFF -DVORKAND_WERROR=ON
+  -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVORKAND_SANITIZE=ON -DVORKAND_BENCH=ON -DVORKAND_WERROR=ON
 build build/test-asan
 stage_done "the sanitizer build"
 wait_if_ended header-check
