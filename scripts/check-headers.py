@@ -69,11 +69,15 @@ class IncludeTree:
                 return os.path.normpath(str(candidate))
         return None
 
+    @functools.cache
+    def text(self, path):
+        """A project file's text, read once."""
+        return (ROOT / path).read_text(errors='replace')
+
     def _includes(self, path):
         if path not in self.direct:
-            text = (ROOT / path).read_text(errors='replace')
             local, system = [], set()
-            for kind, name in INCLUDE.findall(text):
+            for kind, name in INCLUDE.findall(self.text(path)):
                 resolved = self._resolve(name, path) if kind == '"' else None
                 if resolved:
                     local.append(resolved)
@@ -254,7 +258,7 @@ def chains_of(headers, tree, qt_of, pch_of):
         own = tree.project_files(header)
         fits = [chain for chain in chains
                 if chain[-1] in own and qt_of[chain[-1]] == qt_of[header] and pch_of.get(chain[-1]) == pch_of.get(header)]
-        if fits and includes_come_first((ROOT / header).read_text(errors='replace')):
+        if fits and includes_come_first(tree.text(header)):
             max(fits, key=lambda chain: (len(tree.project_files(chain[-1])), chain[-1])).append(header)
         else:
             chains.append([header])
