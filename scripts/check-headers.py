@@ -164,7 +164,7 @@ QT_EXTRA_MODULE_COST = {'QtTest': 0.8, 'QtNetwork': 0.6}
 QT_HEADER_COST = 0.05
 GTEST_COST = 1.5
 STD_COST, STD_HEADER_COST = 0.3, 0.04
-LOAD_COST, BUILD_COST = 0.4, 0.5
+LOAD_COST, BUILD_COST = 0.1, 0.5
 
 
 def parse_cost(names, qt_dirs):
@@ -227,7 +227,9 @@ class Checker:
         source = Path(self.workdir) / f'shared{index}.h'
         source.write_text(''.join(f'#include <{n}>\n' for n in sorted(names)))
         pch = str(source) + '.pch'
-        said = self.run(self.flags[qt] + ['-x', 'c++-header', str(source), '-o', pch])
+        # The templates its headers use are instantiated once, here: left to
+        # each check, they would cost each one more than half a second.
+        said = self.run(self.flags[qt] + ['-fpch-instantiate-templates', '-x', 'c++-header', str(source), '-o', pch])
         return pch if said.returncode == 0 else None
 
     def compile(self, headers, qt, pch):

@@ -90,7 +90,7 @@ trap stop_background EXIT
 
 mkdir -p build
 # Every header compiles on its own, as a build without unity batches needs
-# (the fallback below, and ccache builds): about 4 minutes of processor time
+# (the fallback below, and ccache builds): about 3 minutes of processor time
 # (system headers that several headers share are read once into precompiled
 # headers), in whatever time the other stages leave.
 in_idle_time header-check bash scripts/check-headers.sh "$jobs"
