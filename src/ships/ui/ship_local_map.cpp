@@ -1,5 +1,7 @@
 #include "ships/ui/ship_local_map.h"
 
+#include <utility>
+
 #include "chart/chart_view.h"
 #include "chart/ui/chart_ops.h"
 #include "chart/ui/qt_chart_canvas.h"
@@ -44,6 +46,32 @@ void DrawOnMap(platform::PictureBox& map, Draw draw) {
         draw(canvas);
     });
 }
+
+// The scan map drawing under way, if any: its box and its canvas. The
+// drawing refreshes the navigation panel at the object on the waypoint, and
+// the panel's warp list may ask for the map again from inside (its handler
+// redraws the map). That drawing goes whole onto the same canvas and the
+// first one then goes on over it, as drawing straight onto the box does: a
+// canvas of its own could not paint on an image that is being painted, and
+// its drawing would be lost.
+struct ScanMapUnderWay {
+    const platform::PictureBox* box = nullptr;
+    ChartCanvas* canvas = nullptr;
+};
+ScanMapUnderWay scanMapUnderWay;
+
+// Marks the box's drawing as under way while it lives.
+class ScanMapDrawing {
+public:
+    ScanMapDrawing(const platform::PictureBox& box, ChartCanvas& canvas)
+        : outer_(std::exchange(scanMapUnderWay, {&box, &canvas})) {}
+    ~ScanMapDrawing() { scanMapUnderWay = outer_; }
+    ScanMapDrawing(const ScanMapDrawing&) = delete;
+    ScanMapDrawing& operator=(const ScanMapDrawing&) = delete;
+
+private:
+    ScanMapUnderWay outer_;
+};
 
 bool DoubleSpeed(std::int16_t id) {
     if (id == Work().Id) return IsDoubleSpeedHull(Work().Hull);
@@ -128,7 +156,12 @@ void DrawShipScanMapInto(platform::PictureBox& map, WarpCircles circles) {
                        circles,
                        DoubleSpeed,
                        ShowNavigation};
-    DrawOnMap(map, [&](ChartCanvas& canvas) { DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene); });
+    const auto draw = [&](ChartCanvas& canvas) { DrawScanMap(canvas, Work(), CurrentShipMap().SnapRequest, scene); };
+    if (scanMapUnderWay.box == &map) return draw(*scanMapUnderWay.canvas);
+    DrawOnMap(map, [&](ChartCanvas& canvas) {
+        const ScanMapDrawing underWay(map, canvas);
+        draw(canvas);
+    });
 }
 
 void DrawShipLocalMap(platform::PictureBox& map, int mode, int x, int y) {

@@ -1,7 +1,9 @@
 // Entry point of the window tests: one offscreen QApplication for all tests,
 // a home folder of their own, no D-Bus session bus started where none runs,
-// and the C library's numbers as the program has them.
+// the C library's numbers as the program has them, and a drawing that went
+// nowhere failing the test that made it.
 #include <QApplication>
+#include <QString>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -47,6 +49,22 @@ private:
     std::filesystem::path path_;
 };
 
+// Qt's painter warns of a drawing it did not make: a second painter on an
+// image that is being painted, a call on a painter that never began. The
+// test that made it fails, named with the first such warning (one lost
+// drawing makes many); every message still goes on to Qt's handler.
+QtMessageHandler qtMessageHandler = nullptr;
+const ::testing::TestInfo* failedForLostDrawing = nullptr;
+
+void FailOnLostDrawing(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (message.startsWith(QLatin1String("QPainter::")) && (!test || test != failedForLostDrawing)) {
+        failedForLostDrawing = test;
+        ADD_FAILURE() << "a drawing went nowhere: " << message.toStdString();
+    }
+    if (qtMessageHandler) qtMessageHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,6 +72,7 @@ int main(int argc, char** argv) {
     const TestHome home;
     vk::platform::StartNoSessionBus();
     QApplication app(argc, argv);
+    qtMessageHandler = qInstallMessageHandler(FailOnLostDrawing);
     vk::platform::UseCNumbers();
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
