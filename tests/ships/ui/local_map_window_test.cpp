@@ -4,6 +4,8 @@
 // waypoint without writing.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "chart/chart_view.h"
 #include "chart/ui/chart_ops.h"
 #include "shell/shell_state.h"
@@ -181,6 +183,29 @@ TEST_F(LocalMapTest, TheScanMapAndThePickMapAreDrawnOnTheBox) {
     map->Cls();
     ShipMapPickButton(*map);
     EXPECT_TRUE(test::ShowsSomething(map->Picture())) << "the pick map";
+}
+
+// The navigation panel, called at the object on the waypoint, may ask for
+// the map again from inside its drawing, as the warp list's handler does:
+// that drawing is made whole on the picture under way and the first goes on
+// over it, so the box shows what the inner drawing alone shows (here with
+// its warp circles).
+TEST_F(LocalMapTest, TheMapAskedForAgainFromInsideItsDrawingIsDrawnOnIt) {
+    Work().WaypointDx = 0;  // the ship stands on its own waypoint
+    Work().WaypointDy = 0;
+    DrawShipScanMapInto(*map, {false, false, false});
+    const QImage withoutCircles = map->Picture();
+    DrawShipScanMapInto(*map, {true, false, false});
+    const QImage withCircles = map->Picture();
+    ASSERT_NE(withCircles, withoutCircles);
+
+    int calls = 0;
+    const test::Replacement<void> panel(&ships::ShowShipNavigation, [&] {
+        if (calls++ == 0) DrawShipScanMapInto(*map, {true, false, false});
+    });
+    DrawShipScanMapInto(*map, {false, false, false});
+    EXPECT_EQ(calls, 2);  // from the first drawing, then from the one inside it
+    EXPECT_EQ(map->Picture(), withCircles);
 }
 
 TEST_F(LocalMapTest, ThePickMapMakesAnotherOwnShipCurrent) {
